@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs the whole suite, then the sanitizer build's suite,
+# then each fuzz target briefly over its corpus. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc)
+
+scripts/install-deps.sh
+
+step() { printf '\n=== %s ===\n' "$*"; }
+
+step "Build (RelWithDebInfo)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+# Tests that need a real X server find one; Qt tests that do not set offscreen themselves.
+run_ctest() {
+  local dir=$1
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+step "Tests"
+run_ctest build
+
+step "Build with AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIXTREL_SANITIZE=ON \
+  -DPIXTREL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+cmake --build build-asan -j "$jobs"
+
+step "Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_ctest build-asan
+
+step "Fuzz targets"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPIXTREL_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$jobs"
+fuzz_seconds=${PIXTREL_FUZZ_SECONDS:-10}
+shopt -s nullglob
+for target in build-fuzz/fuzz/*; do
+  [[ -x "$target" ]] || continue
+  name=$(basename "$target")
+  corpus="$root/tests/data/fuzz/$name"
+  work=$(mktemp -d)
+  [[ -d "$corpus" ]] && cp -r "$corpus"/. "$work"/
+  echo "fuzzing $name for ${fuzz_seconds}s"
+  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$root/build-fuzz/" "$work" 2> "build-fuzz/$name.log" || {
+      tail -n 40 "build-fuzz/$name.log"; rm -rf "$work"; exit 1; }
+  rm -rf "$work"
+done
+
+step "All tests passed"
