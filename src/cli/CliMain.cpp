@@ -1,0 +1,55 @@
+// pixtrel-cli: headless front end over pixtrel_core for batch work and for testing against
+// other tools. Exit code 0 on success; on any error the message goes to stderr and the code is 1.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+using namespace pixtrel::cli;
+
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: pixtrel-cli COMMAND [ARGS...]\ncommands:\n";
+  for (const CliCommand& command : CommandTable()) out << "  pixtrel-cli " << command.usage << "\n";
+}
+
+const CliCommand* FindCommand(const std::string& name) {
+  for (const CliCommand& command : CommandTable())
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return 1;
+  }
+  const std::string name = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  const CliCommand* command = FindCommand(name);
+  if (command == nullptr || command->handler == nullptr) {
+    if (name == "help") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+    std::cerr << "pixtrel-cli: unknown command \"" << name << "\"\n";
+    PrintUsage(std::cerr);
+    return 1;
+  }
+  try {
+    return command->handler(args);
+  } catch (const UsageError& e) {
+    std::cerr << "pixtrel-cli " << name << ": " << e.message << "\nusage: pixtrel-cli "
+              << command->usage << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "Unknown error\n";
+  }
+  return 1;
+}
