@@ -62,11 +62,13 @@ TFileStream::TFileStream(int handle) : handle_(handle) {
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& directory) {
-  std::string pattern = (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // mode 0600, created exclusively
+  const std::string pattern =
+      (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
+  std::string name = pattern;
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600, created exclusively
   if (fd < 0) RaiseInOut("Error opening \"%s\" - %s", pattern, errno);
   auto stream = std::make_unique<TFileStream>(fd);
-  stream->fileName_ = pattern;
+  stream->fileName_ = name;
   return stream;
 }
 
