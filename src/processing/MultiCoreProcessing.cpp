@@ -150,15 +150,9 @@ void TMultiCoreProcess::RaiseRecordedFailure() {
 // ---- TMultiCoreProcessThread -----------------------------------------------------------------
 
 TMultiCoreProcessThread::TMultiCoreProcessThread(TMultiCoreProcess& process, void* data)
-    : Process(&process), Data(data) {
-  multicore_detail::ThreadStarted();
-  try {
-    thread_ = std::thread(&TMultiCoreProcessThread::Execute, this);
-  } catch (...) {
-    multicore_detail::ThreadFinished();
-    throw;
-  }
-}
+    : Process(&process),
+      Data(data),
+      thread_(multicore_detail::StartCountedThread(&TMultiCoreProcessThread::Execute, this)) {}
 
 TMultiCoreProcessThread::~TMultiCoreProcessThread() {
   if (thread_.joinable()) thread_.join();

@@ -156,6 +156,19 @@ void ParallelRun(std::span<const TParallelTask> Tasks);
 namespace multicore_detail {
 void ThreadStarted();
 void ThreadFinished();
+
+// Starts a thread counted in LiveThreadCount; the count is undone if the start fails. The
+// thread's own code calls ThreadFinished() as its last step.
+template <typename Function, typename Object>
+std::thread StartCountedThread(Function function, Object* object) {
+  ThreadStarted();
+  try {
+    return std::thread(function, object);
+  } catch (...) {
+    ThreadFinished();
+    throw;
+  }
+}
 }  // namespace multicore_detail
 
 }  // namespace pixtrel

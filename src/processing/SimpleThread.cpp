@@ -11,15 +11,10 @@ namespace pixtrel {
 
 // ---- TSimpleThread ---------------------------------------------------------------------------
 
-TSimpleThread::TSimpleThread(TProc proc, void* data) : Proc(std::move(proc)), Data(data) {
-  multicore_detail::ThreadStarted();
-  try {
-    thread_ = std::thread(&TSimpleThread::Execute, this);
-  } catch (...) {
-    multicore_detail::ThreadFinished();
-    throw;
-  }
-}
+TSimpleThread::TSimpleThread(TProc proc, void* data)
+    : Proc(std::move(proc)),
+      Data(data),
+      thread_(multicore_detail::StartCountedThread(&TSimpleThread::Execute, this)) {}
 
 TSimpleThread::~TSimpleThread() { Join(); }
 
