@@ -92,8 +92,14 @@ TEST(MultiCoreSplit, WorkerThreadCountFollowsProcessorsAndLiveThreads) {
   }
   // A run in progress reduces the split of a nested run.
   std::atomic<int32_t> nested{0};
+  std::atomic<bool> measured{false};
   LambdaProcess process([&](LambdaProcess&, bool onCaller, const TThreadBlock&) {
-    if (onCaller) nested = WorkerThreadCount(1, 16);
+    if (!onCaller) {
+      while (!measured) std::this_thread::yield();  // still running while the caller measures
+      return;
+    }
+    nested = WorkerThreadCount(1, 16);
+    measured = true;
   });
   process.Run(0, 1, 1, 2);
   EXPECT_EQ(nested.load(), 3);
