@@ -10,7 +10,9 @@ namespace {
 constexpr size_t kBlockAlignment = 64;
 }
 
-void TAlignedFree::operator()(uint8_t* block) const noexcept { std::free(block); }
+void TAlignedFree::operator()(uint8_t* block) const noexcept {
+  if (owned) std::free(block);
+}
 
 TAlignedBlock AllocateBlock(size_t size) {
   void* block = nullptr;
