@@ -19,7 +19,7 @@ using bmp::TBMPInfo;
 // RLE data can describe a huge image in a few bytes (runs of 255 pixels, deltas, an early
 // end of bitmap). Images beyond this allowance plus 1024 pixels per compressed byte are
 // refused before anything is allocated.
-constexpr int64_t kRunLengthPixelAllowance = int64_t{64} << 20;
+constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 
 void SeekToPixels(TSeekableStream& stream, int64_t start, const TBMPInfo& info) {
   const int64_t offset = start + info.pixelOffset;
