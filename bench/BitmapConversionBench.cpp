@@ -94,35 +94,27 @@ BENCHMARK(BM_ConvertTo<TPixelFormat::Bgr24, TPixelFormat::Bgrx32>)
 
 // --- The row kernels alone, into a buffer that is already mapped -----------------------------
 
-void BM_KernelBgr24ToIndexed8(benchmark::State& state) {
-  std::vector<uint8_t> dest(kPixels + 1);
-  for (auto _ : state) {
-    ConvertBgr24ToIndexed332(SourceBgr24().Pixels(), dest.data(), kPixels);
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state, 3, 1);
-}
-BENCHMARK(BM_KernelBgr24ToIndexed8)->Name("Kernel/Bgr24->Indexed8")->Unit(benchmark::kMillisecond)->UseRealTime();
+using TKernel = void (*)(const uint8_t* source, uint8_t* dest, size_t count);
 
-void BM_KernelIndexed8ToBgr24(benchmark::State& state) {
-  std::vector<uint8_t> dest(kPixels * 3 + 1);
-  for (auto _ : state) {
-    ConvertIndexed8ToBgr24(SourceIndexed8().Pixels(), dest.data(), kPixels, SourceIndexed8().Palette());
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state, 1, 3);
+void KernelIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count) {
+  ConvertIndexed8ToBgr24(source, dest, count, SourceIndexed8().Palette());
 }
-BENCHMARK(BM_KernelIndexed8ToBgr24)->Name("Kernel/Indexed8->Bgr24")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_KernelBgr24ToBgrx32(benchmark::State& state) {
-  std::vector<uint8_t> dest(kPixels * 4 + 1);
+void BM_Kernel(benchmark::State& state, TKernel kernel, const TLinearBitmap& (*source)(),
+               size_t fromBytes, size_t toBytes) {
+  std::vector<uint8_t> dest(kPixels * toBytes + 1);
   for (auto _ : state) {
-    ConvertBgr24ToBgrx32(SourceBgr24().Pixels(), dest.data(), kPixels);
+    kernel(source().Pixels(), dest.data(), kPixels);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, 3, 4);
+  SetBytes(state, fromBytes, toBytes);
 }
-BENCHMARK(BM_KernelBgr24ToBgrx32)->Name("Kernel/Bgr24->Bgrx32")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Kernel, Bgr24->Indexed8, ConvertBgr24ToIndexed332, SourceBgr24, 3, 1)
+    ->Name("Kernel/Bgr24->Indexed8")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Kernel, Indexed8->Bgr24, KernelIndexed8ToBgr24, SourceIndexed8, 1, 3)
+    ->Name("Kernel/Indexed8->Bgr24")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Kernel, Bgr24->Bgrx32, ConvertBgr24ToBgrx32, SourceBgr24, 3, 4)
+    ->Name("Kernel/Bgr24->Bgrx32")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- QImage::convertToFormat on the same pixels ------------------------------------------------
 

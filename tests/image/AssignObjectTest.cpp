@@ -52,8 +52,7 @@ TEST(AssignObject, UnhandledPairsRaiseOnceWithBothNames) {
 
 TEST(AssignObject, AssignAsksTheSourceOnce) {
   TSolidSource source;
-  TLinearBitmap bitmap;
-  bitmap.Assign(source);
+  TLinearBitmap bitmap(source);  // constructing from a source assigns it
   EXPECT_EQ(source.assign_to_calls, 1);
   EXPECT_EQ(bitmap.GetPixelColor(1, 0), MakeColor(5, 6, 7));
   TStranger stranger;

@@ -324,6 +324,15 @@ TEST(LinearBitmapCopy, AssignFromPaddedCopiesOnlyPixels) {
   EXPECT_EQ(copy.GetPixelColor(2, 3), MakeColor(1, 2, 3));
   EXPECT_EQ(copy.GetPixelColor(0, 0), MakeColor(0xAB, 0xAB, 0xAB));
 
+  // A padded destination of the same size keeps its stride (Allocate reuses it); the copy
+  // must still read only the 9 bytes each packed source row holds.
+  TLinearBitmap packed(3, 4, F::Bgr24);
+  packed.FillColor(MakeColor(4, 5, 6));
+  padded.Assign(packed);
+  EXPECT_EQ(padded.BytesPerLine(), 20);
+  EXPECT_EQ(padded.GetPixelColor(2, 3), MakeColor(4, 5, 6));
+  EXPECT_EQ(padded.Row(3)[9], 0xAB);  // padding untouched
+
   TLinearBitmap indexed(2, 2, F::Indexed8);
   indexed.Palette()[3] = {7, 8, 9};
   TLinearBitmap palette_copy(indexed);
