@@ -30,6 +30,8 @@ TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format)
   Allocate(width, height, format, 0);
 }
 
+TLinearBitmap::TLinearBitmap(const TAssignObject& source) : TAssignObject() { Assign(source); }
+
 TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() {
   CopyImageFrom(source);
 }

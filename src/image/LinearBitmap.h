@@ -34,6 +34,8 @@ public:
   TLinearBitmap() = default;
   // Allocate(Width, Height, Format, 0).
   TLinearBitmap(int32_t width, int32_t height, TPixelFormat format);
+  // Assign(Source), for sources of other TAssignObject classes.
+  explicit TLinearBitmap(const TAssignObject& source);
   // Copies (deep) and moves (takes over the buffer, leaves Source empty).
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
