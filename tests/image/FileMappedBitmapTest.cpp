@@ -141,6 +141,25 @@ TEST(FileMappedBitmap, PlaceImageOntoItselfInWindowedMode) {
   EXPECT_EQ(bitmap.Row(70)[42], PatternByte(42, 70, 0));
 }
 
+TEST(MemoryMappedFile, UnalignedViewsAndTheRangeLimit) {
+  auto mapping = TMemoryMappedFile::CreateInTemporaryFile(int64_t{5} << 30, false);  // sparse
+  const int64_t offset = TMemoryMappedFile::Granularity() * 3 + 123;
+  uint8_t* at = mapping->MapView(1000, offset);
+  at[0] = 77;
+  EXPECT_EQ(mapping->ViewOffset(), offset - 123);
+  EXPECT_EQ(mapping->AddressOf(offset, 1000), at);
+  EXPECT_EQ(mapping->AddressOf(offset, 1001), nullptr);
+  mapping->MapView(16, offset);
+  EXPECT_EQ(*mapping->AddressOf(offset, 1), 77);
+  try {
+    mapping->MapView(int64_t{0xFFFFFFFF}, TMemoryMappedFile::Granularity() + 1);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "TMemoryMappedFile: Range overflow");
+  }
+  EXPECT_EQ(mapping->View(), nullptr);
+}
+
 // A bitmap of more than 2 GiB in a temporary file: filled, spot-checked, too large for memory,
 // and no file of it visible anywhere.
 TEST(FileMappedBitmap, LargerThan2GiBInATemporaryFile) {
