@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pixtrel::BMPLoader().LoadFromStream(stream, "BMP", bitmap);
     // Touch every byte, so that a row left outside the buffer shows up under the sanitizers.
     uint8_t sum = 0;
-    for (int32_t y = 0; y < bitmap.Height(); ++y)
-      for (int32_t i = 0; i < bitmap.Width() * bitmap.PixelSize(); ++i) sum ^= bitmap.Row(y)[i];
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+      const uint8_t* row = bitmap.Row(y);
+      for (int32_t i = 0; i < bitmap.Width() * bitmap.PixelSize(); ++i) sum ^= row[i];
+    }
     volatile uint8_t sink = sum;
     (void)sink;
   } catch (const pixtrel::Exception&) {
