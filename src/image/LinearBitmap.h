@@ -89,6 +89,7 @@ public:
   virtual void PackRows();
   // Copies Source (same format, else "Unsupported pixel format") with its top-left corner at
   // (X, Y), at most MaxWidth x MaxHeight of it, clipped to this image. Palettes are untouched.
+  // Source may be this bitmap itself.
   virtual void PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
                           int32_t maxWidth = INT32_MAX, int32_t maxHeight = INT32_MAX);
 
