@@ -8,6 +8,8 @@
 // Bgr24 pixel stays inside it. Rows are packed unless a larger BytesPerLine was asked for
 // at allocation. A new buffer is not cleared. Row(), PixelAddress() do no checking; pointers
 // from them are stale after ConvertTo, PackRows, ResizeCanvas and every reallocation.
+// Conversions, fills and copies work row by row where rows are padded, so padding is never
+// read as pixels.
 //
 // One thread owns a bitmap at a time; workers may write disjoint rows concurrently but must
 // not allocate, convert or release it meanwhile.
