@@ -41,12 +41,10 @@ TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
   return *this;
 }
 
-TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) noexcept : TAssignObject() {
-  TakeOver(source);
-}
+TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) : TAssignObject() { MoveFrom(source); }
 
-TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) noexcept {
-  if (this != &source) TakeOver(source);
+TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) {
+  MoveFrom(source);
   return *this;
 }
 
@@ -55,7 +53,8 @@ TLinearBitmap::~TLinearBitmap() { ResetToEmpty(); }
 // --- Internal state changes ----------------------------------------------------------------
 
 void TLinearBitmap::ResetToEmpty() noexcept {
-  pixels_.reset();
+  pixels_ = nullptr;
+  heap_pixels_.reset();
   palette_.reset();
   width_ = height_ = bytes_per_line_ = pixel_size_ = size_ = 0;
   pixel_format_ = TPixelFormat::NoFormat;
@@ -68,7 +67,8 @@ void TLinearBitmap::EnsurePalette() {
 
 void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height,
                                 TPixelFormat format, int32_t bytesPerLine) noexcept {
-  pixels_ = std::move(buffer);
+  heap_pixels_ = std::move(buffer);
+  pixels_ = heap_pixels_.get();
   width_ = width;
   height_ = height;
   pixel_format_ = format;
@@ -81,7 +81,8 @@ void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t hei
 
 void TLinearBitmap::TakeOver(TLinearBitmap& source) noexcept {
   ResetToEmpty();
-  pixels_ = std::move(source.pixels_);
+  heap_pixels_ = std::move(source.heap_pixels_);
+  pixels_ = heap_pixels_.get();
   palette_ = std::move(source.palette_);
   width_ = source.width_;
   height_ = source.height_;
@@ -128,7 +129,8 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
   if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
 
   // From here on a failure leaves the bitmap empty.
-  pixels_.reset();
+  pixels_ = nullptr;
+  heap_pixels_.reset();
   has_image_ = false;
   const int32_t pixel_size = PixelSizeOf(format);
   const int64_t packed_line = static_cast<int64_t>(width) * pixel_size;
@@ -150,12 +152,12 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
 void TLinearBitmap::Release() { ResetToEmpty(); }
 
 void TLinearBitmap::Fill(uint8_t value) {
-  if (has_image_) std::memset(pixels_.get(), value, static_cast<size_t>(size_));
+  if (has_image_) std::memset(pixels_, value, static_cast<size_t>(size_));
 }
 
 void TLinearBitmap::MoveFrom(TLinearBitmap& source) {
   if (&source == this) return;
-  if (typeid(source) == typeid(TLinearBitmap)) {
+  if (typeid(source) == typeid(TLinearBitmap) && source.pixels_ == source.heap_pixels_.get()) {
     TakeOver(source);
     return;
   }
@@ -329,9 +331,9 @@ void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
   if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   planeCount = std::clamp(planeCount, 0, 3);
   TAlignedBlock own_copy;
-  if (planes == nullptr || planes == pixels_.get()) {
+  if (planes == nullptr || planes == pixels_) {
     own_copy = AllocateBlock(static_cast<size_t>(size_));
-    std::memcpy(own_copy.get(), pixels_.get(), static_cast<size_t>(size_));
+    std::memcpy(own_copy.get(), pixels_, static_cast<size_t>(size_));
     planes = own_copy.get();
   }
   const size_t plane_size = static_cast<size_t>(width_) * height_;

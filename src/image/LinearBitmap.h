@@ -41,8 +41,8 @@ public:
   // Copies (deep) and moves (takes over the buffer, leaves Source empty).
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
-  TLinearBitmap(TLinearBitmap&& source) noexcept;
-  TLinearBitmap& operator=(TLinearBitmap&& source) noexcept;
+  TLinearBitmap(TLinearBitmap&& source);
+  TLinearBitmap& operator=(TLinearBitmap&& source);
   ~TLinearBitmap() override;
 
   const char* ClassName() const noexcept override { return "TLinearBitmap"; }
@@ -55,8 +55,8 @@ public:
   int32_t PixelSize() const noexcept { return pixel_size_; }
   int32_t Size() const noexcept { return size_; }  // Height * BytesPerLine
   bool HasImage() const noexcept { return has_image_; }
-  uint8_t* Pixels() noexcept { return pixels_.get(); }
-  const uint8_t* Pixels() const noexcept { return pixels_.get(); }
+  uint8_t* Pixels() noexcept { return pixels_; }
+  const uint8_t* Pixels() const noexcept { return pixels_; }
   // The 256-entry palette; present only for Indexed8 (nullptr otherwise).
   TPaletteEntry* Palette() noexcept { return palette_ ? palette_->data() : nullptr; }
   const TPaletteEntry* Palette() const noexcept { return palette_ ? palette_->data() : nullptr; }
@@ -114,10 +114,10 @@ public:
   // --- Pixel access -----------------------------------------------------------------------
   // Non-virtual twin of Row(); no check.
   uint8_t* RowAddress(int32_t y) noexcept {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_ + static_cast<ptrdiff_t>(y) * bytes_per_line_;
   }
   const uint8_t* RowAddress(int32_t y) const noexcept {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_ + static_cast<ptrdiff_t>(y) * bytes_per_line_;
   }
   uint8_t* PixelAddress(int32_t x, int32_t y) noexcept {
     return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixel_size_;
@@ -174,12 +174,16 @@ protected:
   int32_t pixel_size_ = 0;
   int32_t size_ = 0;
   bool has_image_ = false;
-  TAlignedBlock pixels_;
+  // Address of pixel (0, 0). Normally the heap block below; a descendant that keeps its
+  // pixels elsewhere (a file mapping) points it there and leaves heap_pixels_ empty.
+  uint8_t* pixels_ = nullptr;
+  TAlignedBlock heap_pixels_;
   std::unique_ptr<TPalette> palette_;
 
 private:
   void CopyImageFrom(const TLinearBitmap& source);
-  // Takes Source's buffer, palette and geometry; Source ends empty. No virtual calls.
+  // Takes Source's heap buffer, palette and geometry; Source ends empty. No virtual calls;
+  // Source's pixels must be its own heap block.
   void TakeOver(TLinearBitmap& source) noexcept;
 };
 
