@@ -41,6 +41,7 @@ TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
   return *this;
 }
 
+// Moves go through MoveFrom: a descendant's pixels may not be a heap block to take over.
 TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) : TAssignObject() { MoveFrom(source); }
 
 TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) {
@@ -53,8 +54,7 @@ TLinearBitmap::~TLinearBitmap() { ResetToEmpty(); }
 // --- Internal state changes ----------------------------------------------------------------
 
 void TLinearBitmap::ResetToEmpty() noexcept {
-  pixels_ = nullptr;
-  heap_pixels_.reset();
+  pixels_.reset();
   palette_.reset();
   width_ = height_ = bytes_per_line_ = pixel_size_ = size_ = 0;
   pixel_format_ = TPixelFormat::NoFormat;
@@ -67,8 +67,7 @@ void TLinearBitmap::EnsurePalette() {
 
 void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height,
                                 TPixelFormat format, int32_t bytesPerLine) noexcept {
-  heap_pixels_ = std::move(buffer);
-  pixels_ = heap_pixels_.get();
+  pixels_ = std::move(buffer);
   width_ = width;
   height_ = height;
   pixel_format_ = format;
@@ -81,8 +80,7 @@ void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t hei
 
 void TLinearBitmap::TakeOver(TLinearBitmap& source) noexcept {
   ResetToEmpty();
-  heap_pixels_ = std::move(source.heap_pixels_);
-  pixels_ = heap_pixels_.get();
+  pixels_ = std::move(source.pixels_);
   palette_ = std::move(source.palette_);
   width_ = source.width_;
   height_ = source.height_;
@@ -129,8 +127,7 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
   if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
 
   // From here on a failure leaves the bitmap empty.
-  pixels_ = nullptr;
-  heap_pixels_.reset();
+  pixels_.reset();
   has_image_ = false;
   const int32_t pixel_size = PixelSizeOf(format);
   const int64_t packed_line = static_cast<int64_t>(width) * pixel_size;
@@ -152,12 +149,12 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
 void TLinearBitmap::Release() { ResetToEmpty(); }
 
 void TLinearBitmap::Fill(uint8_t value) {
-  if (has_image_) std::memset(pixels_, value, static_cast<size_t>(size_));
+  if (has_image_) std::memset(pixels_.get(), value, static_cast<size_t>(size_));
 }
 
 void TLinearBitmap::MoveFrom(TLinearBitmap& source) {
   if (&source == this) return;
-  if (typeid(source) == typeid(TLinearBitmap) && source.pixels_ == source.heap_pixels_.get()) {
+  if (typeid(source) == typeid(TLinearBitmap)) {
     TakeOver(source);
     return;
   }
@@ -267,6 +264,7 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
 
 void TLinearBitmap::FillColor(TColor color) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if ((color & 0xFFFFFF) == 0) {
     Fill(0);
     return;
@@ -292,6 +290,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
     Release();
     return;
   }
+  PrepareFlatAccess();
   if (!has_image_) {
     Allocate(newWidth, newHeight, TPixelFormat::Indexed8, 0);
     *palette_ = GrayPalette;
@@ -308,6 +307,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
 
 bool TLinearBitmap::IsGrayScale() const {
   if (!has_image_) return false;
+  PrepareFlatAccess();
   switch (pixel_format_) {
     case TPixelFormat::Indexed8:
       return *palette_ == GrayPalette;
@@ -328,12 +328,13 @@ bool TLinearBitmap::IsGrayScale() const {
 
 void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   planeCount = std::clamp(planeCount, 0, 3);
   TAlignedBlock own_copy;
-  if (planes == nullptr || planes == pixels_) {
+  if (planes == nullptr || planes == pixels_.get()) {
     own_copy = AllocateBlock(static_cast<size_t>(size_));
-    std::memcpy(own_copy.get(), pixels_, static_cast<size_t>(size_));
+    std::memcpy(own_copy.get(), pixels_.get(), static_cast<size_t>(size_));
     planes = own_copy.get();
   }
   const size_t plane_size = static_cast<size_t>(width_) * height_;
@@ -350,6 +351,7 @@ void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
 
 TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
@@ -361,6 +363,7 @@ TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = NearestPaletteIndex(color, Palette()); break;
@@ -376,6 +379,7 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
 
 int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return *p;
@@ -387,6 +391,7 @@ int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = static_cast<uint8_t>(value); break;

@@ -55,8 +55,8 @@ public:
   int32_t PixelSize() const noexcept { return pixel_size_; }
   int32_t Size() const noexcept { return size_; }  // Height * BytesPerLine
   bool HasImage() const noexcept { return has_image_; }
-  uint8_t* Pixels() noexcept { return pixels_; }
-  const uint8_t* Pixels() const noexcept { return pixels_; }
+  uint8_t* Pixels() noexcept { return pixels_.get(); }
+  const uint8_t* Pixels() const noexcept { return pixels_.get(); }
   // The 256-entry palette; present only for Indexed8 (nullptr otherwise).
   TPaletteEntry* Palette() noexcept { return palette_ ? palette_->data() : nullptr; }
   const TPaletteEntry* Palette() const noexcept { return palette_ ? palette_->data() : nullptr; }
@@ -114,10 +114,10 @@ public:
   // --- Pixel access -----------------------------------------------------------------------
   // Non-virtual twin of Row(); no check.
   uint8_t* RowAddress(int32_t y) noexcept {
-    return pixels_ + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
   }
   const uint8_t* RowAddress(int32_t y) const noexcept {
-    return pixels_ + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
   }
   uint8_t* PixelAddress(int32_t x, int32_t y) noexcept {
     return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixel_size_;
@@ -159,6 +159,10 @@ public:
   void SaveToStream(TSeekableStream& stream, const std::string& ext) const;
 
 protected:
+  // Called first by the operations that walk the flat buffer directly (FillColor,
+  // ResizeCanvas, IsGrayScale, AssignPlanes, pixel get/set): a descendant whose pixels are not
+  // one addressable buffer (a windowed file-mapped bitmap) makes them so here or raises.
+  virtual void PrepareFlatAccess() const {}
   // Frees the buffer and palette and resets the fields to the empty state.
   void ResetToEmpty() noexcept;
   // Makes sure an Indexed8 palette exists (new ones start as the grey ramp).
@@ -174,16 +178,12 @@ protected:
   int32_t pixel_size_ = 0;
   int32_t size_ = 0;
   bool has_image_ = false;
-  // Address of pixel (0, 0). Normally the heap block below; a descendant that keeps its
-  // pixels elsewhere (a file mapping) points it there and leaves heap_pixels_ empty.
-  uint8_t* pixels_ = nullptr;
-  TAlignedBlock heap_pixels_;
+  TAlignedBlock pixels_;
   std::unique_ptr<TPalette> palette_;
 
 private:
   void CopyImageFrom(const TLinearBitmap& source);
-  // Takes Source's heap buffer, palette and geometry; Source ends empty. No virtual calls;
-  // Source's pixels must be its own heap block.
+  // Takes Source's buffer, palette and geometry; Source ends empty. No virtual calls.
   void TakeOver(TLinearBitmap& source) noexcept;
 };
 
