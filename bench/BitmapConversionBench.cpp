@@ -68,6 +68,23 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// memcpy into a block allocated for it, as ConvertTo writes into a new buffer: includes the
+// system's cost of mapping fresh pages.
+void BM_MemcpyFresh(benchmark::State& state) {
+  const size_t bytes = kPixels * static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> from(bytes, 1);
+  for (auto _ : state) {
+    TAlignedBlock to = AllocateBlock(bytes);
+    std::memcpy(to.get(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.get());
+    state.PauseTiming();
+    to.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
+}
+BENCHMARK(BM_MemcpyFresh)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // --- TLinearBitmap::ConvertTo: a new buffer every time, as callers get it --------------------
 
 template <TPixelFormat From, TPixelFormat To>

@@ -193,12 +193,15 @@ size_t Indexed8ToBgr24Words(const uint8_t* source, uint8_t* dest, size_t count,
   };
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    const uint8_t* s = source + i;
+    // One load for eight indices; the loads that remain are the table lookups.
+    uint64_t indices;
+    std::memcpy(&indices, source + i, 8);
+    const auto word = [&](int k) { return words[(indices >> (8 * k)) & 0xFF]; };
     uint8_t* d = dest + 3 * i;
-    const uint64_t p2 = words[s[2]], p5 = words[s[5]];
-    store(d, words[s[0]] | (words[s[1]] << 24) | (p2 << 48));
-    store(d + 8, (p2 >> 16) | (words[s[3]] << 8) | (words[s[4]] << 32) | (p5 << 56));
-    store(d + 16, (p5 >> 8) | (words[s[6]] << 16) | (words[s[7]] << 40));
+    const uint64_t p2 = word(2), p5 = word(5);
+    store(d, word(0) | (word(1) << 24) | (p2 << 48));
+    store(d + 8, (p2 >> 16) | (word(3) << 8) | (word(4) << 32) | (p5 << 56));
+    store(d + 16, (p5 >> 8) | (word(6) << 16) | (word(7) << 40));
   }
 #ifdef PIXTREL_X86_SIMD
   if constexpr (Streaming) _mm_sfence();

@@ -307,6 +307,13 @@ TEST(LinearBitmapCanvas, PlaceImageClipsEveryEdge) {
     for (int i = 0; i < 16; ++i) got += target.Pixels()[i] ? char('0' + target.Pixels()[i]) : '.';
     EXPECT_EQ(got, c.expected) << c.x << "," << c.y;
   }
+  // Placing an image into itself, shifted down and right, reads the original rows.
+  TLinearBitmap self(3, 3, F::Indexed8);
+  for (int i = 0; i < 9; ++i) self.Pixels()[i] = static_cast<uint8_t>(i + 1);
+  self.PlaceImage(self, 1, 1);
+  const uint8_t shifted[] = {1, 2, 3, 4, 1, 2, 7, 4, 5};
+  EXPECT_EQ(std::memcmp(self.Pixels(), shifted, 9), 0);
+
   TLinearBitmap other(3, 3, F::Bgr24);
   TLinearBitmap target(4, 4, F::Indexed8);
   ExpectError<ELinearBitmap>("Unsupported pixel format", [&] { target.PlaceImage(other, 0, 0); });
