@@ -38,11 +38,11 @@ int32_t ImageRow(const TBMPInfo& info, int32_t fileRow) {
 void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap& bitmap) {
   const int32_t width = info.width;
   std::vector<uint8_t> row(static_cast<size_t>(info.rowSize));
-  const int32_t pixelBytes = width * 3;
+  const int64_t pixelBytes = int64_t{width} * 3;  // 24-bit rows only; fits: rowSize does
   for (int32_t fileRow = 0; fileRow < info.height; ++fileRow) {
     uint8_t* dest = bitmap.Row(ImageRow(info, fileRow));
     if (info.bitsPerPixel == 24) {  // straight into the image, then past the padding
-      stream.Read(dest, pixelBytes);
+      stream.Read(dest, static_cast<int32_t>(pixelBytes));
       if (info.rowSize > pixelBytes) stream.Read(row.data(), static_cast<int32_t>(info.rowSize - pixelBytes));
       continue;
     }
