@@ -5,12 +5,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/ByteOrder.h"
 #include "image/Exceptions.h"
 #include "image/LinearBitmap.h"
 
 using namespace pixtrel;
 
+// Blocks that declare more pixels than this are skipped: run-length data may legally describe
+// millions of pixels in a few bytes, and decoding them only slows the search. The size limits
+// themselves are covered by the unit tests.
+constexpr int64_t kMaxFuzzPixels = int64_t{1} << 16;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size >= 12) {
+    const int64_t pixels = int64_t{ReadLE32Signed(data + 4)} * ReadLE32Signed(data + 8);
+    if (pixels > kMaxFuzzPixels || pixels < -kMaxFuzzPixels) return 0;
+  }
   TLinearBitmap bitmap;
   try {
     bitmap.LoadFromDIB(data, size);

@@ -142,9 +142,9 @@ public:
   // A packed DIB: 40-byte header, 256-entry colour table for Indexed8, rows bottom-up padded
   // to 4 bytes. Empty for formats other than Indexed8 and Bgr24.
   std::vector<uint8_t> MakeDIB() const;
-  // Reads a packed DIB of Length bytes (header, colour table, rows). 8-bit DIBs give
-  // Indexed8, all others Bgr24. Bad or unsupported data raises ELinearBitmap and leaves this
-  // bitmap unchanged.
+  // Reads a packed DIB of Length bytes (header, colour table, rows; run-length data too).
+  // 8-bit DIBs give Indexed8, all others Bgr24. Bad or unsupported data raises ELinearBitmap
+  // and leaves this bitmap unchanged (see DeviceIndependentBitmap.h).
   void LoadFromDIB(const void* dib, size_t length);
 
   // --- Files and streams, through the loader registry -------------------------------------

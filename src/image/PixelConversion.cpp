@@ -193,10 +193,7 @@ size_t Indexed8ToBgr24Words(const uint8_t* source, uint8_t* dest, size_t count,
   };
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    // One load for eight indices; the loads that remain are the table lookups.
-    uint64_t indices;
-    std::memcpy(&indices, source + i, 8);
-    const auto word = [&](int k) { return words[(indices >> (8 * k)) & 0xFF]; };
+    const auto word = [&](int k) { return words[source[i + k]]; };
     uint8_t* d = dest + 3 * i;
     const uint64_t p2 = word(2), p5 = word(5);
     store(d, word(0) | (word(1) << 24) | (p2 << 48));

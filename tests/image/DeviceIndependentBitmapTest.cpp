@@ -53,6 +53,7 @@ TEST(LoadFromDib, ImageMagickBmpsMatchImageMagicksDecode) {
   const Case cases[] = {
       {"rgb24", F::Bgr24},         {"rgb24-v5", F::Bgr24}, {"rgb24-topdown", F::Bgr24},
       {"pal8", F::Indexed8},       {"pal8-v5", F::Indexed8}, {"pal8-topdown", F::Indexed8},
+      {"pal8-rle", F::Indexed8},
       {"gray8", F::Indexed8},      {"pal4", F::Bgr24},     {"mono1", F::Bgr24},
   };
   for (const Case& c : cases) {
@@ -158,8 +159,10 @@ TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
       {"height 0", with_rows({.height = 0}, 16), "Invalid bitmap size"},
       {"height INT_MIN", with_rows({.height = INT_MIN}, 16), "Invalid bitmap size"},
       {"2 bits", with_rows({.bits = 2}, 16), "Unsupported pixel format"},
-      {"RLE8", with_rows({.bits = 8, .compression = 1}, 1100), "Unsupported pixel format"},
-      {"RLE4", with_rows({.bits = 4, .compression = 2}, 100), "Unsupported pixel format"},
+      {"RLE8 top-down", with_rows({.height = -2, .bits = 8, .compression = 1}, 1100), "Unsupported pixel format"},
+      {"RLE4 at 8 bits", with_rows({.bits = 8, .compression = 2}, 1100), "Unsupported pixel format"},
+      {"RLE8 codes end early", with_rows({.bits = 8, .compression = 1}, 1024 + 3), "Invalid bitmap size"},
+      {"RLE8 bomb", with_rows({.width = 30000, .height = 30000, .bits = 8, .compression = 1}, 1030), "Invalid bitmap size"},
       {"bit fields at 24", with_rows({.compression = 3}, 28), "Unsupported pixel format"},
       {"masks cut", with_rows({.bits = 32, .compression = 3}, 8), "Invalid bitmap size"},
       {"rows one byte short", with_rows({}, 15), "Invalid bitmap size"},
@@ -180,9 +183,24 @@ TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
     }
     EXPECT_EQ(b.GetPixelColor(0, 0), MakeColor(1, 2, 3));
   }
-  const Bytes rle = ReadFixture("pal8-rle.bmp");
+}
+
+TEST(LoadFromDib, RunLengthCodes) {
+  // RLE4, 5 x 3: a run, an absolute run, a delta, end of line and end of bitmap. Rows are
+  // bottom-up; pixels no code reaches are index 0; 4-bit images become 24-bit.
+  Bytes dib = Header({.width = 5, .height = 3, .bits = 4, .compression = 2, .colors_used = 4});
+  Append(dib, {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});  // black, red, green, blue
+  Append(dib, {5, 0x12, 0, 0});               // bottom row: 1 2 1 2 1, end of line
+  Append(dib, {0, 3, 0x31, 0x20, 0, 2, 1, 1});  // middle row: 3 1 2 (absolute), delta (1, 1)
+  Append(dib, {2, 0x33, 0, 1});               // top row from x 4: 3 (clipped), end of bitmap
   TLinearBitmap b;
-  EXPECT_THROW(b.LoadFromDIB(rle.data() + 14, rle.size() - 14), ELinearBitmap);
+  b.LoadFromDIB(dib.data(), dib.size());
+  ASSERT_EQ(b.PixelFormat(), F::Bgr24);
+  const TColor k = 0, r = MakeColor(255, 0, 0), g = MakeColor(0, 255, 0), u = MakeColor(0, 0, 255);
+  const TColor expected[3][5] = {{k, k, k, k, u}, {u, r, g, k, k}, {r, g, r, g, r}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(b.GetPixelColor(x, y), expected[y][x]) << x << "," << y;
+  }
 }
 
 // --- Export ----------------------------------------------------------------------------------

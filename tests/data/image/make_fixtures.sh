@@ -40,7 +40,7 @@ flip("rgb24.bmp", "rgb24-topdown.bmp")
 flip("pal8.bmp", "pal8-topdown.bmp")
 PY
 
-for f in rgb24 rgb24-v5 pal8 pal8-v5 gray8 pal4 mono1 rgb24-topdown pal8-topdown; do
+for f in rgb24 rgb24-v5 pal8 pal8-v5 pal8-rle gray8 pal4 mono1 rgb24-topdown pal8-topdown; do
   convert "$f.bmp" -depth 8 "ppm:$f.ppm"
 done
 rm source.ppm

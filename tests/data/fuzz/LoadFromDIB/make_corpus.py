@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Seeds for the DIB reader's fuzz target: the ImageMagick BMP fixtures of the image tests
 without their 14-byte file header, and a few hand-made DIBs for the paths ImageMagick does
-not write (16-bit 5-5-5, bit fields after and inside the header, 32 bits, a short table)."""
+not write (16-bit 5-5-5, bit fields after and inside the header, 32 bits, a short table,
+run-length 4-bit codes)."""
 import glob, os, struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -27,6 +28,9 @@ seeds = {
     "bgrx32-topdown": header(bits=32, h=-2) + bytes(range(16)),
     "pal8-short-table": header(bits=8, w=3, h=1, colors=2) + bytes([1, 2, 3, 0, 4, 5, 6, 0]) + bytes([1, 0, 9, 0]),
 }
+seeds["rle4"] = (header(w=5, h=3, bits=4, compression=2, colors=4)
+                 + bytes([0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0])
+                 + bytes([5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 2, 1, 1, 2, 0x33, 0, 1]))
 v5 = header(size=124, bits=32, compression=3)
 struct.pack_into("<III", v5, 40, 0xFF0000, 0xFF00, 0xFF)
 seeds["v5fields"] = v5 + bytes(range(16))
