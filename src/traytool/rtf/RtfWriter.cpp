@@ -29,10 +29,10 @@ void AppendHexByte(std::string& out, unsigned char byte) {
   out += buffer;
 }
 
-void AppendUnicodeUnit(std::string& out, char32_t unit) {
-  // \uN takes a signed 16-bit value.
+// \uN takes a signed 16-bit value; the fallback is what readers without Unicode show instead.
+void AppendUnicodeUnit(std::string& out, char32_t unit, const std::string& fallback = "?") {
   const int value = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
-  out += "\\u" + std::to_string(value) + "?";
+  out += "\\u" + std::to_string(value) + fallback;
 }
 
 // A font name must not end the font table entry or its group early.
@@ -57,7 +57,9 @@ void AppendText(std::string& out, const std::string& text) {
     } else if (ch < 0x20 || ch == 0x7F) {
       continue;  // other control characters have no RTF form
     } else if (auto byte = EncodeChar(kWriterCodePage, ch)) {
-      AppendHexByte(out, *byte);
+      std::string fallback;
+      AppendHexByte(fallback, *byte);
+      AppendUnicodeUnit(out, ch, fallback);
     } else if (ch > 0xFFFF) {
       const char32_t offset = ch - 0x10000;
       AppendUnicodeUnit(out, 0xD800 + (offset >> 10));

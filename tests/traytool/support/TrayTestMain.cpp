@@ -1,0 +1,35 @@
+// Test main of Zelvik's tests: HOME and the XDG folders point at a temporary folder before Qt
+// starts, so nothing a test does can reach the user's real configuration. Without an X server
+// the X11 tests still start (offscreen) and skip themselves.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void PointHomeAt(const QString& root) {
+  for (const char* folder : {"home", "config", "data", "cache", "runtime"}) QDir(root).mkpath(QString::fromLatin1(folder));
+  QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir root;
+  if (!root.isValid()) return 2;
+  PointHomeAt(root.path());
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
