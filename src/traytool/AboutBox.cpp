@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Artwork.h"
+#include "WindowPlacement.h"
 #include "ZelvikSite.h"
 
 namespace zelvik {
@@ -54,6 +55,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(okButton_, 0, Qt::AlignCenter);
+  adjustSize();
+  CentreOnScreen(*this);
 }
 
 }  // namespace zelvik

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Artwork.h"
+#include "WindowPlacement.h"
 #include "AtomicFile.h"
 #include "RtfTextDocument.h"
 #include "UserPrompts.h"
@@ -80,6 +81,7 @@ TNotaraWindow::TNotaraWindow(TUserPrompts& prompts, QWidget* parent)
 
   BuildMainMenu();
   BuildEditorMenu();
+  CentreOnScreen(*this);
   connect(editor_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& position) { editorMenu_->popup(editor_->mapToGlobal(position)); });
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "Artwork.h"
+#include "WindowPlacement.h"
 #include "SystemActions.h"
 
 namespace zelvik {
@@ -31,6 +32,7 @@ TShutdownTimerWindow::TShutdownTimerWindow(TSystemActions& actions, Clock clock,
   setAttribute(Qt::WA_StyledBackground);
   BuildLayout();
   setFixedSize(kClientSize);
+  CentreOnScreen(*this);
 
   ticker_ = new QTimer(this);
   ticker_->setObjectName(QStringLiteral("tmr1"));

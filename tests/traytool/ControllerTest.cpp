@@ -59,6 +59,18 @@ struct ItemCase {
   QString expectedCall;
 };
 
+// Triggers each item alone and compares what reached the system actions.
+template <typename Cases>
+void ExpectItemsCall(test::TRecordingSystemActions& actions, const QList<QAction*>& menu, const Cases& cases) {
+  for (const ItemCase& item : cases) {
+    actions.calls.clear();
+    QAction* action = test::FindMenuAction(menu, item.path);
+    ASSERT_NE(action, nullptr) << item.path.join(QStringLiteral(" > ")).toStdString();
+    action->trigger();
+    EXPECT_EQ(actions.calls, QStringList{item.expectedCall}) << item.path.join(QStringLiteral(" > ")).toStdString();
+  }
+}
+
 TEST_F(ControllerTest, TrayItemsCallTheirActions) {
   const ItemCase cases[] = {
       {{"Инструменты", "Блокнот"}, "StartProgram Notepad"},
@@ -70,13 +82,7 @@ TEST_F(ControllerTest, TrayItemsCallTheirActions) {
       {{"Block Input"}, "BlockInput"},
       {{"Помощь"}, "OpenUrl file:///opt/zelvik/h_zelvik.chm"},
   };
-  for (const ItemCase& item : cases) {
-    actions.calls.clear();
-    QAction* action = TrayItem(item.path);
-    ASSERT_NE(action, nullptr) << item.path.join(QStringLiteral(" > ")).toStdString();
-    action->trigger();
-    EXPECT_EQ(actions.calls, QStringList{item.expectedCall}) << item.path.join(QStringLiteral(" > ")).toStdString();
-  }
+  ExpectItemsCall(actions, controller.TrayMenu()->actions(), cases);
 }
 
 TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
@@ -90,13 +96,7 @@ TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
   };
   for (const LinkEntry& link : NotaraLinks()) cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
   ASSERT_EQ(NotaraLinks().size(), 5);
-  for (const ItemCase& item : cases) {
-    actions.calls.clear();
-    QAction* action = NotaraItem(item.path);
-    ASSERT_NE(action, nullptr) << item.path.join(QStringLiteral(" > ")).toStdString();
-    action->trigger();
-    EXPECT_EQ(actions.calls, QStringList{item.expectedCall}) << item.path.join(QStringLiteral(" > ")).toStdString();
-  }
+  ExpectItemsCall(actions, controller.Notara()->MainMenu()->actions(), cases);
 }
 
 TEST_F(ControllerTest, WindowItemsOpenTheirWindowsAndCallNothing) {
@@ -178,7 +178,7 @@ TEST_F(ControllerTest, CaptureSavesTheFrameRectangleAsPng) {
   EXPECT_TRUE(prompts.askedSaves[0].confirmOverwrite);
   const QImage saved(path, "png");
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), Pattern().copy(100, 100, 300, 200));
+  EXPECT_EQ(test::CountDifferentPixels(saved, Pattern().copy(100, 100, 300, 200)), 0);
   EXPECT_FALSE(controller.CaptureFrame()->isVisible());
 }
 

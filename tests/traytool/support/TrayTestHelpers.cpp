@@ -36,6 +36,15 @@ ToolResult RunTool(const QString& program, const QStringList& arguments) {
   return result;
 }
 
+qsizetype CountDifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return qMax<qsizetype>(1, qsizetype(a.width()) * a.height());
+  qsizetype different = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++different;
+  return different;
+}
+
 QString AsHtmlEntities(const QString& text) {
   QString html;
   for (char32_t ch : text.toUcs4()) {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QByteArray>
+#include <QImage>
 #include <QMenu>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ struct ToolResult {
   QByteArray output;
 };
 ToolResult RunTool(const QString& program, const QStringList& arguments);
+
+// How many pixels differ in colour (images of different sizes differ everywhere). Only pixel
+// values count: the colour space a PNG file declares does not.
+qsizetype CountDifferentPixels(const QImage& a, const QImage& b);
 
 // The text as HTML decimal character references, the way unrtf writes non-ASCII text.
 QString AsHtmlEntities(const QString& text);

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   QTemporaryDir root;
   if (!root.isValid()) return 2;
   PointHomeAt(root.path());
-  if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY"))
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if ((platform.isEmpty() || platform == QLatin1String("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
