@@ -359,6 +359,7 @@ class RtfParser {
 
   void HandleCharacter(char32_t ch) {
     if (state_.destination != Destination::Text) return;
+    if ((ch < 0x20 && ch != U'\t') || ch == 0x7F) return;  // control characters carry no text here
     if (pendingHighSurrogate_ && !(ch >= 0xDC00 && ch <= 0xDFFF)) pendingHighSurrogate_ = 0;
     RtfCharFormat format = state_.chars;
     if (state_.colorIndex > 0 && static_cast<size_t>(state_.colorIndex) < colors_.size())
