@@ -28,8 +28,10 @@ TShutdownTimerWindow::TShutdownTimerWindow(TSystemActions& actions, Clock clock,
       animationFrames_(TimerIconFrames()) {
   setObjectName(QStringLiteral("TForm3"));
   setWindowTitle(QStringLiteral("Таймер выклюсчения ПК"));
-  setStyleSheet(QStringLiteral("TShutdownTimerWindow, QLabel { background: white; }"));
-  setAttribute(Qt::WA_StyledBackground);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
   BuildLayout();
   setFixedSize(kClientSize);
   CentreOnScreen(*this);
