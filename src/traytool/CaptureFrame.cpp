@@ -154,13 +154,14 @@ void TCaptureFrame::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
 bool TCaptureFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched != picture_) return QWidget::eventFilter(watched, event);
-  auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) BeginDrag({}, mouse->globalPosition().toPoint());
       break;
+    }
     case QEvent::MouseMove:
-      if (dragging_) ContinueDrag(mouse->globalPosition().toPoint());
+      if (dragging_) ContinueDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
       break;
     case QEvent::MouseButtonRelease:
       dragging_ = false;

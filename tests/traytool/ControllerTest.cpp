@@ -130,6 +130,18 @@ TEST_F(ControllerTest, ScreenshotItemsShowTheFrameAt100x100) {
   EXPECT_FALSE(controller.Notara()->isVisible());
 }
 
+TEST_F(ControllerTest, EscapeAndTheCloseItemHideTheFrame) {
+  controller.TakeScreenshot();
+  QTest::keyClick(controller.CaptureFrame(), Qt::Key_Escape);
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  controller.TakeScreenshot();
+  QAction* close = test::FindMenuAction(controller.CaptureFrame()->PictureMenu()->actions(), {"Выход"});
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  EXPECT_TRUE(actions.calls.isEmpty());
+}
+
 TEST_F(ControllerTest, TrayClickShowsNotaraAndMovesTheFrameToTheCorner) {
   controller.CaptureFrame()->move(300, 300);
   emit controller.TrayIcon()->activated(QSystemTrayIcon::Trigger);

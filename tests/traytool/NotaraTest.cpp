@@ -108,7 +108,9 @@ TEST_F(NotaraTest, ClearAllThenSaveWritesAValidEmptyDocument) {
   const rtf::RtfDocument saved = ReadSaved(path);
   EXPECT_EQ(rtf::PlainText(saved), "");
   const test::ToolResult text = test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
-  if (text.ran) EXPECT_EQ(text.exitCode, 0);
+  if (text.ran) {
+    EXPECT_EQ(text.exitCode, 0);
+  }
 }
 
 TEST_F(NotaraTest, OpensTheLibreOfficeDocumentWithItsAttributes) {

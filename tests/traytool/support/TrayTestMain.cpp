@@ -22,6 +22,10 @@ void PointHomeAt(const QString& root) {
 
 }  // namespace
 
+// Sanitizer builds: libdbus, which Qt's X11 platform loads, keeps one buffer to the end of the
+// process; that is the system library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   QTemporaryDir root;
   if (!root.isValid()) return 2;
