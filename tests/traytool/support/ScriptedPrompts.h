@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "UserPrompts.h"
 
@@ -17,9 +18,11 @@ class TScriptedPrompts : public TUserPrompts {
   QVector<FileDialogSpec> askedOpens;
   QStringList errors;
   QStringList modalWindows;
+  std::function<void()> whileAskingSave;  // runs when the save dialog would be on screen
 
   QString AskSaveFile(const FileDialogSpec& spec) override {
     askedSaves << spec;
+    if (whileAskingSave) whileAskingSave();
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
   }
   QString AskOpenFile(const FileDialogSpec& spec) override {

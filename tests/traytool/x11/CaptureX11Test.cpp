@@ -72,10 +72,12 @@ class CaptureX11Test : public ::testing::Test {
 };
 
 TEST_F(CaptureX11Test, PngEqualsImportOfTheSameRectangle) {
-  const QImage reference = ImportFrameRectangle();
-  ASSERT_EQ(reference.size(), QSize(300, 200));
+  // import reads the screen right after Zelvik's grab, while the frame is still shown.
+  QImage reference;
+  prompts.whileAskingSave = [&] { reference = ImportFrameRectangle(); };
   const QString path = dir.filePath(QStringLiteral("shot.png"));
   Capture(ScreenshotFormat::Png, path);
+  ASSERT_EQ(reference.size(), QSize(300, 200));
   const QImage shot = QImage(path, "png").convertToFormat(QImage::Format_RGB888);
   ASSERT_EQ(shot.size(), QSize(300, 200));
   EXPECT_EQ(test::CountDifferentPixels(shot, reference), 0) << "the PNG differs from import's capture";
