@@ -78,19 +78,29 @@ bool UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t siz
 
 void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, size_t size,
                size_t distance, uint8_t* out) {
-  for (size_t i = 0; i < size; ++i) {
-    const int left = i >= distance ? row[i - distance] : 0;
-    const int above = previous[i];
-    const int upper_left = i >= distance ? previous[i - distance] : 0;
-    int predicted = 0;
-    switch (type) {
-      case FilterNone: predicted = 0; break;
-      case FilterSub: predicted = left; break;
-      case FilterUp: predicted = above; break;
-      case FilterAverage: predicted = (left + above) >> 1; break;
-      case FilterPaeth: predicted = PaethPredictor(left, above, upper_left); break;
-    }
-    out[i] = static_cast<uint8_t>(row[i] - predicted);
+  // One loop per filter, each split at the first pixel, keeps the inner loops branch-free.
+  const size_t head = distance < size ? distance : size;
+  switch (type) {
+    case FilterNone:
+      std::memcpy(out, row, size);
+      return;
+    case FilterSub:
+      std::memcpy(out, row, head);
+      for (size_t i = distance; i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - row[i - distance]);
+      return;
+    case FilterUp:
+      for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - previous[i]);
+      return;
+    case FilterAverage:
+      for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - (previous[i] >> 1));
+      for (size_t i = distance; i < size; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - ((row[i - distance] + previous[i]) >> 1));
+      return;
+    case FilterPaeth:
+      for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - previous[i]);
+      for (size_t i = distance; i < size; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - PaethPredictor(row[i - distance], previous[i], previous[i - distance]));
+      return;
   }
 }
 
