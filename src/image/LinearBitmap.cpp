@@ -30,6 +30,8 @@ TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format)
   Allocate(width, height, format, 0);
 }
 
+TLinearBitmap::TLinearBitmap(const TAssignObject& source) : TAssignObject() { Assign(source); }
+
 TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() {
   CopyImageFrom(source);
 }
@@ -39,12 +41,11 @@ TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
   return *this;
 }
 
-TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) noexcept : TAssignObject() {
-  TakeOver(source);
-}
+// Moves go through MoveFrom: a descendant's pixels may not be a heap block to take over.
+TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) : TAssignObject() { MoveFrom(source); }
 
-TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) noexcept {
-  if (this != &source) TakeOver(source);
+TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) {
+  MoveFrom(source);
   return *this;
 }
 
@@ -174,6 +175,12 @@ void TLinearBitmap::PackRows() {
 void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
                                int32_t maxWidth, int32_t maxHeight) {
   if (source.PixelFormat() != pixel_format_) RaiseUnsupportedPixelFormat();
+  if (&source == this) {
+    // Rows would be overwritten before they are read: place from a copy.
+    const TLinearBitmap copy(*this);
+    PlaceImage(copy, x, y, maxWidth, maxHeight);
+    return;
+  }
   const int64_t left = std::max<int64_t>(x, 0);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t right = std::min<int64_t>(int64_t{x} + std::min(source.Width(), maxWidth), width_);
@@ -185,8 +192,7 @@ void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y
   const size_t row_bytes = static_cast<size_t>(right - left) * pixel_size_;
   for (int64_t row = top; row < bottom; ++row) {
     const uint8_t* from = source.Row(static_cast<int32_t>(source_y + row - top)) + source_x * pixel_size_;
-    // memmove: the source may be this very bitmap.
-    std::memmove(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
+    std::memcpy(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
   }
 }
 

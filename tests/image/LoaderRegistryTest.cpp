@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -230,4 +232,36 @@ TEST(LoaderBridge, ALoaderThatImplementsNeitherPairRaisesInsteadOfRecursing) {
   TLinearBitmap bitmap;
   EXPECT_THROW(loader.LoadFromStream(stream, "TST", bitmap), Exception);
   EXPECT_TRUE(FolderEntries(ProcessTemporaryFolder()).empty());
+}
+
+namespace {
+
+// Writes half an image into the stream, then fails like a full disk.
+class TFailingWriter : public TBitmapLoader {
+public:
+  std::string GetLoadFilter() const override { return "Test (*.tst)|*.tst"; }
+  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&) override {
+    stream.Write("partial", 7);
+    throw EInOutError("Error writing to stream - No space left on device");
+  }
+};
+
+}  // namespace
+
+TEST(LoaderBridge, AFailedSaveToAFileLeavesTheOriginalByteIdentical) {
+  const std::string folder = ProcessTemporaryFolder();
+  const std::string target = folder + "/keep.tst";
+  {
+    TFileStream original(target, OpenWrite | OpenCreate);
+    original.Write("original", 8);
+  }
+  TFailingWriter writer;
+  EXPECT_THROW(writer.SaveToFile(target, "TST", TLinearBitmap(1, 1, TPixelFormat::Bgr24)), EInOutError);
+  TFileStream check(target, OpenRead);
+  char bytes[16] = {};
+  check.SetExactTransfer(false);
+  EXPECT_EQ(check.Read(bytes, sizeof bytes), 8);
+  EXPECT_EQ(std::string(bytes, 8), "original");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"keep.tst"});
+  unlink(target.c_str());
 }

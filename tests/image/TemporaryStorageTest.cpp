@@ -30,6 +30,12 @@ TEST(TemporaryStorage, ParkedBlockComesBackOnlyThroughRestore) {
   EXPECT_EQ(buffer, nullptr);  // the destructor only closes the file
 }
 
+TEST(TemporaryStorage, AvailableMemoryStaysWithinTwoGiB) {
+  const int64_t available = AvailableMemory();
+  EXPECT_GT(available, 0);
+  EXPECT_LE(available, int64_t{2} << 30);
+}
+
 TEST(PathUtils, FolderAndSanitisedExtension) {
   EXPECT_EQ(FolderOf("/a/b/c.bmp"), "/a/b");
   EXPECT_EQ(FolderOf("c.bmp"), ".");

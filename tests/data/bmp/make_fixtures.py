@@ -181,7 +181,7 @@ def main():
 
     # References: ImageMagick's decode of every file it can read.
     for name in sorted(os.listdir(GOOD)):
-        if name.endswith(".bmp"):
+        if name.endswith(".bmp") and not name.startswith("early_"):
             run(IM, g(name), "-depth", "8", "-type", "TrueColor", "ppm:" + g(name[:-4] + ".ppm"))
     write(GOOD, "early_4bit.bmp", early_variant())  # no other reader knows it: checked in code
 
