@@ -164,3 +164,32 @@ TEST_F(CliTest, FailedConvertLeavesAnExistingOutputByteIdentical) {
   closedir(dir);
   EXPECT_EQ(left, std::vector<std::string>{"keep.bmp"}) << "no temporary file stays behind";
 }
+
+TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
+  const std::string data = std::string(PIXTREL_TEST_DATA);
+  struct Case {
+    std::string in;
+    const char* expected_info;
+  } cases[] = {
+      {data + "/png/pypng_ct6_d8_i.png", "13x7 Bgr24\n"},
+      {data + "/png/pypng_ct3_d4.png", "13x7 Indexed8\n"},
+      {data + "/png/magick_png48.png", "23x11 Bgr24\n"},
+      {kData + "good/pil_pal8.bmp", nullptr},
+      {kData + "good/pil_rgb24.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string info = RunCli({"info", c.in}).out;
+    if (c.expected_info) EXPECT_EQ(info, c.expected_info) << c.in;
+    const bool from_png = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
+    const std::string middle = folder_ + (from_png ? "/middle.bmp" : "/middle.png");
+    const std::string back = folder_ + (from_png ? "/back.png" : "/back.bmp");
+    ASSERT_EQ(RunCli({"convert", c.in, middle}).exitCode, 0) << c.in;
+    ASSERT_EQ(RunCli({"convert", middle, back}).exitCode, 0) << c.in;
+    EXPECT_EQ(RunCli({"info", middle}).out, info) << c.in;
+    EXPECT_EQ(RunCli({"info", back}).out, info) << c.in;
+    // The round trip keeps the pixels: both ends convert to the same BMP bytes.
+    ASSERT_EQ(RunCli({"convert", from_png ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", from_png ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
+    EXPECT_TRUE(ReadFile(folder_ + "/a.bmp") == ReadFile(folder_ + "/b.bmp")) << c.in;
+  }
+}
