@@ -2,6 +2,8 @@
 # Makes the RTF fixtures of the tray tool's notepad with LibreOffice (headless Writer):
 # a flat ODF text with red, bold, 16-point, centred Cyrillic text and a second, plain left-aligned
 # paragraph is converted to RTF by LibreOffice's own RTF export.
+# Needs the Debian package libreoffice-writer-nogui (not installed by the project: the tests
+# only read the committed result).
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
