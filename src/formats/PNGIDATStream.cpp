@@ -35,7 +35,7 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t done = 0;
   const size_t replayed = std::min<size_t>(static_cast<size_t>(count), replay_.size() - replay_pos_);
-  std::memcpy(out, replay_.data() + replay_pos_, replayed);
+  if (replayed > 0) std::memcpy(out, replay_.data() + replay_pos_, replayed);
   replay_pos_ += replayed;
   done += static_cast<int32_t>(replayed);
   while (done < count) {
