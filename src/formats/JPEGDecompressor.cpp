@@ -1,0 +1,88 @@
+#include "formats/JPEGDecompressor.h"
+
+#include "image/Exceptions.h"
+
+namespace pixtrel {
+namespace {
+
+// libjpeg's own working memory (progressive coefficient buffers, row buffers). The output image
+// is bounded by the image model; this keeps a small file that declares a huge progressive image
+// from asking for many gigabytes before a single scan has been checked.
+constexpr long kMaxDecoderMemory = 2047L * 1024 * 1024;
+
+// Largest pixel buffer the image model accepts (bytes).
+constexpr int64_t kMaxImageBytes = 2147483646;
+
+}  // namespace
+
+TJPEGDecompressor::TJPEGDecompressor(const uint8_t* data, size_t size) {
+  info_.err = JPEGInstallErrorManager(errors_);
+  JPEGGuarded(errors_, [&] {
+    jpeg_create_decompress(&info_);
+    created_ = true;
+  });
+  try {
+    info_.mem->max_memory_to_use = kMaxDecoderMemory;
+    JPEGInstallScanLimit(errors_, info_);
+    JPEGGuarded(errors_, [&] {
+      jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+      jpeg_read_header(&info_, TRUE);
+    });
+    SetScale(1, false);
+  } catch (...) {
+    jpeg_destroy_decompress(&info_);  // the destructor does not run for a failed constructor
+    throw;
+  }
+}
+
+TJPEGDecompressor::~TJPEGDecompressor() {
+  if (created_) jpeg_destroy_decompress(&info_);
+}
+
+int32_t TJPEGDecompressor::FullWidth() const { return static_cast<int32_t>(info_.image_width); }
+int32_t TJPEGDecompressor::FullHeight() const { return static_cast<int32_t>(info_.image_height); }
+bool TJPEGDecompressor::IsGrayscale() const { return info_.jpeg_color_space == JCS_GRAYSCALE; }
+
+void TJPEGDecompressor::SetScale(int denominator, bool fast_preview) {
+  info_.scale_num = 1;
+  info_.scale_denom = static_cast<unsigned>(denominator);
+  info_.dct_method = fast_preview ? JDCT_IFAST : JDCT_ISLOW;
+  info_.do_fancy_upsampling = fast_preview ? FALSE : TRUE;
+  info_.out_color_space = IsGrayscale() ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  JPEGGuarded(errors_, [&] { jpeg_calc_output_dimensions(&info_); });
+}
+
+int32_t TJPEGDecompressor::OutputWidth() const { return static_cast<int32_t>(info_.output_width); }
+int32_t TJPEGDecompressor::OutputHeight() const {
+  return static_cast<int32_t>(info_.output_height);
+}
+int32_t TJPEGDecompressor::OutputPixelSize() const { return IsGrayscale() ? 1 : 3; }
+
+void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
+  // The image model's limit is checked before libjpeg allocates anything for the output.
+  const int64_t bytes = int64_t{OutputWidth()} * OutputHeight() * OutputPixelSize();
+  if (bytes > kMaxImageBytes) throw ELinearBitmap("Out of memory");
+  JPEGGuarded(errors_, [&] {
+    jpeg_start_decompress(&info_);
+    while (info_.output_scanline < info_.output_height) {
+      JSAMPROW row = first_row + static_cast<ptrdiff_t>(info_.output_scanline) * stride;
+      jpeg_read_scanlines(&info_, &row, 1);
+    }
+    jpeg_finish_decompress(&info_);
+  });
+}
+
+int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t max_width,
+                               int32_t max_height) {
+  // The size at each scale is the one libjpeg delivers: the full size divided, rounded up.
+  int denominator = 1;
+  while (denominator < 8) {
+    const int64_t current_width = (int64_t{width} + denominator - 1) / denominator;
+    const int64_t current_height = (int64_t{height} + denominator - 1) / denominator;
+    if (current_width / 2 < max_width || current_height / 2 < max_height) break;
+    denominator *= 2;
+  }
+  return denominator;
+}
+
+}  // namespace pixtrel
