@@ -25,7 +25,7 @@ TJPEGDecompressor::TJPEGDecompressor(const uint8_t* data, size_t size) {
     info_.mem->max_memory_to_use = kMaxDecoderMemory;
     JPEGInstallScanLimit(errors_, info_);
     JPEGGuarded(errors_, [&] {
-      jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+      JPEGMemorySource(info_, source_, data, size);
       jpeg_read_header(&info_, TRUE);
     });
     SetScale(1, false);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "formats/JPEGErrorManager.h"
+#include "formats/JPEGMemorySource.h"
 
 namespace pixtrel {
 
@@ -34,6 +35,7 @@ public:
 
 private:
   TJPEGErrorManager errors_;
+  TJPEGMemorySource source_;
   jpeg_decompress_struct info_{};
   bool created_ = false;
 };

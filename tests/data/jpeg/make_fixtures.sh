@@ -13,6 +13,10 @@ convert source.ppm -colorspace Gray -depth 8 source.pgm
 cjpeg -quality 90 -outfile colour.jpg source.ppm
 cjpeg -quality 85 -progressive -outfile progressive.jpg source.ppm
 cjpeg -quality 90 -grayscale -outfile grey.jpg source.pgm
+# Progressive with a DC scan that may legally be repeated (no successive approximation):
+# the tests repeat it to reach the scan limit.
+printf '0,1,2: 0-0, 0, 0;\n0: 1-63, 0, 0;\n1: 1-63, 0, 0;\n2: 1-63, 0, 0;\n' > scans.txt
+cjpeg -quality 85 -scans scans.txt -outfile dcfirst.jpg source.ppm
 
 djpeg -pnm -outfile colour.ppm colour.jpg
 djpeg -pnm -scale 1/2 -outfile colour_half.ppm colour.jpg
@@ -27,4 +31,4 @@ exiftool -q -overwrite_original \
   -EXIF:Make=Testmaker -EXIF:Model=Bench-1 -EXIF:ExifImageWidth=61 -EXIF:ExifImageHeight=45 \
   -GPSLatitude=59.938630 -GPSLatitudeRef=N -GPSLongitude=30.314130 -GPSLongitudeRef=E \
   -IPTC:Keywords=river -IPTC:Keywords=bridge -IPTC:City=Tallinn tagged.jpg
-rm -f source.ppm source.pgm
+rm -f source.ppm source.pgm scans.txt
