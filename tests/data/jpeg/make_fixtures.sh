@@ -31,4 +31,9 @@ exiftool -q -overwrite_original \
   -EXIF:Make=Testmaker -EXIF:Model=Bench-1 -EXIF:ExifImageWidth=61 -EXIF:ExifImageHeight=45 \
   -GPSLatitude=59.938630 -GPSLatitudeRef=N -GPSLongitude=30.314130 -GPSLongitudeRef=E \
   -IPTC:Keywords=river -IPTC:Keywords=bridge -IPTC:City=Tallinn tagged.jpg
-rm -f source.ppm source.pgm scans.txt
+
+# The same with a large EXIF thumbnail, for EXIF that no longer fits one segment.
+convert -seed 7 -size 128x96 xc:gray +noise Random -quality 92 thumbnail.jpg
+cp tagged.jpg thumbnail_tagged.jpg
+exiftool -q -overwrite_original "-ThumbnailImage<=thumbnail.jpg" thumbnail_tagged.jpg
+rm -f source.ppm source.pgm scans.txt thumbnail.jpg

@@ -1,0 +1,21 @@
+#pragma once
+// What a JPEG document window does with its file's metadata: read it after loading, give it a
+// description before saving, and show it in the image information box.
+#include <memory>
+#include <string>
+
+#include "formats/JPEGMetadata.h"
+
+namespace pixtrel {
+
+// The metadata of a loaded file, or nullptr when it cannot be read or has no EXIF segment.
+std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& file_name);
+
+// Before a save: an EXIF "ImageDescription" that is empty after trimming becomes the file name
+// without folder and extension.
+void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& file_name);
+
+// The lines the information box adds after its own: "-- EXIF --" and the EXIF summary.
+std::string ExifInfoText(const TJPEGMetadata& metadata);
+
+}  // namespace pixtrel
