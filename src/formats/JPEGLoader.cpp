@@ -110,7 +110,7 @@ TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadat
 
 TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
 
-TJPEGLoader& JPEGLoaderInstance() {
+TJPEGLoader& JPEGLoader() {
   static TJPEGLoader loader;
   return loader;
 }

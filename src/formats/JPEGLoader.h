@@ -1,20 +1,18 @@
 #pragma once
 // TJPEGLoader: JPEG files for the linear bitmap. Decoding can be scaled down for previews;
 // saving takes a quality or a wanted file size and keeps a document's EXIF and IPTC metadata.
-// One process-wide instance (JPEGLoaderInstance) is registered with the loader registry; the
+// One process-wide instance (JPEGLoader()) is registered with the loader registry; the
 // options step and the document window set its options through it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "formats/JPEGMetadata.h"
+#include "image/BitmapLoader.h"
 
 namespace pixtrel {
 
-class TLinearBitmap;
-class TSeekableStream;
-
-class TJPEGLoader {
+class TJPEGLoader : public TBitmapLoader {
 public:
   // Smallest size a scaled load may go below; INT32_MAX (the default) means full size.
   int32_t MaxWidth = INT32_MAX;
@@ -31,16 +29,21 @@ public:
   // duration of one save (see TJPEGSaveMetadataScope).
   TJPEGMetadata* Metadata = nullptr;
 
-  bool CanLoad(const std::string& ext) const;
-  bool CanSave(const std::string& ext) const;
-  std::string GetLoadFilter() const;
-  std::string GetSaveFilter() const;
+  bool CanLoad(const std::string& ext) const override;
+  bool CanSave(const std::string& ext) const override;
+  std::string GetLoadFilter() const override;
+  std::string GetSaveFilter() const override;
 
   // Reads the JPEG from the stream's position to its end. Greyscale files give an Indexed8
   // image with the grey palette, colour files Bgr24. On failure Bitmap is left as it was.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap);
-  // Writes Bitmap as JPEG (with the metadata, when set).
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap);
+  // Loading a file goes through this too (the base class opens the file): there is no
+  // separate full-size decoder on this platform.
+  void LoadFromStream(TSeekableStream& stream, const std::string& ext,
+                      TLinearBitmap& bitmap) override;
+  // Writes Bitmap as JPEG (with the metadata, when set). Saving to a file goes through the
+  // base class's safe save, so a failed encoding leaves the original file untouched.
+  void SaveToStream(TSeekableStream& stream, const std::string& ext,
+                    const TLinearBitmap& bitmap) override;
 
   // The encoded file the next SaveToStream would write.
   std::vector<uint8_t> EncodeForSaving(const TLinearBitmap& bitmap);
@@ -58,7 +61,7 @@ private:
   TJPEGLoader& loader_;
 };
 
-// The process-wide JPEG loader.
-TJPEGLoader& JPEGLoaderInstance();
+// The process-wide JPEG loader registered in the loader registry.
+TJPEGLoader& JPEGLoader();
 
 }  // namespace pixtrel

@@ -54,13 +54,20 @@ inline TPnmImage ReadPnmAsBgr(const std::string& path) {
   return image;
 }
 
-// Runs Program with Arguments (no shell) and returns what it wrote to stdout.
-inline std::string RunTool(const std::vector<std::string>& arguments) {
+struct TToolResult {
+  std::string output;  // stdout, and stderr too when asked for
+  int exit_code = -1;
+};
+
+// Runs Arguments[0] with the other arguments (no shell).
+inline TToolResult RunToolWithStatus(const std::vector<std::string>& arguments,
+                                     bool with_stderr = false) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipe_ends[1], 1);
+    if (with_stderr) dup2(pipe_ends[1], 2);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
     std::vector<char*> argv;
@@ -77,7 +84,12 @@ inline std::string RunTool(const std::vector<std::string>& arguments) {
   close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  return output;
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// What the tool wrote to stdout.
+inline std::string RunTool(const std::vector<std::string>& arguments) {
+  return RunToolWithStatus(arguments).output;
 }
 
 // A fresh folder for one test, removed afterwards.
