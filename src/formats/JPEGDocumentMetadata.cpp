@@ -2,6 +2,11 @@
 
 #include <filesystem>
 
+#include "formats/JPEGLoader.h"
+#include "image/FileNameExtension.h"
+#include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
+
 namespace pixtrel {
 namespace {
 
@@ -25,6 +30,15 @@ std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& file_name
 void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& file_name) {
   if (!IsBlankText(metadata.TagText("ImageDescription"))) return;
   metadata.SetTagText("ImageDescription", std::filesystem::path(file_name).stem().string());
+}
+
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& file_name,
+                                 TJPEGMetadata* metadata) {
+  TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(file_name));
+  if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(file_name);
+  FillEmptyImageDescription(*metadata, file_name);
+  TJPEGSaveMetadataScope scope(JPEGLoader(), metadata);
+  return bitmap.SaveToFile(file_name);
 }
 
 std::string ExifInfoText(const TJPEGMetadata& metadata) {

@@ -9,6 +9,7 @@
 #include "formats/JPEGTestSupport.h"
 #include "image/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
 #include "streams/FileStream.h"
 
 namespace pixtrel {
@@ -40,11 +41,8 @@ std::string SaveDocument(const test::TTemporaryFolder& folder, const std::string
   TLinearBitmap bitmap = LoadFixture("tagged.jpg");
   bitmap.ResizeCanvas(new_width, new_height, 0, 0, 0);
   const std::string path = folder.File(name);
-  TJPEGLoader loader;
-  if (metadata != nullptr) FillEmptyImageDescription(*metadata, path);
-  TJPEGSaveMetadataScope scope(loader, metadata);
-  TFileStream stream(path, OpenWrite | OpenCreate);
-  loader.SaveToStream(stream, "JPG", bitmap);
+  EXPECT_EQ(&SaveDocumentImage(bitmap, path, metadata), &JPEGLoader());
+  EXPECT_EQ(JPEGLoader().Metadata, nullptr);  // set only for the duration of the save
   return path;
 }
 
@@ -69,6 +67,15 @@ TEST(JPEGMetadata, KeptThroughLoadAndSave) {
   EXPECT_EQ(markers[0], kJPEGMarkerAPP1);
   EXPECT_EQ(markers[1], kJPEGMarkerAPP13);
   EXPECT_EQ(std::count(markers.begin(), markers.end(), kJPEGMarkerAPP0), 0);
+}
+
+TEST(JPEGMetadata, OtherFormatsIgnoreTheMetadata) {
+  test::TTemporaryFolder folder;
+  std::unique_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
+  ASSERT_NE(metadata, nullptr);
+  const TLinearBitmap bitmap = LoadFixture("tagged.jpg");
+  EXPECT_NE(&SaveDocumentImage(bitmap, folder.File("copy.bmp"), metadata.get()), &JPEGLoader());
+  EXPECT_TRUE(metadata->TagText("ImageDescription").empty());
 }
 
 TEST(JPEGMetadata, DescriptionIsKeptWhenPresent) {
