@@ -1,5 +1,7 @@
 #include "formats/JPEGDecompressor.h"
 
+#include <vector>
+
 #include "image/Exceptions.h"
 
 namespace pixtrel {
@@ -12,6 +14,16 @@ constexpr long kMaxDecoderMemory = 2047L * 1024 * 1024;
 
 // Largest pixel buffer the image model accepts (bytes).
 constexpr int64_t kMaxImageBytes = 2147483646;
+
+// Channel = stored value x black / 255, rounded (stored CMYK values are inverted).
+void ConvertInvertedCMYKRow(const uint8_t* cmyk, uint8_t* bgr, int32_t width) {
+  const auto scale = [](int value, int black) { return uint8_t((2 * value * black + 255) / 510); };
+  for (int32_t x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    bgr[0] = scale(cmyk[2], cmyk[3]);
+    bgr[1] = scale(cmyk[1], cmyk[3]);
+    bgr[2] = scale(cmyk[0], cmyk[3]);
+  }
+}
 
 }  // namespace
 
@@ -42,13 +54,16 @@ TJPEGDecompressor::~TJPEGDecompressor() {
 int32_t TJPEGDecompressor::FullWidth() const { return static_cast<int32_t>(info_.image_width); }
 int32_t TJPEGDecompressor::FullHeight() const { return static_cast<int32_t>(info_.image_height); }
 bool TJPEGDecompressor::IsGrayscale() const { return info_.jpeg_color_space == JCS_GRAYSCALE; }
+bool TJPEGDecompressor::IsCMYK() const {
+  return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+}
 
 void TJPEGDecompressor::SetScale(int denominator, bool fast_preview) {
   info_.scale_num = 1;
   info_.scale_denom = static_cast<unsigned>(denominator);
   info_.dct_method = fast_preview ? JDCT_IFAST : JDCT_ISLOW;
   info_.do_fancy_upsampling = fast_preview ? FALSE : TRUE;
-  info_.out_color_space = IsGrayscale() ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  info_.out_color_space = IsGrayscale() ? JCS_GRAYSCALE : (IsCMYK() ? JCS_CMYK : JCS_EXT_BGR);
   JPEGGuarded(errors_, [&] { jpeg_calc_output_dimensions(&info_); });
 }
 
@@ -62,11 +77,14 @@ void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
   // The image model's limit is checked before libjpeg allocates anything for the output.
   const int64_t bytes = int64_t{OutputWidth()} * OutputHeight() * OutputPixelSize();
   if (bytes > kMaxImageBytes) throw ELinearBitmap("Out of memory");
+  std::vector<uint8_t> cmyk_row(IsCMYK() ? size_t(OutputWidth()) * 4 : 0);
   JPEGGuarded(errors_, [&] {
     jpeg_start_decompress(&info_);
     while (info_.output_scanline < info_.output_height) {
-      JSAMPROW row = first_row + static_cast<ptrdiff_t>(info_.output_scanline) * stride;
+      uint8_t* target = first_row + static_cast<ptrdiff_t>(info_.output_scanline) * stride;
+      JSAMPROW row = cmyk_row.empty() ? target : cmyk_row.data();
       jpeg_read_scanlines(&info_, &row, 1);
+      if (!cmyk_row.empty()) ConvertInvertedCMYKRow(cmyk_row.data(), target, OutputWidth());
     }
     jpeg_finish_decompress(&info_);
   });

@@ -1,7 +1,8 @@
 #pragma once
 // One JPEG decoding from a memory block: read the header, choose the output scale, decode the
 // rows into a caller's buffer. Colour files come out as blue-green-red triples, greyscale files
-// as one grey byte per pixel. Every libjpeg failure raises EJPEG; nothing ends the process.
+// as one grey byte per pixel. Four-component (CMYK, YCCK) files, as print software writes
+// them, are turned into blue-green-red the way djpeg does (inverted CMYK, as Adobe stores it). Every libjpeg failure raises EJPEG; nothing ends the process.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,7 @@ public:
   int32_t FullHeight() const;
   // True for single-component files: they decode to one grey byte per pixel.
   bool IsGrayscale() const;
+  bool IsCMYK() const;
 
   // Output at 1/Denominator (1, 2, 4 or 8). The preview form uses libjpeg's fast integer
   // transform without fancy upsampling; otherwise libjpeg's accurate defaults apply.

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TReferenceCase{"colour.jpg", 4, false, "colour_quarter.ppm"},
                       TReferenceCase{"colour.jpg", 8, true, "colour_eighth.ppm"},
                       TReferenceCase{"progressive.jpg", 1, false, "progressive.ppm"},
-                      TReferenceCase{"grey.jpg", 1, false, "grey.pgm"}));
+                      TReferenceCase{"grey.jpg", 1, false, "grey.pgm"},
+                      TReferenceCase{"cmyk.jpg", 1, false, "cmyk.ppm"}));
 
 TEST(JPEGScale, SmallestScaleThatStillCoversTheMaximum) {
   struct {

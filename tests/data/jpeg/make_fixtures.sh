@@ -13,6 +13,7 @@ convert source.ppm -colorspace Gray -depth 8 source.pgm
 cjpeg -quality 90 -outfile colour.jpg source.ppm
 cjpeg -quality 85 -progressive -outfile progressive.jpg source.ppm
 cjpeg -quality 90 -grayscale -outfile grey.jpg source.pgm
+convert source.ppm -colorspace CMYK -quality 90 cmyk.jpg  # Adobe YCCK, as print software writes
 # Progressive with a DC scan that may legally be repeated (no successive approximation):
 # the tests repeat it to reach the scan limit.
 printf '0,1,2: 0-0, 0, 0;\n0: 1-63, 0, 0;\n1: 1-63, 0, 0;\n2: 1-63, 0, 0;\n' > scans.txt
@@ -24,6 +25,7 @@ djpeg -pnm -scale 1/4 -outfile colour_quarter.ppm colour.jpg
 djpeg -pnm -scale 1/8 -dct fast -nosmooth -outfile colour_eighth.ppm colour.jpg
 djpeg -pnm -outfile progressive.ppm progressive.jpg
 djpeg -pnm -outfile grey.pgm grey.jpg
+djpeg -pnm -outfile cmyk.ppm cmyk.jpg
 
 # A photo as a camera would tag it: GPS position and IPTC keywords, no description.
 cp colour.jpg tagged.jpg
