@@ -39,6 +39,7 @@ TJPEGDecompressor::TJPEGDecompressor(const uint8_t* data, size_t size) {
     JPEGGuarded(errors_, [&] {
       JPEGMemorySource(info_, source_, data, size);
       jpeg_read_header(&info_, TRUE);
+      source_.end_marker_optional = !jpeg_has_multiple_scans(&info_);
     });
     SetScale(1, false);
   } catch (...) {

@@ -15,7 +15,7 @@ void Nothing(j_decompress_ptr) {}
 
 boolean SupplyEndMarker(j_decompress_ptr info) {
   TJPEGMemorySource& source = SourceOf(info);
-  if (source.supplied_end_marker) WARNMS(info, JWRN_JPEG_EOF);
+  if (source.supplied_end_marker || !source.end_marker_optional) WARNMS(info, JWRN_JPEG_EOF);
   source.supplied_end_marker = true;
   source.library.next_input_byte = kEndOfImage;
   source.library.bytes_in_buffer = sizeof(kEndOfImage);

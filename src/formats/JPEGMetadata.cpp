@@ -53,9 +53,18 @@ Exiv2::ExifData::const_iterator FindByTagName(const Exiv2::ExifData& exif,
 // Values longer than this (maker notes, embedded tables) are shown by their size only.
 constexpr long kMaxShownValueBytes = 256;
 
+// The library's rendering of a value; a value it cannot render shows as empty.
+std::string ValueText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& exif) {
+  try {
+    return datum.print(&exif);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 std::string SummaryValue(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& exif) {
   if (datum.size() > kMaxShownValueBytes) return "(" + std::to_string(datum.size()) + " bytes)";
-  return datum.print(&exif);
+  return ValueText(datum, exif);
 }
 
 // Degrees from the usual three rationals (degrees, minutes, seconds); fewer are allowed.
@@ -177,7 +186,7 @@ bool TJPEGMetadata::HasIptc() const { return !data_->iptc.empty(); }
 
 std::string TJPEGMetadata::TagText(std::string_view tag_name) const {
   const auto datum = FindByTagName(data_->exif, tag_name);
-  return datum == data_->exif.end() ? std::string() : datum->print(&data_->exif);
+  return datum == data_->exif.end() ? std::string() : ValueText(*datum, data_->exif);
 }
 
 void TJPEGMetadata::SetTagText(std::string_view tag_name, const std::string& text) {
@@ -216,8 +225,15 @@ bool TJPEGMetadata::GPSPosition(TGPSPosition& position) const {
 
 std::vector<std::vector<uint8_t>> TJPEGMetadata::MakeJPEGSegments() const {
   std::vector<std::vector<uint8_t>> segments;
-  if (!data_->exif.empty()) segments.push_back(MakeExifSegment(data_->exif, data_->byte_order));
-  if (!data_->iptc.empty()) segments.push_back(MakeIptcSegment(data_->iptc));
+  try {
+    if (!data_->exif.empty()) segments.push_back(MakeExifSegment(data_->exif, data_->byte_order));
+    if (!data_->iptc.empty()) segments.push_back(MakeIptcSegment(data_->iptc));
+  } catch (const Exception&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The library's own errors reach the user as ours, with its text.
+    throw Exception(std::string("Cannot write the image metadata: ") + e.what());
+  }
   return segments;
 }
 

@@ -90,6 +90,13 @@ TEST(JPEGDamage, TruncatedFilesRaise) {
   // Only the end marker missing: every row is there, and the image is the whole one.
   const std::vector<uint8_t> without_end(file.begin(), file.end() - 2);
   EXPECT_EQ(Decode(without_end, 1, false), Decode(file, 1, false));
+
+  // A progressive file cut anywhere, also between two scans, is refused.
+  const std::vector<uint8_t> progressive = ReadBytes(JPEGFixture("progressive.jpg"));
+  for (size_t length = 0; length + 1 < progressive.size(); ++length) {
+    const std::vector<uint8_t> cut(progressive.begin(), progressive.begin() + ptrdiff_t(length));
+    EXPECT_THROW(Decode(cut, 1, false), EJPEG) << "progressive cut at " << length;
+  }
 }
 
 size_t FindMarker(const std::vector<uint8_t>& file, uint8_t marker, size_t from = 0) {
