@@ -109,9 +109,10 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   layout.table_offset = offset;
   layout.pixel_offset = offset + layout.color_count * kColorTableEntrySize;
   layout.row_size = PaddedRowSize(layout.width, layout.bits);
-  // Every row must lie inside the block; computed in 64 bits, so no product wraps.
+  // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes times
+  // 2^31 rows would wrap even 64 bits.
   const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
-  if (available < 0 || layout.row_size * layout.height > available) RaiseInvalidSize();
+  if (available < 0 || layout.row_size > available / layout.height) RaiseInvalidSize();
   return layout;
 }
 
