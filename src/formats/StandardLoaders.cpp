@@ -3,6 +3,7 @@
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/BMPLoader.h"
 #include "formats/JPEGLoader.h"
+#include "formats/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -18,6 +19,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   // 4. raw pixel data
 
   // 5. PNG and MNG
+  registry.Add(PNGLoader());
 
   // 6. ICO and CUR
 
