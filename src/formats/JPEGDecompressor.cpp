@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/Exceptions.h"
+#include "image/LinearBitmap.h"
 
 namespace pixtrel {
 namespace {
@@ -11,9 +12,6 @@ namespace {
 // is bounded by the image model; this keeps a small file that declares a huge progressive image
 // from asking for many gigabytes before a single scan has been checked.
 constexpr long kMaxDecoderMemory = 2047L * 1024 * 1024;
-
-// Largest pixel buffer the image model accepts (bytes).
-constexpr int64_t kMaxImageBytes = 2147483646;
 
 // Channel = stored value x black / 255, rounded (stored CMYK values are inverted).
 void ConvertInvertedCMYKRow(const uint8_t* cmyk, uint8_t* bgr, int32_t width) {
@@ -77,7 +75,7 @@ int32_t TJPEGDecompressor::OutputPixelSize() const { return IsGrayscale() ? 1 : 
 void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
   // The image model's limit is checked before libjpeg allocates anything for the output.
   const int64_t bytes = int64_t{OutputWidth()} * OutputHeight() * OutputPixelSize();
-  if (bytes > kMaxImageBytes) throw ELinearBitmap("Out of memory");
+  if (bytes > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
   std::vector<uint8_t> cmyk_row(IsCMYK() ? size_t(OutputWidth()) * 4 : 0);
   JPEGGuarded(errors_, [&] {
     jpeg_start_decompress(&info_);
