@@ -110,6 +110,18 @@ TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadat
 
 TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
 
+TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screen_width,
+                                             int32_t screen_height)
+    : loader_(loader) {
+  loader_.MaxWidth = static_cast<int32_t>(int64_t{screen_width} * 2 / 3);
+  loader_.MaxHeight = static_cast<int32_t>(int64_t{screen_height} * 2 / 3);
+}
+
+TJPEGPreviewSizeScope::~TJPEGPreviewSizeScope() {
+  loader_.MaxWidth = INT32_MAX;
+  loader_.MaxHeight = INT32_MAX;
+}
+
 TJPEGLoader& JPEGLoader() {
   static TJPEGLoader loader;
   return loader;

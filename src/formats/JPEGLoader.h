@@ -61,6 +61,19 @@ private:
   TJPEGLoader& loader_;
 };
 
+// While the open dialog shows previews, JPEG files load scaled down to about two thirds of the
+// screen; the full size returns when the scope ends.
+class TJPEGPreviewSizeScope {
+public:
+  TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screen_width, int32_t screen_height);
+  ~TJPEGPreviewSizeScope();
+  TJPEGPreviewSizeScope(const TJPEGPreviewSizeScope&) = delete;
+  TJPEGPreviewSizeScope& operator=(const TJPEGPreviewSizeScope&) = delete;
+
+private:
+  TJPEGLoader& loader_;
+};
+
 // The process-wide JPEG loader registered in the loader registry.
 TJPEGLoader& JPEGLoader();
 

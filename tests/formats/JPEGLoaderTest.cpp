@@ -76,6 +76,23 @@ TEST(JPEGLoader, PreviewScaleFollowsTheMaximumSize) {
   }
 }
 
+TEST(JPEGLoader, PreviewScopeScalesToTwoThirdsOfTheScreen) {
+  TJPEGLoader loader;
+  const std::vector<uint8_t> file = ReadBytes(JPEGFixture("colour.jpg"));
+  TLinearBitmap bitmap;
+  {
+    TJPEGPreviewSizeScope previews(loader, 45, 30);  // maximum 30 x 20: half size still covers it
+    EXPECT_EQ(loader.MaxWidth, 30);
+    EXPECT_EQ(loader.MaxHeight, 20);
+    LoadBytes(loader, file, bitmap);
+    EXPECT_EQ(bitmap.Width(), 31);
+  }
+  EXPECT_EQ(loader.MaxWidth, INT32_MAX);
+  EXPECT_EQ(loader.MaxHeight, INT32_MAX);
+  LoadBytes(loader, file, bitmap);
+  EXPECT_EQ(bitmap.Width(), 61);
+}
+
 TEST(JPEGLoader, DamagedFileLeavesTheImageIntact) {
   TLinearBitmap bitmap(7, 5, TPixelFormat::Bgr24);
   bitmap.FillColor(MakeColor(1, 2, 3));
