@@ -10,16 +10,10 @@ namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
+using test::PackedPixels;
 
 test::TToolResult Convert(const std::string& in, const std::string& out) {
   return test::RunToolWithStatus({std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli", "convert", in, out}, true);
-}
-
-std::vector<uint8_t> PackedPixels(const TLinearBitmap& bitmap) {
-  std::vector<uint8_t> pixels;
-  for (int32_t y = 0; y < bitmap.Height(); ++y)
-    pixels.insert(pixels.end(), bitmap.RowAddress(y), bitmap.RowAddress(y) + size_t(bitmap.Width()) * bitmap.PixelSize());
-  return pixels;
 }
 
 double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

@@ -15,15 +15,8 @@ namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
+using test::PackedPixels;
 using test::ReadBytes;
-
-std::vector<uint8_t> PackedPixels(const TLinearBitmap& bitmap) {
-  std::vector<uint8_t> pixels;
-  const size_t row = size_t(bitmap.Width()) * bitmap.PixelSize();
-  for (int32_t y = 0; y < bitmap.Height(); ++y)
-    pixels.insert(pixels.end(), bitmap.RowAddress(y), bitmap.RowAddress(y) + row);
-  return pixels;
-}
 
 void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
   TMemStream stream;

@@ -14,7 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "image/LinearBitmap.h"
+
 namespace pixtrel::test {
+
+// A bitmap's pixels without row padding, for comparing with reference images.
+inline std::vector<uint8_t> PackedPixels(const TLinearBitmap& bitmap) {
+  std::vector<uint8_t> pixels;
+  const size_t row = size_t(bitmap.Width()) * bitmap.PixelSize();
+  for (int32_t y = 0; y < bitmap.Height(); ++y)
+    pixels.insert(pixels.end(), bitmap.RowAddress(y), bitmap.RowAddress(y) + row);
+  return pixels;
+}
 
 inline std::string JPEGFixture(const std::string& name) {
   return std::string(PIXTREL_TEST_DATA) + "/jpeg/" + name;
