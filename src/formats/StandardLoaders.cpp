@@ -2,6 +2,7 @@
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/BMPLoader.h"
+#include "formats/JPEGLoader.h"
 #include "formats/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   // 1. plug-in libraries (TImageDLLLoader)
 
   // 2. JPEG
+  registry.Add(JPEGLoader());
 
   // 3. CR2
 
