@@ -83,10 +83,16 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
             "Windows icon (*.ico)|*.ico|Windows metafile (*.wmf)|*.wmf|Zsoft Paintbrush (*.pcx)|*.pcx");
 }
 
-TEST(LoaderRegistry, GlobalRegistryHoldsTheBmpLoader) {
+TEST(LoaderRegistry, GlobalRegistryHoldsTheBuiltInLoaders) {
   TBitmapLoaders& registry = BitmapLoaders();
-  EXPECT_EQ(registry.GetLoadFilter(), "*.bmp)|*.bmp|Windows bitmap (*.bmp)|*.bmp|");
-  EXPECT_EQ(registry.GetSaveFilter(), "Windows bitmap (*.bmp)|*.bmp");
+  EXPECT_EQ(registry.GetLoadFilter(),
+            "*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp)|*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp|"
+            "Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
+            "Multiple-image Network Graphics (*.mng)|*.mng|Portable Network Graphics (*.png)|*.png|"
+            "Windows bitmap (*.bmp)|*.bmp|");
+  EXPECT_EQ(registry.GetSaveFilter(),
+            "Joint Picture Expert Group (*.jpg)|*.jpg|Multiple-image Network Graphics (*.mng)|*.mng|"
+            "Portable Network Graphics (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp");
   for (const char* ext : {"bmp", "BMP", "Bmp"}) {
     EXPECT_EQ(&registry.FindLoader(ext), &BMPLoader()) << ext;
     EXPECT_EQ(&registry.FindSaver(ext), &BMPLoader()) << ext;
