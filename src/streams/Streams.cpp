@@ -1,0 +1,77 @@
+#include "streams/Streams.h"
+
+#include <algorithm>
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int32_t CopyBlockSize = 4096;
+
+// Switches a stream's ExactTransfer off for a scope and back on afterwards if it had been on.
+class InexactScope {
+public:
+  explicit InexactScope(TBaseStream& stream) : stream_(stream), wasExact_(stream.ExactTransfer()) {
+    if (wasExact_) stream_.SetExactTransfer(false);
+  }
+  ~InexactScope() {
+    // Restoring a flag only sets booleans down the chain; it cannot fail.
+    if (wasExact_) stream_.SetExactTransfer(true);
+  }
+  InexactScope(const InexactScope&) = delete;
+  InexactScope& operator=(const InexactScope&) = delete;
+
+private:
+  TBaseStream& stream_;
+  bool wasExact_;
+};
+
+}  // namespace
+
+void TBaseStream::SetExactTransfer(bool value) { exactTransfer_ = value; }
+
+bool TBaseStream::EndOfStream() { return Available() == 0; }
+
+void TBaseStream::Flush() {}
+
+void TBaseStream::Finish() {}
+
+void TBaseStream::CopyFrom(TBaseStream& source) {
+  InexactScope inexact(source);
+  uint8_t block[CopyBlockSize];
+  while (!source.EndOfStream()) {
+    const int32_t got = source.Read(block, CopyBlockSize);
+    if (got <= 0) break;  // a source that claims more data but delivers none would loop forever
+    Write(block, got);
+  }
+}
+
+int64_t TBaseStream::CopyTo(TBaseStream* dest, int64_t maxCount) {
+  uint8_t block[CopyBlockSize];
+  int64_t copied = 0;
+  while (copied < maxCount && !EndOfStream()) {
+    const auto wanted = static_cast<int32_t>(std::min<int64_t>(CopyBlockSize, maxCount - copied));
+    const int32_t got = Read(block, wanted);
+    if (got <= 0) break;
+    if (dest) dest->Write(block, got);
+    copied += got;
+  }
+  return copied;
+}
+
+void TFilterStream::SetExactTransfer(bool value) {
+  TBaseStream::SetExactTransfer(value);
+  next_.SetExactTransfer(value);
+}
+
+int32_t TFilterStream::Write(const void* buffer, int32_t count) { return next_.Write(buffer, count); }
+
+int32_t TFilterStream::Read(void* buffer, int32_t count) { return next_.Read(buffer, count); }
+
+int32_t TFilterStream::Available() { return next_.Available(); }
+
+void TFilterStream::Finish() { Flush(); }
+
+int32_t TSeekableStream::Available() { return Size() - Position(); }
+
+}  // namespace pixtrel
