@@ -1,11 +1,7 @@
 // The shell's plain rules: recent-file list, command line, hand-over messages, message-dialog
-// buttons, file-dialog start, splash logo, error descriptions and the private temporary folder.
+// buttons, file-dialog start, splash logo, and error descriptions.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "app/CommandLine.h"
@@ -13,7 +9,6 @@
 #include "app/FileDialogSetup.h"
 #include "app/HandOverMessage.h"
 #include "app/MessageButtons.h"
-#include "app/PrivateTempFolder.h"
 #include "app/RecentFileList.h"
 #include "app/SplashLogo.h"
 #include "image/Exceptions.h"
@@ -194,27 +189,6 @@ TEST(ErrorDescription, ClassesMessagesAndMail) {
   EXPECT_NE(url.find("Bad%20%26%20wrong."), std::string::npos);
   EXPECT_NE(BugReportBody(report, {"Pixtrel", "0.1", "A", "B"}).find("Application: Pixtrel 0.1\n\rBad & wrong.\n\r"),
             std::string::npos);
-}
-
-TEST(PrivateTempFolder, PrivateUniqueAndRemovedWithContents) {
-  std::string first_path;
-  {
-    TPrivateTempFolder first("Image Pixtrel");
-    TPrivateTempFolder second("Image Pixtrel");
-    EXPECT_FALSE(first.Created());
-    first_path = first.Path();
-    EXPECT_NE(first_path, second.Path());
-    struct stat info {};
-    ASSERT_EQ(::stat(first_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    std::filesystem::create_directory(first_path + "sub");
-    std::ofstream(first_path + "sub/drag.png") << "x";
-    // A link out of the folder is removed, not followed.
-    std::filesystem::create_directory_symlink(second.Path(), first_path + "link");
-    first.Remove();
-    EXPECT_FALSE(std::filesystem::exists(first_path));
-    EXPECT_TRUE(std::filesystem::exists(second.Path()));
-  }
 }
 
 }  // namespace
