@@ -9,12 +9,12 @@
 #include "app/CommandLine.h"
 #include "app/ShellSettings.h"
 #include "app/ui/ImageOpener.h"
+#include "app/ui/SplashForm.h"
 
 class QMenu;
 
 namespace pixtrel {
 
-class TSplashForm;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT

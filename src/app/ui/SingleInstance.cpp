@@ -44,7 +44,8 @@ QString SingleInstanceName() {
 
 THandOverServer::THandOverServer(Receiver receiver, QObject* parent)
     : QObject(parent), receiver_(std::move(receiver)) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  // No socket options: with them Qt binds elsewhere and renames over the name, which would
+  // silently take the name from a running instance. The socket's folder is private instead.
   connect(&server_, &QLocalServer::newConnection, this, &THandOverServer::Accept);
 }
 
