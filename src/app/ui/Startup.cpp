@@ -11,6 +11,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/QtText.h"
+#include "app/ui/QuitOnTerminate.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/SplashForm.h"
 
@@ -66,6 +67,7 @@ int RunPixtrel(const QStringList& arguments) {
     splash->show();
     main_form.showMaximized();
   }
+  QuitEventLoopOnTerminate();
   const int exit_code = QApplication::exec();
   return exit_code;
 }
