@@ -42,6 +42,7 @@ void LoadUserInterfaceLanguage(const QString& folder) {
 int RunPixtrel(const QStringList& arguments) {
   QApplication::setApplicationName(kApplicationTitle);
   QApplication::setApplicationDisplayName(kApplicationTitle);
+  QApplication::setWindowIcon(QPixmap::fromImage(TSplashForm::LogoImage()));
   const QString folder = ProgramFolder();
   SetProgramSetup(ChooseSettingsStore(folder));
   LoadUserInterfaceLanguage(folder);

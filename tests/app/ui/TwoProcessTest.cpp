@@ -29,6 +29,9 @@ protected:
     environment_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
     environment_.insert("TMPDIR", home_.path());
     environment_.remove("QT_QPA_PLATFORM");  // the real display
+    // In sanitizer builds: what the desktop's system libraries keep until exit is not ours.
+    environment_.insert("LSAN_OPTIONS", "suppressions=" + QString::fromUtf8(PIXTREL_TEST_SOURCE_DIR) +
+                                            "/system-library-leaks.supp");
   }
   void TearDown() override {
     if (first_.state() != QProcess::NotRunning) {
