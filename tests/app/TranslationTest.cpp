@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/LanguageChoice.h"
 #include "app/ProgramSetupIni.h"
 #include "app/ResourceStrings.h"
 #include "app/TranslationTools.h"
@@ -198,6 +199,31 @@ TEST_F(LoadLanguageTest, InvalidCodeCountsAsAbsentAndNoSetupRaises) {
   EXPECT_FALSE(LoadLanguage(&setup_, folder_, "").activated);
   EXPECT_EQ(TranslationManager(), nullptr);
   EXPECT_EQ(ErrorOf([&] { LoadLanguage(nullptr, folder_, ""); }), "Setup not assigned");
+}
+
+TEST(LanguageList, CodesFromFileNamesSortedWithEnglish) {
+  const auto entries = ListLanguages({"0419_Russian.lrs", "0407_German.lrs.txt", "0407_German.lrs",
+                                      "notes.txt", "0409_x.y.lrs.txt", "bad_code.lrs"});
+  std::vector<std::string> codes;
+  for (const auto& e : entries) codes.push_back(e.code);
+  // "0409_x.y.lrs.txt" names no loadable language: "0409_x.lrs.txt" is what would be read.
+  EXPECT_EQ(codes, (std::vector<std::string>{"0407_German", "0409_English", "0419_Russian"}));
+  EXPECT_EQ(PreselectedLanguage(entries, "0419_Russian"), 2);
+  EXPECT_EQ(PreselectedLanguage(entries, "0411_Japanese"), 1);
+  EXPECT_EQ(PreselectedLanguage({}, ""), -1);
+}
+
+TEST_F(LoadLanguageTest, ChoosingStoresLoadsAndAsksForRestartOnlyOnChange) {
+  Write("0407_German.lrs.txt", "Loading\tLaden\tSLoading\n");
+  auto result = ChooseLanguage(setup_, "0409_English", folder_, "");
+  EXPECT_FALSE(result.changed);
+  result = ChooseLanguage(setup_, "0407_German", folder_, "");
+  EXPECT_TRUE(result.changed);
+  EXPECT_TRUE(result.restart_needed);
+  EXPECT_EQ(setup_.ReadStringValue("Language"), "0407_German");
+  result = ChooseLanguage(setup_, "0407_German", folder_, "");
+  EXPECT_FALSE(result.changed);
+  EXPECT_FALSE(result.restart_needed);
 }
 
 TEST(ResourceStringTable, GeneratedIdentifierFileReadsBack) {

@@ -19,6 +19,7 @@
 #include "app/ResourceStrings.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
@@ -122,7 +123,9 @@ void TMainForm::BuildMenus() {
   AddMenu(bar, kOperationsMenu, "&Operations");
 
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
-  AddItem(options, kLanguageItem, "Language...")->setEnabled(false);
+  connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
+    Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
+  });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
@@ -218,7 +221,9 @@ void TMainForm::GiveActionsHints() {
 void TMainForm::OpenCommandLine() {
   switch (command_line_.mode) {
     case TStartMode::Normal:
-    case TStartMode::LanguageSelection:  // the language selector is not part of this build yet
+      return;
+    case TStartMode::LanguageSelection:
+      Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
       return;
     case TStartMode::FileAssociations:
       // Only the association dialog would run; without it the program ends at once, writing

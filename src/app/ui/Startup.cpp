@@ -25,6 +25,10 @@ std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& program_folder
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + "/"; }
 
+QString IdentifierFilePath(const QString& program_folder) {
+  return program_folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".drc";
+}
+
 namespace {
 std::vector<std::string> ToStrings(const QStringList& list) {
   std::vector<std::string> strings;
@@ -33,8 +37,8 @@ std::vector<std::string> ToStrings(const QStringList& list) {
 }
 
 void LoadUserInterfaceLanguage(const QString& folder) {
-  const QString identifiers = folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".drc";
-  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(identifiers));
+  const TLanguageLoadResult result =
+      LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
   if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK);
 }
 }  // namespace

@@ -17,6 +17,9 @@ std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& program_folder
 // The program folder with a trailing "/".
 QString ProgramFolder();
 
+// The identifier file of the translations: the program's name with ".drc" in program_folder.
+QString IdentifierFilePath(const QString& program_folder);
+
 // Runs Pixtrel with the arguments after the program name; returns the exit code. The
 // QApplication must exist.
 int RunPixtrel(const QStringList& arguments);

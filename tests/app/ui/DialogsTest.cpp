@@ -9,9 +9,13 @@
 #include <QTest>
 #include <fstream>
 
+#include "app/ProgramSetupIni.h"
 #include "app/TranslationTools.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/InputText.h"
+#include "app/ui/LanguageSelectorForm.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MainMenus.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/MessageForm.h"
 #include "app/ui/ShellServices.h"
@@ -209,6 +213,55 @@ TEST(TranslateFormTest, KeysOfTheClassAndItsAncestorsApply) {
   base.show();
   EXPECT_EQ(apply->text(), "Apply");
   DeactivateTranslation();
+}
+
+TEST(TranslateFormTest, MainWindowMenuCaptions) {
+  QTemporaryDir dir;
+  const std::string language = (dir.path() + "/0407_German.lrs.txt").toStdString();
+  std::ofstream(language) << "&Open...\t&Öffnen...\tTMainForm: FileOpenItem.text\n"
+                             "E&xit\t\tTMainForm: FileExitItem.text\n";
+  ActivateTranslation(language, "");
+  TMainForm form(nullptr, TCommandLine{}, dir.path() + "/");
+  EXPECT_EQ(form.findChild<QAction*>(menu_names::kFileOpenItem)->text(), "&Öffnen...");
+  EXPECT_EQ(form.findChild<QAction*>(menu_names::kFileExitItem)->text(), "E&xit");
+  DeactivateTranslation();
+}
+
+TEST(LanguageSelectorTest, ChoosingALanguageStoresItAndAsksForRestart) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  std::ofstream((folder + "0407_German.lrs.txt").toStdString()) << "Loading\tLaden\tSLoading\n";
+  std::ofstream((folder + "0419_Russian.lrs").toStdString()) << "MZ";
+  SetProgramSetup(std::make_unique<TProgramSetupIni>((folder + "Pixtrel.ini").toStdString()));
+  QStringList rows;
+  QString current;
+  QStringList messages;
+  WhenModalShown([&](QWidget* modal) {
+    auto* form = qobject_cast<TLanguageSelectorForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->List()->count(); ++i) rows << form->List()->item(i)->text();
+    current = form->List()->currentItem()->text();
+    // OK without a selection is refused with a message, and the dialog stays.
+    form->List()->clearSelection();
+    WhenModalShown([&](QWidget* error) {
+      messages << error->findChild<QLabel*>("MessageText")->text();
+      QTest::keyClick(error, Qt::Key_Return);
+      form->List()->setCurrentRow(0);
+      WhenModalShown([&](QWidget* info) {
+        messages << info->findChild<QLabel*>("MessageText")->text();
+        QTest::keyClick(info, Qt::Key_Return);
+      });
+      form->accept();
+    });
+    form->findChild<QPushButton*>("OKButton")->click();
+  });
+  EXPECT_TRUE(ShowLanguageSelector(true, folder));
+  EXPECT_EQ(rows, (QStringList{"0407_German", "0409_English", "0419_Russian"}));
+  EXPECT_EQ(current, "0409_English");
+  EXPECT_EQ(messages, (QStringList{"No language selected", "Program must be restarted for changes to take effect."}));
+  EXPECT_EQ(ProgramSetup()->ReadStringValue("Language"), "0407_German");
+  DeactivateTranslation();
+  SetProgramSetup(nullptr);
 }
 
 }  // namespace
