@@ -146,6 +146,19 @@ TEST_F(ErrorHandlerTest, MailFailureIsReportedAndAbortIsSilent) {
   ShowException(std::make_exception_ptr(EAbort()));
 }
 
+TEST_F(ErrorHandlerTest, ExceptionReachingTheEventLoopIsShownAndTheLoopGoesOn) {
+  QString text;
+  WhenModalShown([&](QWidget* modal) {
+    text = modal->findChild<QLabel*>("MessageText")->text();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  bool after = false;
+  QTimer::singleShot(0, [] { throw EInOutError("Read less than expected"); });
+  QTimer::singleShot(50, [&] { after = true; });
+  EXPECT_TRUE(testing::WaitUntil([&] { return after; }));
+  EXPECT_EQ(text, "Read less than expected.");
+}
+
 TEST(InputTextTest, AcceptReturnsTheTextAndCancelKeepsTheValue) {
   QString value = "old";
   QStringList changes;

@@ -118,6 +118,17 @@ TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
     EXPECT_TRUE(ini.contains(key)) << key << " in " << ini.toStdString();
 }
 
+TEST_F(MainFormTest, AssociationModeWritesOnlyTheProgramPath) {
+  WriteIni("ImageGamma=1.5\nRecentFileList=/a.bmp|\n");
+  SetProgramSetup(ChooseSettingsStore(folder_));
+  {
+    auto form = Start({"**"});
+    // The store was freed (and saved) at once, so nothing more is written at exit.
+    EXPECT_EQ(ProgramSetup(), nullptr);
+  }
+  EXPECT_EQ(ReadIni(), "ImageGamma=1.5\nRecentFileList=/a.bmp|\nPixtrelPath=" + folder_ + "\n");
+}
+
 TEST_F(MainFormTest, UnreadableCommandLineFileShowsTheErrorAndKeepsRunning) {
   SetProgramSetup(std::make_unique<TProgramSetupIni>((folder_ + "Pixtrel.ini").toStdString()));
   QString shown;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "app/ui/ErrorHandler.h"
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
   const QByteArray root = home.path().toLocal8Bit();
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
   setenv("TMPDIR", root.constData(), 1);
   // The offscreen platform unless a test run asks for a real display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
+  // The program's own application object, so that its event-loop error handling is tested too.
+  pixtrel::TPixtrelApplication application(argc, argv);
   QApplication::setApplicationDisplayName("Image Pixtrel");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
