@@ -39,7 +39,7 @@ cmake --build build-fuzz -j "$jobs"
 fuzz_seconds=${PIXTREL_FUZZ_SECONDS:-10}
 shopt -s nullglob
 for target in build-fuzz/fuzz/*; do
-  [[ -x "$target" ]] || continue
+  [[ -f "$target" && -x "$target" ]] || continue
   name=$(basename "$target")
   corpus="$root/tests/data/fuzz/$name"
   work=$(mktemp -d)

@@ -5,6 +5,7 @@ namespace pixtrel::cli {
 // Command handlers, each defined in its own file.
 int InfoCommand(std::span<const std::string> args);
 int ConvertCommand(std::span<const std::string> args);
+int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
@@ -12,6 +13,7 @@ std::span<const CliCommand> CommandTable() {
       {"help", "help", nullptr},  // handled by main
       {"info", "info FILE", InfoCommand},
       {"convert", "convert IN OUT", ConvertCommand},
+      {"eval", "eval TEXT", EvalCommand},
       {"identifiers", "identifiers OUT", IdentifiersCommand},
   };
   return table;

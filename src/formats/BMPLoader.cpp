@@ -19,7 +19,7 @@ using bmp::TBMPInfo;
 // RLE data can describe a huge image in a few bytes (runs of 255 pixels, deltas, an early
 // end of bitmap). Images beyond this allowance plus 1024 pixels per compressed byte are
 // refused before anything is allocated.
-constexpr int64_t kRunLengthPixelAllowance = int64_t{64} << 20;
+constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 
 void SeekToPixels(TSeekableStream& stream, int64_t start, const TBMPInfo& info) {
   const int64_t offset = start + info.pixelOffset;
@@ -38,11 +38,11 @@ int32_t ImageRow(const TBMPInfo& info, int32_t fileRow) {
 void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap& bitmap) {
   const int32_t width = info.width;
   std::vector<uint8_t> row(static_cast<size_t>(info.rowSize));
-  const int32_t pixelBytes = width * 3;
+  const int64_t pixelBytes = int64_t{width} * 3;  // 24-bit rows only; fits: rowSize does
   for (int32_t fileRow = 0; fileRow < info.height; ++fileRow) {
     uint8_t* dest = bitmap.Row(ImageRow(info, fileRow));
     if (info.bitsPerPixel == 24) {  // straight into the image, then past the padding
-      stream.Read(dest, pixelBytes);
+      stream.Read(dest, static_cast<int32_t>(pixelBytes));
       if (info.rowSize > pixelBytes) stream.Read(row.data(), static_cast<int32_t>(info.rowSize - pixelBytes));
       continue;
     }
@@ -55,10 +55,13 @@ void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitm
   }
 }
 
+void RefuseRunLengthBomb(TSeekableStream& stream, const TBMPInfo& info) {
+  if (int64_t{info.width} * info.height > kRunLengthPixelAllowance + int64_t{stream.Available()} * 1024)
+    throw Exception("Unsupported file format");
+}
+
 void ReadRunLength(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap& bitmap) {
   const int32_t available = stream.Available();
-  if (int64_t{info.width} * info.height > kRunLengthPixelAllowance + int64_t{available} * 1024)
-    throw Exception("Unsupported file format");
   std::vector<uint8_t> data(static_cast<size_t>(available));
   stream.Read(data.data(), available);
   bitmap.Fill(0);  // pixels that no code sets are index 0
@@ -73,7 +76,10 @@ void ReadImage(TSeekableStream& stream, TLinearBitmap& bitmap) {
   const TBMPInfo info = bmp::ReadBMPHeader(stream, start);
   SeekToPixels(stream, start, info);
   const bool runLength = info.compression == bmp::kRle8 || info.compression == bmp::kRle4;
-  if (!runLength) RequireStreamHolds(stream, info.rowSize * info.height);
+  if (runLength)
+    RefuseRunLengthBomb(stream, info);
+  else
+    RequireStreamHolds(stream, info.rowSize * info.height);
   bitmap.Allocate(info.width, info.height, info.IsIndexed() ? TPixelFormat::Indexed8 : TPixelFormat::Bgr24);
   if (info.IsIndexed()) std::memcpy(bitmap.Palette(), info.palette.data(), sizeof(TPalette));
   if (runLength)

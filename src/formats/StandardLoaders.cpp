@@ -2,6 +2,7 @@
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/BMPLoader.h"
+#include "formats/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -16,6 +17,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   // 4. raw pixel data
 
   // 5. PNG and MNG
+  registry.Add(PNGLoader());
 
   // 6. ICO and CUR
 

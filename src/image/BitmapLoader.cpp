@@ -2,9 +2,9 @@
 
 #include "image/Exceptions.h"
 #include "image/PathUtils.h"
-#include "image/SafeFileSave.h"
 #include "image/TemporaryStorage.h"
 #include "streams/FileStream.h"
+#include "streams/ReplacingFileStream.h"
 
 namespace pixtrel {
 
@@ -57,7 +57,9 @@ void TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string&
 
 void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext,
                                const TLinearBitmap& bitmap) {
-  SaveFileSafely(fileName, [&](TSeekableStream& stream) { SaveToStream(stream, ext, bitmap); });
+  TReplacingFileStream stream(fileName);  // the target is replaced only by Finish()
+  SaveToStream(stream, ext, bitmap);
+  stream.Finish();
 }
 
 void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext,

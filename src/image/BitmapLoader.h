@@ -7,7 +7,7 @@
 // bridges the other one:
 //  - file pair over the stream pair: loading opens the file read-only; saving writes a
 //    temporary file beside the target and renames it over the target only when the whole
-//    image was written (see SafeFileSave.h), so a failed save leaves the original intact;
+//    image was written (TReplacingFileStream), so a failed save leaves the original intact;
 //  - stream pair over the file pair: the bytes go through an exclusive temporary file in the
 //    process's private temporary folder, removed on every path (see TemporaryStorage.h).
 //

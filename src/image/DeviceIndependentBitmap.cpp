@@ -1,19 +1,26 @@
 #include "image/DeviceIndependentBitmap.h"
 
-#include <bit>
+#include <span>
 #include <climits>
 #include <cstring>
 
+#include "formats/BMPPixels.h"
 #include "image/ByteOrder.h"
 #include "image/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/PixelConversion.h"
 
 namespace pixtrel {
 
 namespace {
 
 constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitFields = 3;
+// Run-length data can describe a huge image in a few bytes. Images beyond this allowance plus
+// 1024 pixels per compressed byte are refused before anything is allocated.
+constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 constexpr int32_t kColorTableEntrySize = 4;
 
 [[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
@@ -53,6 +60,11 @@ struct TDibLayout {
   int64_t row_size = 0;
   uint32_t masks[3] = {0, 0, 0};  // red, green, blue, for 16 and 32 bits
 };
+
+bool IsRunLength(const TDibLayout& layout) {
+  return (layout.compression == kCompressionRle8 && layout.bits == 8) ||
+         (layout.compression == kCompressionRle4 && layout.bits == 4);
+}
 
 bool IsKnownHeaderSize(uint32_t size) {
   // 40: the information header; 52 and 56: with masks; 108 and 124: versions 4 and 5.
@@ -95,8 +107,11 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
       ReadMasks(layout, data, offset, length);
       offset += 12;
     }
+  } else if (IsRunLength(layout)) {
+    // Run-length rows run bottom-up by definition.
+    if (layout.top_down) RaiseUnsupported();
   } else if (layout.compression != kCompressionNone) {
-    // Run-length and embedded JPEG/PNG data are not read here.
+    // Other bit counts with bit fields, and embedded JPEG/PNG data, are not read here.
     RaiseUnsupported();
   } else if (layout.bits == 16) {
     layout.masks[0] = 0x7C00, layout.masks[1] = 0x03E0, layout.masks[2] = 0x001F;
@@ -109,9 +124,17 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   layout.table_offset = offset;
   layout.pixel_offset = offset + layout.color_count * kColorTableEntrySize;
   layout.row_size = PaddedRowSize(layout.width, layout.bits);
-  // Every row must lie inside the block; computed in 64 bits, so no product wraps.
   const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
-  if (available < 0 || layout.row_size * layout.height > available) RaiseInvalidSize();
+  if (available < 0) RaiseInvalidSize();
+  if (IsRunLength(layout)) {
+    if (int64_t{layout.width} * layout.height > kRunLengthPixelAllowance + available * 1024) {
+      RaiseInvalidSize();
+    }
+  } else if (layout.row_size > available / layout.height) {
+    // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes
+    // times 2^31 rows would wrap even 64 bits.
+    RaiseInvalidSize();
+  }
   return layout;
 }
 
@@ -125,58 +148,41 @@ TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
   return palette;
 }
 
-// One colour channel described by a mask: extracted and scaled to 0..255.
-struct TChannel {
-  uint32_t mask = 0;
-  int shift = 0;
-  uint32_t max = 0;
-  explicit TChannel(uint32_t m) : mask(m) {
-    if (m == 0) return;
-    shift = std::countr_zero(m);
-    max = m >> shift;
+// Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
+void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
+  if (layout.bits == 32 && layout.compression == kCompressionNone) {
+    bmp::Convert32BitRow(in, layout.width, out);
+    return;
   }
-  uint8_t Level(uint32_t pixel) const {
-    if (max == 0) return 0;
-    const uint64_t v = (pixel & mask) >> shift;
-    return static_cast<uint8_t>((v * 255 + max / 2) / max);
+  const bmp::TBitFields fields =
+      bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
+  if (layout.bits == 16) {
+    bmp::Convert16BitRow(in, fields, layout.width, out);
+    return;
   }
-};
+  for (int32_t x = 0; x < layout.width; ++x, in += 4, out += 3) {
+    const uint32_t pixel = ReadLE32(in);
+    out[0] = fields.blue.Extract(pixel);
+    out[1] = fields.green.Extract(pixel);
+    out[2] = fields.red.Extract(pixel);
+  }
+}
 
-// Reads one DIB row of Width pixels into a Bgr24 row.
-void DecodeRowToBgr24(const TDibLayout& layout, const uint8_t* in, uint8_t* out,
-                      const TPalette& palette) {
-  const int32_t width = layout.width;
-  switch (layout.bits) {
-    case 1:
-    case 4: {
-      const int per_byte = 8 / layout.bits;
-      const uint32_t index_mask = (1u << layout.bits) - 1;
-      for (int32_t x = 0; x < width; ++x) {
-        const int shift = 8 - layout.bits * (x % per_byte + 1);
-        const TPaletteEntry& e = palette[(in[x / per_byte] >> shift) & index_mask];
-        out[3 * x] = e.Blue, out[3 * x + 1] = e.Green, out[3 * x + 2] = e.Red;
-      }
-      break;
-    }
-    case 24:
-      std::memcpy(out, in, static_cast<size_t>(width) * 3);
-      break;
-    case 16:
-    case 32: {
-      if (layout.bits == 32 && layout.compression == kCompressionNone) {
-        for (int32_t x = 0; x < width; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
-        break;
-      }
-      const TChannel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]);
-      for (int32_t x = 0; x < width; ++x) {
-        const uint32_t pixel = layout.bits == 16 ? ReadLE16(in + 2 * x) : ReadLE32(in + 4 * x);
-        out[3 * x] = blue.Level(pixel), out[3 * x + 1] = green.Level(pixel);
-        out[3 * x + 2] = red.Level(pixel);
-      }
-      break;
-    }
-    default:
-      RaiseUnsupported();
+// Palette images: one index byte per pixel into an Indexed8 bitmap.
+void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t length,
+                       TLinearBitmap& result) {
+  const uint8_t* pixels = data + layout.pixel_offset;
+  if (IsRunLength(layout)) {
+    result.Fill(0);  // pixels that no code sets are index 0
+    const std::span<const uint8_t> codes(pixels, length - static_cast<size_t>(layout.pixel_offset));
+    const bool complete = bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height,
+                                               [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); });
+    if (!complete) RaiseInvalidSize();
+    return;
+  }
+  for (int32_t i = 0; i < layout.height; ++i) {
+    bmp::UnpackIndexRow(pixels + i * layout.row_size, layout.bits, layout.width,
+                        result.Row(layout.top_down ? i : layout.height - 1 - i));
   }
 }
 
@@ -207,19 +213,33 @@ std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap) {
 
 void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) {
   const TDibLayout layout = ParseLayout(data, length);
-  const TPalette palette = layout.bits <= 8 ? ReadColorTable(layout, data) : TPalette{};
-  const TPixelFormat format = layout.bits == 8 ? TPixelFormat::Indexed8 : TPixelFormat::Bgr24;
   result.Release();
-  result.Allocate(layout.width, layout.height, format, 0);
-  if (format == TPixelFormat::Indexed8) std::memcpy(result.Palette(), palette.data(), sizeof palette);
-
+  const bool indexed_result = layout.bits == 8;
+  // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
+  if (!indexed_result && int64_t{layout.width} * layout.height * 3 > MaxBitmapBytes) {
+    throw ELinearBitmap("Out of memory");
+  }
+  const TPalette palette = layout.bits <= 8 ? ReadColorTable(layout, data) : TPalette{};
+  if (indexed_result || IsRunLength(layout)) {
+    // Run-length codes jump between rows: decode the whole index image, then expand.
+    result.Allocate(layout.width, layout.height, TPixelFormat::Indexed8, 0);
+    std::memcpy(result.Palette(), palette.data(), sizeof palette);
+    DecodeIndexedRows(layout, data, length, result);
+    if (!indexed_result) result.ConvertTo(TPixelFormat::Bgr24);
+    return;
+  }
+  result.Allocate(layout.width, layout.height, TPixelFormat::Bgr24, 0);
+  std::vector<uint8_t> indices(layout.bits < 8 ? static_cast<size_t>(layout.width) : 0);
   for (int32_t i = 0; i < layout.height; ++i) {
     const uint8_t* in = data + layout.pixel_offset + i * layout.row_size;
     uint8_t* out = result.Row(layout.top_down ? i : layout.height - 1 - i);
-    if (layout.bits == 8) {
-      std::memcpy(out, in, static_cast<size_t>(layout.width));
+    if (layout.bits < 8) {
+      bmp::UnpackIndexRow(in, layout.bits, layout.width, indices.data());
+      ConvertIndexed8ToBgr24(indices.data(), out, indices.size(), palette.data());
+    } else if (layout.bits == 24) {
+      std::memcpy(out, in, static_cast<size_t>(layout.width) * 3);
     } else {
-      DecodeRowToBgr24(layout, in, out, palette);
+      DecodeDirectRow(layout, in, out);
     }
   }
 }

@@ -19,11 +19,13 @@ constexpr uint32_t DibInfoHeaderSize = 40;
 std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap);
 
 // Decodes a packed DIB of Length bytes into Result. Uncompressed 1, 4, 8, 16, 24 and 32 bits
-// per pixel and 16/32-bit bit fields are read; 8 bits give Indexed8 (table entries beyond
-// the table are black), all others Bgr24. Raises ELinearBitmap: "Unsupported pixel format"
-// for an unknown header version, bit count or compression (run-length data included);
-// "Invalid bitmap size" for a bad width or height or a block shorter than the header,
-// colour table and rows it declares.
+// per pixel, 16/32-bit bit fields (after a 40-byte header or inside a larger one) and RLE8 /
+// RLE4 run-length data are read; 8 bits give Indexed8 (table entries beyond the table are
+// black), all others Bgr24. Raises ELinearBitmap: "Unsupported pixel format" for an unknown
+// header version, bit count or compression; "Invalid bitmap size" for a bad width or height
+// (INT_MIN included), a block shorter than the header, colour table and rows it declares, or
+// run-length codes that end early or would describe an implausibly large image; "Out of
+// memory" above the image model's size limit.
 void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result);
 
 }  // namespace pixtrel

@@ -30,6 +30,8 @@ TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format)
   Allocate(width, height, format, 0);
 }
 
+TLinearBitmap::TLinearBitmap(const TAssignObject& source) : TAssignObject() { Assign(source); }
+
 TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() {
   CopyImageFrom(source);
 }
@@ -39,12 +41,11 @@ TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
   return *this;
 }
 
-TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) noexcept : TAssignObject() {
-  TakeOver(source);
-}
+// Moves go through MoveFrom: a descendant's pixels may not be a heap block to take over.
+TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) : TAssignObject() { MoveFrom(source); }
 
-TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) noexcept {
-  if (this != &source) TakeOver(source);
+TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) {
+  MoveFrom(source);
   return *this;
 }
 
@@ -174,6 +175,12 @@ void TLinearBitmap::PackRows() {
 void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
                                int32_t maxWidth, int32_t maxHeight) {
   if (source.PixelFormat() != pixel_format_) RaiseUnsupportedPixelFormat();
+  if (&source == this) {
+    // Rows would be overwritten before they are read: place from a copy.
+    const TLinearBitmap copy(*this);
+    PlaceImage(copy, x, y, maxWidth, maxHeight);
+    return;
+  }
   const int64_t left = std::max<int64_t>(x, 0);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t right = std::min<int64_t>(int64_t{x} + std::min(source.Width(), maxWidth), width_);
@@ -185,8 +192,7 @@ void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y
   const size_t row_bytes = static_cast<size_t>(right - left) * pixel_size_;
   for (int64_t row = top; row < bottom; ++row) {
     const uint8_t* from = source.Row(static_cast<int32_t>(source_y + row - top)) + source_x * pixel_size_;
-    // memmove: the source may be this very bitmap.
-    std::memmove(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
+    std::memcpy(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
   }
 }
 
@@ -258,6 +264,7 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
 
 void TLinearBitmap::FillColor(TColor color) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if ((color & 0xFFFFFF) == 0) {
     Fill(0);
     return;
@@ -283,6 +290,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
     Release();
     return;
   }
+  PrepareFlatAccess();
   if (!has_image_) {
     Allocate(newWidth, newHeight, TPixelFormat::Indexed8, 0);
     *palette_ = GrayPalette;
@@ -299,6 +307,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
 
 bool TLinearBitmap::IsGrayScale() const {
   if (!has_image_) return false;
+  PrepareFlatAccess();
   switch (pixel_format_) {
     case TPixelFormat::Indexed8:
       return *palette_ == GrayPalette;
@@ -319,6 +328,7 @@ bool TLinearBitmap::IsGrayScale() const {
 
 void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   planeCount = std::clamp(planeCount, 0, 3);
   TAlignedBlock own_copy;
@@ -341,6 +351,7 @@ void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
 
 TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
@@ -352,6 +363,7 @@ TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = NearestPaletteIndex(color, Palette()); break;
@@ -367,6 +379,7 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
 
 int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return *p;
@@ -378,6 +391,7 @@ int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = static_cast<uint8_t>(value); break;

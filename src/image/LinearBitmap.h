@@ -8,6 +8,8 @@
 // Bgr24 pixel stays inside it. Rows are packed unless a larger BytesPerLine was asked for
 // at allocation. A new buffer is not cleared. Row(), PixelAddress() do no checking; pointers
 // from them are stale after ConvertTo, PackRows, ResizeCanvas and every reallocation.
+// Conversions, fills and copies work row by row where rows are padded, so padding is never
+// read as pixels.
 //
 // One thread owns a bitmap at a time; workers may write disjoint rows concurrently but must
 // not allocate, convert or release it meanwhile.
@@ -34,11 +36,13 @@ public:
   TLinearBitmap() = default;
   // Allocate(Width, Height, Format, 0).
   TLinearBitmap(int32_t width, int32_t height, TPixelFormat format);
+  // Assign(Source), for sources of other TAssignObject classes.
+  explicit TLinearBitmap(const TAssignObject& source);
   // Copies (deep) and moves (takes over the buffer, leaves Source empty).
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
-  TLinearBitmap(TLinearBitmap&& source) noexcept;
-  TLinearBitmap& operator=(TLinearBitmap&& source) noexcept;
+  TLinearBitmap(TLinearBitmap&& source);
+  TLinearBitmap& operator=(TLinearBitmap&& source);
   ~TLinearBitmap() override;
 
   const char* ClassName() const noexcept override { return "TLinearBitmap"; }
@@ -87,6 +91,7 @@ public:
   virtual void PackRows();
   // Copies Source (same format, else "Unsupported pixel format") with its top-left corner at
   // (X, Y), at most MaxWidth x MaxHeight of it, clipped to this image. Palettes are untouched.
+  // Source may be this bitmap itself.
   virtual void PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
                           int32_t maxWidth = INT32_MAX, int32_t maxHeight = INT32_MAX);
 
@@ -137,9 +142,9 @@ public:
   // A packed DIB: 40-byte header, 256-entry colour table for Indexed8, rows bottom-up padded
   // to 4 bytes. Empty for formats other than Indexed8 and Bgr24.
   std::vector<uint8_t> MakeDIB() const;
-  // Reads a packed DIB of Length bytes (header, colour table, rows). 8-bit DIBs give
-  // Indexed8, all others Bgr24. Bad or unsupported data raises ELinearBitmap and leaves this
-  // bitmap unchanged.
+  // Reads a packed DIB of Length bytes (header, colour table, rows; run-length data too).
+  // 8-bit DIBs give Indexed8, all others Bgr24. Bad or unsupported data raises ELinearBitmap
+  // and leaves this bitmap unchanged (see DeviceIndependentBitmap.h).
   void LoadFromDIB(const void* dib, size_t length);
 
   // --- Files and streams, through the loader registry -------------------------------------
@@ -154,6 +159,10 @@ public:
   void SaveToStream(TSeekableStream& stream, const std::string& ext) const;
 
 protected:
+  // Called first by the operations that walk the flat buffer directly (FillColor,
+  // ResizeCanvas, IsGrayScale, AssignPlanes, pixel get/set): a descendant whose pixels are not
+  // one addressable buffer (a windowed file-mapped bitmap) makes them so here or raises.
+  virtual void PrepareFlatAccess() const {}
   // Frees the buffer and palette and resets the fields to the empty state.
   void ResetToEmpty() noexcept;
   // Makes sure an Indexed8 palette exists (new ones start as the grey ramp).

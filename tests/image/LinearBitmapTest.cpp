@@ -130,61 +130,72 @@ TEST(LinearBitmapConvert, CubeOf332) {
   EXPECT_EQ(b.Palette()[0x9B], (TPaletteEntry{255, 219, 146}));  // red 4, green 6, blue 3
 }
 
-// Every conversion path against a pixel-by-pixel expectation, on odd sizes (so the last pixel
-// of a buffer and the row ends are exercised) and on padded sources.
-TEST(LinearBitmapConvert, AllPathsMatchPerPixelDefinition) {
-  const int w = 13, h = 5;
-  for (int32_t stride_extra : {0, 7}) {
-    for (F from : {F::Indexed8, F::Gray16, F::Bgr24, F::Bgrx32}) {
-      for (F to : {F::Indexed8, F::Bgr24, F::Bgrx32}) {
-        if (from == to) continue;
-        TLinearBitmap src;
-        src.Allocate(w, h, from, stride_extra ? w * PixelSizeOf(from) + stride_extra : 0);
-        src.Fill(0xCC);  // padding gets a recognisable value
-        uint32_t seed = 12345;
-        for (int y = 0; y < h; ++y) {
-          for (int i = 0; i < w * src.PixelSize(); ++i) {
-            seed = seed * 1103515245 + 12345;
-            src.Row(y)[i] = static_cast<uint8_t>(seed >> 16);
-          }
-        }
-        if (from == F::Indexed8) {
-          for (int i = 0; i < 256; ++i) src.Palette()[i] = {uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
-        }
-        // The colour of every source pixel, by the definition of each format.
-        auto source_color = [&](int x, int y) -> TColor {
-          const uint8_t* p = src.PixelAddress(x, y);
-          if (from == F::Gray16) return MakeColor(p[1], p[1], p[1]);
-          if (from == F::Indexed8) return PaletteEntryColor(src.Palette()[p[0]]);
-          return MakeColor(p[2], p[1], p[0]);
-        };
-        TLinearBitmap dst(src);
-        dst.ConvertTo(to);
-        SCOPED_TRACE(testing::Message() << int(from) << "->" << int(to) << " pad " << stride_extra);
-        ASSERT_EQ(dst.PixelFormat(), to);
-        ASSERT_TRUE(dst.IsPacked());
-        ASSERT_EQ(dst.Palette() != nullptr, to == F::Indexed8);
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) {
-            const TColor c = source_color(x, y);
-            const uint8_t* p = dst.PixelAddress(x, y);
-            if (to == F::Indexed8) {
-              const int expected = from == F::Gray16 ? RedOf(c) : CubeIndex332(RedOf(c), GreenOf(c), BlueOf(c));
-              ASSERT_EQ(p[0], expected) << x << "," << y;
-              if (from == F::Gray16) {
-                ASSERT_TRUE(dst.IsGrayScale());
-              }
-            } else {
-              ASSERT_EQ(MakeColor(p[2], p[1], p[0]), c) << x << "," << y;
-              if (to == F::Bgrx32) {
-                ASSERT_EQ(p[3], 0);
-              }
-            }
-          }
+// Converts a pseudo-random image and checks every pixel against the definition of the
+// formats. Padding bytes of a padded source get a recognisable value that must not leak.
+void CheckConversion(F from, F to, int w, int h, int32_t strideExtra) {
+  SCOPED_TRACE(testing::Message() << int(from) << "->" << int(to) << " " << w << "x" << h
+                                  << " pad " << strideExtra);
+  TLinearBitmap src;
+  src.Allocate(w, h, from, strideExtra ? w * PixelSizeOf(from) + strideExtra : 0);
+  src.Fill(0xCC);
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y) {
+    for (int i = 0; i < w * src.PixelSize(); ++i) {
+      seed = seed * 1103515245 + 12345;
+      src.Row(y)[i] = static_cast<uint8_t>(seed >> 16);
+    }
+  }
+  if (from == F::Indexed8) {
+    for (int i = 0; i < 256; ++i) src.Palette()[i] = {uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
+  }
+  auto source_color = [&](int x, int y) -> TColor {
+    const uint8_t* p = src.PixelAddress(x, y);
+    if (from == F::Gray16) return MakeColor(p[1], p[1], p[1]);
+    if (from == F::Indexed8) return PaletteEntryColor(src.Palette()[p[0]]);
+    return MakeColor(p[2], p[1], p[0]);
+  };
+  TLinearBitmap dst(src);
+  dst.ConvertTo(to);
+  ASSERT_EQ(dst.PixelFormat(), to);
+  ASSERT_TRUE(dst.IsPacked());
+  ASSERT_EQ(dst.Palette() != nullptr, to == F::Indexed8);
+  if (to == F::Indexed8 && from == F::Gray16) {
+    ASSERT_TRUE(dst.IsGrayScale());
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const TColor c = source_color(x, y);
+      const uint8_t* p = dst.PixelAddress(x, y);
+      if (to == F::Indexed8) {
+        const int expected = from == F::Gray16 ? RedOf(c) : CubeIndex332(RedOf(c), GreenOf(c), BlueOf(c));
+        ASSERT_EQ(p[0], expected) << x << "," << y;
+      } else {
+        ASSERT_EQ(MakeColor(p[2], p[1], p[0]), c) << x << "," << y;
+        if (to == F::Bgrx32) {
+          ASSERT_EQ(p[3], 0) << x << "," << y;
         }
       }
     }
   }
+}
+
+// Every path on odd sizes, packed (one run over the whole buffer, the last pixel at its end)
+// and padded (row by row).
+TEST(LinearBitmapConvert, AllPathsMatchPerPixelDefinition) {
+  for (int32_t stride_extra : {0, 7}) {
+    for (F from : {F::Indexed8, F::Gray16, F::Bgr24, F::Bgrx32}) {
+      for (F to : {F::Indexed8, F::Bgr24, F::Bgrx32}) {
+        if (from != to) CheckConversion(from, to, 37, 5, stride_extra);
+      }
+    }
+  }
+}
+
+// Outputs of 8 MiB and more are written with streaming stores.
+TEST(LinearBitmapConvert, LargeImagesConvertExactly) {
+  CheckConversion(F::Bgr24, F::Bgrx32, 1501, 1501, 0);
+  CheckConversion(F::Indexed8, F::Bgr24, 1501, 2001, 0);
+  CheckConversion(F::Bgr24, F::Indexed8, 1501, 1001, 0);
 }
 
 TEST(LinearBitmapConvert, RefusedAndIgnoredTargets) {
@@ -296,6 +307,13 @@ TEST(LinearBitmapCanvas, PlaceImageClipsEveryEdge) {
     for (int i = 0; i < 16; ++i) got += target.Pixels()[i] ? char('0' + target.Pixels()[i]) : '.';
     EXPECT_EQ(got, c.expected) << c.x << "," << c.y;
   }
+  // Placing an image into itself, shifted down and right, reads the original rows.
+  TLinearBitmap self(3, 3, F::Indexed8);
+  for (int i = 0; i < 9; ++i) self.Pixels()[i] = static_cast<uint8_t>(i + 1);
+  self.PlaceImage(self, 1, 1);
+  const uint8_t shifted[] = {1, 2, 3, 4, 1, 2, 7, 4, 5};
+  EXPECT_EQ(std::memcmp(self.Pixels(), shifted, 9), 0);
+
   TLinearBitmap other(3, 3, F::Bgr24);
   TLinearBitmap target(4, 4, F::Indexed8);
   ExpectError<ELinearBitmap>("Unsupported pixel format", [&] { target.PlaceImage(other, 0, 0); });
@@ -312,6 +330,15 @@ TEST(LinearBitmapCopy, AssignFromPaddedCopiesOnlyPixels) {
   EXPECT_EQ(copy.Size(), 36);
   EXPECT_EQ(copy.GetPixelColor(2, 3), MakeColor(1, 2, 3));
   EXPECT_EQ(copy.GetPixelColor(0, 0), MakeColor(0xAB, 0xAB, 0xAB));
+
+  // A padded destination of the same size keeps its stride (Allocate reuses it); the copy
+  // must still read only the 9 bytes each packed source row holds.
+  TLinearBitmap packed(3, 4, F::Bgr24);
+  packed.FillColor(MakeColor(4, 5, 6));
+  padded.Assign(packed);
+  EXPECT_EQ(padded.BytesPerLine(), 20);
+  EXPECT_EQ(padded.GetPixelColor(2, 3), MakeColor(4, 5, 6));
+  EXPECT_EQ(padded.Row(3)[9], 0xAB);  // padding untouched
 
   TLinearBitmap indexed(2, 2, F::Indexed8);
   indexed.Palette()[3] = {7, 8, 9};

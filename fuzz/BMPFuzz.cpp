@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the BMP reader. Every input must end in an image or an exception,
+// never in a crash, a hang or an unbounded allocation.
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/BMPLoader.h"
+#include "image/Exceptions.h"
+#include "image/LinearBitmap.h"
+#include "streams/MemBlockStream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 20)) return 0;
+  pixtrel::TMemBlockStream stream(static_cast<const void*>(data), static_cast<int32_t>(size));
+  pixtrel::TLinearBitmap bitmap;
+  try {
+    pixtrel::BMPLoader().LoadFromStream(stream, "BMP", bitmap);
+    // Touch every byte, so that a row left outside the buffer shows up under the sanitizers.
+    uint8_t sum = 0;
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+      const uint8_t* row = bitmap.Row(y);
+      for (int32_t i = 0; i < bitmap.Width() * bitmap.PixelSize(); ++i) sum ^= row[i];
+    }
+    volatile uint8_t sink = sum;
+    (void)sink;
+  } catch (const pixtrel::Exception&) {
+  }
+  return 0;
+}

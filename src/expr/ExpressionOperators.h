@@ -1,0 +1,26 @@
+#pragma once
+// The twelve binary operators of the expression language, their precedence levels and their
+// arithmetic in extended precision. Division by zero and overflow give infinities; an invalid
+// operation gives NaN, which the evaluator turns into its error.
+#include <cstdint>
+
+namespace pixtrel::expr_operators {
+
+// Precedence level of an operator character: "|" "&" 1, "=" "#" ">" "<" 2, "+" "-" 3,
+// "/" "*" "%" 4, "^" 5; 0 for every other character.
+int OperatorLevel(char c);
+
+// L and R count as the same value when they differ by at most the larger of 1e-16 and 1e-16
+// times the smaller magnitude (equal infinities are the same value).
+bool SameValue(long double L, long double R);
+
+// L ^ R: 1 for R = 0, 0 for L = 0 and R > 0, repeated squaring for integral R up to 2^31 - 1 in
+// magnitude (negative L allowed), otherwise exp(R ln L).
+long double Power(long double L, long double R);
+
+// L % R: frac(L / R) times R, the sign following L / R.
+long double Modulus(long double L, long double R);
+
+long double ApplyOperator(char op, long double L, long double R);
+
+}  // namespace pixtrel::expr_operators

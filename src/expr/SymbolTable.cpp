@@ -1,0 +1,112 @@
+#include "expr/SymbolTable.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "expr/NumericSolver.h"
+#include "expr/StandardFunctions.h"
+#include "image/Exceptions.h"
+
+namespace pixtrel {
+namespace {
+
+struct RegisteredClass {
+  std::string name;
+  TSymbolicFunctionClass create;
+};
+
+std::mutex RegistryLock;
+std::vector<RegisteredClass>& Registry() {
+  static std::vector<RegisteredClass> registry;
+  return registry;
+}
+
+TSymbolTable* GlobalTableIfCreated = nullptr;
+
+}  // namespace
+
+TSymbolTable::TSymbolTable() : TOpenStringListOf<TSymbolPtr>(true, TDuplicates::Ignore) {
+  AddStandardSymbols();
+}
+
+TSymbol* TSymbolTable::SetSymbol(std::string_view Name, TSymbolPtr Symbol) {
+  TSymbol* raw = Symbol.get();
+  int32_t index;
+  if (Find(Name, index))
+    PutObject(index, std::move(Symbol));
+  else
+    Add(std::string(Name), std::move(Symbol));
+  return raw;
+}
+
+TSymbol* TSymbolTable::FindSymbol(std::string_view Name) const {
+  int32_t index;
+  return Find(Name, index) ? Objects(index).get() : nullptr;
+}
+
+TSymbolPtr TSymbolTable::FindSharedSymbol(std::string_view Name) const {
+  int32_t index;
+  return Find(Name, index) ? Objects(index) : nullptr;
+}
+
+void TSymbolTable::RemoveSymbol(std::string_view Name) {
+  int32_t index;
+  if (!Find(Name, index)) throw Exception("Symbol not found");
+  Delete(index);
+}
+
+void TSymbolTable::ResetSymbols() {
+  Clear();
+  AddStandardSymbols();
+}
+
+void TSymbolTable::AddStandardSymbols() {
+  AddStandardConstants(*this);
+  AddStandardFunctions(*this);
+  AddSolverFunctions(*this);
+  std::lock_guard<std::mutex> guard(RegistryLock);
+  for (const RegisteredClass& entry : Registry()) SetSymbol(entry.name, entry.create());
+}
+
+TSymbolTable& GlobalSymbolTable() {
+  static TSymbolTable table;
+  static const bool initialised = [] {
+    table.RaiseOnUndefined = true;
+    GlobalTableIfCreated = &table;
+    return true;
+  }();
+  (void)initialised;
+  return table;
+}
+
+void RegisterSymbolicFunction(std::string Name, TSymbolicFunctionClass Class) {
+  {
+    std::lock_guard<std::mutex> guard(RegistryLock);
+    Registry().push_back({Name, Class});
+  }
+  if (GlobalTableIfCreated != nullptr) GlobalTableIfCreated->SetSymbol(Name, Class());
+}
+
+// ---- TTemporaryBinding -----------------------------------------------------------------------
+
+TTemporaryBinding::TTemporaryBinding(TSymbolTable& table, std::string name, long double value)
+    : table_(table), name_(std::move(name)), value_(std::make_shared<TSymbolValue>(value)) {
+  int32_t index;
+  if (table_.Find(name_, index))
+    saved_ = table_.ExchangeObject(index, value_);
+  else
+    table_.Add(name_, value_);
+}
+
+TTemporaryBinding::~TTemporaryBinding() {
+  int32_t index;
+  if (!table_.Find(name_, index) || table_.Objects(index).get() != value_.get()) return;
+  // Neither step allocates: the entry is replaced in place or erased.
+  if (saved_)
+    table_.ExchangeObject(index, std::move(saved_));
+  else
+    table_.Delete(index);
+}
+
+}  // namespace pixtrel

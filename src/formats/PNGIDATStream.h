@@ -1,0 +1,52 @@
+#pragma once
+// TIDATStream: the data of consecutive IDAT chunks read as one stream. When a chunk is used up
+// it passes over the chunk's CRC (only the last IDAT chunk's CRC is checked, by the chunk
+// loop), reads the next chunk's header and goes on if it is IDAT; any other chunk there raises
+// "Invalid PNG data".
+//
+// It is seekable within the last block it delivered, so the decompressor over it can read
+// ahead in blocks and hand back what it did not use once the compressed data ends.
+#include <cstdint>
+#include <vector>
+
+#include "streams/CRC32Stream.h"
+#include "streams/Streams.h"
+
+namespace pixtrel::png {
+
+class TIDATStream : public TSeekableStream {
+public:
+  // Starts in an IDAT chunk of `chunk_length` bytes whose header has just been read through
+  // `chunks` (the CRC stream over the file).
+  TIDATStream(TCRC32Stream& chunks, uint32_t chunk_length);
+
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void* buffer, int32_t count) override;
+  // Bytes of the current chunk not yet delivered; at the end of a chunk the next chunk's
+  // header is read first, so more IDAT data shows as available.
+  int32_t Available() override;
+  int32_t Position() const override;
+  int32_t Size() const override;
+  // Only back within the block delivered last (or forward to the current position).
+  void Seek(int32_t position) override;
+  void Truncate() override;
+  const char* ClassName() const noexcept override { return "TIDATStream"; }
+
+  // Bytes of the current chunk not yet delivered, without looking at the next chunk.
+  int64_t RemainingInChunk() const { return static_cast<int64_t>(replay_.size() - replay_pos_) + remaining_; }
+  // Passes over Count bytes of the current chunk (Count <= RemainingInChunk()).
+  void SkipInChunk(int64_t count);
+
+private:
+  void EnterNextChunk();
+  int32_t ReadFromChunk(uint8_t* out, int32_t count);
+
+  TCRC32Stream& chunks_;
+  int64_t remaining_;         // bytes of the current chunk still in the file
+  int64_t position_ = 0;      // bytes delivered
+  std::vector<uint8_t> last_block_;  // the block delivered last, for seeking back
+  std::vector<uint8_t> replay_;      // bytes handed back, delivered again before the file's
+  size_t replay_pos_ = 0;
+};
+
+}  // namespace pixtrel::png

@@ -1,0 +1,174 @@
+#pragma once
+// The one mechanism that splits pixel work over the processor cores. A work item splits an
+// inclusive range of integers (usually image rows) into contiguous blocks, runs block 0 on the
+// calling thread and every other block on a thread created for this run, joins them all and turns
+// a failure in any worker into one exception in the calling thread. There is no thread pool.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pixtrel {
+
+// Number of logical processors this process may run on (asked once, then cached), or the value
+// of an active ProcessorCountOverride.
+int32_t ProcessorCount();
+
+// Lets tests run the one-processor and many-thread splits on any machine: while an override is
+// alive, ProcessorCount() returns its count. Overrides nest; the previous count comes back on
+// destruction. Not for use while a run is in progress on another thread.
+class ProcessorCountOverride {
+public:
+  explicit ProcessorCountOverride(int32_t count);
+  ~ProcessorCountOverride();
+  ProcessorCountOverride(const ProcessorCountOverride&) = delete;
+  ProcessorCountOverride& operator=(const ProcessorCountOverride&) = delete;
+
+private:
+  int32_t previous_;
+};
+
+// Whether more than one thread may be used (true in a program; tests may switch it off).
+bool ParallelEnabled();
+void SetParallelEnabled(bool enabled);
+
+// Framework threads (block workers and TSimpleThread) created and not yet done with their work.
+// Only a hint for sizing later splits.
+int32_t LiveThreadCount();
+
+// Threads for a new run: ThreadsPerCore x processors minus the framework threads already running,
+// clamped to 1..MaxThreads; 1 when parallelism is off or there is one processor. A processor
+// count or ThreadsPerCore of 0 counts as 1.
+int32_t WorkerThreadCount(int32_t ThreadsPerCore, int32_t MaxThreads);
+
+// One block of a split: rows First..Last inclusive, block number Index.
+struct TThreadBlock {
+  int32_t First;
+  int32_t Last;
+  int32_t Index;
+};
+
+// One pointer per block; Run fills it with TThreadBlock pointers, callers of ExecuteBlocks may
+// point at records of their own.
+using TThreadDataArray = std::vector<void*>;
+
+class TMultiCoreProcessThread;
+
+class TMultiCoreProcess {
+public:
+  enum : int32_t { StatusOk = 0, StatusFailed = 1, StatusAborted = 2 };
+
+  virtual ~TMultiCoreProcess() = default;
+
+  // Splits First..Last into blocks of at least MinBlockSize (0 counts as 1), one per thread, and
+  // executes them. Threads = 0 chooses WorkerThreadCount(1, 16).
+  void Run(int32_t First, int32_t Last, int32_t MinBlockSize, int32_t Threads);
+
+  // Executes one block per element. On one processor the blocks run in order on the calling
+  // thread and exceptions pass unchanged. Otherwise a worker failure raises Exception with the
+  // first recorded message after the join, a worker abort raises EAbort (an error outranks it),
+  // and a failure of the calling thread's own block propagates unchanged after the join.
+  void ExecuteBlocks(const TThreadDataArray& ThreadData);
+
+  // True once a block has failed or aborted; long blocks poll it between rows and stop early.
+  bool Aborted() const { return Status.load(std::memory_order_relaxed) != StatusOk; }
+
+  // The split Run uses, exposed so that callers and tests can see the blocks it makes.
+  static std::vector<TThreadBlock> SplitRange(int32_t First, int32_t Last, int32_t MinBlockSize,
+                                              int32_t Threads);
+
+protected:
+  // Processes one block. Thread is the worker running it, or nullptr on the calling thread
+  // (the only block that should report progress).
+  virtual void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) = 0;
+
+private:
+  friend class TMultiCoreProcessThread;
+  void RunBlockChecked(TMultiCoreProcessThread* Thread, void* Data);
+  void RecordWorkerFailure(bool isAbort, std::string message);
+  void RaiseRecordedFailure();
+
+  std::atomic<int32_t> Status{StatusOk};
+  std::mutex FailureLock;
+  std::string ErrorMessage;  // the first worker error's message; read after the join
+};
+
+// A worker thread running one block of a work item; started on construction, joined on
+// destruction. Catches everything its block throws and records it in the work item.
+class TMultiCoreProcessThread {
+public:
+  TMultiCoreProcessThread(TMultiCoreProcess& process, void* data);
+  ~TMultiCoreProcessThread();
+  TMultiCoreProcessThread(const TMultiCoreProcessThread&) = delete;
+  TMultiCoreProcessThread& operator=(const TMultiCoreProcessThread&) = delete;
+
+private:
+  void Execute();
+
+  TMultiCoreProcess* Process;
+  void* Data;
+  std::thread thread_;
+};
+
+// Applies Body to every index of a range; each block calls it in increasing order.
+class TParallelForProcess : public TMultiCoreProcess {
+public:
+  explicit TParallelForProcess(std::function<void(int32_t)> body) : Body(std::move(body)) {}
+
+protected:
+  void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) override;
+
+private:
+  std::function<void(int32_t)> Body;
+};
+
+// A task of ParallelRun: a callable and the argument it is called with.
+struct TParallelTask {
+  std::function<void(void*)> Task;
+  void* Argument = nullptr;
+};
+
+// Runs independent tasks side by side, tasks First..Last of each block in order.
+class TParallelRunProcess : public TMultiCoreProcess {
+public:
+  explicit TParallelRunProcess(std::span<const TParallelTask> tasks)
+      : Tasks(tasks.begin(), tasks.end()) {}
+
+protected:
+  void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) override;
+
+private:
+  std::vector<TParallelTask> Tasks;
+};
+
+// Body(i) for i = First..Last, split over WorkerThreadCount(ThreadsPerCore, 16) threads.
+void ParallelFor(int32_t First, int32_t Last, std::function<void(int32_t)> Body,
+                 int32_t MinBlockSize = 1, int32_t ThreadsPerCore = 1);
+
+// Runs every task once, side by side.
+void ParallelRun(std::span<const TParallelTask> Tasks);
+
+// Bookkeeping of LiveThreadCount for threads of other classes in this folder.
+namespace multicore_detail {
+void ThreadStarted();
+void ThreadFinished();
+
+// Starts a thread counted in LiveThreadCount; the count is undone if the start fails. The
+// thread's own code calls ThreadFinished() as its last step.
+template <typename Function, typename Object>
+std::thread StartCountedThread(Function function, Object* object) {
+  ThreadStarted();
+  try {
+    return std::thread(function, object);
+  } catch (...) {
+    ThreadFinished();
+    throw;
+  }
+}
+}  // namespace multicore_detail
+
+}  // namespace pixtrel

@@ -1,0 +1,70 @@
+#pragma once
+// Two small thread classes beside the block framework. TSimpleThread runs one callable in the
+// background and hands its error to the thread that waits for it; TProcessThread runs one method
+// for a preview dialog or a background painter and can be asked to stop.
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace pixtrel {
+
+class TSimpleThread {
+public:
+  using TProc = std::function<void(TSimpleThread& Thread, void* Data)>;
+
+  // Starts the thread at once; counts in LiveThreadCount until its work is done.
+  TSimpleThread(TProc Proc, void* Data);
+  // Waits for the end of the run; an error still pending is dropped (never thrown here).
+  ~TSimpleThread();
+  TSimpleThread(const TSimpleThread&) = delete;
+  TSimpleThread& operator=(const TSimpleThread&) = delete;
+
+  // Waits for the end of the run; raises Exception with the message of the error the work
+  // threw, once (the message is cleared).
+  void WaitForAndCheck();
+
+  bool Started() const { return Started_.load(); }
+
+private:
+  void Execute();
+  void Join();
+
+  TProc Proc;
+  void* Data;
+  std::atomic<bool> Started_{false};
+  bool Failed = false;       // written by the thread, read after the join
+  std::string ErrorMessage;  // likewise
+  std::thread thread_;
+};
+
+class TProcessThread {
+public:
+  using TMethod = std::function<void(TProcessThread& Thread)>;
+
+  // Starts the thread at once; it is not counted in LiveThreadCount.
+  explicit TProcessThread(TMethod Method);
+  // Asks the method to stop (Terminated) and waits for it; never throws.
+  ~TProcessThread();
+  TProcessThread(const TProcessThread&) = delete;
+  TProcessThread& operator=(const TProcessThread&) = delete;
+
+  void Terminate() { Terminated_.store(true); }
+  bool Terminated() const { return Terminated_.load(); }
+  bool Finished() const { return Finished_.load(); }
+
+  // Waits for the end of the run and raises again whatever the method threw.
+  void WaitFor();
+
+private:
+  void Execute();
+
+  TMethod Method;
+  std::atomic<bool> Terminated_{false};
+  std::atomic<bool> Finished_{false};
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
+
+}  // namespace pixtrel

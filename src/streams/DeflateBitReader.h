@@ -1,0 +1,93 @@
+#pragma once
+// Feeds the decompressor's bits, least significant first, from the inner stream.
+//
+// Over a seekable inner stream it reads ahead in blocks and, once the compressed data has ended
+// (GiveBackUnused), seeks the inner stream back to the first byte it did not use. Over any other
+// stream it reads one byte at a time and only when a code needs it, so the bytes after the
+// compressed data (a zlib trailer, the rest of a file) stay in the inner stream.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "streams/HuffmanLookup.h"
+#include "streams/Streams.h"
+
+namespace pixtrel {
+
+class TDeflateBitReader {
+public:
+  explicit TDeflateBitReader(TBaseStream& next);
+
+  // Tops the accumulator up to at least 56 bits when read-ahead bytes are at hand (cheap).
+  void Refill() {
+    if (bufferEnd_ - bufferPos_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, bufferPos_, 8);
+      bits_ |= word << bitCount_;
+      bufferPos_ += (63 - bitCount_) >> 3;
+      bitCount_ |= 56;
+    }
+  }
+
+  // Makes sure Count (<= 56) bits are at hand; raises "Read less than expected" when the input
+  // ends first.
+  void Need(int count) {
+    while (bitCount_ < count) PullByteOrFail();
+  }
+
+  uint32_t Take(int count) {
+    Need(count);
+    const uint32_t value = static_cast<uint32_t>(bits_ & ((uint64_t{1} << count) - 1));
+    Drop(count);
+    return value;
+  }
+
+  // Decodes one symbol. A bit pattern without a code raises "Error in compressed data".
+  int DecodeSymbol(const THuffmanLookup& code) {
+    for (;;) {
+      const uint32_t entry = code.Find(bits_);
+      if (!(entry & THuffmanLookup::kNoCode)) {
+        const int length = THuffmanLookup::Length(entry);
+        if (length <= bitCount_) {
+          Drop(length);
+          return THuffmanLookup::Symbol(entry);
+        }
+      } else if (bitCount_ >= code.MaxLength()) {
+        FailCompressedData();
+      }
+      PullByteOrFail();
+    }
+  }
+
+  // Drops the bits up to the next byte boundary.
+  void AlignToByte() { Drop(bitCount_ & 7); }
+  // After AlignToByte: reads Count bytes, raising when the input ends first.
+  void ReadAlignedBytes(uint8_t* out, size_t count);
+
+  // Bytes that can be read without blocking: read-ahead and accumulator bytes included.
+  int64_t BufferedBytes() const { return (bufferEnd_ - bufferPos_) + bitCount_ / 8; }
+  // Hands the unused whole bytes back to a seekable inner stream (the bits of a partly used byte
+  // stay), so that Next's position is just after the last byte the decoder used.
+  void GiveBackUnused();
+
+  [[noreturn]] static void FailCompressedData();
+
+private:
+  void Drop(int count) {
+    bits_ >>= count;
+    bitCount_ -= count;
+  }
+  void PullByteOrFail();
+  // Fetches more input into the read-ahead buffer; false at the end of the inner stream.
+  bool FillBuffer();
+
+  TBaseStream& next_;
+  TSeekableStream* seekable_;  // non-null: reading ahead is allowed
+  std::unique_ptr<uint8_t[]> buffer_;
+  const uint8_t* bufferPos_ = nullptr;
+  const uint8_t* bufferEnd_ = nullptr;
+  uint64_t bits_ = 0;  // bits above bitCount_: 0, or a look at the next buffered byte
+  int bitCount_ = 0;
+};
+
+}  // namespace pixtrel

@@ -1,0 +1,73 @@
+#pragma once
+// The deflate compressor: a greedy matcher over a 32 KiB history (TDeflateMatchFinder) feeding
+// dynamic Huffman blocks (method 0), fixed Huffman blocks (1) or stored blocks (2).
+//
+// The output is fully determined by the bytes and the calls (Flush, SetMethod, Finish), not by
+// how the bytes are split over Write calls.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "streams/DeflateBitWriter.h"
+#include "streams/DeflateMatchFinder.h"
+#include "streams/Huffman.h"
+
+namespace pixtrel {
+
+class TDeflateEncoder {
+public:
+  explicit TDeflateEncoder(TBaseStream& next);
+
+  // Closes the open block first when the method changes and anything is pending.
+  void SetMethod(int method);
+  int Method() const { return method_; }
+  void Write(const uint8_t* bytes, size_t count);
+  // Compresses everything pending and closes the open block (not final); whole bytes go to Next.
+  void Flush();
+  // Writes the final block and the last partial byte.
+  void Finish();
+
+  int32_t PendingBytes() const { return pending_; }
+
+private:
+  struct TSymbolEntry {
+    int16_t Value;
+    int16_t Kind;  // -1 literal/length symbol, -2 distance symbol, >= 0 raw bits of that count
+  };
+  static constexpr int16_t kLiteralKind = -1;
+  static constexpr int16_t kDistanceKind = -2;
+  static constexpr int kSymbolBufferSize = 65537;
+  static constexpr int kSymbolBufferLimit = 65526;
+
+  void CopyIn(const uint8_t* bytes, int32_t count);
+  void Advance(int count);
+  TDeflateMatch FindMatch() const;
+
+  void CompressDynamic();
+  void AddMatch(const TDeflateMatch& match);
+  void WriteDynamicBlock();
+  void SendCodeLengths(const uint8_t* lengths, int count, const THuffmanCodeTable& codeLengthCode);
+  void CompressFixed();
+  void SendSymbol(const THuffmanCodeTable& table, int symbol) {
+    out_.PutBits(table.Entries[symbol].Code, static_cast<int>(table.Entries[symbol].Length));
+  }
+  void WriteStoredBlock();
+
+  TDeflateBitWriter out_;
+  std::unique_ptr<uint8_t[]> window_;
+  TDeflateMatchFinder matches_;
+  std::vector<TSymbolEntry> symbols_;
+  int symbolCount_ = 0;
+  uint16_t windowPos_ = 0;  // next byte to compress
+  uint16_t mark_ = 0;       // where the next incoming byte goes
+  int32_t pending_ = 0;     // bytes between windowPos_ and mark_
+  int64_t streamPos_ = 0;   // input bytes consumed so far
+  uint8_t method_ = 0;
+  bool lastBlock_ = false;
+  bool flushing_ = false;
+  bool blockOpen_ = false;
+  THuffmanCodeTable literalCodes_;
+  THuffmanCodeTable distanceCodes_;
+};
+
+}  // namespace pixtrel

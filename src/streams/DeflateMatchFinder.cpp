@@ -1,0 +1,68 @@
+#include "streams/DeflateMatchFinder.h"
+
+#include <cstring>
+
+#include "streams/DeflateCodes.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Length of the common run of A and B from offset Start on, at most MaxLength.
+int CommonLength(const uint8_t* a, const uint8_t* b, int start, int maxLength) {
+  int length = start;
+  while (length + 8 <= maxLength) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + length, 8);
+    std::memcpy(&y, b + length, 8);
+    if (x != y) return length + __builtin_ctzll(x ^ y) / 8;
+    length += 8;
+  }
+  while (length < maxLength && a[length] == b[length]) ++length;
+  return length;
+}
+
+}  // namespace
+
+TDeflateMatchFinder::TDeflateMatchFinder(int64_t rebaseThreshold)
+    : slots_(new int32_t[size_t{65536} * kSlots]),
+      counters_(new uint8_t[65536]),
+      rebaseThreshold_(rebaseThreshold < 2 * kDeflateWindowSize ? 2 * kDeflateWindowSize : rebaseThreshold) {
+  std::memset(slots_.get(), 0x80, sizeof(int32_t) * 65536 * kSlots);
+  std::memset(counters_.get(), 0x80, 65536);
+}
+
+void TDeflateMatchFinder::Rebase(int64_t streamPos) {
+  const int64_t shift = streamPos - base_ - kDeflateWindowSize;
+  int32_t* slot = slots_.get();
+  for (size_t i = 0; i < size_t{65536} * kSlots; ++i)
+    slot[i] = slot[i] < shift ? kEmptySlot : static_cast<int32_t>(slot[i] - shift);
+  base_ += shift;
+}
+
+TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos,
+                                          int maxLength) const {
+  TDeflateMatch best{2, 0};
+  const uint32_t key = window[p] | (uint32_t{window[static_cast<uint16_t>(p + 1)]} << 8);
+  const int32_t* bucket = slots_.get() + key * kSlots;
+  const uint8_t counter = counters_[key];
+  const int64_t position = streamPos - base_;
+  const uint8_t* current = window + p;
+  for (int k = 0; k < kSlots; ++k) {
+    const int64_t distance = position - bucket[(counter + kSlots - 1 - k) & (kSlots - 1)] + 1;
+    if (distance < 1 || distance > kMaxDistance) break;
+    const uint8_t* candidate = window + static_cast<uint16_t>(p - distance);
+    // A candidate that differs at the current best length cannot beat it.
+    if (candidate[best.Length] != current[best.Length]) continue;
+    const int length = CommonLength(candidate, current, 2, maxLength);
+    if (length > best.Length) {
+      best.Length = length;
+      best.Distance = static_cast<int>(distance);
+      if (length >= maxLength) break;
+    }
+  }
+  return best;
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,23 @@
+#pragma once
+// Start with the desktop session: an XDG autostart entry ($XDG_CONFIG_HOME/autostart/zelvik.desktop)
+// whose Exec line starts this executable, rewritten at every start so that it follows the
+// program when it moves.
+
+#include <QString>
+
+namespace zelvik {
+
+// The Exec value that runs the program at path without arguments: the path is always quoted,
+// the characters the desktop entry format reserves are escaped.
+QString DesktopExecValue(const QString& executablePath);
+
+// The whole .desktop file.
+QString AutostartEntryText(const QString& executablePath);
+
+// $XDG_CONFIG_HOME/autostart/zelvik.desktop, or ~/.config/autostart/zelvik.desktop.
+QString AutostartEntryPath();
+
+// Writes the entry atomically; false (and the old entry kept) when it cannot be written.
+bool WriteAutostartEntry(const QString& entryPath, const QString& executablePath);
+
+}  // namespace zelvik

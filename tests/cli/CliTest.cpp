@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCli = std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli";
+const std::string kData = std::string(PIXTREL_TEST_DATA) + "/bmp/";
+
+struct TRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string Slurp(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// Runs pixtrel-cli with an argument list (no shell); stderr goes to a temporary file so that
+// neither pipe can fill up.
+TRun RunCli(const std::vector<std::string>& args) {
+  int outPipe[2];
+  EXPECT_EQ(pipe(outPipe), 0);
+  FILE* errFile = tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(outPipe[1], 1);
+    dup2(fileno(errFile), 2);
+    close(outPipe[0]);
+    std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(kCli.c_str(), argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  TRun run;
+  run.out = Slurp(outPipe[0]);
+  close(outPipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  rewind(errFile);
+  run.err = Slurp(fileno(errFile));
+  fclose(errFile);
+  return run;
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pixtrel-cli-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (DIR* dir = opendir(folder_.c_str())) {
+      while (dirent* e = readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          unlink((folder_ + "/" + e->d_name).c_str());
+      closedir(dir);
+    }
+    rmdir(folder_.c_str());
+  }
+  std::string folder_;
+};
+
+}  // namespace
+
+TEST_F(CliTest, InfoPrintsSizeAndPixelFormat) {
+  const struct { const char* file; const char* line; } cases[] = {
+      {"good/pil_rgb24.bmp", "13x7 Bgr24\n"},      {"good/im_rle8.bmp", "13x7 Indexed8\n"},
+      {"good/im_core24.bmp", "13x7 Bgr24\n"},      {"good/hand_rle4.bmp", "13x7 Indexed8\n"},
+      {"good/im_v5_32alpha.bmp", "13x7 Bgr24\n"},  {"good/early_4bit.bmp", "16x16 Indexed8\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli({"info", kData + c.file});
+    EXPECT_EQ(run.exitCode, 0) << c.file << run.err;
+    EXPECT_EQ(run.out, c.line);
+  }
+}
+
+TEST_F(CliTest, ErrorsGoToStderrWithExitCode1) {
+  const struct { std::vector<std::string> args; const char* message; } cases[] = {
+      {{"info", kData + "bad/two_planes.bmp"}, "Unsupported file format\n"},
+      {{"info", kData + "bad/truncated_pixels.bmp"}, "Read less than expected\n"},
+      {{"info", kData + "good/pil_rgb24.ppm"}, "Unsupported file format: PPM\n"},
+      {{"convert", kData + "good/pil_rgb24.bmp", folder_ + "/out.xyz"}, "Unsupported file format: XYZ\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args[1];
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(RunCli({"info"}).exitCode, 1);
+  EXPECT_EQ(RunCli({"info", folder_ + "/missing.bmp"}).exitCode, 1);
+  // Every malformed file: a clear error, never a crash.
+  DIR* dir = opendir((kData + "bad").c_str());
+  ASSERT_NE(dir, nullptr);
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    const TRun run = RunCli({"info", kData + "bad/" + e->d_name});
+    EXPECT_EQ(run.exitCode, 1) << e->d_name;
+    EXPECT_FALSE(run.err.empty()) << e->d_name;
+  }
+  closedir(dir);
+}
+
+TEST_F(CliTest, ConvertRoundTripsEveryCorpusFile) {
+  DIR* dir = opendir((kData + "good").c_str());
+  ASSERT_NE(dir, nullptr);
+  int converted = 0;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".bmp") continue;
+    const std::string out = folder_ + "/" + name;
+    const TRun run = RunCli({"convert", kData + "good/" + name, out});
+    ASSERT_EQ(run.exitCode, 0) << name << run.err;
+    // Our own file reads back with the same size and format as the original.
+    EXPECT_EQ(RunCli({"info", out}).out, RunCli({"info", kData + "good/" + name}).out) << name;
+    ++converted;
+  }
+  closedir(dir);
+  EXPECT_EQ(converted, 23);
+}
+
+TEST_F(CliTest, FailedConvertLeavesAnExistingOutputByteIdentical) {
+  const std::string out = folder_ + "/keep.bmp";
+  const std::string original = ReadFile(kData + "good/im_pal4.bmp");
+  std::ofstream(out, std::ios::binary) << original;
+  for (const char* bad : {"bad/truncated_rle.bmp", "bad/two_planes.bmp"}) {
+    EXPECT_EQ(RunCli({"convert", kData + bad, out}).exitCode, 1) << bad;
+    EXPECT_TRUE(ReadFile(out) == original) << bad;
+  }
+  // An output folder that cannot be written to: the save itself fails.
+  const std::string blocked = folder_ + "/blocked.bmp";
+  ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);  // a folder in the way of the rename
+  EXPECT_EQ(RunCli({"convert", kData + "good/pil_rgb24.bmp", blocked}).exitCode, 1);
+  rmdir(blocked.c_str());
+  std::vector<std::string> left;
+  DIR* dir = opendir(folder_.c_str());
+  while (dirent* e = readdir(dir))
+    if (e->d_name[0] != '.' || std::strlen(e->d_name) > 2) left.push_back(e->d_name);
+  closedir(dir);
+  EXPECT_EQ(left, std::vector<std::string>{"keep.bmp"}) << "no temporary file stays behind";
+}
+
+TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
+  const std::string data = std::string(PIXTREL_TEST_DATA);
+  struct Case {
+    std::string in;
+    const char* expected_info;
+  } cases[] = {
+      {data + "/png/pypng_ct6_d8_i.png", "13x7 Bgr24\n"},
+      {data + "/png/pypng_ct3_d4.png", "13x7 Indexed8\n"},
+      {data + "/png/magick_png48.png", "23x11 Bgr24\n"},
+      {kData + "good/pil_pal8.bmp", nullptr},
+      {kData + "good/pil_rgb24.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string info = RunCli({"info", c.in}).out;
+    if (c.expected_info) EXPECT_EQ(info, c.expected_info) << c.in;
+    const bool from_png = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
+    const std::string middle = folder_ + (from_png ? "/middle.bmp" : "/middle.png");
+    const std::string back = folder_ + (from_png ? "/back.png" : "/back.bmp");
+    ASSERT_EQ(RunCli({"convert", c.in, middle}).exitCode, 0) << c.in;
+    ASSERT_EQ(RunCli({"convert", middle, back}).exitCode, 0) << c.in;
+    EXPECT_EQ(RunCli({"info", middle}).out, info) << c.in;
+    EXPECT_EQ(RunCli({"info", back}).out, info) << c.in;
+    // The round trip keeps the pixels: both ends convert to the same BMP bytes.
+    ASSERT_EQ(RunCli({"convert", from_png ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", from_png ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
+    EXPECT_TRUE(ReadFile(folder_ + "/a.bmp") == ReadFile(folder_ + "/b.bmp")) << c.in;
+  }
+}

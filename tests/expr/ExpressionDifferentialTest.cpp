@@ -1,0 +1,44 @@
+// Random expressions against values computed independently in numpy.longdouble
+// (tests/data/expr/make_differential.py): precedence, left-associative "^", signs, literals,
+// "%" and the tolerant comparisons must agree, and so must the invalid operations.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <fstream>
+#include <string>
+
+#include "expr/ExpressionEval.h"
+#include "expr/ExpressionTestSupport.h"
+
+using namespace pixtrel;
+using namespace pixtrel::testing;
+
+TEST(ExpressionDifferential, AgreesWithExtendedPrecisionReference) {
+  std::ifstream in(std::string(PIXTREL_TEST_DATA) + "/expr/differential.txt");
+  ASSERT_TRUE(in) << "missing differential.txt";
+  TSymbolTable table;
+  std::string line;
+  int checked = 0, errors = 0;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string expectedText = line.substr(0, tab);
+    const std::string text = line.substr(tab + 1);
+    const Outcome got = Evaluate(text, table);
+    ++checked;
+    if (expectedText == "ERROR") {
+      ++errors;
+      EXPECT_EQ(got.message, "Invalid floating point operation") << text;
+      continue;
+    }
+    long double expected;
+    const auto parsed = std::from_chars(expectedText.data(), expectedText.data() + expectedText.size(), expected);
+    ASSERT_EQ(parsed.ec, std::errc()) << expectedText;
+    ASSERT_FALSE(got.failed) << text << ": " << got.message << " at " << got.position;
+    // Both sides round every operation in the same 80-bit format; the margin only covers
+    // last-place differences of library routines.
+    EXPECT_TRUE(CloseTo(got.value, expected, 1e-17L)) << text;
+  }
+  EXPECT_EQ(checked, 2000);
+  EXPECT_GT(errors, 0);
+}

@@ -1,0 +1,231 @@
+// The tray controller with the recording fake: every tray and Notara menu item calls the action
+// it should, with the arguments it should, and the screenshot flow saves what the grab returned.
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AboutBox.h"
+#include "CaptureFrame.h"
+#include "NotaraWindow.h"
+#include "ZelvikController.h"
+#include "ZelvikSite.h"
+#include "support/RecordingSystemActions.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TrayTestHelpers.h"
+
+namespace zelvik {
+namespace {
+
+const QString kProgramDir = QStringLiteral("/opt/zelvik");
+
+QDateTime FixedNow() { return QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)); }
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  QAction* TrayItem(const QStringList& path) { return test::FindMenuAction(controller.TrayMenu()->actions(), path); }
+  QAction* NotaraItem(const QStringList& path) {
+    return test::FindMenuAction(controller.Notara()->MainMenu()->actions(), path);
+  }
+  // The frame captures, the save dialog answers with answer; returns when the capture is done.
+  void Capture(ScreenshotFormat format, const QString& answer) {
+    prompts.fileAnswers << answer;
+    QSignalSpy finished(&controller, &TZelvikController::captureFinished);
+    controller.TakeScreenshot();
+    QAction* item = controller.CaptureFrame()->PictureMenu()->actions().value(format == ScreenshotFormat::Png ? 0 : 1);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(controller.IsCapturePending()) << "the grab waits for the pop-up menu to go";
+    EXPECT_FALSE(actions.calls.join(QLatin1Char('\n')).contains(QStringLiteral("GrabScreen")));
+    ASSERT_TRUE(finished.wait(5000));
+  }
+
+  test::TRecordingSystemActions actions;
+  test::TScriptedPrompts prompts;
+  TZelvikController controller{actions, prompts, kProgramDir, FixedNow};
+};
+
+struct ItemCase {
+  QStringList path;
+  QString expectedCall;
+};
+
+// Triggers each item alone and compares what reached the system actions.
+template <typename Cases>
+void ExpectItemsCall(test::TRecordingSystemActions& actions, const QList<QAction*>& menu, const Cases& cases) {
+  for (const ItemCase& item : cases) {
+    actions.calls.clear();
+    QAction* action = test::FindMenuAction(menu, item.path);
+    ASSERT_NE(action, nullptr) << item.path.join(QStringLiteral(" > ")).toStdString();
+    action->trigger();
+    EXPECT_EQ(actions.calls, QStringList{item.expectedCall}) << item.path.join(QStringLiteral(" > ")).toStdString();
+  }
+}
+
+TEST_F(ControllerTest, TrayItemsCallTheirActions) {
+  const ItemCase cases[] = {
+      {{"Инструменты", "Блокнот"}, "StartProgram Notepad"},
+      {{"Инструменты", "Калькулятор"}, "StartProgram Calculator"},
+      {{"Инструменты", "MS Paint"}, "StartProgram Paint"},
+      {{"Инструменты", "Pixtrel"}, "StartProgram Pixtrel"},
+      {{"Инструменты", "Kurvex"}, "StartProgram Kurvex"},
+      {{"Открыть CD-ROM"}, "EjectCdTray"},
+      {{"Block Input"}, "BlockInput"},
+      {{"Помощь"}, "OpenUrl file:///opt/zelvik/h_zelvik.chm"},
+  };
+  ExpectItemsCall(actions, controller.TrayMenu()->actions(), cases);
+}
+
+TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
+  std::vector<ItemCase> cases = {
+      {{"Инструменты", "Блокнот"}, "StartProgram Notepad"},
+      {{"Инструменты", "Калькулятор"}, "StartProgram Calculator"},
+      {{"Инструменты", "Графика", "MsPaint"}, "StartProgram Paint"},
+      {{"Инструменты", "Графика", "Pixtrel"}, "StartProgram Pixtrel"},
+      {{"Инструменты", "Графика", "Kurvex"}, "StartProgram Kurvex"},
+      {{"Справка", "Раздел помощи"}, "OpenUrl file:///opt/zelvik/h_zelvik.chm"},
+  };
+  for (const LinkEntry& link : NotaraLinks()) cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
+  ASSERT_EQ(NotaraLinks().size(), 5);
+  ExpectItemsCall(actions, controller.Notara()->MainMenu()->actions(), cases);
+}
+
+TEST_F(ControllerTest, WindowItemsOpenTheirWindowsAndCallNothing) {
+  TrayItem({"Таймер выключения ПК"})->trigger();
+  EXPECT_TRUE(controller.ShutdownTimer()->isVisible());
+  controller.ShutdownTimer()->hide();
+  NotaraItem({"Инструменты", "Таймер выключения ПК"})->trigger();
+  EXPECT_TRUE(controller.ShutdownTimer()->isVisible());
+
+  TrayItem({"О Программе"})->trigger();
+  NotaraItem({"Справка", "О Программе"})->trigger();
+  EXPECT_EQ(prompts.modalWindows, (QStringList{"TOKBottomDlg", "TOKBottomDlg"}));
+
+  QSignalSpy quit(&controller, &TZelvikController::quitRequested);
+  TrayItem({"Exit"})->trigger();
+  EXPECT_EQ(quit.count(), 1);
+  EXPECT_TRUE(actions.calls.isEmpty()) << actions.calls.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ControllerTest, ScreenshotItemsShowTheFrameAt100x100) {
+  controller.CaptureFrame()->setGeometry(10, 10, 500, 400);
+  TrayItem({"Сделать Скриншот"})->trigger();
+  EXPECT_EQ(controller.TrayMenu()->defaultAction()->text(), QStringLiteral("Сделать Скриншот"));
+  EXPECT_TRUE(controller.CaptureFrame()->isVisible());
+  EXPECT_EQ(controller.CaptureFrame()->geometry(), QRect(100, 100, 300, 200));
+
+  controller.CaptureFrame()->hide();
+  controller.Notara()->show();
+  NotaraItem({"Инструменты", "Скриншот"})->trigger();
+  EXPECT_TRUE(controller.CaptureFrame()->isVisible());
+  EXPECT_FALSE(controller.Notara()->isVisible());
+}
+
+TEST_F(ControllerTest, EscapeAndTheCloseItemHideTheFrame) {
+  controller.TakeScreenshot();
+  QTest::keyClick(controller.CaptureFrame(), Qt::Key_Escape);
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  controller.TakeScreenshot();
+  QAction* close = test::FindMenuAction(controller.CaptureFrame()->PictureMenu()->actions(), {"Выход"});
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  EXPECT_TRUE(actions.calls.isEmpty());
+}
+
+TEST_F(ControllerTest, TrayClickShowsNotaraAndMovesTheFrameToTheCorner) {
+  controller.CaptureFrame()->move(300, 300);
+  emit controller.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(controller.Notara()->isVisible());
+  EXPECT_EQ(controller.CaptureFrame()->pos(), QPoint(0, 0));
+  EXPECT_TRUE(controller.CaptureFrame()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(ControllerTest, StartRegistersAutostartAndShowsTheTrayIcon) {
+  controller.Start(true);
+  EXPECT_EQ(actions.calls, QStringList{"RegisterAutostart"});
+  EXPECT_TRUE(controller.TrayIcon()->isVisible());
+  EXPECT_FALSE(controller.Notara()->isVisible());
+}
+
+TEST_F(ControllerTest, WithoutATrayNotaraIsTheWindowAndClosingItQuits) {
+  QSignalSpy quit(&controller, &TZelvikController::quitRequested);
+  controller.Start(false);
+  EXPECT_TRUE(controller.Notara()->isVisible());
+  EXPECT_FALSE(controller.TrayIcon()->isVisible());
+  controller.Notara()->close();
+  EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(ControllerTest, AboutBoxLinkOpensTheSite) {
+  emit controller.AboutBox()->SiteLink()->linkActivated(SiteUrl().toString());
+  EXPECT_EQ(actions.calls, QStringList{"OpenUrl " + SiteUrl().toString()});
+}
+
+QImage Pattern() {
+  QImage screen(640, 480, QImage::Format_RGB888);
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) screen.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256));
+  return screen;
+}
+
+TEST_F(ControllerTest, CaptureSavesTheFrameRectangleAsPng) {
+  QTemporaryDir dir;
+  actions.screen = Pattern();
+  const QString path = dir.filePath(QStringLiteral("shot.png"));
+  Capture(ScreenshotFormat::Png, path);
+  EXPECT_EQ(actions.calls, (QStringList{"GrabScreen 100,100 300x200", "PlaySound /opt/zelvik/switch.wav"}));
+  ASSERT_EQ(prompts.askedSaves.size(), 1);
+  EXPECT_EQ(prompts.askedSaves[0].defaultName, QStringLiteral("PNG_Screen"));
+  EXPECT_EQ(prompts.askedSaves[0].defaultSuffix, QStringLiteral("png"));
+  EXPECT_TRUE(prompts.askedSaves[0].confirmOverwrite);
+  const QImage saved(path, "png");
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(test::CountDifferentPixels(saved, Pattern().copy(100, 100, 300, 200)), 0);
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+}
+
+TEST_F(ControllerTest, CaptureSavesJpegAtQuality70) {
+  QTemporaryDir dir;
+  actions.screen = Pattern();
+  const QString path = dir.filePath(QStringLiteral("shot.jpg"));
+  Capture(ScreenshotFormat::Jpeg, path);
+  EXPECT_EQ(prompts.askedSaves.value(0).defaultName, QStringLiteral("JPG_Screen"));
+  QImageReader reader(path);
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  EXPECT_EQ(reader.size(), QSize(300, 200));
+  const test::ToolResult quality = test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
+  if (!quality.ran) GTEST_SKIP() << "ImageMagick is not installed";
+  EXPECT_EQ(quality.output.trimmed(), QByteArray("70"));
+}
+
+TEST_F(ControllerTest, CancellingTheSaveWritesNothingAndHidesTheFrame) {
+  QTemporaryDir dir;
+  actions.screen = Pattern();
+  Capture(ScreenshotFormat::Png, QString());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(prompts.errors.isEmpty());
+  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  EXPECT_TRUE(actions.calls.contains(QStringLiteral("PlaySound /opt/zelvik/switch.wav")));
+}
+
+TEST_F(ControllerTest, AFailedWriteIsReportedAndLeavesNoFile) {
+  QTemporaryDir dir;
+  actions.screen = Pattern();
+  const QString path = dir.filePath(QStringLiteral("missing/shot.png"));
+  Capture(ScreenshotFormat::Png, path);
+  EXPECT_EQ(prompts.errors.size(), 1);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace zelvik

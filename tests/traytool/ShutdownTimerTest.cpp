@@ -1,0 +1,110 @@
+// The shutdown timer with a fake clock: it fires once when the target is reached, also when a
+// tick skips the exact second, and Stop calls nothing.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include "ShutdownTimerWindow.h"
+#include "support/RecordingSystemActions.h"
+
+namespace zelvik {
+namespace {
+
+const QDate kDay(2026, 3, 1);
+
+QDateTime At(int hour, int minute, int second, int msec = 0) { return QDateTime(kDay, QTime(hour, minute, second, msec)); }
+
+class ShutdownTimerTest : public ::testing::Test {
+ protected:
+  void StartAt(const QDateTime& start, const QTime& target) {
+    now = start;
+    window.TimePicker()->setTime(target);
+    window.show();
+    window.Start();
+  }
+  void TickAt(const QDateTime& moment) {
+    now = moment;
+    window.Tick();
+  }
+  int PowerOffs() const { return static_cast<int>(actions.calls.count(QStringLiteral("PowerOff"))); }
+
+  QDateTime now = At(11, 0, 0);
+  test::TRecordingSystemActions actions;
+  TShutdownTimerWindow window{actions, [this] { return now; }};
+};
+
+TEST_F(ShutdownTimerTest, PickerStartsAtTheCurrentTime) {
+  EXPECT_EQ(window.TimePicker()->time(), QTime(11, 0, 0));
+  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
+  EXPECT_FALSE(window.StopButton()->isEnabled());
+}
+
+TEST_F(ShutdownTimerTest, StartShowsTheStateAndHidesTheWindow) {
+  StartAt(At(12, 0, 0, 300), QTime(12, 0, 5));
+  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Включен"));
+  EXPECT_FALSE(window.StartButton()->isEnabled());
+  EXPECT_TRUE(window.StopButton()->isEnabled());
+  EXPECT_TRUE(window.TimerTrayIcon()->isVisible());
+  EXPECT_TRUE(window.IsTicking());
+  EXPECT_FALSE(window.isVisible());
+}
+
+struct TickCase {
+  const char* name;
+  QTime target;
+  std::vector<QDateTime> ticks;
+  int firingTick;  // index of the tick that powers off, -1 for none
+};
+
+class ShutdownTickTest : public ShutdownTimerTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(ShutdownTickTest, FiresOnceOnTheFirstTickAtOrAfterTheTarget) {
+  const TickCase& c = GetParam();
+  StartAt(At(12, 0, 0, 300), c.target);
+  for (size_t i = 0; i < c.ticks.size(); ++i) {
+    TickAt(c.ticks[i]);
+    const int expected = c.firingTick >= 0 && static_cast<int>(i) >= c.firingTick ? 1 : 0;
+    EXPECT_EQ(PowerOffs(), expected) << "after tick " << i;
+  }
+  if (c.firingTick >= 0) {
+    EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
+    EXPECT_FALSE(window.IsTicking());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShutdownTickTest,
+    ::testing::Values(
+        TickCase{"ExactSecond", QTime(12, 0, 3), {At(12, 0, 1, 300), At(12, 0, 2, 300), At(12, 0, 3, 300), At(12, 0, 4, 300)}, 2},
+        TickCase{"LateTickSkipsTheSecond", QTime(12, 0, 3), {At(12, 0, 2, 300), At(12, 0, 4, 900), At(12, 0, 5, 900)}, 1},
+        TickCase{"PickerAtTheCurrentTime", QTime(12, 0, 0), {At(12, 0, 1, 300), At(12, 0, 2, 300)}, 0},
+        TickCase{"EarlierTimeMeansTomorrow", QTime(11, 59, 0),
+                 {At(12, 0, 1, 300), At(23, 59, 59), QDateTime(kDay.addDays(1), QTime(11, 58, 59)),
+                  QDateTime(kDay.addDays(1), QTime(11, 59, 0, 200))},
+                 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShutdownTimerTest, StopHidesTheIconShowsOffAndCallsNothing) {
+  StartAt(At(12, 0, 0), QTime(12, 0, 10));
+  window.Stop();
+  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
+  EXPECT_FALSE(window.TimerTrayIcon()->isVisible());
+  EXPECT_TRUE(window.StartButton()->isEnabled());
+  EXPECT_FALSE(window.StopButton()->isEnabled());
+  EXPECT_FALSE(window.IsTicking());
+  TickAt(At(12, 0, 10));
+  EXPECT_TRUE(actions.calls.isEmpty()) << actions.calls.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(ShutdownTimerTest, TrayIconClickShowsTheWindow) {
+  StartAt(At(12, 0, 0), QTime(13, 0, 0));
+  emit window.TimerTrayIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace zelvik
