@@ -266,7 +266,9 @@ void TMainForm::OpenFile(const QString& path) {
 
 int32_t TMainForm::ReceiveHandOver(const QString& text) {
   try {
-    if (!QFileInfo(text).isFile()) return 0;
+    // Only absolute names: a relative one would be taken from this process's working folder.
+    const QFileInfo file(text);
+    if (!file.isAbsolute() || !file.isFile()) return 0;
     OpenFile(text);
     if (isMinimized()) showNormal();
     raise();

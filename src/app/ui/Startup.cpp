@@ -55,8 +55,9 @@ int RunPixtrel(const QStringList& arguments) {
   TMainForm main_form(MakeRegistryImageOpener(), command_line, folder);
   THandOverServer server([&main_form](const QString& text) { return main_form.ReceiveHandOver(text); });
   const QString instance_name = SingleInstanceName();
+  // The running instance has another working folder: a relative name is sent made absolute.
   if (!server.Listen(instance_name) && command_line.mode == TStartMode::OpenFile &&
-      HandOverToRunningInstance(instance_name, ToQt(command_line.file_name))) {
+      HandOverToRunningInstance(instance_name, QFileInfo(ToQt(command_line.file_name)).absoluteFilePath())) {
     SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
     return 0;
   }

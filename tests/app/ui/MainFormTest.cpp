@@ -3,7 +3,9 @@
 // recent-file menu kept in step with its list.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
@@ -218,6 +220,7 @@ QByteArray Exchange(const QString& name, const std::string& request) {
 }
 
 TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
+  QDir::setCurrent(QFileInfo(TestData("colour.bmp")).absolutePath());  // "colour.bmp" exists here
   auto form = Start({});
   THandOverServer server([&](const QString& text) { return form->ReceiveHandOver(text); });
   const QString name = dir_.path() + "/instance";
@@ -233,6 +236,7 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
   } cases[] = {
       {EncodeHandOverRequest({1, TestData("colour.bmp").toStdString()}), kHandOverAccepted, 1},
       {EncodeHandOverRequest({1, "/no/such/file.bmp"}), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({1, "colour.bmp"}), kHandOverDeclined, 1},
       {EncodeHandOverRequest({2, TestData("colour.bmp").toStdString()}), kHandOverDeclined, 1},
       {EncodeHandOverRequest({1, TestData("broken.bmp").toStdString()}), kHandOverDeclined, 1},
       {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 1},

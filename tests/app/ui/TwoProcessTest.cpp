@@ -55,7 +55,9 @@ TEST_F(TwoProcessTest, SecondStartHandsItsFileToTheFirstAndEnds) {
 
   QProcess second;
   second.setProcessEnvironment(environment_);
-  second.start(program_, {TestData("colour.bmp")});
+  // A name relative to the second start's folder reaches the first as the same file.
+  second.setWorkingDirectory(QFileInfo(TestData("colour.bmp")).absolutePath());
+  second.start(program_, {"colour.bmp"});
   ASSERT_TRUE(second.waitForFinished(20000)) << "second instance kept running";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
