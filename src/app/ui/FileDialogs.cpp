@@ -21,9 +21,14 @@ QStringList ToNameFilters(const QString& filter) {
   const QStringList parts = filter.split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
+    // Captions usually show their patterns already, "Windows bitmap (*.bmp)"; Qt takes the
+    // patterns from the last parentheses, so those are replaced by the real pattern list.
+    QString caption = parts[i].trimmed();
+    const qsizetype open = caption.lastIndexOf('(');
+    if (caption.endsWith(')') && open > 0) caption = caption.left(open).trimmed();
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    filters << parts[i] + " (" + patterns + ")";
+    filters << caption + " (" + patterns + ")";
   }
   return filters;
 }

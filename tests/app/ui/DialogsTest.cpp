@@ -2,6 +2,7 @@
 // error handler's choices, the text prompt, and form translation through ancestor classes.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "app/ProgramSetupIni.h"
 #include "app/TranslationTools.h"
 #include "app/ui/ErrorHandler.h"
+#include "app/ui/FileDialogs.h"
 #include "app/ui/InputText.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainForm.h"
@@ -157,6 +159,29 @@ TEST_F(ErrorHandlerTest, ExceptionReachingTheEventLoopIsShownAndTheLoopGoesOn) {
   QTimer::singleShot(50, [&] { after = true; });
   EXPECT_TRUE(testing::WaitUntil([&] { return after; }));
   EXPECT_EQ(text, "Read less than expected.");
+}
+
+TEST(FileDialogTest, SaveStartsInTheFolderWithNameAndMatchingFilter) {
+  QTemporaryDir dir;
+  const QString filter = "Windows bitmap (*.bmp)|*.bmp|PNG image (*.png)|*.png|";
+  EXPECT_EQ(ToNameFilters(filter), (QStringList{"Windows bitmap (*.bmp)", "PNG image (*.png)"}));
+  EXPECT_EQ(ToNameFilters("Map/matrix (*.map,*.mat)|*.map;*.mat|Known|*.bmp;*.png|"),
+            (QStringList{"Map/matrix (*.map *.mat)", "Known (*.bmp *.png)"}));
+  QString folder, name, chosen_filter;
+  WhenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    folder = dialog->directory().absolutePath();
+    chosen_filter = dialog->selectedNameFilter();
+    name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  QString path = dir.path() + "/photo.png";
+  ASSERT_TRUE(SaveFileDialog(path, filter));
+  EXPECT_EQ(folder, dir.path());
+  EXPECT_EQ(name, "photo");
+  EXPECT_EQ(chosen_filter, "PNG image (*.png)");
+  EXPECT_EQ(path, dir.path() + "/photo.png");  // the default suffix is the old extension
 }
 
 TEST(InputTextTest, AcceptReturnsTheTextAndCancelKeepsTheValue) {

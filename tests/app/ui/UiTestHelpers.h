@@ -7,6 +7,11 @@
 #include <QWidget>
 #include <functional>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace pixtrel::testing {
 
 // Runs action on the next modal dialog once it is shown (the caller then starts the dialog).
