@@ -6,6 +6,7 @@ namespace pixtrel::cli {
 int InfoCommand(std::span<const std::string> args);
 int ConvertCommand(std::span<const std::string> args);
 int EvalCommand(std::span<const std::string> args);
+int IdentifiersCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -13,6 +14,7 @@ std::span<const CliCommand> CommandTable() {
       {"info", "info FILE", InfoCommand},
       {"convert", "convert IN OUT", ConvertCommand},
       {"eval", "eval TEXT", EvalCommand},
+      {"identifiers", "identifiers OUT", IdentifiersCommand},
   };
   return table;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// How the open and save dialogs start from a remembered path: the folder they show, the file
+// name they propose, and for saving the default extension and the preselected filter entry.
+#include <string>
+#include <string_view>
+
+namespace pixtrel {
+
+struct TFileDialogStart {
+  std::string folder;          // the folder the dialog opens in
+  std::string file_name;       // proposed name, empty when none
+  std::string default_suffix;  // save only: the extension without ".", "A" when the path has none
+  int filter_index = 0;        // save only: 0-based filter entry holding "*." + extension, or 0
+};
+
+// A path ending in "/" starts in that folder. Otherwise the dialog starts in the path's folder
+// and proposes its file name, unless the folder does not exist (and is not empty) or the path
+// holds one of "|", "<", ">" or a double quote. folder_exists is asked about the folder.
+TFileDialogStart OpenDialogStart(std::string_view path, bool (*folder_exists)(const std::string&));
+// As OpenDialogStart, but the proposed name drops its extension, which becomes the default
+// suffix and selects the filter entry. filter is "Caption|patterns|Caption|patterns|...".
+TFileDialogStart SaveDialogStart(std::string_view path, std::string_view filter,
+                                 bool (*folder_exists)(const std::string&));
+
+}  // namespace pixtrel

@@ -1,0 +1,12 @@
+#pragma once
+// The open dialog's filter: every file, the formats the loader registry reads, and maps.
+#include <string>
+#include <string_view>
+
+namespace pixtrel {
+
+// registry_load_filter is the registry's combined load filter ("<list>)|<list>|desc|pattern|...|"),
+// which follows a caption and an opening parenthesis.
+std::string BuildOpenFilter(std::string_view registry_load_filter);
+
+}  // namespace pixtrel

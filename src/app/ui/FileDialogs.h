@@ -1,0 +1,20 @@
+#pragma once
+// The open and save dialogs, started from a remembered path (see FileDialogSetup.h). Filters
+// are written "Caption|patterns|Caption|patterns|" with patterns separated by ";".
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace pixtrel {
+
+enum TFileDialogOption { fdMultiSelect = 1 };
+
+// On OK sets path to the chosen file (all chosen files, one per line, with fdMultiSelect).
+bool OpenFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr);
+bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr);
+
+// The filter as Qt's name filters: "Caption (pattern pattern)".
+QStringList ToNameFilters(const QString& filter);
+
+}  // namespace pixtrel

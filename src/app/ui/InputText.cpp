@@ -1,0 +1,16 @@
+#include "app/ui/InputText.h"
+
+#include "app/ui/InputTextForm.h"
+
+namespace pixtrel {
+
+bool InputText(const QString& caption, const QString& prompt, QString& value, bool password,
+               const std::function<void(const QString&)>& on_change, int width, QWidget* parent) {
+  TInputTextForm form(caption, prompt, value, password, width, parent);
+  if (on_change) QObject::connect(form.Edit(), &QLineEdit::textChanged, &form, on_change);
+  if (form.exec() != QDialog::Accepted) return false;
+  value = form.Edit()->text();
+  return true;
+}
+
+}  // namespace pixtrel

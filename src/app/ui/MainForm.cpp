@@ -1,0 +1,342 @@
+#include "app/ui/MainForm.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/OpenFilter.h"
+#include "app/ProgramSetup.h"
+#include "app/ResourceStrings.h"
+#include "app/ui/ErrorHandler.h"
+#include "app/ui/FileDialogs.h"
+#include "app/ui/LanguageSelectorForm.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/PlainImageWindow.h"
+#include "app/ui/QtText.h"
+#include "app/ui/SplashForm.h"
+#include "app/ui/StyleForm.h"
+#include "image/Exceptions.h"
+#include "image/FloatingPoint.h"
+
+namespace pixtrel {
+
+namespace {
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+// The bench measures start-up to the first paint; with this variable set the program reports
+// the time on stdout and ends right after it.
+bool ExitAfterFirstPaint() { return qEnvironmentVariableIsSet("PIXTREL_EXIT_AFTER_FIRST_PAINT"); }
+
+QElapsedTimer& ProcessClock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_line,
+                     QString program_folder, QWidget* parent)
+    : QMainWindow(parent),
+      opener_(std::move(opener)),
+      command_line_(std::move(command_line)),
+      program_folder_(std::move(program_folder)),
+      workspace_(new QMdiArea) {
+  ProcessClock();
+  setObjectName("MainForm");
+  setWindowTitle(QApplication::applicationDisplayName());
+  workspace_->setObjectName("Workspace");
+  workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  workspace_->viewport()->installEventFilter(this);
+  setCentralWidget(workspace_);
+  statusBar()->setObjectName("StatusBar");
+  BuildMenus();
+  TranslateForm(this);
+}
+
+TMainForm::~TMainForm() { WriteSettings(); }
+
+void TMainForm::BuildMenus() {
+  using namespace menu_names;
+  QMenuBar* bar = menuBar();
+  file_menu_ = AddMenu(bar, kFileMenu, "&File");
+  QAction* open = AddItem(file_menu_, kFileOpenItem, "&Open...");
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
+  QMenu* acquire = file_menu_->addMenu("TWAIN источник");
+  acquire->setObjectName(kTwainSourceMenu);
+  acquire->menuAction()->setObjectName(kTwainSourceMenu);
+  auto* sources = new QActionGroup(acquire);
+  QAction* default_source = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
+  default_source->setCheckable(true);
+  default_source->setChecked(true);
+  sources->addAction(default_source);
+  QAction* print = AddItem(file_menu_, kFilePrintItem, "&Print...");
+  print->setEnabled(false);  // enabled once an image window is active and printing exists
+  file_menu_->addSeparator();
+  QAction* exit = AddItem(file_menu_, kFileExitItem, "E&xit");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  recent_separator_ = file_menu_->addSeparator();
+  recent_separator_->setVisible(false);
+  connect(file_menu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
+
+  QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
+  QMenu* select_from = edit->addMenu("Выбрать из картинок");
+  select_from->setObjectName(kSelectFromImageMenu);
+  select_from->menuAction()->setObjectName(kSelectFromImageMenu);
+  select_from->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
+  QAction* none = AddItem(select_from, "SelectFromImageNoneItem", "None");
+  none->setEnabled(false);
+  none->setStatusTip("Не черно-белое изображение");
+
+  QMenu* view = AddMenu(bar, kViewMenu, "&View");
+  fast_zoom_action_ = AddItem(view, kFastZoomItem, "Fast image zoom");
+  fast_zoom_action_->setCheckable(true);
+  connect(fast_zoom_action_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
+
+  AddMenu(bar, kOperationsMenu, "&Operations");
+
+  QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
+  connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
+    Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
+  });
+
+  QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
+  connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
+  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_, &QMdiArea::cascadeSubWindows);
+  window->addSeparator();
+  AddItem(window, kUseColorProfileItem, "Use color profile")->setCheckable(true);
+
+  QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
+  AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
+  AddItem(help, kPluginLoadStatusItem, "Plugin load status...")->setVisible(false);
+  help->addSeparator();
+  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this, [this] {
+    QApplication::aboutQt();
+  });
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!startup_done_) {
+    startup_done_ = true;
+    // The rest runs once the window is on screen, as the splash is already showing.
+    QTimer::singleShot(0, this, &TMainForm::RunStartup);
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !first_paint_seen_ && watched == workspace_->viewport()) {
+    first_paint_seen_ = true;
+    if (ExitAfterFirstPaint()) {
+      std::printf("first-paint-ms %lld\n", static_cast<long long>(ProcessClock().elapsed()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::SetSplashText(const QString& text) {
+  if (splash_) splash_->SetStatus(text);
+}
+
+void TMainForm::RunStartup() {
+  ClearFloatingPointFlags();
+  ReadSettings();
+  SetSplashText(ToQt(LoadResString(TResId::SLoadPlugins)));
+  open_filter_ = ToQt(BuildOpenFilter(opener_ ? FromQt(opener_->LoadFilter()) : std::string()));
+  if (splash_) {
+    splash_->SetStatus(QString());
+    splash_->StartClosing();
+  }
+  ClearFloatingPointFlags();
+  GiveActionsHints();
+  OpenCommandLine();
+  statusBar()->clearMessage();
+  setAcceptDrops(true);
+  emit StartupFinished();
+}
+
+QString TMainForm::DefaultImagePath() const {
+  for (auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder + "/";
+  }
+  return program_folder_;
+}
+
+void TMainForm::ReadSettings() {
+  TProgramSetup* setup = ProgramSetup();
+  if (!setup) return;
+  settings_ = ReadShellSettings(*setup, FromQt(DefaultImagePath()), FromQt(program_folder_));
+  setup->WriteString("PixtrelPath", FromQt(program_folder_));
+  ApplyWindowState();
+  RebuildRecentMenu();
+  fast_zoom_action_->setChecked(settings_.fast_image_zoom);
+}
+
+void TMainForm::ApplyWindowState() {
+  if (!settings_.window_state) return;
+  switch (*settings_.window_state) {
+    case 0: setWindowState(Qt::WindowNoState); break;
+    case 1: setWindowState(Qt::WindowMinimized); break;
+    default: setWindowState(Qt::WindowMaximized); break;
+  }
+}
+
+void TMainForm::GiveActionsHints() {
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->statusTip().isEmpty() && !action->isSeparator())
+      action->setStatusTip(QString(action->text()).remove('&'));
+  }
+}
+
+void TMainForm::OpenCommandLine() {
+  switch (command_line_.mode) {
+    case TStartMode::Normal:
+      return;
+    case TStartMode::LanguageSelection:
+      Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
+      return;
+    case TStartMode::FileAssociations:
+      // Only the association dialog would run; without it the program ends at once, writing
+      // nothing but what start-up wrote.
+      if (splash_) splash_->close();
+      SetProgramSetup(nullptr);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      return;
+    case TStartMode::OpenFile:
+      break;
+  }
+  statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
+  setEnabled(false);
+  Guarded([this] { OpenFile(ToQt(command_line_.file_name)); });
+  setEnabled(true);
+}
+
+void TMainForm::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    ShowException(std::current_exception(), "TMainForm");
+  }
+}
+
+void TMainForm::OpenFile(const QString& path) {
+  if (!opener_) throw Exception("No image loader available");
+  const QString full_path = QFileInfo(path).absoluteFilePath();
+  const QImage image = opener_->Open(full_path);
+  auto* window = new TPlainImageWindow(image, full_path);
+  QMdiSubWindow* sub = workspace_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  if (settings_.child_maximized)
+    sub->showMaximized();
+  else
+    sub->show();
+  statusBar()->clearMessage();
+  AddRecent(full_path);
+}
+
+int32_t TMainForm::ReceiveHandOver(const QString& text) {
+  try {
+    // Only absolute names: a relative one would be taken from this process's working folder.
+    const QFileInfo file(text);
+    if (!file.isAbsolute() || !file.isFile()) return 0;
+    OpenFile(text);
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    return -1;
+  } catch (...) {
+    return 0;  // the other start opens the file itself and shows the error there
+  }
+}
+
+void TMainForm::ChooseAndOpen() {
+  QString path = ToQt(settings_.image_path);
+  if (!OpenFileDialog(path, open_filter_, fdMultiSelect, this)) return;
+  const QStringList files = path.split('\n', Qt::SkipEmptyParts);
+  if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");
+  for (const QString& file : files) Guarded([&] { OpenFile(file); });
+}
+
+void TMainForm::AddRecent(const QString& path) {
+  settings_.recent_files.Add(FromQt(path));
+  RebuildRecentMenu();
+}
+
+// The items are made anew from the list after every change, so captions and paths never drift.
+void TMainForm::RebuildRecentMenu() {
+  for (QAction* action : recent_actions_) {
+    file_menu_->removeAction(action);
+    action->deleteLater();
+  }
+  recent_actions_.clear();
+  const TRecentFileList& list = settings_.recent_files;
+  for (size_t i = 0; i < list.Count(); ++i) {
+    auto* action = new QAction(ToQt(list.Caption(i)), file_menu_);
+    action->setObjectName(menu_names::kRecentFileItem);
+    action->setStatusTip(ToQt(list.Hint(i)));
+    const QString path = ToQt(list.Paths()[i]);
+    connect(action, &QAction::triggered, this, [this, path] { Guarded([&] { OpenFile(path); }); });
+    file_menu_->addAction(action);
+    recent_actions_.push_back(action);
+  }
+  recent_separator_->setVisible(!recent_actions_.isEmpty());
+}
+
+void TMainForm::UpdateRecentItemsEnabled() {
+  const auto exists = [](const std::string& path) { return QFileInfo::exists(ToQt(path)); };
+  for (qsizetype i = 0; i < recent_actions_.size(); ++i)
+    recent_actions_[i]->setEnabled(settings_.recent_files.IsEnabled(static_cast<size_t>(i), exists));
+}
+
+void TMainForm::WriteSettings() const {
+  TProgramSetup* setup = ProgramSetup();
+  if (!setup) return;
+  TShellSettings settings = settings_;
+  settings.window_state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  if (const QMdiSubWindow* active = workspace_->activeSubWindow())
+    settings.child_maximized = active->isMaximized();
+  WriteShellSettings(*setup, settings);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) Guarded([&] { OpenFile(url.toLocalFile()); });
+  }
+  event->acceptProposedAction();
+}
+
+}  // namespace pixtrel

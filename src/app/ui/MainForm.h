@@ -1,0 +1,83 @@
+#pragma once
+// The main window: the document workspace, the menus, the recent-file list and the remembered
+// state. The first show runs the rest of the start-up (settings, open filter, command line).
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/ShellSettings.h"
+#include "app/ui/ImageOpener.h"
+#include "app/ui/SplashForm.h"
+
+class QMenu;
+
+namespace pixtrel {
+
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+public:
+  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_line,
+            QString program_folder, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Opens the file in a new document window and puts it first in the recent list; raises the
+  // loader's error.
+  void OpenFile(const QString& path);
+  // A file handed over by another start: -1 when it was opened, 0 otherwise.
+  int32_t ReceiveHandOver(const QString& text);
+  // Writes the remembered state into the global settings store, when there is one.
+  void WriteSettings() const;
+
+  QMdiArea* Workspace() const { return workspace_; }
+  const TRecentFileList& RecentFiles() const { return settings_.recent_files; }
+  const TShellSettings& Settings() const { return settings_; }
+  const QString& OpenFilter() const { return open_filter_; }
+  QMenu* FileMenu() const { return file_menu_; }
+  QList<QAction*> RecentFileActions() const { return recent_actions_; }
+  void SetSplash(TSplashForm* splash) { splash_ = splash; }
+  bool StartupDone() const { return startup_done_; }
+
+signals:
+  void StartupFinished();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildMenus();
+  void RunStartup();
+  void ReadSettings();
+  void ApplyWindowState();
+  QString DefaultImagePath() const;
+  void GiveActionsHints();
+  void OpenCommandLine();
+  void RebuildRecentMenu();
+  void UpdateRecentItemsEnabled();
+  void AddRecent(const QString& path);
+  void ChooseAndOpen();
+  void SetSplashText(const QString& text);
+  // Runs action; an exception is shown by the error display instead of leaving the slot.
+  void Guarded(const std::function<void()>& action);
+
+  std::unique_ptr<TImageOpener> opener_;
+  TCommandLine command_line_;
+  QString program_folder_;
+  QMdiArea* workspace_;
+  QMenu* file_menu_ = nullptr;
+  QAction* fast_zoom_action_ = nullptr;
+  QAction* recent_separator_ = nullptr;
+  QList<QAction*> recent_actions_;
+  TShellSettings settings_;
+  QString open_filter_;
+  QPointer<TSplashForm> splash_;
+  bool startup_done_ = false;
+  bool first_paint_seen_ = false;
+};
+
+}  // namespace pixtrel

@@ -1,0 +1,81 @@
+#include "app/ui/Startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+
+#include "app/CommandLine.h"
+#include "app/ProgramSetupIni.h"
+#include "app/ProgramSetupRegistry.h"
+#include "app/TranslationTools.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MessageDialog.h"
+#include "app/ui/QtText.h"
+#include "app/ui/QuitOnTerminate.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/SplashForm.h"
+
+namespace pixtrel {
+
+std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& program_folder) {
+  const QString ini = program_folder + "Pixtrel.ini";
+  if (QFileInfo(ini).isFile()) return std::make_unique<TProgramSetupIni>(FromQt(ini));
+  return std::make_unique<TProgramSetupRegistry>(kUserSettingsKey, false);
+}
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath() + "/"; }
+
+QString IdentifierFilePath(const QString& program_folder) {
+  return program_folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".drc";
+}
+
+namespace {
+std::vector<std::string> ToStrings(const QStringList& list) {
+  std::vector<std::string> strings;
+  for (const QString& s : list) strings.push_back(FromQt(s));
+  return strings;
+}
+
+void LoadUserInterfaceLanguage(const QString& folder) {
+  const TLanguageLoadResult result =
+      LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
+  if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK);
+}
+}  // namespace
+
+int RunPixtrel(const QStringList& arguments) {
+  QApplication::setApplicationName(kApplicationTitle);
+  QApplication::setApplicationDisplayName(kApplicationTitle);
+  QApplication::setWindowIcon(QPixmap::fromImage(TSplashForm::LogoImage()));
+  const QString folder = ProgramFolder();
+  SetProgramSetup(ChooseSettingsStore(folder));
+  LoadUserInterfaceLanguage(folder);
+  const TCommandLine command_line = ParseCommandLine(ToStrings(arguments));
+
+  TMainForm main_form(MakeRegistryImageOpener(), command_line, folder);
+  THandOverServer server([&main_form](const QString& text) { return main_form.ReceiveHandOver(text); });
+  const QString instance_name = SingleInstanceName();
+  // The running instance has another working folder: a relative name is sent made absolute.
+  if (!server.Listen(instance_name) && command_line.mode == TStartMode::OpenFile &&
+      HandOverToRunningInstance(instance_name, QFileInfo(ToQt(command_line.file_name)).absoluteFilePath())) {
+    SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
+    return 0;
+  }
+  auto* splash = new TSplashForm(&main_form);
+  main_form.SetSplash(splash);
+  if (command_line.mode == TStartMode::FileAssociations) {
+    main_form.setWindowFlag(Qt::FramelessWindowHint);
+    main_form.resize(0, 0);
+    main_form.show();
+  } else {
+    // Sized to the screen first: without a window manager "maximised" alone changes nothing.
+    if (const QScreen* screen = QApplication::primaryScreen()) main_form.setGeometry(screen->availableGeometry());
+    splash->show();
+    main_form.showMaximized();
+  }
+  QuitEventLoopOnTerminate();
+  const int exit_code = QApplication::exec();
+  return exit_code;
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,262 @@
+// The main window's start-up and file handling, offscreen: settings read and written, the open
+// filter from the loader registry, command-line, dropped and handed-over files opened, and the
+// recent-file menu kept in step with its list.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <thread>
+
+#include "app/HandOverMessage.h"
+#include "app/ProgramSetupIni.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/MessageForm.h"
+#include "app/ui/PlainImageWindow.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/Startup.h"
+#include "UiTestHelpers.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::TestData;
+using testing::WaitUntil;
+using testing::WhenModalShown;
+
+class MainFormTest : public ::testing::Test {
+protected:
+  void SetUp() override { folder_ = dir_.path() + "/"; }
+  void TearDown() override { SetProgramSetup(nullptr); }
+
+  void WriteIni(const QString& text) {
+    QFile file(folder_ + "Pixtrel.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+  QString ReadIni() {
+    QFile file(folder_ + "Pixtrel.ini");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+  // A main window started with the given arguments, shown, with its start-up finished.
+  std::unique_ptr<TMainForm> Start(const QStringList& arguments) {
+    std::vector<std::string> args;
+    for (const QString& a : arguments) args.push_back(a.toStdString());
+    auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine(args), folder_);
+    form->show();
+    EXPECT_TRUE(WaitUntil([&] { return form->OpenFilter().size() > 0; }));
+    return form;
+  }
+  static QStringList WindowTitles(const TMainForm& form) {
+    QStringList titles;
+    for (QMdiSubWindow* sub : form.Workspace()->subWindowList()) titles << sub->widget()->windowTitle();
+    return titles;
+  }
+  static QStringList RecentCaptions(const TMainForm& form) {
+    QStringList captions;
+    for (QAction* action : form.RecentFileActions()) captions << action->text();
+    return captions;
+  }
+
+  QTemporaryDir dir_;
+  QString folder_;
+};
+
+TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile) {
+  WriteIni("ImageGamma=1.8\nRedEyeThreshold=999\nRecentFileList=/old/a.bmp|/old/b.bmp|\n"
+           "ChildMaximized=0\nColorMapPath=relative/path\n");
+  SetProgramSetup(ChooseSettingsStore(folder_));
+  ASSERT_STREQ(ProgramSetup()->ClassName(), "TProgramSetupIni");
+  const QString image = TestData("colour.bmp");
+  {
+    auto form = Start({image});
+    EXPECT_DOUBLE_EQ(form->Settings().image_gamma, 1.8);
+    EXPECT_EQ(form->Settings().red_eye_threshold, 24);  // out of range: the default
+    EXPECT_EQ(form->Settings().color_map_path, folder_.toStdString());
+    EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|Известные форматы изображений ("));
+    EXPECT_TRUE(form->OpenFilter().contains("*.bmp"));
+    EXPECT_TRUE(form->OpenFilter().endsWith("Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|"));
+    ASSERT_EQ(WindowTitles(*form), QStringList{"colour.bmp"});
+    auto* window = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[0]->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Image().size(), QSize(8, 6));
+    EXPECT_EQ(window->Image().pixel(0, 0), qRgb(10, 220, 90));
+    EXPECT_EQ(window->Image().pixel(7, 5), qRgb(200, 30, 40));
+    EXPECT_EQ(RecentCaptions(*form), (QStringList{"3 colour.bmp", "2 a.bmp", "1 b.bmp"}));
+    EXPECT_TRUE(form->isEnabled());
+  }
+  // Destroying the window wrote its state; the store writes the file when it goes.
+  SetProgramSetup(nullptr);
+  const QString ini = ReadIni();
+  EXPECT_TRUE(ini.contains("RecentFileList=" + image + "|/old/a.bmp|/old/b.bmp|\n")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("PixtrelPath=" + folder_ + "\n"));
+  EXPECT_TRUE(ini.contains("ImageGamma=1.8\n"));
+}
+
+TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
+  WriteIni("");
+  SetProgramSetup(ChooseSettingsStore(folder_));
+  {
+    auto form = Start({});
+    EXPECT_DOUBLE_EQ(form->Settings().image_gamma, 2.2);
+    EXPECT_TRUE(form->Settings().fast_image_zoom);
+    EXPECT_TRUE(form->findChild<QAction*>(menu_names::kFastZoomItem)->isChecked());
+    EXPECT_TRUE(WindowTitles(*form).isEmpty());
+  }
+  SetProgramSetup(nullptr);
+  const QString ini = ReadIni();
+  for (const char* key : {"ImageGamma=2.2", "RedEyeThreshold=24", "FastImageZoom=1", "ImagePath=",
+                          "ColorMapPath=", "FilterPath=", "PalettePath=", "WindowState=", "ChildMaximized=0"})
+    EXPECT_TRUE(ini.contains(key)) << key << " in " << ini.toStdString();
+}
+
+TEST_F(MainFormTest, AssociationModeWritesOnlyTheProgramPath) {
+  WriteIni("ImageGamma=1.5\nRecentFileList=/a.bmp|\n");
+  SetProgramSetup(ChooseSettingsStore(folder_));
+  {
+    auto form = Start({"**"});
+    // The store was freed (and saved) at once, so nothing more is written at exit.
+    EXPECT_EQ(ProgramSetup(), nullptr);
+  }
+  EXPECT_EQ(ReadIni(), "ImageGamma=1.5\nRecentFileList=/a.bmp|\nPixtrelPath=" + folder_ + "\n");
+}
+
+TEST_F(MainFormTest, UnreadableCommandLineFileShowsTheErrorAndKeepsRunning) {
+  SetProgramSetup(std::make_unique<TProgramSetupIni>((folder_ + "Pixtrel.ini").toStdString()));
+  QString shown;
+  WhenModalShown([&](QWidget* modal) {
+    shown = modal->findChild<QLabel*>("MessageText")->text();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  auto form = Start({TestData("broken.bmp")});
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(shown.endsWith("."));
+  EXPECT_TRUE(WindowTitles(*form).isEmpty());
+  EXPECT_TRUE(form->RecentFiles().Paths().empty());
+  EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
+  auto form = Start({});
+  QTemporaryDir files;
+  QStringList paths;
+  for (int i = 1; i <= 6; ++i) {
+    const QString path = files.path() + QString("/f%1 & co.bmp").arg(i);
+    QFile::copy(TestData("colour.bmp"), path);
+    paths << path;
+  }
+  for (int i = 0; i < 5; ++i) form->OpenFile(paths[i]);
+  form->OpenFile(paths[2]);  // moves to the front
+  EXPECT_EQ(RecentCaptions(*form), (QStringList{"5 f3 && co.bmp", "4 f5 && co.bmp", "3 f4 && co.bmp",
+                                                "2 f2 && co.bmp", "1 f1 && co.bmp"}));
+  form->OpenFile(paths[5]);
+  EXPECT_EQ(RecentCaptions(*form), (QStringList{"5 f6 && co.bmp", "4 f3 && co.bmp", "3 f5 && co.bmp",
+                                                "2 f4 && co.bmp", "1 f2 && co.bmp"}));
+  EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Открыть " + paths[5]);
+  // Items of files that have gone are disabled when the File menu opens.
+  QFile::remove(paths[4]);
+  emit form->FileMenu()->aboutToShow();
+  EXPECT_TRUE(form->RecentFileActions()[0]->isEnabled());
+  EXPECT_FALSE(form->RecentFileActions()[2]->isEnabled());
+  // Choosing an item opens its file.
+  const qsizetype before = form->Workspace()->subWindowList().size();
+  form->RecentFileActions()[3]->trigger();
+  EXPECT_EQ(form->Workspace()->subWindowList().size(), before + 1);
+  EXPECT_EQ(RecentCaptions(*form).first(), "5 f4 && co.bmp");
+}
+
+TEST_F(MainFormTest, MenusCarryTheAnchorsOtherPartsInsertAt) {
+  auto form = Start({});
+  for (const char* name : {menu_names::kOperationsMenu, menu_names::kFilePrintItem,
+                           menu_names::kUseColorProfileItem, menu_names::kHelpExpressionEvaluatorItem,
+                           menu_names::kTwainSourceMenu, menu_names::kSelectFromImageMenu})
+    EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
+  // Every action got a hint: its caption without the accelerator marker.
+  EXPECT_EQ(form->findChild<QAction*>(menu_names::kFileOpenItem)->statusTip(), "Open...");
+}
+
+TEST_F(MainFormTest, DroppedFilesOpen) {
+  auto form = Start({});
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(TestData("colour.bmp")), QUrl::fromLocalFile(TestData("palette.bmp"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &drop);
+  EXPECT_EQ(WindowTitles(*form), (QStringList{"colour.bmp", "palette.bmp"}));
+  auto* palette = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[1]->widget());
+  EXPECT_EQ(palette->Image().size(), QSize(5, 4));
+}
+
+// Sends raw request bytes to the server from another thread and returns the answer bytes.
+QByteArray Exchange(const QString& name, const std::string& request) {
+  QByteArray answer;
+  bool done = false;
+  std::thread client([&] {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(3000)) {
+      socket.write(request.data(), static_cast<qint64>(request.size()));
+      socket.waitForBytesWritten(3000);
+      while (socket.waitForReadyRead(3000)) answer += socket.readAll();
+      answer += socket.readAll();
+    }
+    done = true;
+  });
+  WaitUntil([&] { return done; }, 10000);
+  client.join();
+  return answer;
+}
+
+TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
+  QDir::setCurrent(QFileInfo(TestData("colour.bmp")).absolutePath());  // "colour.bmp" exists here
+  auto form = Start({});
+  THandOverServer server([&](const QString& text) { return form->ReceiveHandOver(text); });
+  const QString name = dir_.path() + "/instance";
+  ASSERT_TRUE(server.Listen(name));
+  // A second server on the same name finds the first alive.
+  THandOverServer other([](const QString&) { return 0; });
+  EXPECT_FALSE(other.Listen(name));
+
+  const struct {
+    std::string request;
+    int32_t answer;
+    int windows;
+  } cases[] = {
+      {EncodeHandOverRequest({1, TestData("colour.bmp").toStdString()}), kHandOverAccepted, 1},
+      {EncodeHandOverRequest({1, "/no/such/file.bmp"}), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({1, "colour.bmp"}), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({2, TestData("colour.bmp").toStdString()}), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({1, TestData("broken.bmp").toStdString()}), kHandOverDeclined, 1},
+      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 1},
+  };
+  for (const auto& c : cases) {
+    const QByteArray answer = Exchange(name, c.request);
+    EXPECT_EQ(DecodeHandOverAnswer(std::string_view(answer.constData(), answer.size())), c.answer)
+        << c.request.substr(8);
+    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows);
+  }
+}
+
+TEST_F(MainFormTest, StaleSocketFileIsReplaced) {
+  const QString name = dir_.path() + "/stale";
+  QFile stale(name);
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  THandOverServer server([](const QString&) { return 0; });
+  EXPECT_TRUE(server.Listen(name));
+}
+
+}  // namespace
+}  // namespace pixtrel

@@ -1,0 +1,43 @@
+#pragma once
+// Helpers for driving modal dialogs in the shell's Qt tests.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace pixtrel::testing {
+
+// Runs action on the next modal dialog once it is shown (the caller then starts the dialog).
+inline void WhenModalShown(std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      action(modal);
+    }
+  });
+  timer->start();
+}
+
+// Processes events until done() holds or timeout_ms passes; returns done().
+inline bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeout_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+inline QString TestData(const char* name) {
+  return QString::fromUtf8(PIXTREL_TEST_DATA) + "/app/" + name;
+}
+
+}  // namespace pixtrel::testing
