@@ -1,6 +1,7 @@
 # Sources are picked up per folder so that adding a module needs no CMake edit.
 # pixtrel_core takes every .cpp under the core folders except those in a ui/ subfolder;
-# pixtrel_ui takes the ui/ subfolders.
+# pixtrel_ui takes the ui/ subfolders. src/app/main/ holds the Pixtrel program's entry point and
+# is built by its own CMakeLists.txt.
 set(PIXTREL_CORE_FOLDERS image streams formats maps expr processing app plugins)
 
 function(pixtrel_collect_sources out_core out_ui)
@@ -9,7 +10,9 @@ function(pixtrel_collect_sources out_core out_ui)
   foreach(folder IN LISTS PIXTREL_CORE_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
     foreach(f IN LISTS found)
-      if(f MATCHES "/ui/")
+      if(f MATCHES "/src/app/main/")
+        continue()
+      elseif(f MATCHES "/ui/")
         list(APPEND ui "${f}")
       else()
         list(APPEND core "${f}")
