@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "image/Exceptions.h"
+#include "image/TextFormat.h"
 
 namespace pixtrel {
 
@@ -12,22 +13,6 @@ void EndWithPeriod(std::string& message) {
   if (message.empty() || message.back() != '.') message += '.';
 }
 
-std::string PercentEncode(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kDigits[c >> 4];
-      out += kDigits[c & 15];
-    }
-  }
-  return out;
-}
 }  // namespace
 
 bool DescribeException(std::exception_ptr error, TErrorReport& report) {

@@ -33,15 +33,8 @@ TProgramSetupIni::~TProgramSetupIni() {
 
 void TProgramSetupIni::LoadFromText(std::string_view text) {
   lines_.clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : SplitLines(text))
     if (!line.empty()) lines_.emplace_back(line);
-    start = end + 1;
-  }
   modified_ = false;
 }
 

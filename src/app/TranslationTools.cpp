@@ -17,20 +17,6 @@ std::unique_ptr<TTranslationManager>& ActiveManager() {
   return manager;
 }
 
-// Splits text into lines at LF, dropping a CR before it.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 [[noreturn]] void RaiseReadError(const std::string& file_name, const std::string& message,
                                  std::string_view line) {

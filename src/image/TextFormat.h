@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixtrel {
 
@@ -19,5 +20,13 @@ std::string FloatToStr(double value);
 // Strict, locale-free parsing of a whole string; false when the text is not a number.
 bool TryStrToInt(std::string_view text, int64_t& value);
 bool TryStrToFloat(std::string_view text, double& value);
+
+// Every byte but the unreserved characters of URLs (letters, digits, "-", ".", "_", "~") as
+// "%XX" with upper-case hex digits, so the text is safe as one URL component.
+std::string PercentEncode(std::string_view text);
+
+// The lines of a text split at LF, a CR before the LF dropped. A final LF ends the last line
+// (it does not start an empty one).
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 }  // namespace pixtrel

@@ -98,3 +98,11 @@ TEST(Exceptions, ClassNamesAreTheProgramsOwn) {
   EXPECT_EQ(EExpressionError("x", 3).Position(), 3);
   EXPECT_STREQ(EAbort().ClassName(), "EAbort");
 }
+
+TEST(TextFormat, PercentEncodesAllButUnreservedAndSplitsLines) {
+  EXPECT_EQ(PercentEncode("a-Z_0.~ ,/?&%"), "a-Z_0.~%20%2C%2F%3F%26%25");
+  EXPECT_EQ(PercentEncode("Ж"), "%D0%96");
+  const struct { const char* text; std::vector<std::string_view> lines; } cases[] = {
+      {"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\nb", {"a", "b"}}, {"a\n\nb\r", {"a", "", "b"}}};
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
