@@ -1,8 +1,8 @@
 #include "image/DeviceIndependentBitmap.h"
 
-#include <span>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #include "formats/BMPPixels.h"
 #include "image/ByteOrder.h"
@@ -175,8 +175,10 @@ void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t len
   if (IsRunLength(layout)) {
     result.Fill(0);  // pixels that no code sets are index 0
     const std::span<const uint8_t> codes(pixels, length - static_cast<size_t>(layout.pixel_offset));
-    const bool complete = bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height,
-                                               [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); });
+    // Run-length rows are stored bottom-up.
+    const auto image_row = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
+    const bool complete =
+        bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, image_row);
     if (!complete) RaiseInvalidSize();
     return;
   }

@@ -38,7 +38,9 @@ public:
   TLinearBitmap(int32_t width, int32_t height, TPixelFormat format);
   // Assign(Source), for sources of other TAssignObject classes.
   explicit TLinearBitmap(const TAssignObject& source);
-  // Copies (deep) and moves (takes over the buffer, leaves Source empty).
+  // Copies (deep) and moves (MoveFrom: Source ends empty). A move may throw, since moving from
+  // a descendant copies; standard containers would therefore copy on growth, so hold bitmaps
+  // in them by pointer.
   TLinearBitmap(const TLinearBitmap& source);
   TLinearBitmap& operator=(const TLinearBitmap& source);
   TLinearBitmap(TLinearBitmap&& source);

@@ -5,7 +5,8 @@
 
 #include "image/Arithmetic.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// PIXTREL_NO_SIMD builds the portable loops only (they also serve other processors).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(PIXTREL_NO_SIMD)
 #define PIXTREL_X86_SIMD 1
 #include <immintrin.h>
 #endif
