@@ -1,0 +1,38 @@
+// Feeds arbitrary blocks to the DIB reader. A block is either refused with the image
+// model's exception or gives an image; an image must survive an export and re-import
+// unchanged, and the lossless conversions (to 24 bits, to 32 and back) must agree.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/Exceptions.h"
+#include "image/LinearBitmap.h"
+
+using namespace pixtrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TLinearBitmap bitmap;
+  try {
+    bitmap.LoadFromDIB(data, size);
+  } catch (const ELinearBitmap&) {
+    return 0;
+  }
+  if (!bitmap.HasImage()) std::abort();
+  const std::vector<uint8_t> dib = bitmap.MakeDIB();
+  TLinearBitmap again;
+  again.LoadFromDIB(dib.data(), dib.size());
+  if (again.PixelFormat() != bitmap.PixelFormat() || again.Size() != bitmap.Size() ||
+      std::memcmp(again.Pixels(), bitmap.Pixels(), static_cast<size_t>(bitmap.Size())) != 0) {
+    std::abort();
+  }
+  TLinearBitmap bgr24(bitmap);
+  bgr24.ConvertTo(TPixelFormat::Bgr24);
+  TLinearBitmap round_trip(bitmap);
+  round_trip.ConvertTo(TPixelFormat::Bgrx32);
+  round_trip.ConvertTo(TPixelFormat::Bgr24);
+  if (round_trip.Size() != bgr24.Size() ||
+      std::memcmp(round_trip.Pixels(), bgr24.Pixels(), static_cast<size_t>(bgr24.Size())) != 0) {
+    std::abort();
+  }
+  return 0;
+}

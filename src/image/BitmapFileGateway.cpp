@@ -1,0 +1,24 @@
+#include "image/BitmapFileGateway.h"
+
+#include "image/Exceptions.h"
+
+namespace pixtrel {
+
+namespace {
+TBitmapFileGateway* installed_gateway = nullptr;
+}
+
+TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept {
+  TBitmapFileGateway* previous = installed_gateway;
+  installed_gateway = gateway;
+  return previous;
+}
+
+TBitmapFileGateway* CurrentBitmapFileGateway() noexcept { return installed_gateway; }
+
+TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext) {
+  if (installed_gateway == nullptr) throw EUnsupportedFileFormat("Unsupported file format: " + ext);
+  return *installed_gateway;
+}
+
+}  // namespace pixtrel

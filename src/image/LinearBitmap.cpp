@@ -1,0 +1,438 @@
+#include "image/LinearBitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+#include "image/BitmapFileGateway.h"
+#include "image/DeviceIndependentBitmap.h"
+#include "image/Exceptions.h"
+#include "image/FileNameExtension.h"
+#include "image/PixelConversion.h"
+
+namespace pixtrel {
+
+namespace {
+
+[[noreturn]] void RaiseUnsupportedPixelFormat() { throw ELinearBitmap("Unsupported pixel format"); }
+// Pixel access on the wrong format raises the plain exception, not ELinearBitmap.
+[[noreturn]] void RaisePixelAccessUnsupported() { throw Exception("Unsupported pixel format"); }
+
+inline int32_t ClampCoordinate(int32_t value, int32_t extent) noexcept {
+  return value < 0 ? 0 : (value >= extent ? extent - 1 : value);
+}
+
+}  // namespace
+
+// --- Construction ------------------------------------------------------------------------
+
+TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format) {
+  Allocate(width, height, format, 0);
+}
+
+TLinearBitmap::TLinearBitmap(const TAssignObject& source) : TAssignObject() { Assign(source); }
+
+TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() {
+  CopyImageFrom(source);
+}
+
+TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
+  if (this != &source) CopyImageFrom(source);
+  return *this;
+}
+
+TLinearBitmap::TLinearBitmap(TLinearBitmap&& source) noexcept : TAssignObject() {
+  TakeOver(source);
+}
+
+TLinearBitmap& TLinearBitmap::operator=(TLinearBitmap&& source) noexcept {
+  if (this != &source) TakeOver(source);
+  return *this;
+}
+
+TLinearBitmap::~TLinearBitmap() { ResetToEmpty(); }
+
+// --- Internal state changes ----------------------------------------------------------------
+
+void TLinearBitmap::ResetToEmpty() noexcept {
+  pixels_.reset();
+  palette_.reset();
+  width_ = height_ = bytes_per_line_ = pixel_size_ = size_ = 0;
+  pixel_format_ = TPixelFormat::NoFormat;
+  has_image_ = false;
+}
+
+void TLinearBitmap::EnsurePalette() {
+  if (!palette_) palette_ = std::make_unique<TPalette>(GrayPalette);
+}
+
+void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height,
+                                TPixelFormat format, int32_t bytesPerLine) noexcept {
+  pixels_ = std::move(buffer);
+  width_ = width;
+  height_ = height;
+  pixel_format_ = format;
+  pixel_size_ = PixelSizeOf(format);
+  bytes_per_line_ = bytesPerLine;
+  size_ = height * bytesPerLine;
+  has_image_ = true;
+  if (format != TPixelFormat::Indexed8) palette_.reset();
+}
+
+void TLinearBitmap::TakeOver(TLinearBitmap& source) noexcept {
+  ResetToEmpty();
+  pixels_ = std::move(source.pixels_);
+  palette_ = std::move(source.palette_);
+  width_ = source.width_;
+  height_ = source.height_;
+  pixel_format_ = source.pixel_format_;
+  bytes_per_line_ = source.bytes_per_line_;
+  pixel_size_ = source.pixel_size_;
+  size_ = source.size_;
+  has_image_ = source.has_image_;
+  source.ResetToEmpty();
+}
+
+void TLinearBitmap::CopyImageFrom(const TLinearBitmap& source) {
+  if (&source == this) return;
+  if (!source.HasImage()) {
+    Release();
+    return;
+  }
+  Allocate(source.Width(), source.Height(), source.PixelFormat(), 0);
+  // Only the pixels of a row are copied: the source's stride may be wider than ours.
+  const size_t row_bytes = static_cast<size_t>(width_) * pixel_size_;
+  for (int32_t y = 0; y < height_; ++y) std::memcpy(Row(y), source.Row(y), row_bytes);
+  if (pixel_format_ == TPixelFormat::Indexed8) {
+    EnsurePalette();
+    *palette_ = source.Palette() ? *source.palette_ : GrayPalette;
+  }
+}
+
+// --- Virtual operations --------------------------------------------------------------------
+
+void TLinearBitmap::Assign(const TAssignObject& source) {
+  if (const auto* bitmap = dynamic_cast<const TLinearBitmap*>(&source)) {
+    CopyImageFrom(*bitmap);
+    return;
+  }
+  TAssignObject::Assign(source);
+}
+
+uint8_t* TLinearBitmap::Row(int32_t y) { return RowAddress(y); }
+
+void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
+                             int32_t bytesPerLine) {
+  if (has_image_ && width == width_ && height == height_ && format == pixel_format_) return;
+  if (!IsImageFormat(format)) RaiseUnsupportedPixelFormat();
+  if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
+
+  // From here on a failure leaves the bitmap empty.
+  pixels_.reset();
+  has_image_ = false;
+  const int32_t pixel_size = PixelSizeOf(format);
+  const int64_t packed_line = static_cast<int64_t>(width) * pixel_size;
+  try {
+    if (packed_line * height > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
+    if (bytesPerLine != 0 && bytesPerLine < packed_line) throw ELinearBitmap("Invalid bitmap size");
+    const int64_t line = bytesPerLine != 0 ? bytesPerLine : packed_line;
+    // The limit holds for the stride actually used, padding included.
+    if (line * height > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
+    TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(line * height) + 1);
+    if (format == TPixelFormat::Indexed8) EnsurePalette();
+    AdoptBuffer(std::move(buffer), width, height, format, static_cast<int32_t>(line));
+  } catch (...) {
+    ResetToEmpty();
+    throw;
+  }
+}
+
+void TLinearBitmap::Release() { ResetToEmpty(); }
+
+void TLinearBitmap::Fill(uint8_t value) {
+  if (has_image_) std::memset(pixels_.get(), value, static_cast<size_t>(size_));
+}
+
+void TLinearBitmap::MoveFrom(TLinearBitmap& source) {
+  if (&source == this) return;
+  if (typeid(source) == typeid(TLinearBitmap)) {
+    TakeOver(source);
+    return;
+  }
+  // A descendant may keep its pixels elsewhere (a file mapping): copy, then let it go.
+  Release();
+  CopyImageFrom(source);
+  source.Release();
+}
+
+void TLinearBitmap::PackRows() {
+  if (!has_image_ || IsPacked()) return;
+  const size_t row_bytes = static_cast<size_t>(width_) * pixel_size_;
+  TAlignedBlock buffer = AllocateBlock(row_bytes * height_ + 1);
+  for (int32_t y = 0; y < height_; ++y) std::memcpy(buffer.get() + y * row_bytes, Row(y), row_bytes);
+  AdoptBuffer(std::move(buffer), width_, height_, pixel_format_, static_cast<int32_t>(row_bytes));
+}
+
+void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
+                               int32_t maxWidth, int32_t maxHeight) {
+  if (source.PixelFormat() != pixel_format_) RaiseUnsupportedPixelFormat();
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + std::min(source.Width(), maxWidth), width_);
+  const int64_t bottom =
+      std::min<int64_t>(int64_t{y} + std::min(source.Height(), maxHeight), height_);
+  if (left >= right || top >= bottom) return;
+  const int64_t source_x = std::max<int64_t>(0, -int64_t{x});
+  const int64_t source_y = std::max<int64_t>(0, -int64_t{y});
+  const size_t row_bytes = static_cast<size_t>(right - left) * pixel_size_;
+  for (int64_t row = top; row < bottom; ++row) {
+    const uint8_t* from = source.Row(static_cast<int32_t>(source_y + row - top)) + source_x * pixel_size_;
+    // memmove: the source may be this very bitmap.
+    std::memmove(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
+  }
+}
+
+// --- Conversion ------------------------------------------------------------------------------
+
+namespace {
+
+// Runs a row kernel over the whole image into a packed buffer: in one call when the source
+// is packed, else row by row.
+template <typename Kernel>
+void ConvertRows(const TLinearBitmap& source, uint8_t* dest, int32_t destPixelSize, Kernel kernel) {
+  const size_t width = static_cast<size_t>(source.Width());
+  if (source.IsPacked()) {
+    kernel(source.Pixels(), dest, width * source.Height());
+    return;
+  }
+  for (int32_t y = 0; y < source.Height(); ++y) {
+    kernel(source.RowAddress(y), dest + y * width * destPixelSize, width);
+  }
+}
+
+}  // namespace
+
+void TLinearBitmap::ConvertTo(TPixelFormat format) {
+  if (!has_image_ || format == pixel_format_) return;
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 &&
+      format != TPixelFormat::Bgrx32) {
+    RaiseUnsupportedPixelFormat();
+  }
+  const int32_t new_pixel_size = PixelSizeOf(format);
+  const int64_t new_line = static_cast<int64_t>(width_) * new_pixel_size;
+  if (new_line * height_ > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(new_line * height_) + 1);
+  uint8_t* dest = buffer.get();
+  const TPaletteEntry* palette = Palette();
+  const TPixelFormat from = pixel_format_;
+  using F = TPixelFormat;
+
+  std::unique_ptr<TPalette> new_palette;
+  if (format == F::Indexed8) {
+    // Gray16 keeps its grey levels under the grey ramp; colour images get the 3-3-2 cube.
+    new_palette = std::make_unique<TPalette>(from == F::Gray16 ? GrayPalette : CubePalette332());
+    if (from == F::Gray16) ConvertRows(*this, dest, 1, ConvertGray16ToIndexed8);
+    if (from == F::Bgr24) ConvertRows(*this, dest, 1, ConvertBgr24ToIndexed332);
+    if (from == F::Bgrx32) ConvertRows(*this, dest, 1, ConvertBgrx32ToIndexed332);
+  } else if (format == F::Bgr24) {
+    if (from == F::Indexed8) {
+      ConvertRows(*this, dest, 3, [palette](const uint8_t* s, uint8_t* d, size_t n) {
+        ConvertIndexed8ToBgr24(s, d, n, palette);
+      });
+    }
+    if (from == F::Gray16) ConvertRows(*this, dest, 3, ConvertGray16ToBgr24);
+    if (from == F::Bgrx32) ConvertRows(*this, dest, 3, ConvertBgrx32ToBgr24);
+  } else {
+    // Indexed8 and Gray16 go straight to four bytes; the result equals the way through Bgr24.
+    if (from == F::Indexed8) {
+      ConvertRows(*this, dest, 4, [palette](const uint8_t* s, uint8_t* d, size_t n) {
+        ConvertIndexed8ToBgrx32(s, d, n, palette);
+      });
+    }
+    if (from == F::Gray16) ConvertRows(*this, dest, 4, ConvertGray16ToBgrx32);
+    if (from == F::Bgr24) ConvertRows(*this, dest, 4, ConvertBgr24ToBgrx32);
+  }
+  AdoptBuffer(std::move(buffer), width_, height_, format, static_cast<int32_t>(new_line));
+  if (new_palette) palette_ = std::move(new_palette);
+}
+
+// --- Whole-image operations ------------------------------------------------------------------
+
+void TLinearBitmap::FillColor(TColor color) {
+  if (!has_image_) return;
+  if ((color & 0xFFFFFF) == 0) {
+    Fill(0);
+    return;
+  }
+  if (pixel_format_ != TPixelFormat::Bgr24) {
+    Fill(GrayLevel(color));
+    return;
+  }
+  // Fill the first row pixel by pixel, then copy it to the others.
+  uint8_t* first = Row(0);
+  for (int32_t x = 0; x < width_; ++x) {
+    first[3 * x] = BlueOf(color);
+    first[3 * x + 1] = GreenOf(color);
+    first[3 * x + 2] = RedOf(color);
+  }
+  const size_t row_bytes = static_cast<size_t>(width_) * 3;
+  for (int32_t y = 1; y < height_; ++y) std::memcpy(Row(y), first, row_bytes);
+}
+
+void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset,
+                                 int32_t yOffset, TColor background) {
+  if (newWidth < 1 || newHeight < 1) {
+    Release();
+    return;
+  }
+  if (!has_image_) {
+    Allocate(newWidth, newHeight, TPixelFormat::Indexed8, 0);
+    *palette_ = GrayPalette;
+    FillColor(background);
+    return;
+  }
+  if (newWidth == width_ && newHeight == height_ && xOffset == 0 && yOffset == 0) return;
+  TLinearBitmap canvas(newWidth, newHeight, pixel_format_);
+  if (palette_) *canvas.palette_ = *palette_;
+  canvas.FillColor(background);
+  canvas.PlaceImage(*this, xOffset, yOffset);
+  TakeOver(canvas);
+}
+
+bool TLinearBitmap::IsGrayScale() const {
+  if (!has_image_) return false;
+  switch (pixel_format_) {
+    case TPixelFormat::Indexed8:
+      return *palette_ == GrayPalette;
+    case TPixelFormat::Gray16:
+      return true;
+    case TPixelFormat::Bgr24:
+      for (int32_t y = 0; y < height_; ++y) {
+        const uint8_t* p = RowAddress(y);
+        for (int32_t x = 0; x < width_; ++x, p += 3) {
+          if (p[0] != p[1] || p[1] != p[2]) return false;
+        }
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
+  if (!has_image_) return;
+  if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
+  planeCount = std::clamp(planeCount, 0, 3);
+  TAlignedBlock own_copy;
+  if (planes == nullptr || planes == pixels_.get()) {
+    own_copy = AllocateBlock(static_cast<size_t>(size_));
+    std::memcpy(own_copy.get(), pixels_.get(), static_cast<size_t>(size_));
+    planes = own_copy.get();
+  }
+  const size_t plane_size = static_cast<size_t>(width_) * height_;
+  for (int32_t plane = 0; plane < planeCount; ++plane) {
+    const uint8_t* from = planes + plane * plane_size;
+    for (int32_t y = 0; y < height_; ++y) {
+      uint8_t* to = RowAddress(y) + plane;
+      for (int32_t x = 0; x < width_; ++x) to[3 * x] = *from++;
+    }
+  }
+}
+
+// --- Pixel access ----------------------------------------------------------------------------
+
+TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
+  if (!has_image_) return 0;
+  const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
+  switch (pixel_format_) {
+    case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
+    case TPixelFormat::Bgr24:
+    case TPixelFormat::Bgrx32: return MakeColor(p[2], p[1], p[0]);
+    default: RaisePixelAccessUnsupported();
+  }
+}
+
+void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = PixelAddress(x, y);
+  switch (pixel_format_) {
+    case TPixelFormat::Indexed8: *p = NearestPaletteIndex(color, Palette()); break;
+    case TPixelFormat::Bgr24:
+    case TPixelFormat::Bgrx32:
+      p[0] = BlueOf(color);
+      p[1] = GreenOf(color);
+      p[2] = RedOf(color);
+      break;
+    default: RaisePixelAccessUnsupported();
+  }
+}
+
+int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
+  if (!has_image_) return 0;
+  const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
+  switch (pixel_format_) {
+    case TPixelFormat::Indexed8: return *p;
+    case TPixelFormat::Gray16: return p[0] | (p[1] << 8);
+    case TPixelFormat::Bgr24: return GrayLevel(p[2], p[1], p[0]);
+    default: RaisePixelAccessUnsupported();
+  }
+}
+
+void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = PixelAddress(x, y);
+  switch (pixel_format_) {
+    case TPixelFormat::Indexed8: *p = static_cast<uint8_t>(value); break;
+    case TPixelFormat::Gray16:
+      p[0] = static_cast<uint8_t>(value);
+      p[1] = static_cast<uint8_t>(value >> 8);
+      break;
+    case TPixelFormat::Bgr24: p[0] = p[1] = p[2] = static_cast<uint8_t>(value); break;
+    default: RaisePixelAccessUnsupported();
+  }
+}
+
+// --- Device-independent bitmaps --------------------------------------------------------------
+
+std::vector<uint8_t> TLinearBitmap::MakeDIB() const { return EncodePackedDIB(*this); }
+
+void TLinearBitmap::LoadFromDIB(const void* dib, size_t length) {
+  // Decode aside first, so bad data leaves this image as it was.
+  TLinearBitmap decoded;
+  DecodePackedDIB(static_cast<const uint8_t*>(dib), length, decoded);
+  MoveFrom(decoded);
+}
+
+// --- Files and streams -----------------------------------------------------------------------
+
+TBitmapLoader& TLinearBitmap::LoadFromFile(const std::string& fileName) {
+  const std::string ext = UpperCaseExtension(fileName);
+  TBitmapFileGateway& gateway = RequireBitmapFileGateway(ext);
+  TBitmapLoader& loader = gateway.LoaderForLoading(ext);
+  Release();
+  gateway.LoadFile(loader, fileName, ext, *this);
+  return loader;
+}
+
+TBitmapLoader& TLinearBitmap::SaveToFile(const std::string& fileName) const {
+  const std::string ext = UpperCaseExtension(fileName);
+  TBitmapFileGateway& gateway = RequireBitmapFileGateway(ext);
+  TBitmapLoader& loader = gateway.LoaderForSaving(ext);
+  gateway.SaveFile(loader, fileName, ext, *this);
+  return loader;
+}
+
+void TLinearBitmap::LoadFromStream(TSeekableStream& stream, const std::string& ext) {
+  TBitmapFileGateway& gateway = RequireBitmapFileGateway(ext);
+  TBitmapLoader& loader = gateway.LoaderForLoading(ext);
+  Release();
+  gateway.LoadStream(loader, stream, ext, *this);
+}
+
+void TLinearBitmap::SaveToStream(TSeekableStream& stream, const std::string& ext) const {
+  TBitmapFileGateway& gateway = RequireBitmapFileGateway(ext);
+  TBitmapLoader& loader = gateway.LoaderForSaving(ext);
+  gateway.SaveStream(loader, stream, ext, *this);
+}
+
+}  // namespace pixtrel
