@@ -260,6 +260,7 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
 
 void TLinearBitmap::FillColor(TColor color) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if ((color & 0xFFFFFF) == 0) {
     Fill(0);
     return;
@@ -285,6 +286,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
     Release();
     return;
   }
+  PrepareFlatAccess();
   if (!has_image_) {
     Allocate(newWidth, newHeight, TPixelFormat::Indexed8, 0);
     *palette_ = GrayPalette;
@@ -301,6 +303,7 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
 
 bool TLinearBitmap::IsGrayScale() const {
   if (!has_image_) return false;
+  PrepareFlatAccess();
   switch (pixel_format_) {
     case TPixelFormat::Indexed8:
       return *palette_ == GrayPalette;
@@ -321,6 +324,7 @@ bool TLinearBitmap::IsGrayScale() const {
 
 void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
   if (!has_image_) return;
+  PrepareFlatAccess();
   if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   planeCount = std::clamp(planeCount, 0, 3);
   TAlignedBlock own_copy;
@@ -343,6 +347,7 @@ void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
 
 TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
@@ -354,6 +359,7 @@ TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = NearestPaletteIndex(color, Palette()); break;
@@ -369,6 +375,7 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
 
 int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
   if (!has_image_) return 0;
+  PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: return *p;
@@ -380,6 +387,7 @@ int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
 
 void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
   switch (pixel_format_) {
     case TPixelFormat::Indexed8: *p = static_cast<uint8_t>(value); break;

@@ -156,6 +156,10 @@ public:
   void SaveToStream(TSeekableStream& stream, const std::string& ext) const;
 
 protected:
+  // Called first by the operations that walk the flat buffer directly (FillColor,
+  // ResizeCanvas, IsGrayScale, AssignPlanes, pixel get/set): a descendant whose pixels are not
+  // one addressable buffer (a windowed file-mapped bitmap) makes them so here or raises.
+  virtual void PrepareFlatAccess() const {}
   // Frees the buffer and palette and resets the fields to the empty state.
   void ResetToEmpty() noexcept;
   // Makes sure an Indexed8 palette exists (new ones start as the grey ramp).

@@ -16,7 +16,9 @@ constexpr size_t kHugePageSize = size_t{2} << 20;
 constexpr size_t kHugeBlockThreshold = 4 * kHugePageSize;
 }
 
-void TAlignedFree::operator()(uint8_t* block) const noexcept { std::free(block); }
+void TAlignedFree::operator()(uint8_t* block) const noexcept {
+  if (owned) std::free(block);
+}
 
 TAlignedBlock AllocateBlock(size_t size) {
   void* block = nullptr;

@@ -1,0 +1,34 @@
+// The built-in loaders, registered in their fixed order: when two loaders claim the same
+// extension, the one registered first wins. Each format module adds its one call at its
+// numbered place below (keep the blank lines: they let modules be added independently).
+#include "formats/BMPLoader.h"
+#include "image/LoaderRegistry.h"
+
+namespace pixtrel {
+
+void RegisterStandardLoaders(TBitmapLoaders& registry) {
+  // 1. plug-in libraries (TImageDLLLoader)
+
+  // 2. JPEG
+
+  // 3. CR2
+
+  // 4. raw pixel data
+
+  // 5. PNG and MNG
+
+  // 6. ICO and CUR
+
+  // 7. HIPS
+
+  // 8. WMF and EMF
+
+  // 9. GIF
+
+  // 10. BMP
+  registry.Add(BMPLoader());
+
+  // 11. PCX
+}
+
+}  // namespace pixtrel

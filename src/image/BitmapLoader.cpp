@@ -1,0 +1,84 @@
+#include "image/BitmapLoader.h"
+
+#include "image/Exceptions.h"
+#include "image/PathUtils.h"
+#include "image/SafeFileSave.h"
+#include "image/TemporaryStorage.h"
+#include "streams/FileStream.h"
+
+namespace pixtrel {
+
+namespace {
+
+bool FilterClaims(const std::string& filter, const std::string& ext) {
+  if (ext.empty()) return false;
+  return UpperCase(filter).find("*." + UpperCase(ext)) != std::string::npos;
+}
+
+// A loader that overrides neither its stream pair nor its file pair would bounce between the
+// two bridges for ever; the guard turns that programming error into an exception.
+class TBridgeGuard {
+public:
+  explicit TBridgeGuard(const TBitmapLoader* loader) : previous_(active_) {
+    if (active_ == loader) throw Exception("Loader implements neither streams nor files");
+    active_ = loader;
+  }
+  ~TBridgeGuard() { active_ = previous_; }
+
+private:
+  static thread_local const TBitmapLoader* active_;
+  const TBitmapLoader* previous_;
+};
+thread_local const TBitmapLoader* TBridgeGuard::active_ = nullptr;
+
+}  // namespace
+
+TExactTransferOff::TExactTransferOff(TBaseStream& stream) : stream_(stream), was_(stream.ExactTransfer()) {
+  if (was_) stream_.SetExactTransfer(false);
+}
+
+TExactTransferOff::~TExactTransferOff() {
+  if (was_) stream_.SetExactTransfer(true);
+}
+
+bool TBitmapLoader::CanLoad(const std::string& ext) const { return FilterClaims(GetLoadFilter(), ext); }
+
+bool TBitmapLoader::CanSave(const std::string& ext) const { return FilterClaims(GetSaveFilter(), ext); }
+
+std::string TBitmapLoader::GetLoadFilter() const { return {}; }
+
+std::string TBitmapLoader::GetSaveFilter() const { return GetLoadFilter(); }
+
+void TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string& ext,
+                                 TLinearBitmap& bitmap) {
+  TFileStream stream(fileName, OpenRead | ShareRead);
+  LoadFromStream(stream, ext, bitmap);
+}
+
+void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext,
+                               const TLinearBitmap& bitmap) {
+  SaveFileSafely(fileName, [&](TSeekableStream& stream) { SaveToStream(stream, ext, bitmap); });
+}
+
+void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext,
+                                   TLinearBitmap& bitmap) {
+  TBridgeGuard guard(this);
+  TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
+  {
+    TFileStream file(temporary.TakeHandle());
+    TExactTransferOff lenient(stream);
+    stream.CopyTo(&file, kMaxBridgedStreamBytes);
+  }
+  LoadFromFile(temporary.Name(), ext, bitmap);
+}
+
+void TBitmapLoader::SaveToStream(TSeekableStream& stream, const std::string& ext,
+                                 const TLinearBitmap& bitmap) {
+  TBridgeGuard guard(this);
+  TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
+  SaveToFile(temporary.Name(), ext, bitmap);
+  TFileStream file(temporary.Name(), OpenRead);
+  stream.CopyFrom(file);
+}
+
+}  // namespace pixtrel

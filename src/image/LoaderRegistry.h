@@ -1,0 +1,57 @@
+#pragma once
+// TBitmapLoaders: the registry through which every file format is reached. It references its
+// loaders (each format module owns its one loader object) in registration order, finds the
+// first loader that claims an extension and builds the combined dialog filters.
+//
+// Registration order: the global registry is filled on first use by RegisterStandardLoaders
+// (src/formats/StandardLoaders.cpp), which registers the built-in loaders in this fixed order —
+// the order decides which loader wins an extension that two of them claim:
+//   plug-in loader, JPEG, CR2, raw, PNG, ICO, HIPS, WMF, GIF, BMP, PCX.
+// A new format module adds one call at its numbered place in that function; nothing else
+// needs to change. Loaders added at run time (RegisterLoader) are appended after them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/BitmapLoader.h"
+
+namespace pixtrel {
+
+class TBitmapLoaders {
+public:
+  // Appends Loader; the registry does not take ownership.
+  void Add(TBitmapLoader& loader);
+
+  // The first loader, in registration order, whose CanLoad (CanSave) accepts the upper-cased
+  // Ext; EUnsupportedFileFormat "Unsupported file format: EXT" when none does.
+  TBitmapLoader& FindLoader(std::string_view ext) const;
+  TBitmapLoader& FindSaver(std::string_view ext) const;
+
+  // The open dialog's filter: "<ext list>)|<ext list>|desc|pattern|desc|pattern|...|", the
+  // pairs sorted by description (case-insensitive), the list holding each "*.ext" once, in
+  // the order of first occurrence, separated by ";". The text is meant to follow a
+  // description and an opening parenthesis.
+  std::string GetLoadFilter() const;
+  // The save dialog's whole filter: the sorted pairs, separated by "|".
+  std::string GetSaveFilter() const;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TBitmapLoader& Item(int index) const { return *items_.at(static_cast<size_t>(index)); }
+
+private:
+  std::vector<TBitmapLoader*> items_;
+};
+
+// The process-wide registry. The first call registers the built-in loaders and connects
+// TLinearBitmap::LoadFromFile and its siblings to the registry, so programs (and tests that
+// load files through a bitmap) call it once at start-up.
+TBitmapLoaders& BitmapLoaders();
+
+// Appends Loader to the global registry.
+void RegisterLoader(TBitmapLoader& loader);
+
+// Registers the built-in loaders into Registry in their fixed order. Defined with the format
+// modules (src/formats/StandardLoaders.cpp).
+void RegisterStandardLoaders(TBitmapLoaders& registry);
+
+}  // namespace pixtrel
