@@ -62,17 +62,24 @@ TFileStream::TFileStream(int handle) : handle_(handle) {
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& directory) {
-  std::string pattern = (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // mode 0600, created exclusively
+  const std::string pattern =
+      (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
+  std::string name = pattern;
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600, created exclusively
   if (fd < 0) RaiseInOut("Error opening \"%s\" - %s", pattern, errno);
-  auto stream = std::make_unique<TFileStream>(fd);
-  stream->fileName_ = pattern;
-  return stream;
+  return std::unique_ptr<TFileStream>(new TFileStream(fd, name));
 }
 
-TFileStream::~TFileStream() {
-  if (handle_ >= 0) ::close(handle_);
+TFileStream::TFileStream(int handle, std::string fileName) : TFileStream(handle) {
+  fileName_ = std::move(fileName);
 }
+
+void TFileStream::CloseHandle() noexcept {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+}
+
+TFileStream::~TFileStream() { CloseHandle(); }
 
 template <class Transfer>
 int32_t TFileStream::MoveBytes(int32_t count, const char* errorPattern, Transfer transfer) {
@@ -124,6 +131,7 @@ void TFileStream::Flush() {
 
 int32_t TFileStream::Position() const {
   if (handle_ < 0) RaiseInOut("IO-error: %s", EBADF);
+  if (position_ > MaxStreamSize) RaiseInOut("IO-error: %s", EFBIG);  // a handle taken over there
   return static_cast<int32_t>(position_);
 }
 

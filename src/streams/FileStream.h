@@ -43,6 +43,12 @@ public:
   virtual void Delete();
   const char* ClassName() const noexcept override { return "TFileStream"; }
 
+protected:
+  // Takes over an open descriptor of the file FileName (readable and writable).
+  TFileStream(int handle, std::string fileName);
+  // Closes the descriptor early; later operations fail as on any closed file.
+  void CloseHandle() noexcept;
+
 private:
   void CheckRoomFor(int64_t count, const char* pattern) const;
   // Repeats a system read or write until Count bytes moved or it moves none; advances the

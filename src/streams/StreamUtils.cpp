@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "streams/FileStream.h"
+#include "streams/ReplacingFileStream.h"
 
 namespace pixtrel {
 
@@ -41,9 +42,11 @@ void FreeStreamChain(TBaseStream* stream) {
 }
 
 StreamChainPtr<TBufferedStream> OpenBufferedFile(const std::string& fileName, bool forWriting) {
-  const int32_t mode = forWriting ? OpenRead | OpenWrite | OpenCreate | ShareRead
-                                  : OpenRead | ShareRead | ShareWrite;
-  auto file = std::make_unique<TFileStream>(fileName, mode);
+  std::unique_ptr<TFileStream> file;
+  if (forWriting)
+    file = std::make_unique<TReplacingFileStream>(fileName);
+  else
+    file = std::make_unique<TFileStream>(fileName, OpenRead | ShareRead | ShareWrite);
   const int32_t readSize = forWriting ? 0 : TBufferedStream::DefaultBufferSize;
   const int32_t writeSize = forWriting ? TBufferedStream::DefaultBufferSize : 0;
   StreamChainPtr<TBufferedStream> chain(new TBufferedStream(readSize, writeSize, *file));

@@ -27,10 +27,12 @@ struct StreamChainDeleter {
 template <class Stream>
 using StreamChainPtr = std::unique_ptr<Stream, StreamChainDeleter>;
 
-// For writing: a 65536-byte write buffer (no read buffer) over the file opened with
-// OpenRead | OpenWrite | OpenCreate | ShareRead. For reading: a 65536-byte read buffer (no write
-// buffer) over the file opened with OpenRead | ShareRead | ShareWrite.
-// After writing, call FinishStreamChain (or FreeStreamChain on the released pointer).
+// For reading: a 65536-byte read buffer (no write buffer) over the file opened with
+// OpenRead | ShareRead | ShareWrite.
+// For writing: a 65536-byte write buffer (no read buffer) over a TReplacingFileStream: the file
+// gets its new content only when the chain is finished (FinishStreamChain, or FreeStreamChain on
+// the released pointer) after everything was written. On an error path just let the pointer go:
+// the file keeps its old content.
 StreamChainPtr<TBufferedStream> OpenBufferedFile(const std::string& fileName, bool forWriting);
 
 }  // namespace pixtrel

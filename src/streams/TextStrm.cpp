@@ -1,5 +1,6 @@
 #include "streams/TextStrm.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/Exceptions.h"
@@ -43,37 +44,34 @@ bool TTextStream::DecideLineEnd(std::string& s) {
   const uint8_t* data = readBuffer_.get();
   const int32_t lf = Find(data, readPos_, readCount_, LineFeed);
   const int32_t cr = Find(data, readPos_, readCount_, CarriageReturn);
-  if (lf == readCount_ && cr == readCount_) return false;
+  const int32_t end = std::min(lf, cr);
+  s.append(reinterpret_cast<const char*>(data + readPos_), end - readPos_);
+  readPos_ = end;
+  if (end == readCount_) return false;  // neither yet: the search goes on after a refill
   // The first line's terminator decides for the rest of the stream; its partner is dropped.
   const bool lineFeedFirst = lf < cr;
   lineEndChar_ = lineFeedFirst ? LineFeed : CarriageReturn;
   if (skipChar_ == -1) skipChar_ = lineFeedFirst ? CarriageReturn : LineFeed;
-  const int32_t end = lineFeedFirst ? lf : cr;
-  s.append(reinterpret_cast<const char*>(data + readPos_), end - readPos_);
-  readPos_ = end + 1;
+  ++readPos_;
   return true;
 }
 
 bool TTextStream::TakeUntilLineEnd(std::string& s) {
-  if (lineEndChar_ == -1) {
-    if (DecideLineEnd(s)) return true;
-  } else {
-    const uint8_t* data = readBuffer_.get();
-    while (readPos_ < readCount_) {
-      const int32_t end = Find(data, readPos_, readCount_, lineEndChar_);
-      const int32_t skip = Find(data, readPos_, end, skipChar_);
-      s.append(reinterpret_cast<const char*>(data + readPos_), skip - readPos_);
-      if (skip < end) {  // the dropped character comes first: leave it out and go on
-        readPos_ = skip + 1;
-        continue;
-      }
-      if (end == readCount_) break;
-      readPos_ = end + 1;
-      return true;
+  if (lineEndChar_ == -1) return DecideLineEnd(s);
+  const uint8_t* data = readBuffer_.get();
+  while (readPos_ < readCount_) {
+    const int32_t end = Find(data, readPos_, readCount_, lineEndChar_);
+    const int32_t skip = Find(data, readPos_, end, skipChar_);
+    s.append(reinterpret_cast<const char*>(data + readPos_), skip - readPos_);
+    readPos_ = skip;
+    if (skip < end) {  // the dropped character comes first: leave it out and go on
+      ++readPos_;
+      continue;
     }
+    if (end == readCount_) return false;
+    readPos_ = end + 1;
+    return true;
   }
-  s.append(reinterpret_cast<const char*>(readBuffer_.get() + readPos_), readCount_ - readPos_);
-  readPos_ = readCount_;
   return false;
 }
 

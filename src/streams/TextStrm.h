@@ -36,8 +36,10 @@ public:
   void SetLineEnd(std::string_view value);
 
 private:
-  // Appends the unread buffer up to the end of the line; true when the line ended there.
+  // Appends the unread buffer up to the end of the line and consumes the terminator; true when
+  // the line ended in the buffer, false when the buffer was used up first.
   bool TakeUntilLineEnd(std::string& s);
+  // The same for the first line, whose first terminator decides LineEndChar and SkipChar.
   bool DecideLineEnd(std::string& s);
 
   int32_t lineCount_ = 0;
