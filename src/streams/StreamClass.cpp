@@ -1,6 +1,5 @@
 #include "streams/StreamClass.h"
 
-#include "image/SafeFileSave.h"
 #include "streams/BufStream.h"
 #include "streams/StreamUtils.h"
 
@@ -13,11 +12,9 @@ void TStreamClass::LoadFromStream(TBaseStream&) {}
 void TStreamClass::LoadFromStreamDefault(TBaseStream& stream) { LoadFromStream(stream); }
 
 void TStreamClass::SaveToFile(const std::string& fileName) {
-  SaveFileSafely(fileName, [this](TSeekableStream& file) {
-    TBufferedStream buffered(0, TBufferedStream::DefaultBufferSize, file);
-    SaveToStream(buffered);
-    buffered.Finish();
-  });
+  StreamChainPtr<TBufferedStream> file = OpenBufferedFile(fileName, true);
+  SaveToStream(*file);
+  FinishStreamChain(*file);  // only now does the file get its new content
 }
 
 void TStreamClass::LoadFromFile(const std::string& fileName) {
