@@ -32,12 +32,13 @@ TEST(ChecksumTest, StandardCheckValues) {
 }
 
 TEST(ChecksumTest, EqualZlibOnRandomBuffersAndSplits) {
-  for (size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{5551}, size_t{5552}, size_t{5553},
-                      size_t{100003}}) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{63}, size_t{64}, size_t{79}, size_t{80},
+                      size_t{127}, size_t{5551}, size_t{5552}, size_t{5553}, size_t{100003}}) {
     const Bytes data = RandomBytes(size, static_cast<uint32_t>(size));
     const uint32_t zlibCRC = static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(size)));
     const uint32_t zlibAdler = static_cast<uint32_t>(adler32(1, data.data(), static_cast<uInt>(size)));
     EXPECT_EQ(CRC32Of(data.data(), size), zlibCRC) << size;
+    EXPECT_EQ(~CRC32UpdatePortable(kCRC32Preset, data.data(), size), zlibCRC) << size;
 
     TAdler32 whole;
     AdlerInit(whole);
