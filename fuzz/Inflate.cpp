@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the deflate decompressor, once over a seekable stream (read-ahead
 // path) and once over a buffered stream (byte-exact path). Both must give the same bytes and
-// fail alike; whatever decodes must survive our compressor and decode back unchanged.
+// fail alike; what decodes must also survive our compressor and decode back unchanged (checked
+// for one input in eight).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fastOk != exactOk) std::abort();
   if (!fastOk) return 0;
   if (fast != exact) std::abort();
+  // The round trip builds a 16 MiB match table; doing it for one input in eight keeps the
+  // target fast enough to explore the decoder.
+  if (size % 8 != 0) return 0;
 
   TMemStream compressed;
   {
