@@ -256,11 +256,19 @@ void TDeflateDecoder::DecodeSymbolsFast(int32_t target) {
     const TBaseWithExtra& distanceCode = kDistanceBase[symbol];
     const int distance = distanceCode.Base + static_cast<int>(in.Take(distanceCode.ExtraBits));
     const uint32_t from = (windowPos - static_cast<uint32_t>(distance)) & kWindowMask;
-    if (distance >= 8 && distance <= produced_ + (pending - pending_) && from + length + 8 <= kWindowSize &&
+    if (distance <= produced_ + (pending - pending_) && from + length + 8 <= kWindowSize &&
         windowPos + length + 8 <= kWindowSize) {
-      // Whole 8-byte steps may write up to 7 bytes past the match: those ring positions are
-      // 64 KiB old, beyond any distance, and are overwritten by the next bytes anyway.
-      for (int i = 0; i < length; i += 8) std::memcpy(window + windowPos + i, window + from + i, 8);
+      uint8_t* to = window + windowPos;
+      const uint8_t* source = window + from;
+      if (distance >= 8) {
+        // Whole 8-byte steps may write up to 7 bytes past the match: those ring positions are
+        // 64 KiB old, beyond any distance, and are overwritten by the next bytes anyway.
+        for (int i = 0; i < length; i += 8) std::memcpy(to + i, source + i, 8);
+      } else if (distance == 1) {
+        std::memset(to, *source, static_cast<size_t>(length));
+      } else {
+        for (int i = 0; i < length; ++i) to[i] = source[i];  // repeats the last Distance bytes
+      }
       windowPos += static_cast<uint32_t>(length);
       pending += length;
       continue;
