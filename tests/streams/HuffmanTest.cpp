@@ -146,13 +146,13 @@ TEST(HuffmanTest, OverSubscribedCodesAreRefusedByTheTree) {
 
 // Decodes symbols with the tree walk and with the look-up table from the same bits; both must
 // give the same symbols and fail at the same symbol.
-void CompareDecoders(const std::vector<uint8_t>& lengths, const Bytes& bits) {
+void CompareDecoders(const std::vector<uint8_t>& lengths, const Bytes& bits, int rootBits = 9) {
   const int symbolCount = static_cast<int>(lengths.size());
   THuffmanDecoderTree tree;
   InitDecoderTree(tree, symbolCount);
   DecoderTreeFromLengths(tree, lengths.data(), 15);
   THuffmanLookup lookup;
-  lookup.Build(lengths.data(), symbolCount, 9);
+  lookup.Build(lengths.data(), symbolCount, rootBits);
 
   TMemBlockStream treeInput(bits.data(), static_cast<int32_t>(bits.size()));
   THuffmanBitStream walker(treeInput);
@@ -196,7 +196,8 @@ TEST(HuffmanTest, TableDecoderAgreesWithTreeWalk) {
     }
     Bytes bits(1 + random() % 64);
     for (auto& b : bits) b = static_cast<uint8_t>(random());
-    CompareDecoders(lengths, bits);
+    // Root tables from 1 to 12 bits: long codes go through second-level tables of every width.
+    CompareDecoders(lengths, bits, 1 + trial % 12);
   }
   CompareDecoders({1, 0, 0}, {0x00, 0xFE});  // a single one-bit code: '1' leads nowhere
 }
