@@ -287,6 +287,17 @@ TEST(DeflateTest, InnerStreamIsLeftJustAfterTheCompressedData) {
   }
 }
 
+TEST(DeflateTest, FreeStreamChainWritesTheFinalBlockThroughABuffer) {
+  const Bytes data = MixedSample(70000, 6);
+  Bytes memory(100000, 0);
+  auto* block = new TMemBlockStream(static_cast<void*>(memory.data()), static_cast<int32_t>(memory.size()));
+  auto* buffered = new TBufferedStream(0, -1, *block);
+  auto* deflate = new TDeflateStream(*buffered);
+  deflate->Write(data.data(), static_cast<int32_t>(data.size()));
+  FreeStreamChain(deflate);
+  EXPECT_EQ(ZlibInflateRaw(memory), data);
+}
+
 TEST(DeflateTest, WrongDirectionRaises) {
   const Bytes compressed = DeflateOurs(Text("hello"));
   TMemBlockStream block(compressed.data(), static_cast<int32_t>(compressed.size()));
