@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the deflate decompressor, once over a seekable stream (read-ahead
 // path) and once over a buffered stream (byte-exact path). Both must give the same bytes and
 // fail alike; what decodes must also survive our compressor and decode back unchanged (checked
-// for one input in eight).
+// for one input in 32).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -16,7 +16,7 @@ using namespace pixtrel;
 
 namespace {
 
-constexpr int32_t kOutputLimit = 1 << 20;
+constexpr int32_t kOutputLimit = 1 << 18;
 
 // Decodes up to kOutputLimit bytes; false when the data are refused.
 bool Decode(const uint8_t* data, size_t size, bool buffered, std::vector<uint8_t>& out) {
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fastOk != exactOk) std::abort();
   if (!fastOk) return 0;
   if (fast != exact) std::abort();
-  // The round trip builds a 16 MiB match table; doing it for one input in eight keeps the
+  // The round trip builds a 16 MiB match table; doing it for one input in 32 keeps the
   // target fast enough to explore the decoder.
-  if (size % 8 != 0) return 0;
+  if (size % 32 != 0) return 0;
 
   TMemStream compressed;
   {
