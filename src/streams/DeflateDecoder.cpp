@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kLiteralRootBits = 10;
 constexpr int kDistanceRootBits = 8;
-// Decode ahead until this much is pending (a match adds at most 258, far below the ring size).
+// At most this much is decoded ahead of the reader (a match adds up to 258 more, far below the
+// ring size, so undelivered bytes are never overwritten).
 constexpr int32_t kDecodeAhead = 32768;
 
 void RequireUsableCode(const uint8_t* lengths, int symbolCount, int maxLength, bool emptyAllowed) {
@@ -60,6 +61,11 @@ int32_t TDeflateDecoder::Read(uint8_t* out, int32_t count) {
     }
   }
   return delivered;
+}
+
+void TDeflateDecoder::EndOfBlock() {
+  if (lastBlock_) EndOfData();
+  else state_ = TState::Header;
 }
 
 void TDeflateDecoder::EndOfData() {
@@ -158,7 +164,7 @@ void TDeflateDecoder::ReadDynamicCodes() {
 
 void TDeflateDecoder::ReadStoredData(int32_t wanted) {
   if (storedLeft_ == 0) {
-    state_ = TState::Header;
+    EndOfBlock();
     return;
   }
   const int32_t n = std::min({storedLeft_, std::max(wanted, 4096), static_cast<int32_t>(kWindowSize - windowPos_),
@@ -168,7 +174,7 @@ void TDeflateDecoder::ReadStoredData(int32_t wanted) {
   pending_ += n;
   produced_ = std::min<int64_t>(produced_ + n, kWindowSize);
   storedLeft_ -= n;
-  if (storedLeft_ == 0) state_ = TState::Header;
+  if (storedLeft_ == 0) EndOfBlock();
 }
 
 void TDeflateDecoder::CopyMatch(int length, int distance) {
@@ -237,8 +243,9 @@ void TDeflateDecoder::DecodeSymbolsFast(int32_t target) {
       continue;
     }
     if (symbol == kEndOfBlock) {
-      state_ = TState::Header;
-      break;
+      store();  // the reader must know where the block ended before any input goes back
+      EndOfBlock();
+      return;
     }
     if (symbol > 285) {
       store();
@@ -298,7 +305,7 @@ void TDeflateDecoder::DecodeSymbols(int32_t target) {
       continue;
     }
     if (symbol == kEndOfBlock) {
-      state_ = TState::Header;
+      EndOfBlock();
       return;
     }
     if (symbol > 285) TDeflateBitReader::FailCompressedData();

@@ -43,6 +43,8 @@ private:
   // distance code and its extra bits need (48), so no step can run out of input.
   void DecodeSymbolsFast(int32_t target);
   void CopyMatch(int length, int distance);
+  // After the final block the data have ended: unused input goes back to Next at once.
+  void EndOfBlock();
   void EndOfData();
 
   TDeflateBitReader input_;
