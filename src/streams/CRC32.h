@@ -10,6 +10,9 @@ constexpr uint32_t kCRC32Preset = 0xFFFFFFFFu;
 // Advances a CRC register (not inverted) over Count bytes; start from kCRC32Preset and invert
 // the final register to get the checksum.
 uint32_t CRC32Update(uint32_t crcRegister, const void* buffer, size_t count);
+// The same with tables only; CRC32Update uses carry-less multiplication where the processor
+// has it.
+uint32_t CRC32UpdatePortable(uint32_t crcRegister, const void* buffer, size_t count);
 
 // The finished checksum of one buffer.
 inline uint32_t CRC32Of(const void* buffer, size_t count) {

@@ -81,6 +81,18 @@ void TDeflateBitReader::ReadAlignedBytes(uint8_t* out, size_t count) {
   }
 }
 
+bool TDeflateBitReader::TopUpReadAhead() {
+  if (!seekable_) return false;
+  uint8_t* buffer = buffer_.get();
+  const int32_t kept = static_cast<int32_t>(bufferEnd_ - bufferPos_);
+  std::memmove(buffer, bufferPos_, static_cast<size_t>(kept));
+  const int32_t wanted = std::min(kReadAheadSize - kept, seekable_->Available());
+  const int32_t got = wanted > 0 ? next_.Read(buffer + kept, wanted) : 0;
+  bufferPos_ = buffer;
+  bufferEnd_ = buffer + kept + std::max(got, 0);
+  return bufferEnd_ - bufferPos_ >= 8;
+}
+
 void TDeflateBitReader::GiveBackUnused() {
   if (!seekable_) return;  // nothing was read ahead
   const int64_t unused = BufferedBytes();

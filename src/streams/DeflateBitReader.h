@@ -16,17 +16,42 @@ namespace pixtrel {
 
 class TDeflateBitReader {
 public:
+  // The reader's state in plain values, for a decoding loop that keeps it in registers while it
+  // writes bytes elsewhere (stores through byte pointers would otherwise force reloads).
+  struct TCursor {
+    uint64_t Bits;
+    int Count;
+    const uint8_t* Pos;
+    const uint8_t* End;
+
+    // At least 8 read-ahead bytes remain: Refill gives at least 56 bits.
+    bool CanRefill() const { return End - Pos >= 8; }
+    void Refill() {
+      uint64_t word;
+      std::memcpy(&word, Pos, 8);
+      Bits |= word << Count;
+      Pos += (63 - Count) >> 3;
+      Count |= 56;
+    }
+    uint32_t Take(int count) {
+      const uint32_t value = static_cast<uint32_t>(Bits & ((uint64_t{1} << count) - 1));
+      Bits >>= count;
+      Count -= count;
+      return value;
+    }
+    void Drop(int count) {
+      Bits >>= count;
+      Count -= count;
+    }
+  };
   explicit TDeflateBitReader(TBaseStream& next);
 
   // Tops the accumulator up to at least 56 bits when read-ahead bytes are at hand (cheap).
   void Refill() {
-    if (bufferEnd_ - bufferPos_ >= 8) {
-      uint64_t word;
-      std::memcpy(&word, bufferPos_, 8);
-      bits_ |= word << bitCount_;
-      bufferPos_ += (63 - bitCount_) >> 3;
-      bitCount_ |= 56;
-    }
+    TCursor cursor = Cursor();
+    if (!cursor.CanRefill()) return;
+    cursor.Refill();
+    SetCursor(cursor);
   }
 
   // Makes sure Count (<= 56) bits are at hand; raises "Read less than expected" when the input
@@ -71,6 +96,16 @@ public:
   void GiveBackUnused();
 
   [[noreturn]] static void FailCompressedData();
+
+  TCursor Cursor() const { return {bits_, bitCount_, bufferPos_, bufferEnd_}; }
+  // Over a seekable stream: moves the last read-ahead bytes to the front of the buffer and reads
+  // more behind them. Returns whether at least 8 read-ahead bytes are now at hand.
+  bool TopUpReadAhead();
+  void SetCursor(const TCursor& cursor) {
+    bits_ = cursor.Bits;
+    bitCount_ = cursor.Count;
+    bufferPos_ = cursor.Pos;
+  }
 
 private:
   void Drop(int count) {

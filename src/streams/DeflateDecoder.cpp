@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kLiteralRootBits = 10;
 constexpr int kDistanceRootBits = 8;
-// Decode ahead until this much is pending (a match adds at most 258, far below the ring size).
+// At most this much is decoded ahead of the reader (a match adds up to 258 more, far below the
+// ring size, so undelivered bytes are never overwritten).
 constexpr int32_t kDecodeAhead = 32768;
 
 void RequireUsableCode(const uint8_t* lengths, int symbolCount, int maxLength, bool emptyAllowed) {
@@ -60,6 +61,11 @@ int32_t TDeflateDecoder::Read(uint8_t* out, int32_t count) {
     }
   }
   return delivered;
+}
+
+void TDeflateDecoder::EndOfBlock() {
+  if (lastBlock_) EndOfData();
+  else state_ = TState::Header;
 }
 
 void TDeflateDecoder::EndOfData() {
@@ -158,7 +164,7 @@ void TDeflateDecoder::ReadDynamicCodes() {
 
 void TDeflateDecoder::ReadStoredData(int32_t wanted) {
   if (storedLeft_ == 0) {
-    state_ = TState::Header;
+    EndOfBlock();
     return;
   }
   const int32_t n = std::min({storedLeft_, std::max(wanted, 4096), static_cast<int32_t>(kWindowSize - windowPos_),
@@ -168,7 +174,7 @@ void TDeflateDecoder::ReadStoredData(int32_t wanted) {
   pending_ += n;
   produced_ = std::min<int64_t>(produced_ + n, kWindowSize);
   storedLeft_ -= n;
-  if (storedLeft_ == 0) state_ = TState::Header;
+  if (storedLeft_ == 0) EndOfBlock();
 }
 
 void TDeflateDecoder::CopyMatch(int length, int distance) {
@@ -196,9 +202,99 @@ void TDeflateDecoder::CopyMatch(int length, int distance) {
   produced_ = std::min<int64_t>(produced_ + length, kWindowSize);
 }
 
+void TDeflateDecoder::DecodeSymbolsFast(int32_t target) {
+  TDeflateBitReader::TCursor in = input_.Cursor();
+  uint8_t* window = window_.get();
+  uint32_t windowPos = windowPos_;
+  int32_t pending = pending_;
+  // Hands the local state back before leaving, also when the data are refused.
+  auto store = [&] {
+    input_.SetCursor(in);
+    windowPos_ = windowPos;
+    produced_ = std::min<int64_t>(produced_ + (pending - pending_), kWindowSize);
+    pending_ = pending;
+  };
+  while (pending < target) {
+    if (!in.CanRefill()) {
+      input_.SetCursor(in);
+      const bool refillable = input_.TopUpReadAhead();
+      in = input_.Cursor();  // the buffer has moved
+      if (!refillable) break;
+    }
+    in.Refill();
+    uint32_t entry = literals_.Find(in.Bits);
+    if (entry & THuffmanLookup::kNoCode) {
+      store();
+      TDeflateBitReader::FailCompressedData();
+    }
+    in.Drop(THuffmanLookup::Length(entry));
+    int symbol = THuffmanLookup::Symbol(entry);
+    if (symbol < 256) {
+      window[windowPos] = static_cast<uint8_t>(symbol);
+      windowPos = (windowPos + 1) & kWindowMask;
+      ++pending;
+      // A second literal fits in the bits left (at least 41 of the 56).
+      entry = literals_.Find(in.Bits);
+      if ((entry & THuffmanLookup::kNoCode) || THuffmanLookup::Symbol(entry) >= 256) continue;
+      in.Drop(THuffmanLookup::Length(entry));
+      window[windowPos] = static_cast<uint8_t>(THuffmanLookup::Symbol(entry));
+      windowPos = (windowPos + 1) & kWindowMask;
+      ++pending;
+      continue;
+    }
+    if (symbol == kEndOfBlock) {
+      store();  // the reader must know where the block ended before any input goes back
+      EndOfBlock();
+      return;
+    }
+    if (symbol > 285) {
+      store();
+      TDeflateBitReader::FailCompressedData();
+    }
+    const TBaseWithExtra& lengthCode = kLengthBase[symbol - 257];
+    const int length = lengthCode.Base + static_cast<int>(in.Take(lengthCode.ExtraBits));
+    entry = distances_.Find(in.Bits);
+    symbol = THuffmanLookup::Symbol(entry);
+    if ((entry & THuffmanLookup::kNoCode) || symbol >= 30) {
+      store();
+      TDeflateBitReader::FailCompressedData();
+    }
+    in.Drop(THuffmanLookup::Length(entry));
+    const TBaseWithExtra& distanceCode = kDistanceBase[symbol];
+    const int distance = distanceCode.Base + static_cast<int>(in.Take(distanceCode.ExtraBits));
+    const uint32_t from = (windowPos - static_cast<uint32_t>(distance)) & kWindowMask;
+    if (distance <= produced_ + (pending - pending_) && from + length + 8 <= kWindowSize &&
+        windowPos + length + 8 <= kWindowSize) {
+      uint8_t* to = window + windowPos;
+      const uint8_t* source = window + from;
+      if (distance >= 8) {
+        // Whole 8-byte steps may write up to 7 bytes past the match: those ring positions are
+        // 64 KiB old, beyond any distance, and are overwritten by the next bytes anyway.
+        for (int i = 0; i < length; i += 8) std::memcpy(to + i, source + i, 8);
+      } else if (distance == 1) {
+        std::memset(to, *source, static_cast<size_t>(length));
+      } else {
+        for (int i = 0; i < length; ++i) to[i] = source[i];  // repeats the last Distance bytes
+      }
+      windowPos += static_cast<uint32_t>(length);
+      pending += length;
+      continue;
+    }
+    store();
+    CopyMatch(length, distance);
+    windowPos = windowPos_;
+    pending = pending_;
+  }
+  store();
+}
+
 void TDeflateDecoder::DecodeSymbols(int32_t target) {
   uint8_t* window = window_.get();
   while (pending_ < target) {
+    // The fast loop stops only near the end of the input; the symbols there are decoded one
+    // at a time with bounds checks on every bit.
+    DecodeSymbolsFast(target);
+    if (state_ != TState::Huffman || pending_ >= target) return;
     input_.Refill();
     const int symbol = input_.DecodeSymbol(literals_);
     if (symbol < 256) {
@@ -209,7 +305,7 @@ void TDeflateDecoder::DecodeSymbols(int32_t target) {
       continue;
     }
     if (symbol == kEndOfBlock) {
-      state_ = TState::Header;
+      EndOfBlock();
       return;
     }
     if (symbol > 285) TDeflateBitReader::FailCompressedData();

@@ -38,7 +38,13 @@ private:
   void ReadStoredData(int32_t wanted);
   // Decodes symbols until Target bytes are pending or the block ends.
   void DecodeSymbols(int32_t target);
+  // The same while 8 read-ahead bytes remain, with the bit state in registers: every step
+  // starts with at least 56 bits, more than one literal/length code, its extra bits, a
+  // distance code and its extra bits need (48), so no step can run out of input.
+  void DecodeSymbolsFast(int32_t target);
   void CopyMatch(int length, int distance);
+  // After the final block the data have ended: unused input goes back to Next at once.
+  void EndOfBlock();
   void EndOfData();
 
   TDeflateBitReader input_;

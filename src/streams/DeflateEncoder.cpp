@@ -131,6 +131,7 @@ void TDeflateEncoder::Advance(int count) {
 }
 
 TDeflateMatch TDeflateEncoder::FindMatch() const {
+  if (pending_ >= 3) matches_.Prefetch(window_.get(), static_cast<uint16_t>(windowPos_ + 1));
   return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch));
 }
 

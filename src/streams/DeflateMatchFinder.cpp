@@ -53,8 +53,17 @@ TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int
     const int64_t distance = position - bucket[(counter + kSlots - 1 - k) & (kSlots - 1)] + 1;
     if (distance < 1 || distance > kMaxDistance) break;
     const uint8_t* candidate = window + static_cast<uint16_t>(p - distance);
-    // A candidate that differs at the current best length cannot beat it.
-    if (candidate[best.Length] != current[best.Length]) continue;
+    // A candidate that differs anywhere up to the current best length cannot beat it; the
+    // last four of those bytes are tested at once (the first two match by the bucket's key).
+    if (best.Length >= 3) {
+      uint32_t a;
+      uint32_t b;
+      std::memcpy(&a, candidate + best.Length - 3, 4);
+      std::memcpy(&b, current + best.Length - 3, 4);
+      if (a != b) continue;
+    } else if (candidate[best.Length] != current[best.Length]) {
+      continue;
+    }
     const int length = CommonLength(candidate, current, 2, maxLength);
     if (length > best.Length) {
       best.Length = length;

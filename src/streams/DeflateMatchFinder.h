@@ -35,6 +35,14 @@ public:
     ++counter;
   }
 
+  // Starts loading the bucket that a search at window position P will read,
+  // so that the search after the current one does not wait for memory.
+  void Prefetch(const uint8_t* window, uint16_t p) const {
+    const uint32_t key = window[p] | (uint32_t{window[static_cast<uint16_t>(p + 1)]} << 8);
+    const int32_t* bucket = slots_.get() + key * kSlots;
+    for (int line = 0; line < kSlots; line += 16) __builtin_prefetch(bucket + line);  // all 4 lines
+  }
+
   // The longest match for the bytes at window position P (stream position StreamPos) with at
   // most MaxLength bytes; equal lengths keep the nearer candidate.
   TDeflateMatch Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength) const;

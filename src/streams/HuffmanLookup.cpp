@@ -22,7 +22,7 @@ void THuffmanLookup::Build(const uint8_t* lengths, int symbolCount, int rootBits
   const int subWidth = std::max(maxLength_ - rootBits_, 0);
   const size_t rootSize = size_t{1} << rootBits_;
   entries_.assign(rootSize + (static_cast<size_t>(longCodes) << subWidth), kNoCode);
-  size_t nextSubTable = rootSize;
+  uint32_t nextSubTable = 0;
 
   for (int symbol = 0; symbol < symbolCount; ++symbol) {
     const int length = lengths[symbol];
@@ -34,11 +34,8 @@ void THuffmanLookup::Build(const uint8_t* lengths, int symbolCount, int rootBits
       continue;
     }
     uint32_t& pointer = entries_[code & rootMask_];
-    if (!(pointer & kSubTable)) {
-      pointer = kSubTable | static_cast<uint32_t>(nextSubTable) | (static_cast<uint32_t>(subWidth) << 21);
-      nextSubTable += size_t{1} << subWidth;
-    }
-    const size_t base = pointer & 0xFFFF;
+    if (!(pointer & kSubTable)) pointer = kSubTable | nextSubTable++ | (static_cast<uint32_t>(subWidth) << 21);
+    const size_t base = rootSize + (size_t{pointer & 0xFFFF} << subWidth);
     for (uint32_t index = code >> rootBits_; index < (1u << subWidth); index += 1u << (length - rootBits_))
       entries_[base + index] = entry;
   }

@@ -2,6 +2,7 @@
 // Table-driven Huffman decoding: one look-up of the next RootBits input bits gives the symbol
 // and its code length, or points into a second-level table for longer codes. It decodes
 // exactly what walking a THuffmanDecoderTree decodes, bit patterns without a code included.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace pixtrel {
 
 class THuffmanLookup {
 public:
-  // Entry layout: symbol (or sub-table offset) in bits 0-15, code length in bits 16-20,
+  // Entry layout: symbol (or sub-table number) in bits 0-15, code length in bits 16-20,
   // sub-table index width in bits 21-25, and the two flags.
   static constexpr uint32_t kSubTable = 1u << 30;
   static constexpr uint32_t kNoCode = 1u << 31;
@@ -23,7 +24,8 @@ public:
     uint32_t entry = entries_[bits & rootMask_];
     if (entry & kSubTable) {
       const uint32_t width = (entry >> 21) & 0x1F;
-      entry = entries_[(entry & 0xFFFF) + ((bits >> rootBits_) & ((1u << width) - 1))];
+      const size_t base = (size_t{1} << rootBits_) + (size_t{entry & 0xFFFF} << width);
+      entry = entries_[base + ((bits >> rootBits_) & ((1u << width) - 1))];
     }
     return entry;
   }

@@ -86,6 +86,23 @@ TEST(DeflateTest, LongStoredLookaheadThenHuffmanMethodStaysCorrect) {
   EXPECT_EQ(ZlibInflateRaw(compressed), data);
 }
 
+TEST(DeflateTest, StoredDataAcrossTheWindowEndAndMatchesIntoIt) {
+  // Stored blocks of 50000 and 30000 bytes: the second passes the end of the 64 KiB ring. Then
+  // fixed blocks repeat a stretch of it, so back-references reach into the wrapped data.
+  std::mt19937 random(4);
+  Bytes data(80000);
+  for (auto& b : data) b = static_cast<uint8_t>(random());
+  data.insert(data.end(), data.begin() + 60000, data.begin() + 70000);
+  const Bytes compressed = DeflateOurs(data, 2, 10000, [](TDeflateStream& s, size_t offset) {
+    if (offset == 50000 || offset == 80000) s.Flush();
+    if (offset == 80000) s.SetMethod(TDeflateStream::kMethodFixed);
+  });
+  EXPECT_LT(compressed.size(), data.size() - 9000);  // the repeat was coded as matches
+  EXPECT_EQ(InflateOurs(compressed, data.size()), data);
+  EXPECT_EQ(InflateOurs(compressed, data.size(), true, 3000), data);
+  EXPECT_EQ(ZlibInflateRaw(compressed), data);
+}
+
 TEST(DeflateTest, DecodesZlibStreamsOfEveryLevelStrategyAndFlush) {
   const Bytes data = MixedSample(120000, 21);
   const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
@@ -285,6 +302,17 @@ TEST(DeflateTest, InnerStreamIsLeftJustAfterTheCompressedData) {
       EXPECT_STREQ(trailer, "TRAILER");
     }
   }
+}
+
+TEST(DeflateTest, FreeStreamChainWritesTheFinalBlockThroughABuffer) {
+  const Bytes data = MixedSample(70000, 6);
+  Bytes memory(100000, 0);
+  auto* block = new TMemBlockStream(static_cast<void*>(memory.data()), static_cast<int32_t>(memory.size()));
+  auto* buffered = new TBufferedStream(0, -1, *block);
+  auto* deflate = new TDeflateStream(*buffered);
+  deflate->Write(data.data(), static_cast<int32_t>(data.size()));
+  FreeStreamChain(deflate);
+  EXPECT_EQ(ZlibInflateRaw(memory), data);
 }
 
 TEST(DeflateTest, WrongDirectionRaises) {
