@@ -13,15 +13,33 @@ TIDATStream::TIDATStream(TCRC32Stream& chunks, uint32_t chunk_length)
   SetCanRead(true);
 }
 
-void TIDATStream::EnterNextChunk() {
-  uint8_t header[8];
-  chunks_.Read(header, 4);  // CRC of the chunk just finished: not checked
-  chunks_.Read(header, 4);
+bool TIDATStream::EnterNextChunk() {
+  if (ended_) return false;
+  // The CRC of the finished chunk, then the next chunk's length and type. A file may end
+  // after the last IDAT chunk; the stream then ends with nothing following.
+  const uint32_t computed = chunks_.CRC();
+  uint8_t header[12] = {};
+  const bool was_exact = chunks_.ExactTransfer();
+  chunks_.SetExactTransfer(false);
+  const int32_t crc_bytes = chunks_.Read(header, 4);
+  const int32_t length_bytes = chunks_.Read(header + 4, 4);
   chunks_.ResetCRC();
-  chunks_.Read(header + 4, 4);
-  const uint32_t length = ReadBE32(header);
-  if (ReadBE32(header + 4) != kIDAT || length > kMaxChunkLength) throw Exception("Invalid PNG data");
+  const int32_t type_bytes = chunks_.Read(header + 8, 4);
+  chunks_.SetExactTransfer(was_exact);
+  const uint32_t length = ReadBE32(header + 4), type = ReadBE32(header + 8);
+  if (crc_bytes + length_bytes + type_bytes < 12) {
+    ended_ = true;
+    following_ = {0, 0, crc_bytes == 4 ? ReadBE32(header) : ~computed, computed, true};
+    return false;
+  }
+  if (length > kMaxChunkLength) throw Exception("Invalid PNG data");
+  if (type != kIDAT) {
+    ended_ = true;
+    following_ = {length, type, ReadBE32(header), computed, false};
+    return false;
+  }
   remaining_ = length;
+  return true;
 }
 
 int32_t TIDATStream::ReadFromChunk(uint8_t* out, int32_t count) {
@@ -39,7 +57,7 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
   replay_pos_ += replayed;
   done += static_cast<int32_t>(replayed);
   while (done < count) {
-    if (remaining_ == 0) EnterNextChunk();
+    if (remaining_ == 0 && !EnterNextChunk()) break;
     const int32_t got = ReadFromChunk(out + done, count - done);
     if (got <= 0) break;
     done += got;
@@ -53,7 +71,7 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
 int32_t TIDATStream::Write(const void*, int32_t) { throw EInOutError("Stream not open for write"); }
 
 int32_t TIDATStream::Available() {
-  if (RemainingInChunk() == 0) EnterNextChunk();
+  if (RemainingInChunk() == 0) EnterNextChunk();  // 0 stays when the image data ended
   return static_cast<int32_t>(std::min<int64_t>(RemainingInChunk(), INT32_MAX));
 }
 

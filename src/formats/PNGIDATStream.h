@@ -1,8 +1,8 @@
 #pragma once
 // TIDATStream: the data of consecutive IDAT chunks read as one stream. When a chunk is used up
-// it passes over the chunk's CRC (only the last IDAT chunk's CRC is checked, by the chunk
-// loop), reads the next chunk's header and goes on if it is IDAT; any other chunk there raises
-// "Invalid PNG data".
+// it reads the chunk's CRC and the next chunk's header and goes on if that chunk is IDAT too.
+// Any other chunk ends the stream there; the reader takes up that chunk's header and the last
+// IDAT chunk's CRC from it (only the last IDAT chunk's CRC is checked).
 //
 // It is seekable within the last block it delivered, so the decompressor over it can read
 // ahead in blocks and hand back what it did not use once the compressed data ends.
@@ -13,6 +13,15 @@
 #include "streams/Streams.h"
 
 namespace pixtrel::png {
+
+// A chunk header read past the end of the image data, with the CRC of the chunk before it.
+struct TFollowingChunk {
+  uint32_t length = 0;
+  uint32_t type = 0;
+  uint32_t previous_crc_stored = 0;
+  uint32_t previous_crc_computed = 0;
+  bool end_of_file = false;  // nothing followed: no header was read
+};
 
 class TIDATStream : public TSeekableStream {
 public:
@@ -36,14 +45,20 @@ public:
   int64_t RemainingInChunk() const { return static_cast<int64_t>(replay_.size() - replay_pos_) + remaining_; }
   // Passes over Count bytes of the current chunk (Count <= RemainingInChunk()).
   void SkipInChunk(int64_t count);
+  // True once a chunk other than IDAT followed; Following() then describes it.
+  bool Ended() const { return ended_; }
+  const TFollowingChunk& Following() const { return following_; }
 
 private:
-  void EnterNextChunk();
+  // Moves into the next chunk; false (and Ended()) when it is not IDAT.
+  bool EnterNextChunk();
   int32_t ReadFromChunk(uint8_t* out, int32_t count);
 
   TCRC32Stream& chunks_;
   int64_t remaining_;         // bytes of the current chunk still in the file
   int64_t position_ = 0;      // bytes delivered
+  bool ended_ = false;
+  TFollowingChunk following_;
   std::vector<uint8_t> last_block_;  // the block delivered last, for seeking back
   std::vector<uint8_t> replay_;      // bytes handed back, delivered again before the file's
   size_t replay_pos_ = 0;

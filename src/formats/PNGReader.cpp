@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "formats/PNGChunk.h"
@@ -50,12 +51,20 @@ private:
 
   // Reads one chunk; false after IEND or at the end of the data.
   bool ReadChunk() {
-    uint8_t field[4] = {0, 0, 0, 0};
-    input_.Read(field, 4);
-    const uint32_t length = ReadBE32(field);
-    chunks_.ResetCRC();
-    if (chunks_.Read(field, 4) < 4) return false;
-    const uint32_t type = ReadBE32(field);
+    uint32_t length = 0, type = 0;
+    if (following_) {  // read already by the image data stream
+      if (following_->end_of_file) return false;
+      length = following_->length;
+      type = following_->type;
+      following_.reset();
+    } else {
+      uint8_t field[4] = {0, 0, 0, 0};
+      input_.Read(field, 4);
+      length = ReadBE32(field);
+      chunks_.ResetCRC();
+      if (chunks_.Read(field, 4) < 4) return false;
+      type = ReadBE32(field);
+    }
     if (length > kMaxChunkLength) InvalidData();
     switch (type) {
       case kIHDR: ReadHeader(length); break;
@@ -216,13 +225,21 @@ private:
     if (header_.filter_method != 0 && !(is_mng_ && header_.filter_method == kIntrapixelDifferencing))
       InvalidData();
     TIDATStream idat(chunks_, length);
-    ReadZlibHeader(idat);
-    DecodeImage(idat);
-    ReadAdlerTrailer(idat);
+    try {
+      ReadZlibHeader(idat);
+      DecodeImage(idat);
+      ReadAdlerTrailer(idat);
+    } catch (const EInOutError&) {
+      if (idat.Ended()) InvalidData();  // another chunk came before the image data's end
+      throw;
+    }
     decoded_ = true;
     input_.SetExactTransfer(false);
     if (header_.filter_method == kIntrapixelDifferencing) UndoIntrapixelDifferencing();
-    CheckCRC();
+    if (!idat.Ended()) return CheckCRC();
+    // The stream looked past the last IDAT chunk: its CRC and the next header are read.
+    following_ = idat.Following();
+    if (following_->previous_crc_stored != following_->previous_crc_computed) throw Exception("CRC error");
   }
 
   static void ReadZlibHeader(TIDATStream& idat) {
@@ -318,7 +335,7 @@ private:
     const int64_t left = idat.RemainingInChunk();
     if (left > 4) idat.SkipInChunk(left - 4);
     uint8_t trailer[4];
-    idat.Read(trailer, 4);
+    if (idat.Read(trailer, 4) < 4) throw EInOutError("Read less than expected");
     if (ReadBE32(trailer) != AdlerChecksum(adler_)) throw Exception("Adler32 error");
   }
 
@@ -342,6 +359,7 @@ private:
   bool has_header_ = false;
   bool decoded_ = false;
   bool is_mng_ = false;
+  std::optional<TFollowingChunk> following_;
 };
 
 }  // namespace

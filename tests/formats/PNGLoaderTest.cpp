@@ -299,6 +299,8 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
     const char* message;
   } cases[] = {
       {"valid", palette_file, ""},
+      {"no IEND after the image data", edit([&](auto& c) { c.pop_back(); }), ""},
+      {"IDAT chunk with a bad CRC", edit([&](auto& c) { c[idat].bad_crc = true; }), "CRC error"},
       {"ancillary chunk with a bad CRC", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("tEXt", true)); }), ""},
       {"critical chunk with a bad CRC", edit([&](auto& c) { c[plte].bad_crc = true; }), "CRC error"},
       {"unknown critical chunk", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("ZZZZ", false)); }),
