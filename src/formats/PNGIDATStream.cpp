@@ -19,13 +19,14 @@ bool TIDATStream::EnterNextChunk() {
   // after the last IDAT chunk; the stream then ends with nothing following.
   const uint32_t computed = chunks_.CRC();
   uint8_t header[12] = {};
-  const bool was_exact = chunks_.ExactTransfer();
-  chunks_.SetExactTransfer(false);
-  const int32_t crc_bytes = chunks_.Read(header, 4);
-  const int32_t length_bytes = chunks_.Read(header + 4, 4);
-  chunks_.ResetCRC();
-  const int32_t type_bytes = chunks_.Read(header + 8, 4);
-  chunks_.SetExactTransfer(was_exact);
+  int32_t crc_bytes, length_bytes, type_bytes;
+  {
+    TExactTransferOff lenient(chunks_);
+    crc_bytes = chunks_.Read(header, 4);
+    length_bytes = chunks_.Read(header + 4, 4);
+    chunks_.ResetCRC();
+    type_bytes = chunks_.Read(header + 8, 4);
+  }
   const uint32_t length = ReadBE32(header + 4), type = ReadBE32(header + 8);
   if (crc_bytes + length_bytes + type_bytes < 12) {
     ended_ = true;

@@ -4,6 +4,7 @@
 #include "image/PathUtils.h"
 #include "image/TemporaryStorage.h"
 #include "streams/FileStream.h"
+#include "streams/Streams.h"
 #include "streams/ReplacingFileStream.h"
 
 namespace pixtrel {
@@ -32,14 +33,6 @@ private:
 thread_local const TBitmapLoader* TBridgeGuard::active_ = nullptr;
 
 }  // namespace
-
-TExactTransferOff::TExactTransferOff(TBaseStream& stream) : stream_(stream), was_(stream.ExactTransfer()) {
-  if (was_) stream_.SetExactTransfer(false);
-}
-
-TExactTransferOff::~TExactTransferOff() {
-  if (was_) stream_.SetExactTransfer(true);
-}
 
 bool TBitmapLoader::CanLoad(const std::string& ext) const { return FilterClaims(GetLoadFilter(), ext); }
 

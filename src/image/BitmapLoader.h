@@ -44,18 +44,4 @@ public:
   static constexpr int32_t kMaxBridgedStreamBytes = 104857600;
 };
 
-// Switches a stream's ExactTransfer off for the guard's lifetime and back on if it was on, so
-// a reader can look at short reads itself.
-class TExactTransferOff {
-public:
-  explicit TExactTransferOff(TBaseStream& stream);
-  ~TExactTransferOff();
-  TExactTransferOff(const TExactTransferOff&) = delete;
-  TExactTransferOff& operator=(const TExactTransferOff&) = delete;
-
-private:
-  TBaseStream& stream_;
-  bool was_;
-};
-
 }  // namespace pixtrel

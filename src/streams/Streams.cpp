@@ -8,24 +8,6 @@ namespace {
 
 constexpr int32_t CopyBlockSize = 4096;
 
-// Switches a stream's ExactTransfer off for a scope and back on afterwards if it had been on.
-class InexactScope {
-public:
-  explicit InexactScope(TBaseStream& stream) : stream_(stream), wasExact_(stream.ExactTransfer()) {
-    if (wasExact_) stream_.SetExactTransfer(false);
-  }
-  ~InexactScope() {
-    // Restoring a flag only sets booleans down the chain; it cannot fail.
-    if (wasExact_) stream_.SetExactTransfer(true);
-  }
-  InexactScope(const InexactScope&) = delete;
-  InexactScope& operator=(const InexactScope&) = delete;
-
-private:
-  TBaseStream& stream_;
-  bool wasExact_;
-};
-
 }  // namespace
 
 void TBaseStream::SetExactTransfer(bool value) { exactTransfer_ = value; }
@@ -37,7 +19,7 @@ void TBaseStream::Flush() {}
 void TBaseStream::Finish() {}
 
 void TBaseStream::CopyFrom(TBaseStream& source) {
-  InexactScope inexact(source);
+  TExactTransferOff inexact(source);
   uint8_t block[CopyBlockSize];
   while (!source.EndOfStream()) {
     const int32_t got = source.Read(block, CopyBlockSize);

@@ -97,6 +97,24 @@ public:
   const char* ClassName() const noexcept override { return "TSeekableStream"; }
 };
 
+// Switches a stream's ExactTransfer off for the guard's lifetime and back on if it was on, so a
+// reader can look at short reads itself. Restoring only sets flags down the chain: it cannot fail.
+class TExactTransferOff {
+public:
+  explicit TExactTransferOff(TBaseStream& stream) : stream_(stream), was_(stream.ExactTransfer()) {
+    if (was_) stream_.SetExactTransfer(false);
+  }
+  ~TExactTransferOff() {
+    if (was_) stream_.SetExactTransfer(true);
+  }
+  TExactTransferOff(const TExactTransferOff&) = delete;
+  TExactTransferOff& operator=(const TExactTransferOff&) = delete;
+
+private:
+  TBaseStream& stream_;
+  bool was_;
+};
+
 // Largest size or position of any stream: 2 GiB - 1.
 inline constexpr int64_t MaxStreamSize = INT32_MAX;
 
