@@ -72,7 +72,7 @@ private:
       case kgAMA: ReadGamma(length); break;
       case ktRNS: ReadTransparency(length); break;
       case kIDAT: ReadImageData(length); break;
-      case kIEND: ReadData(length); CheckCRC(); return false;
+      case kIEND: DiscardThroughCRC(length); CheckCRC(); return false;
       default:
         if (!IsAncillary(type) && type != kMHDR && type != kMEND && type != kDEFI)
           throw Exception("Unsupported PNG data");
@@ -83,8 +83,9 @@ private:
   }
 
   // --- Chunk data helpers ----------------------------------------------------------------
-  // Reads a handled chunk's data through the CRC; only the first `wanted` bytes are kept.
-  std::vector<uint8_t> ReadData(uint32_t length, uint32_t wanted = UINT32_MAX) {
+  // Reads a handled chunk's data through the CRC; only the first `wanted` bytes are kept, so
+  // what is held in memory never depends on a length field alone.
+  std::vector<uint8_t> ReadData(uint32_t length, uint32_t wanted) {
     std::vector<uint8_t> data(std::min(length, wanted));
     chunks_.Read(data.data(), static_cast<int32_t>(data.size()));
     DiscardThroughCRC(length - static_cast<uint32_t>(data.size()));
@@ -109,7 +110,7 @@ private:
   // --- Handled chunks ----------------------------------------------------------------------
   void ReadHeader(uint32_t length) {
     if (length != 13) InvalidData();
-    const auto data = ReadData(length);
+    const auto data = ReadData(length, 13);
     CheckCRC();
     ImageHeader h;
     h.width = ReadBE32(&data[0]);
@@ -154,7 +155,7 @@ private:
     TPaletteEntry* palette = bitmap_.Palette();
     if (!palette && !loader_.KeepExtras) return SkipChunk(length);
     if (length > 3 * PaletteEntryCount) InvalidData();
-    const auto data = ReadData(length);
+    const auto data = ReadData(length, 3 * PaletteEntryCount);
     CheckCRC();
     if (!palette) {
       loader_.SuggestedPalette = std::make_unique<TPalette>();

@@ -340,6 +340,10 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
   const size_t at = 8 + 12 + 13;  // after the signature and IHDR: the next chunk's length
   png::WriteBE32(&huge[at], 0x80000000u);
   EXPECT_EQ(LoadError(huge), "Invalid PNG data");
+  // A huge length on the closing chunk is read through, not allocated.
+  auto huge_end = palette_file;
+  png::WriteBE32(&huge_end[huge_end.size() - 12], 0x7E000000u);
+  EXPECT_EQ(LoadError(huge_end), "CRC error");
 }
 
 TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {
