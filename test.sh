@@ -32,11 +32,12 @@ step "Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build-asan
 
-step "ThreadSanitizer soak of the multi-core framework"
+step "ThreadSanitizer: multi-core framework soak and concurrent loads"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXTREL_TSAN=ON \
   -DPIXTREL_BUILD_UI=OFF -DPIXTREL_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_processing_tsan
+cmake --build build-tsan -j "$jobs" --target test_processing_tsan test_loads_tsan
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_processing_tsan --gtest_repeat=2 --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_loads_tsan --gtest_brief=1
 
 step "Fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -8,7 +8,7 @@
 
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "image/TemporaryStorage.h"
+#include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
 
 #ifdef PIXTREL_HAVE_QT

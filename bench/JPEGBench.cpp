@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "formats/JPEGCompressor.h"
-#include "formats/JPEGLoader.h"
+#include "formats/jpeg/JPEGCompressor.h"
+#include "formats/jpeg/JPEGLoader.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemStream.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "processing/MultiCoreProcessing.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_OPENMP
 #include <omp.h>

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "formats/PNGLoader.h"
+#include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"

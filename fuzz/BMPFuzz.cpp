@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/BMPLoader.h"
-#include "image/Exceptions.h"
+#include "formats/bmp/BMPLoader.h"
+#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BitStream.h"
 #include "streams/DeflateBitReader.h"
 #include "streams/Huffman.h"

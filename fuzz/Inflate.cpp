@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BufStream.h"
 #include "streams/Deflate.h"
 #include "streams/MemBlockStream.h"

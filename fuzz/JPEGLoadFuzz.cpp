@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/JPEGDecompressor.h"
-#include "formats/JPEGLoader.h"
-#include "formats/JPEGMetadata.h"
-#include "image/Exceptions.h"
+#include "formats/jpeg/JPEGDecompressor.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/jpeg/JPEGMetadata.h"
+#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemStream.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/CompLZ77.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/ByteOrder.h"
-#include "image/Exceptions.h"
+#include "base/ByteOrder.h"
+#include "base/Exceptions.h"
+#include "formats/bmp/DeviceIndependentBitmap.h"
 #include "image/LinearBitmap.h"
 
 using namespace pixtrel;
@@ -23,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TLinearBitmap bitmap;
   try {
-    bitmap.LoadFromDIB(data, size);
+    LoadFromDIB(bitmap, data, size);
   } catch (const ELinearBitmap&) {
     return 0;
   }
   if (!bitmap.HasImage()) std::abort();
-  const std::vector<uint8_t> dib = bitmap.MakeDIB();
+  const std::vector<uint8_t> dib = MakeDIB(bitmap);
   TLinearBitmap again;
-  again.LoadFromDIB(dib.data(), dib.size());
+  LoadFromDIB(again, dib.data(), dib.size());
   if (again.PixelFormat() != bitmap.PixelFormat() || again.Size() != bitmap.Size() ||
       std::memcmp(again.Pixels(), bitmap.Pixels(), static_cast<size_t>(bitmap.Size())) != 0) {
     std::abort();

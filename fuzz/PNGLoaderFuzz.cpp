@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/PNGChunk.h"
-#include "formats/PNGLoader.h"
-#include "image/Exceptions.h"
+#include "formats/png/PNGChunk.h"
+#include "formats/png/PNGLoader.h"
+#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/MemBlockStream.h"
 #include "streams/TextStrm.h"
 

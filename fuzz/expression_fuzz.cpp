@@ -7,7 +7,7 @@
 
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Long texts only repeat what short ones reach; nested solver calls multiply their 5000-round

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ResourceStrings.h"
-#include "app/TranslationTools.h"
-#include "image/Exceptions.h"
+#include "app/translation/ResourceStrings.h"
+#include "app/translation/TranslationTools.h"
+#include "base/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ProgramSetupIni.h"
-#include "app/ProgramSetupRegistry.h"
+#include "app/settings/ProgramSetupIni.h"
+#include "app/settings/ProgramSetupRegistry.h"
 
 namespace {
 void ReadEverything(const pixtrel::TProgramSetup& setup, std::string_view name) {

@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "expr/ExpressionEval.h"
 #include "expr/ExpressionResultFormat.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel::cli {
 

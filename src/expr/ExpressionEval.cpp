@@ -7,8 +7,8 @@
 
 #include "expr/ExpressionOperators.h"
 #include "expr/ExpressionScanner.h"
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel::expr_scanner {
 namespace {

@@ -9,8 +9,8 @@
 #include "expr/ExpressionOperators.h"
 #include "expr/ProgramRandom.h"
 #include "expr/SymbolTable.h"
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 namespace {

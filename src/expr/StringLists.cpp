@@ -1,7 +1,7 @@
 #include "expr/StringLists.h"
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel::string_list_detail {
 

@@ -6,7 +6,7 @@
 
 #include "expr/NumericSolver.h"
 #include "expr/StandardFunctions.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 namespace {

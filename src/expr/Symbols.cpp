@@ -2,7 +2,7 @@
 
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 namespace {

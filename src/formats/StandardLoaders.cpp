@@ -1,9 +1,9 @@
 // The built-in loaders, registered in their fixed order: when two loaders claim the same
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
-#include "formats/BMPLoader.h"
-#include "formats/JPEGLoader.h"
-#include "formats/PNGLoader.h"
+#include "formats/bmp/BMPLoader.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {

@@ -1,6 +1,6 @@
 #include "image/BitmapFileGateway.h"
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 
@@ -14,7 +14,6 @@ TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept {
   return previous;
 }
 
-TBitmapFileGateway* CurrentBitmapFileGateway() noexcept { return installed_gateway; }
 
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext) {
   if (installed_gateway == nullptr) throw EUnsupportedFileFormat("Unsupported file format: " + ext);

@@ -34,7 +34,6 @@ protected:
 // Installs the gateway (nullptr removes it); returns the previous one. Done once at start-up
 // on the main thread (tests may swap in a fake).
 TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept;
-TBitmapFileGateway* CurrentBitmapFileGateway() noexcept;
 
 // The gateway, or EUnsupportedFileFormat "Unsupported file format: EXT" when none is set.
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext);

@@ -1,8 +1,8 @@
 #include "image/BitmapLoader.h"
 
-#include "image/Exceptions.h"
-#include "image/PathUtils.h"
-#include "image/TemporaryStorage.h"
+#include "base/Exceptions.h"
+#include "base/PathUtils.h"
+#include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
 #include "streams/Streams.h"
 #include "streams/ReplacingFileStream.h"

@@ -1,6 +1,6 @@
 #include "image/Color.h"
 
-#include "image/Arithmetic.h"
+#include "base/Arithmetic.h"
 
 namespace pixtrel {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 

@@ -5,9 +5,8 @@
 #include <typeinfo>
 
 #include "image/BitmapFileGateway.h"
-#include "image/DeviceIndependentBitmap.h"
-#include "image/Exceptions.h"
-#include "image/FileNameExtension.h"
+#include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
 #include "image/PixelConversion.h"
 
 namespace pixtrel {
@@ -402,17 +401,6 @@ void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
     case TPixelFormat::Bgr24: p[0] = p[1] = p[2] = static_cast<uint8_t>(value); break;
     default: RaisePixelAccessUnsupported();
   }
-}
-
-// --- Device-independent bitmaps --------------------------------------------------------------
-
-std::vector<uint8_t> TLinearBitmap::MakeDIB() const { return EncodePackedDIB(*this); }
-
-void TLinearBitmap::LoadFromDIB(const void* dib, size_t length) {
-  // Decode aside first, so bad data leaves this image as it was.
-  TLinearBitmap decoded;
-  DecodePackedDIB(static_cast<const uint8_t*>(dib), length, decoded);
-  MoveFrom(decoded);
 }
 
 // --- Files and streams -----------------------------------------------------------------------

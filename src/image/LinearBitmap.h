@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "image/AssignObject.h"
+#include "base/AssignObject.h"
 #include "image/Color.h"
 #include "image/MemUtils.h"
 #include "image/PixelFormat.h"
@@ -139,15 +139,6 @@ public:
   // Outside the image nothing happens; stores the low byte, the low 16 bits, or B=G=R=Value
   // (low byte) for Bgr24; Bgrx32 raises "Unsupported pixel format".
   void SetPixelValue(int32_t x, int32_t y, int32_t value);
-
-  // --- Device-independent bitmaps (the layout of the clipboard's bitmap format) ----------
-  // A packed DIB: 40-byte header, 256-entry colour table for Indexed8, rows bottom-up padded
-  // to 4 bytes. Empty for formats other than Indexed8 and Bgr24.
-  std::vector<uint8_t> MakeDIB() const;
-  // Reads a packed DIB of Length bytes (header, colour table, rows; run-length data too).
-  // 8-bit DIBs give Indexed8, all others Bgr24. Bad or unsupported data raises ELinearBitmap
-  // and leaves this bitmap unchanged (see DeviceIndependentBitmap.h).
-  void LoadFromDIB(const void* dib, size_t length);
 
   // --- Files and streams, through the loader registry -------------------------------------
   // The registry installs a TBitmapFileGateway (BitmapFileGateway.h) at start-up; these four

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "image/BitmapFileGateway.h"
-#include "image/Exceptions.h"
-#include "image/PathUtils.h"
+#include "base/Exceptions.h"
+#include "base/PathUtils.h"
 
 namespace pixtrel {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 

@@ -5,34 +5,22 @@
 
 #include <cerrno>
 
-#include "image/Exceptions.h"
-#include "image/TemporaryStorage.h"
+#include "base/Exceptions.h"
+#include "base/FileDescriptor.h"
+#include "base/TemporaryStorage.h"
 
 namespace pixtrel {
-
-namespace {
-
-[[noreturn]] void CloseAndRaise(int handle) {
-  const int error = errno;
-  close(handle);
-  errno = error;
-  RaiseLastOSError();
-}
-
-}  // namespace
 
 int64_t TMemoryMappedFile::Granularity() noexcept { return sysconf(_SC_PAGESIZE); }
 
 TMemoryMappedFile::TMemoryMappedFile(int fileHandle, bool mapWhole, int64_t size)
-    : handle_(fileHandle), fileSize_(size) {
-  if (ftruncate(handle_, size) != 0) CloseAndRaise(handle_);
-  if (!mapWhole) return;
-  try {
-    MapView(size, 0);
-  } catch (...) {
-    close(handle_);
-    throw;
-  }
+    : fileSize_(size) {
+  // Owned from here on: every failure below closes it.
+  TFileDescriptor file(fileHandle);
+  if (ftruncate(file.Get(), size) != 0) RaiseLastOSError();
+  handle_ = file.Get();
+  if (mapWhole) MapView(size, 0);
+  file.Release();
 }
 
 std::unique_ptr<TMemoryMappedFile> TMemoryMappedFile::CreateInPagingFile(int64_t size, bool mapWhole) {

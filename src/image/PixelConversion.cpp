@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "image/Arithmetic.h"
+#include "base/Arithmetic.h"
 
 // PIXTREL_NO_SIMD builds the portable loops only (they also serve other processors).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(PIXTREL_NO_SIMD)

@@ -1,6 +1,6 @@
 #include "streams/BitStream.h"
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/CompressedDataError.h"
 
 namespace pixtrel {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/CompressedDataError.h"
 
 namespace pixtrel {

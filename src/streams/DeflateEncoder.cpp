@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/DeflateCodes.h"
 
 namespace pixtrel {

@@ -46,7 +46,6 @@ private:
   void CompressDynamic();
   void AddMatch(const TDeflateMatch& match);
   void WriteDynamicBlock();
-  void SendCodeLengths(const uint8_t* lengths, int count, const THuffmanCodeTable& codeLengthCode);
   void CompressFixed();
   void SendSymbol(const THuffmanCodeTable& table, int symbol) {
     out_.PutBits(table.Entries[symbol].Code, static_cast<int>(table.Entries[symbol].Length));

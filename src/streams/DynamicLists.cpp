@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 

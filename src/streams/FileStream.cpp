@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 

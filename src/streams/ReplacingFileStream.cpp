@@ -9,8 +9,8 @@
 #include <climits>
 #include <fstream>
 
-#include "image/Exceptions.h"
-#include "image/TextFormat.h"
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 

@@ -3,7 +3,7 @@
 // and through them from and to files (maps, matrices, dynamic lists).
 #include <string>
 
-#include "image/AssignObject.h"
+#include "base/AssignObject.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string kCli = std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli";
@@ -58,30 +61,10 @@ TRun RunCli(const std::vector<std::string>& args) {
   return run;
 }
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class CliTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pixtrel-cli-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (DIR* dir = opendir(folder_.c_str())) {
-      while (dirent* e = readdir(dir))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-          unlink((folder_ + "/" + e->d_name).c_str());
-      closedir(dir);
-    }
-    rmdir(folder_.c_str());
-  }
-  std::string folder_;
+  pixtrel::testing::TempDir dir_;
+  const std::string folder_ = dir_.Path().string();
 };
 
 }  // namespace
@@ -146,11 +129,11 @@ TEST_F(CliTest, ConvertRoundTripsEveryCorpusFile) {
 
 TEST_F(CliTest, FailedConvertLeavesAnExistingOutputByteIdentical) {
   const std::string out = folder_ + "/keep.bmp";
-  const std::string original = ReadFile(kData + "good/im_pal4.bmp");
+  const std::string original = pixtrel::testing::ReadFileText(kData + "good/im_pal4.bmp");
   std::ofstream(out, std::ios::binary) << original;
   for (const char* bad : {"bad/truncated_rle.bmp", "bad/two_planes.bmp"}) {
     EXPECT_EQ(RunCli({"convert", kData + bad, out}).exitCode, 1) << bad;
-    EXPECT_TRUE(ReadFile(out) == original) << bad;
+    EXPECT_TRUE(pixtrel::testing::ReadFileText(out) == original) << bad;
   }
   // An output folder that cannot be written to: the save itself fails.
   const std::string blocked = folder_ + "/blocked.bmp";
@@ -190,6 +173,6 @@ TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
     // The round trip keeps the pixels: both ends convert to the same BMP bytes.
     ASSERT_EQ(RunCli({"convert", from_png ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
     ASSERT_EQ(RunCli({"convert", from_png ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
-    EXPECT_TRUE(ReadFile(folder_ + "/a.bmp") == ReadFile(folder_ + "/b.bmp")) << c.in;
+    EXPECT_TRUE(pixtrel::testing::ReadFileText(folder_ + "/a.bmp") == pixtrel::testing::ReadFileText(folder_ + "/b.bmp")) << c.in;
   }
 }

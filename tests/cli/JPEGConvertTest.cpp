@@ -1,8 +1,8 @@
 // pixtrel-cli convert between JPEG and the other formats, with djpeg's decoding as reference.
 #include <gtest/gtest.h>
 
-#include "formats/JPEGTestSupport.h"
-#include "image/Exceptions.h"
+#include "formats/jpeg/JPEGTestSupport.h"
+#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 
@@ -32,7 +32,7 @@ protected:
       GTEST_SKIP() << GetParam() << " has no loader in this build";
     }
   }
-  test::TTemporaryFolder folder_;
+  test::TempDir folder_;
 };
 
 // JPEG to the other format is lossless after decoding: it must hold djpeg's pixels. Back to
@@ -40,14 +40,14 @@ protected:
 TEST_P(JPEGConvert, ThereAndBack) {
   const std::string other = folder_.File(std::string("colour.") + GetParam());
   const std::string back = folder_.File("back.jpg");
-  ASSERT_EQ(Convert(JPEGFixture("colour.jpg"), other).exit_code, 0);
+  ASSERT_EQ(Convert(JPEGFixture("colour.jpg"), other).exitCode, 0);
   TLinearBitmap converted;
   converted.LoadFromFile(other);
   ASSERT_EQ(converted.PixelFormat(), TPixelFormat::Bgr24);
   const std::vector<uint8_t> reference = test::ReadPnmAsBgr(JPEGFixture("colour.ppm")).pixels;
   EXPECT_EQ(PackedPixels(converted), reference);
 
-  ASSERT_EQ(Convert(other, back).exit_code, 0);
+  ASSERT_EQ(Convert(other, back).exitCode, 0);
   TLinearBitmap again;
   again.LoadFromFile(back);
   EXPECT_EQ(again.Width(), 61);
@@ -55,7 +55,7 @@ TEST_P(JPEGConvert, ThereAndBack) {
   EXPECT_LT(MeanDifference(PackedPixels(again), reference), 4.0);
 
   const std::string grey = folder_.File(std::string("grey.") + GetParam());
-  ASSERT_EQ(Convert(JPEGFixture("grey.jpg"), grey).exit_code, 0);
+  ASSERT_EQ(Convert(JPEGFixture("grey.jpg"), grey).exitCode, 0);
   TLinearBitmap grey_image;
   grey_image.LoadFromFile(grey);
   EXPECT_TRUE(grey_image.IsGrayScale());
@@ -65,13 +65,13 @@ TEST_P(JPEGConvert, ThereAndBack) {
 INSTANTIATE_TEST_SUITE_P(Formats, JPEGConvert, ::testing::Values("bmp", "png"));
 
 TEST(JPEGConvertErrors, DamagedJPEGFailsWithTheCodecMessage) {
-  test::TTemporaryFolder folder;
-  std::vector<uint8_t> file = test::ReadBytes(JPEGFixture("colour.jpg"));
+  test::TempDir folder;
+  std::vector<uint8_t> file = test::ReadFileBytes(JPEGFixture("colour.jpg"));
   file.resize(file.size() / 2);
   const std::string damaged = folder.File("damaged.jpg");
-  test::WriteBytes(damaged, file);
+  test::WriteFileBytes(damaged, file);
   const test::TToolResult result = Convert(damaged, folder.File("out.bmp"));
-  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output.rfind("JPEG error #", 0), 0u) << result.output;
 }
 

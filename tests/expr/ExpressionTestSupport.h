@@ -6,7 +6,7 @@
 #include <string>
 
 #include "expr/ExpressionEval.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel::testing {
 

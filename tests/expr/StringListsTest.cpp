@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "expr/StringLists.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
+#include "support/ErrorMessage.h"
 
 using namespace pixtrel;
+using pixtrel::testing::MessageOf;
 
 namespace {
 
@@ -16,16 +18,6 @@ std::vector<std::string> Names(const List& list) {
   std::vector<std::string> names;
   for (int32_t i = 0; i < list.Count(); ++i) names.push_back(list.Strings(i));
   return names;
-}
-
-template <typename Action>
-std::string ListErrorOf(Action action) {
-  try {
-    action();
-  } catch (const EListError& e) {
-    return e.Message();
-  }
-  return "";
 }
 
 }  // namespace
@@ -41,8 +33,8 @@ TEST(StringLists, SortedInsertionUsesByteOrderAndBinarySearch) {
   EXPECT_EQ(index, 5);  // the insertion point, before "pi"
   EXPECT_EQ(list.IndexOf("missing"), -1);
 
-  EXPECT_EQ(ListErrorOf([&] { list.Insert(0, "z"); }), "Operation not allowed on sorted string list");
-  EXPECT_EQ(ListErrorOf([&] { list.Put(0, "z"); }), "Operation not allowed on sorted string list");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Insert(0, "z"); }), "Operation not allowed on sorted string list");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Put(0, "z"); }), "Operation not allowed on sorted string list");
   list.PutObject(0, 5);  // values may change in a sorted list
   EXPECT_EQ(list.Objects(0), 5);
 
@@ -69,17 +61,17 @@ TEST(StringLists, DuplicatesAreIgnoredAcceptedOrRefused) {
 
   TStringIntegerList refuse(true, TDuplicates::Error);
   refuse.Add("b", 1);
-  EXPECT_EQ(ListErrorOf([&] { refuse.Add("b", 2); }), "String list does not allow duplicates");
+  EXPECT_EQ(MessageOf<EListError>([&] { refuse.Add("b", 2); }), "String list does not allow duplicates");
   EXPECT_EQ(refuse.Count(), 1);
 }
 
 TEST(StringLists, BadIndicesNameTheIndex) {
   TStringIntegerList list;
   list.Add("a");
-  EXPECT_EQ(ListErrorOf([&] { list.Strings(1); }), "List index out of bounds (1)");
-  EXPECT_EQ(ListErrorOf([&] { list.Delete(-1); }), "List index out of bounds (-1)");
-  EXPECT_EQ(ListErrorOf([&] { list.Insert(3, "x"); }), "List index out of bounds (3)");
-  EXPECT_EQ(ListErrorOf([&] { list.Objects(7); }), "List index out of bounds (7)");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Strings(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Insert(3, "x"); }), "List index out of bounds (3)");
+  EXPECT_EQ(MessageOf<EListError>([&] { list.Objects(7); }), "List index out of bounds (7)");
 }
 
 TEST(StringLists, CapacityGrowsByFourThenSixteenThenAQuarter) {

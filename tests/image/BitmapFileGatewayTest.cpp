@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "image/Exceptions.h"
-#include "image/FileNameExtension.h"
+#include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {

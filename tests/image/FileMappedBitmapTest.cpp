@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "image/FileMappedBitmap.h"
-#include "image/TemporaryStorage.h"
+#include "base/TemporaryStorage.h"
 
 using namespace pixtrel;
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "image/PixelConversion.h"
 
 namespace pixtrel {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "formats/BMPLoader.h"
-#include "image/Exceptions.h"
+#include "formats/bmp/BMPLoader.h"
+#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "image/TemporaryStorage.h"
+#include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
 #include "streams/MemBlockStream.h"
 

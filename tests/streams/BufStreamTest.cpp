@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BufStream.h"
 #include "streams/FakeStreams.h"
 #include "streams/FileStream.h"
@@ -17,7 +17,7 @@ namespace {
 TEST(BufferedStream, ReadsAheadAndCountsWhatItHolds) {
   TempDir dir;
   const std::string path = dir.File("hundred.bin");
-  WriteWholeFile(path, std::string(100, 'h'));
+  WriteFileText(path, std::string(100, 'h'));
   TFileStream file(path, OpenRead | ShareRead);
   TBufferedStream buffered(-1, 0, file);
   EXPECT_FALSE(file.ExactTransfer()) << "reading ahead must not fail at the end of the file";

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/CompLZ77.h"
 #include "streams/DeflateTestHelpers.h"
 

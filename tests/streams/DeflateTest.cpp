@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BitStream.h"
 #include "streams/DeflateMatchFinder.h"
 #include "streams/StreamUtils.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/DynamicLists.h"
 #include "streams/DeflateTestHelpers.h"
 

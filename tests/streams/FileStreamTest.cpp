@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/FileStream.h"
 #include "streams/StreamTestSupport.h"
 
@@ -30,7 +30,7 @@ TEST_F(FileStreamTest, ModeWithoutAccessFailsBeforeTouchingTheFileSystem) {
 TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
   const std::string missing = dir.File("missing.bin");
   const std::string data = dir.File("data.bin");
-  WriteWholeFile(data, "abcd");
+  WriteFileText(data, "abcd");
   TFileStream readOnly(data, OpenRead | ShareRead);
   TFileStream writeOnly(data, OpenWrite);
   char buffer[16];
@@ -57,7 +57,7 @@ TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
 
 TEST_F(FileStreamTest, ShortReadIsAnErrorOnlyWhileTransfersAreExact) {
   const std::string path = dir.File("four.bin");
-  WriteWholeFile(path, "wxyz");
+  WriteFileText(path, "wxyz");
   TFileStream stream(path, OpenRead | ShareRead);
   char buffer[10];
   EXPECT_THROW(stream.Read(buffer, 10), EInOutError);
@@ -71,14 +71,14 @@ TEST_F(FileStreamTest, ShortReadIsAnErrorOnlyWhileTransfersAreExact) {
 
 TEST_F(FileStreamTest, CreateTruncatesAndOpenWithoutCreateKeepsContent) {
   const std::string path = dir.File("keep.bin");
-  WriteWholeFile(path, "0123456789");
+  WriteFileText(path, "0123456789");
   {
     TFileStream stream(path, OpenRead | OpenWrite);
     EXPECT_EQ(stream.Size(), 10);
     stream.Seek(4);
     stream.Write("ab", 2);
   }
-  EXPECT_EQ(ReadWholeFile(path), "0123ab6789");
+  EXPECT_EQ(ReadFileText(path), "0123ab6789");
   TFileStream created(path, OpenRead | OpenWrite | OpenCreate);
   EXPECT_EQ(created.Size(), 0);
 }
@@ -111,7 +111,7 @@ TEST_F(FileStreamTest, HandleConstructorTakesOverTheDescriptor) {
     stream.Write("hello", 5);
   }
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the stream closed the descriptor";
-  EXPECT_EQ(ReadWholeFile(path), "hello");
+  EXPECT_EQ(ReadFileText(path), "hello");
 }
 
 TEST_F(FileStreamTest, TemporaryFilesArePrivateAndDeleteRemovesThem) {

@@ -5,7 +5,7 @@
 #include <queue>
 #include <random>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BitStream.h"
 #include "streams/DeflateBitReader.h"
 #include "streams/Huffman.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"
 #include "streams/StreamTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/ReplacingFileStream.h"
 #include "streams/StreamTestSupport.h"
 #include "streams/StreamUtils.h"
@@ -34,29 +34,29 @@ protected:
 
 TEST_F(ReplacingFileStreamTest, TargetChangesOnlyWhenTheChainIsFinished) {
   const std::string path = dir.File("picture.bin");
-  WriteWholeFile(path, "old content");
+  WriteFileText(path, "old content");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   {
     auto chain = OpenBufferedFile(path, true);
     chain->Write(std::string(70000, 'n').data(), 70000);  // more than the buffer holds
-    EXPECT_EQ(ReadWholeFile(path), "old content");
+    EXPECT_EQ(ReadFileText(path), "old content");
     FinishStreamChain(*chain);
   }
-  EXPECT_EQ(ReadWholeFile(path), std::string(70000, 'n'));
+  EXPECT_EQ(ReadFileText(path), std::string(70000, 'n'));
   EXPECT_EQ(PermissionsOf(path), 0640u) << "the new version keeps the old one's permissions";
   EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file is left";
 }
 
 TEST_F(ReplacingFileStreamTest, AnUnfinishedSaveLeavesTheOriginalAndNoTrace) {
   const std::string path = dir.File("picture.bin");
-  WriteWholeFile(path, "original");
+  WriteFileText(path, "original");
   {
     auto chain = OpenBufferedFile(path, true);
     chain->Write("half a", 6);
     chain->Flush();
     // an error ends the save here: the chain is released without finishing
   }
-  EXPECT_EQ(ReadWholeFile(path), "original");
+  EXPECT_EQ(ReadFileText(path), "original");
   EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
@@ -71,18 +71,18 @@ TEST_F(ReplacingFileStreamTest, NewFilesGetTheUsualPermissions) {
   }
   ::umask(mask);
   EXPECT_EQ(PermissionsOf(path), 0640u);
-  EXPECT_EQ(ReadWholeFile(path), "x");
+  EXPECT_EQ(ReadFileText(path), "x");
 }
 
 TEST_F(ReplacingFileStreamTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   const std::string real = dir.File("real.bin"), link = dir.File("link.bin");
-  WriteWholeFile(real, "before");
+  WriteFileText(real, "before");
   std::filesystem::create_symlink(real, link);
   TReplacingFileStream file(link);
   file.Write("after", 5);
   file.Finish();
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadWholeFile(real), "after");
+  EXPECT_EQ(ReadFileText(real), "after");
 }
 
 TEST_F(ReplacingFileStreamTest, FailuresNameTheTarget) {

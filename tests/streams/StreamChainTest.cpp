@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/FakeStreams.h"
 #include "streams/FileStream.h"
 #include "streams/MemBlockStream.h"
@@ -51,7 +51,7 @@ TEST(StreamChain, FreeStreamChainFlushesIntoTheFileBeforeClosingIt) {
   auto chain = OpenBufferedFile(path, true);
   chain->Write("through the buffer", 18);
   FreeStreamChain(chain.release());
-  EXPECT_EQ(ReadWholeFile(path), "through the buffer");
+  EXPECT_EQ(ReadFileText(path), "through the buffer");
 
   auto reader = OpenBufferedFile(path, false);
   EXPECT_EQ(reader->ReadBufferSize(), 65536);

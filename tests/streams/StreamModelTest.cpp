@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/BufStream.h"
 #include "streams/FileStream.h"
 #include "streams/MemBlockStream.h"
@@ -143,7 +143,7 @@ TEST(StreamModel, FileStreamMatchesFileOnDisk) {
       TFileStream stream(path, OpenRead | OpenWrite | OpenCreate);
       RunSeekableModel(stream, model, seed, Steps, 4096);
     }
-    EXPECT_EQ(Bytes(ReadWholeFile(path)), model.bytes);
+    EXPECT_EQ(Bytes(ReadFileText(path)), model.bytes);
   }
 }
 

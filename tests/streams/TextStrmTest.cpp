@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "streams/FileStream.h"
 #include "streams/MemStream.h"
 #include "streams/StreamTestSupport.h"
@@ -57,7 +57,7 @@ TEST(TextStream, ReadsEveryLineEndingFromFiles) {
   TempDir dir;
   for (const auto& c : cases) {
     const std::string path = dir.File("text.txt");
-    WriteWholeFile(path, c.content);
+    WriteFileText(path, c.content);
     // Tiny buffers put every terminator and skipped character on a refill boundary.
     for (int32_t bufferSize : {2, 3, 5, -1}) {
       SCOPED_TRACE(std::string(c.what) + ", buffer " + std::to_string(bufferSize));

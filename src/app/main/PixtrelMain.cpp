@@ -1,5 +1,5 @@
 // Pixtrel: the desktop image workbench.
-#include "app/ProgramSetup.h"
+#include "app/settings/ProgramSetup.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/Startup.h"
 

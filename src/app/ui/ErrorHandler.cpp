@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "app/ErrorReport.h"
-#include "app/ResourceStrings.h"
+#include "app/shell/ErrorReport.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ShellServices.h"

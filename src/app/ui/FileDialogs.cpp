@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "app/FileDialogSetup.h"
+#include "app/shell/FileDialogSetup.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ResourceStrings.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ProgramSetup.h"
-#include "app/ResourceStrings.h"
-#include "app/TranslationTools.h"
+#include "app/settings/ProgramSetup.h"
+#include "app/translation/ResourceStrings.h"
+#include "app/translation/TranslationTools.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/QtText.h"
 #include "app/ui/Startup.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace pixtrel {
 

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <vector>
 
-#include "app/LanguageChoice.h"
+#include "app/translation/LanguageChoice.h"
 #include "app/ui/StyleForm.h"
 
 namespace pixtrel {

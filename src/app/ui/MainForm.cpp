@@ -14,9 +14,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/OpenFilter.h"
-#include "app/ProgramSetup.h"
-#include "app/ResourceStrings.h"
+#include "app/shell/OpenFilter.h"
+#include "app/settings/ProgramSetup.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
@@ -25,8 +25,8 @@
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
 #include "app/ui/StyleForm.h"
-#include "image/Exceptions.h"
-#include "image/FloatingPoint.h"
+#include "base/Exceptions.h"
+#include "base/FloatingPoint.h"
 
 namespace pixtrel {
 

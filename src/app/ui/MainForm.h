@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/CommandLine.h"
-#include "app/ShellSettings.h"
+#include "app/shell/CommandLine.h"
+#include "app/settings/ShellSettings.h"
 #include "app/ui/ImageOpener.h"
 #include "app/ui/SplashForm.h"
 

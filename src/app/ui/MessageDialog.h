@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "app/MessageButtons.h"
+#include "app/shell/MessageButtons.h"
 
 class QWidget;
 

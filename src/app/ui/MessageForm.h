@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/MessageButtons.h"
+#include "app/shell/MessageButtons.h"
 #include "app/ui/StyleForm.h"
 
 namespace pixtrel {

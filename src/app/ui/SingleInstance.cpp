@@ -4,10 +4,11 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/HandOverMessage.h"
+#include "app/shell/HandOverMessage.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {
@@ -58,14 +59,14 @@ bool THandOverServer::Listen(const QString& name) {
 
 void THandOverServer::Accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
-    auto* buffer = new std::string;
+    // Shared by the socket's handlers; the last one to go frees it.
+    auto buffer = std::make_shared<std::string>();
     auto finish = [socket, buffer](int32_t answer) {
       const std::string bytes = EncodeHandOverAnswer(answer);
       socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
       socket->disconnectFromServer();
     };
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
     // A peer that never completes its request is dropped.
     QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->abort(); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, finish] {

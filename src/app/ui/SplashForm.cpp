@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/SplashLogo.h"
+#include "app/shell/SplashLogo.h"
 
 namespace pixtrel {
 

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QScreen>
 
-#include "app/CommandLine.h"
-#include "app/ProgramSetupIni.h"
-#include "app/ProgramSetupRegistry.h"
-#include "app/TranslationTools.h"
+#include "app/shell/CommandLine.h"
+#include "app/settings/ProgramSetupIni.h"
+#include "app/settings/ProgramSetupRegistry.h"
+#include "app/translation/TranslationTools.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/QtText.h"

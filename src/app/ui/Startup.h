@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/ProgramSetup.h"
+#include "app/settings/ProgramSetup.h"
 
 namespace pixtrel {
 

@@ -2,7 +2,7 @@
 
 #include <QMetaProperty>
 
-#include "app/TranslationTools.h"
+#include "app/translation/TranslationTools.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {

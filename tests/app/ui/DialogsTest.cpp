@@ -10,8 +10,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/ProgramSetupIni.h"
-#include "app/TranslationTools.h"
+#include "app/settings/ProgramSetupIni.h"
+#include "app/translation/TranslationTools.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/InputText.h"
@@ -22,7 +22,7 @@
 #include "app/ui/MessageForm.h"
 #include "app/ui/ShellServices.h"
 #include "app/ui/StyleForm.h"
-#include "image/Exceptions.h"
+#include "base/Exceptions.h"
 #include "UiTestHelpers.h"
 
 namespace pixtrel {

@@ -16,8 +16,8 @@
 #include <QTextStream>
 #include <thread>
 
-#include "app/HandOverMessage.h"
-#include "app/ProgramSetupIni.h"
+#include "app/shell/HandOverMessage.h"
+#include "app/settings/ProgramSetupIni.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MessageForm.h"

@@ -1,0 +1,65 @@
+#include "app/shell/ErrorReport.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
+
+namespace pixtrel {
+
+namespace {
+void EndWithPeriod(std::string& message) {
+  if (message.empty() || message.back() != '.') message += '.';
+}
+
+}  // namespace
+
+bool DescribeException(std::exception_ptr error, TErrorReport& report) {
+  report = {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EMathError& e) {
+    report = {e.Message(), e.ClassName(), true};
+  } catch (const EListError& e) {
+    report = {e.Message(), e.ClassName(), true};
+  } catch (const ERangeError& e) {
+    report = {e.Message(), e.ClassName(), true};
+  } catch (const Exception& e) {
+    report = {e.Message(), e.ClassName(), false};
+  } catch (const std::bad_alloc&) {
+    report = {"Out of memory", "EOutOfMemory", false};
+  } catch (const std::out_of_range& e) {
+    report = {e.what(), "EListError", true};
+  } catch (const std::logic_error& e) {
+    report = {e.what(), "Exception", true};
+  } catch (const std::exception& e) {
+    report = {e.what(), "Exception", false};
+  } catch (...) {
+    report = {"Unknown exception", "Exception", true};
+  }
+  EndWithPeriod(report.message);
+  return true;
+}
+
+std::string BugReportBody(const TErrorReport& report, const TBugReportContext& context) {
+  const std::string line_break = "\n\r";
+  return "Application: " + context.program_file + " " + context.version + line_break +
+         report.message + line_break + line_break +
+         "Please describe what you did do before the error occurred:" + line_break + line_break +
+         line_break +
+         "(You cannot expect a direct reply to this bug report, but it will be used to make the "
+         "next version better!)" +
+         line_break + "Exception class: " + report.class_name + line_break +
+         "Caught by: " + context.caught_by + line_break + "Active form: " + context.active_form +
+         line_break;
+}
+
+std::string BugReportMailUrl(const TErrorReport& report, const TBugReportContext& context) {
+  return std::string("mailto:") + kBugReportAddress + "?subject=" + PercentEncode(kBugReportSubject) +
+         "&body=" + PercentEncode(BugReportBody(report, context));
+}
+
+}  // namespace pixtrel

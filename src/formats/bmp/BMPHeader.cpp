@@ -1,0 +1,155 @@
+#include "formats/bmp/BMPHeader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "image/BitmapLoader.h"
+#include "base/Exceptions.h"
+#include "streams/Streams.h"
+
+namespace pixtrel::bmp {
+
+namespace {
+
+[[noreturn]] void Unsupported() { throw Exception("Unsupported file format"); }
+
+void Require(bool condition) {
+  if (!condition) Unsupported();
+}
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Reads Count header bytes at Offset; data that end before them make the file unsupported.
+void ReadHeaderBytes(TSeekableStream& stream, int64_t offset, uint8_t* buffer, int32_t count) {
+  Require(offset >= 0 && offset + count <= stream.Size());
+  stream.Seek(static_cast<int32_t>(offset));
+  TExactTransferOff lenient(stream);
+  Require(stream.Read(buffer, count) == count);
+}
+
+bool IsKnownDepth(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+bool CompressionFitsDepth(uint32_t compression, int bits) {
+  switch (compression) {
+    case kUncompressed: return true;
+    case kRle8: return bits == 8;
+    case kRle4: return bits == 4;
+    case kBitFields: return bits == 16 || bits == 32;
+    default: return false;
+  }
+}
+
+// Row size of uncompressed data: whole 32-bit words. Rows that no stream could hold are refused.
+int64_t PaddedRowSize(int64_t width, int bits) {
+  const int64_t size = (bits * width + 31) / 32 * 4;
+  Require(size <= INT32_MAX);
+  return size;
+}
+
+void ReadColourTable(TSeekableStream& stream, int64_t offset, int32_t count, int entrySize,
+                     TBMPInfo& info) {
+  uint8_t table[256 * 4];
+  ReadHeaderBytes(stream, offset, table, count * entrySize);
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* entry = table + i * entrySize;
+    info.palette[static_cast<size_t>(i)] = {entry[0], entry[1], entry[2]};
+  }
+}
+
+// The early variant: type 0, width, height, bytes per row (16 bits each), planes and bits per
+// pixel (8 bits each); rows follow at offset 10, no colour table.
+TBMPInfo ReadEarlyHeader(TSeekableStream& stream, int64_t start) {
+  uint8_t header[10];
+  ReadHeaderBytes(stream, start, header, sizeof header);
+  TBMPInfo info;
+  info.width = U16(header + 2);
+  info.height = U16(header + 4);
+  const int32_t bytesPerRow = U16(header + 6);
+  info.bitsPerPixel = header[9];
+  Require(header[8] == 1 && info.width >= 1 && info.height >= 1);
+  Require(info.bitsPerPixel == 1 || info.bitsPerPixel == 4 || info.bitsPerPixel == 8);
+  Require(int64_t{bytesPerRow} * 8 >= int64_t{info.width} * info.bitsPerPixel);
+  info.rowSize = (bytesPerRow + 3) & ~3;
+  info.pixelOffset = 10;
+  // Black and white, the standard 16 colours (8-bit files: followed by black).
+  static constexpr uint8_t kStandard16[16][3] = {  // red, green, blue
+      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+  if (info.bitsPerPixel == 1) {
+    info.palette[1] = {0xFF, 0xFF, 0xFF};
+  } else {
+    for (int i = 0; i < 16; ++i)
+      info.palette[static_cast<size_t>(i)] = {kStandard16[i][2], kStandard16[i][1], kStandard16[i][0]};
+  }
+  return info;
+}
+
+}  // namespace
+
+TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
+  uint8_t signature[2];
+  ReadHeaderBytes(stream, start, signature, 2);
+  if (signature[0] == 0 && signature[1] == 0) {
+    TBMPInfo info = ReadEarlyHeader(stream, start);
+    info.rowSize = std::max(info.rowSize, PaddedRowSize(info.width, info.bitsPerPixel));
+    return info;
+  }
+  Require(signature[0] == 'B' && signature[1] == 'M');
+
+  uint8_t header[14 + 40];
+  ReadHeaderBytes(stream, start, header, 18);
+  const uint32_t headerSize = U32(header + 14);
+  Require(headerSize == 12 || (headerSize >= 40 && headerSize <= kMaxHeaderSize));
+  const bool core = headerSize == 12;
+  ReadHeaderBytes(stream, start + 18, header + 18, core ? 8 : 36);
+
+  TBMPInfo info;
+  info.pixelOffset = U32(header + 10);
+  int64_t height;
+  int planes;
+  uint32_t coloursUsed = 0;
+  if (core) {
+    info.width = U16(header + 18);
+    height = U16(header + 20);
+    planes = U16(header + 22);
+    info.bitsPerPixel = U16(header + 24);
+  } else {
+    info.width = static_cast<int32_t>(U32(header + 18));
+    height = static_cast<int32_t>(U32(header + 22));
+    planes = U16(header + 26);
+    info.bitsPerPixel = U16(header + 28);
+    info.compression = U32(header + 30);
+    coloursUsed = U32(header + 46);
+  }
+  Require(planes == 1 && IsKnownDepth(info.bitsPerPixel));
+  Require(CompressionFitsDepth(info.compression, info.bitsPerPixel));
+  Require(info.width >= 1 && height != 0 && height != INT32_MIN);
+  info.topDown = height < 0;
+  info.height = static_cast<int32_t>(height < 0 ? -height : height);
+  info.rowSize = PaddedRowSize(info.width, info.bitsPerPixel);
+
+  int64_t tableOffset = start + 14 + headerSize;
+  if (info.compression == kBitFields) {
+    // The three masks follow the 40-byte header; later headers hold them at the same place.
+    uint8_t masks[12];
+    ReadHeaderBytes(stream, start + 14 + 40, masks, sizeof masks);
+    info.bitFields = TBitFields::FromMasks(U32(masks), U32(masks + 4), U32(masks + 8));
+    if (headerSize == 40) tableOffset += 12;
+  }
+  if (info.IsIndexed()) {
+    const uint32_t count = coloursUsed == 0 ? 1u << info.bitsPerPixel : std::min(coloursUsed, 256u);
+    ReadColourTable(stream, tableOffset, static_cast<int32_t>(count), core ? 3 : 4, info);
+  }
+  return info;
+}
+
+}  // namespace pixtrel::bmp

@@ -1,0 +1,257 @@
+#include "formats/bmp/DeviceIndependentBitmap.h"
+
+#include <climits>
+#include <cstring>
+#include <span>
+
+#include "formats/bmp/BMPPixels.h"
+#include "base/ByteOrder.h"
+#include "base/Exceptions.h"
+#include "image/LinearBitmap.h"
+#include "image/PixelConversion.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
+constexpr uint32_t kCompressionBitFields = 3;
+// Run-length data can describe a huge image in a few bytes. Images beyond this allowance plus
+// 1024 pixels per compressed byte are refused before anything is allocated.
+constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
+constexpr int32_t kColorTableEntrySize = 4;
+
+[[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
+[[noreturn]] void RaiseInvalidSize() { throw ELinearBitmap("Invalid bitmap size"); }
+
+// Rows are padded to whole 32-bit words.
+constexpr int64_t PaddedRowSize(int64_t width, int32_t bitsPerPixel) {
+  return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+// --- Export ----------------------------------------------------------------------------------
+
+void WriteInfoHeader(uint8_t* h, const TLinearBitmap& bitmap, int32_t bits, uint32_t imageSize,
+                     uint32_t colors) {
+  WriteLE32(h + 0, DibInfoHeaderSize);
+  WriteLE32(h + 4, static_cast<uint32_t>(bitmap.Width()));
+  WriteLE32(h + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
+  WriteLE16(h + 12, 1);
+  WriteLE16(h + 14, static_cast<uint16_t>(bits));
+  WriteLE32(h + 16, kCompressionNone);
+  WriteLE32(h + 20, imageSize);
+  WriteLE32(h + 32, colors);
+  WriteLE32(h + 36, colors);
+}
+
+// --- Import ----------------------------------------------------------------------------------
+
+struct TDibLayout {
+  int32_t width = 0;
+  int32_t height = 0;  // rows, always positive
+  bool top_down = false;
+  int32_t bits = 0;
+  uint32_t compression = 0;
+  int64_t color_count = 0;   // entries in the colour table
+  int64_t table_offset = 0;  // from the start of the block
+  int64_t pixel_offset = 0;
+  int64_t row_size = 0;
+  uint32_t masks[3] = {0, 0, 0};  // red, green, blue, for 16 and 32 bits
+};
+
+bool IsRunLength(const TDibLayout& layout) {
+  return (layout.compression == kCompressionRle8 && layout.bits == 8) ||
+         (layout.compression == kCompressionRle4 && layout.bits == 4);
+}
+
+bool IsKnownHeaderSize(uint32_t size) {
+  // 40: the information header; 52 and 56: with masks; 108 and 124: versions 4 and 5.
+  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+void ReadMasks(TDibLayout& layout, const uint8_t* data, int64_t at, size_t length) {
+  if (at + 12 > static_cast<int64_t>(length)) RaiseInvalidSize();
+  for (int i = 0; i < 3; ++i) layout.masks[i] = ReadLE32(data + at + 4 * i);
+}
+
+TDibLayout ParseLayout(const uint8_t* data, size_t length) {
+  if (data == nullptr || length < 4) RaiseInvalidSize();
+  TDibLayout layout;
+  const uint32_t header_size = ReadLE32(data);
+  if (!IsKnownHeaderSize(header_size)) RaiseUnsupported();
+  if (length < header_size) RaiseInvalidSize();
+
+  layout.width = ReadLE32Signed(data + 4);
+  const int32_t height = ReadLE32Signed(data + 8);
+  layout.bits = ReadLE16(data + 14);
+  layout.compression = ReadLE32(data + 16);
+  const uint32_t colors_used = ReadLE32(data + 32);
+
+  // INT_MIN has no positive counterpart: refuse it with the other impossible sizes.
+  if (layout.width < 1 || height == 0 || height == INT_MIN) RaiseInvalidSize();
+  layout.top_down = height < 0;
+  layout.height = height < 0 ? -height : height;
+
+  switch (layout.bits) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: RaiseUnsupported();
+  }
+  int64_t offset = header_size;
+  if (layout.compression == kCompressionBitFields && (layout.bits == 16 || layout.bits == 32)) {
+    // Masks lie inside the larger headers and follow the 40-byte one.
+    if (header_size >= 52) {
+      ReadMasks(layout, data, 40, length);
+    } else {
+      ReadMasks(layout, data, offset, length);
+      offset += 12;
+    }
+  } else if (IsRunLength(layout)) {
+    // Run-length rows run bottom-up by definition.
+    if (layout.top_down) RaiseUnsupported();
+  } else if (layout.compression != kCompressionNone) {
+    // Other bit counts with bit fields, and embedded JPEG/PNG data, are not read here.
+    RaiseUnsupported();
+  } else if (layout.bits == 16) {
+    layout.masks[0] = 0x7C00, layout.masks[1] = 0x03E0, layout.masks[2] = 0x001F;
+  }
+
+  if (layout.bits <= 8) {
+    const int64_t full_table = int64_t{1} << layout.bits;
+    layout.color_count = (colors_used == 0 || colors_used > 256) ? full_table : colors_used;
+  }
+  layout.table_offset = offset;
+  layout.pixel_offset = offset + layout.color_count * kColorTableEntrySize;
+  layout.row_size = PaddedRowSize(layout.width, layout.bits);
+  const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
+  if (available < 0) RaiseInvalidSize();
+  if (IsRunLength(layout)) {
+    if (int64_t{layout.width} * layout.height > kRunLengthPixelAllowance + available * 1024) {
+      RaiseInvalidSize();
+    }
+  } else if (layout.row_size > available / layout.height) {
+    // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes
+    // times 2^31 rows would wrap even 64 bits.
+    RaiseInvalidSize();
+  }
+  return layout;
+}
+
+TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
+  TPalette palette{};  // entries beyond the table stay black
+  const int64_t count = layout.color_count < 256 ? layout.color_count : 256;
+  for (int64_t i = 0; i < count; ++i) {
+    const uint8_t* entry = data + layout.table_offset + i * kColorTableEntrySize;
+    palette[i] = {entry[0], entry[1], entry[2]};
+  }
+  return palette;
+}
+
+// Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
+void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
+  if (layout.bits == 32 && layout.compression == kCompressionNone) {
+    bmp::Convert32BitRow(in, layout.width, out);
+    return;
+  }
+  const bmp::TBitFields fields =
+      bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
+  if (layout.bits == 16) {
+    bmp::Convert16BitRow(in, fields, layout.width, out);
+    return;
+  }
+  for (int32_t x = 0; x < layout.width; ++x, in += 4, out += 3) {
+    const uint32_t pixel = ReadLE32(in);
+    out[0] = fields.blue.Extract(pixel);
+    out[1] = fields.green.Extract(pixel);
+    out[2] = fields.red.Extract(pixel);
+  }
+}
+
+// Palette images: one index byte per pixel into an Indexed8 bitmap.
+void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t length,
+                       TLinearBitmap& result) {
+  const uint8_t* pixels = data + layout.pixel_offset;
+  if (IsRunLength(layout)) {
+    result.Fill(0);  // pixels that no code sets are index 0
+    const std::span<const uint8_t> codes(pixels, length - static_cast<size_t>(layout.pixel_offset));
+    // Run-length rows are stored bottom-up.
+    const auto image_row = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
+    const bool complete =
+        bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, image_row);
+    if (!complete) RaiseInvalidSize();
+    return;
+  }
+  for (int32_t i = 0; i < layout.height; ++i) {
+    bmp::UnpackIndexRow(pixels + i * layout.row_size, layout.bits, layout.width,
+                        result.Row(layout.top_down ? i : layout.height - 1 - i));
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap) {
+  const bool indexed = bitmap.PixelFormat() == TPixelFormat::Indexed8;
+  if (!bitmap.HasImage() || (!indexed && bitmap.PixelFormat() != TPixelFormat::Bgr24)) return {};
+  const int32_t bits = indexed ? 8 : 24;
+  const int64_t row_size = PaddedRowSize(bitmap.Width(), bits);
+  const int64_t image_size = row_size * bitmap.Height();
+  const int64_t table_size = indexed ? 256 * kColorTableEntrySize : 0;
+  std::vector<uint8_t> dib(static_cast<size_t>(DibInfoHeaderSize + table_size + image_size), 0);
+
+  WriteInfoHeader(dib.data(), bitmap, bits, static_cast<uint32_t>(image_size), indexed ? 256 : 0);
+  uint8_t* table = dib.data() + DibInfoHeaderSize;
+  for (int i = 0; indexed && i < 256; ++i) {
+    const TPaletteEntry& e = bitmap.Palette()[i];
+    table[4 * i] = e.Blue, table[4 * i + 1] = e.Green, table[4 * i + 2] = e.Red;
+  }
+  uint8_t* rows = table + table_size;
+  const size_t pixel_bytes = static_cast<size_t>(bitmap.Width()) * bitmap.PixelSize();
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    std::memcpy(rows + (bitmap.Height() - 1 - y) * row_size, bitmap.Row(y), pixel_bytes);
+  }
+  return dib;
+}
+
+void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) {
+  const TDibLayout layout = ParseLayout(data, length);
+  result.Release();
+  const bool indexed_result = layout.bits == 8;
+  // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
+  if (!indexed_result && int64_t{layout.width} * layout.height * 3 > MaxBitmapBytes) {
+    throw ELinearBitmap("Out of memory");
+  }
+  const TPalette palette = layout.bits <= 8 ? ReadColorTable(layout, data) : TPalette{};
+  if (indexed_result || IsRunLength(layout)) {
+    // Run-length codes jump between rows: decode the whole index image, then expand.
+    result.Allocate(layout.width, layout.height, TPixelFormat::Indexed8, 0);
+    std::memcpy(result.Palette(), palette.data(), sizeof palette);
+    DecodeIndexedRows(layout, data, length, result);
+    if (!indexed_result) result.ConvertTo(TPixelFormat::Bgr24);
+    return;
+  }
+  result.Allocate(layout.width, layout.height, TPixelFormat::Bgr24, 0);
+  std::vector<uint8_t> indices(layout.bits < 8 ? static_cast<size_t>(layout.width) : 0);
+  for (int32_t i = 0; i < layout.height; ++i) {
+    const uint8_t* in = data + layout.pixel_offset + i * layout.row_size;
+    uint8_t* out = result.Row(layout.top_down ? i : layout.height - 1 - i);
+    if (layout.bits < 8) {
+      bmp::UnpackIndexRow(in, layout.bits, layout.width, indices.data());
+      ConvertIndexed8ToBgr24(indices.data(), out, indices.size(), palette.data());
+    } else if (layout.bits == 24) {
+      std::memcpy(out, in, static_cast<size_t>(layout.width) * 3);
+    } else {
+      DecodeDirectRow(layout, in, out);
+    }
+  }
+}
+
+std::vector<uint8_t> MakeDIB(const TLinearBitmap& bitmap) { return EncodePackedDIB(bitmap); }
+
+void LoadFromDIB(TLinearBitmap& bitmap, const void* dib, size_t length) {
+  TLinearBitmap decoded;
+  DecodePackedDIB(static_cast<const uint8_t*>(dib), length, decoded);
+  bitmap.MoveFrom(decoded);
+}
+
+}  // namespace pixtrel

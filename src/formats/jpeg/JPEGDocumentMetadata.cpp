@@ -1,0 +1,48 @@
+#include "formats/jpeg/JPEGDocumentMetadata.h"
+
+#include <filesystem>
+
+#include "formats/jpeg/JPEGLoader.h"
+#include "base/FileNameExtension.h"
+#include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
+
+namespace pixtrel {
+namespace {
+
+// Blanks and control characters (EXIF strings often carry padding or a trailing zero).
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool IsBlankText(const std::string& text) {
+  for (char c : text)
+    if (!IsBlank(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& file_name) {
+  auto metadata = std::make_unique<TJPEGMetadata>();
+  if (!metadata->ReadFromFile(file_name) || !metadata->HasExif()) return nullptr;
+  return metadata;
+}
+
+void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& file_name) {
+  if (!IsBlankText(metadata.TagText("ImageDescription"))) return;
+  metadata.SetTagText("ImageDescription", std::filesystem::path(file_name).stem().string());
+}
+
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& file_name,
+                                 TJPEGMetadata* metadata) {
+  TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(file_name));
+  if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(file_name);
+  FillEmptyImageDescription(*metadata, file_name);
+  TJPEGSaveMetadataScope scope(JPEGLoader(), metadata);
+  return bitmap.SaveToFile(file_name);
+}
+
+std::string ExifInfoText(const TJPEGMetadata& metadata) {
+  return "-- EXIF --\n" + metadata.SummaryText();
+}
+
+}  // namespace pixtrel

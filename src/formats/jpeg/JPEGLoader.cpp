@@ -1,0 +1,137 @@
+#include "formats/jpeg/JPEGLoader.h"
+
+#include <algorithm>
+
+#include "formats/jpeg/JPEGCompressor.h"
+#include "formats/jpeg/JPEGDecompressor.h"
+#include "formats/jpeg/JPEGSegments.h"
+#include "formats/jpeg/JPEGTargetSize.h"
+#include "image/LinearBitmap.h"
+#include "streams/Streams.h"
+
+namespace pixtrel {
+namespace {
+
+const char kDescription[] = "Joint Picture Expert Group";
+
+std::vector<uint8_t> ReadToEnd(TSeekableStream& stream) {
+  std::vector<uint8_t> data(static_cast<size_t>(std::max(stream.Available(), 0)));
+  if (!data.empty()) stream.Read(data.data(), static_cast<int32_t>(data.size()));
+  return data;
+}
+
+// The encoder's view of a bitmap. Grey images (a grey-ramp palette, Gray16, or Bgr24 with
+// equal channels) become greyscale files; Gray16 is saved by its high byte and Bgrx32 without
+// its fourth byte.
+TJPEGInput EncoderInput(const TLinearBitmap& bitmap) {
+  TJPEGInput input;
+  input.pixels = bitmap.Pixels();
+  input.stride = bitmap.BytesPerLine();
+  input.width = bitmap.Width();
+  input.height = bitmap.Height();
+  switch (bitmap.PixelFormat()) {
+    case TPixelFormat::Indexed8:
+      if (bitmap.IsGrayScale()) {
+        input.layout = TJPEGInputLayout::Gray8;
+      } else {
+        input.layout = TJPEGInputLayout::Indexed8;
+        input.palette = reinterpret_cast<const uint8_t*>(bitmap.Palette());
+      }
+      break;
+    case TPixelFormat::Gray16: input.layout = TJPEGInputLayout::Gray16; break;
+    case TPixelFormat::Bgrx32: input.layout = TJPEGInputLayout::Bgrx32; break;
+    default: input.layout = TJPEGInputLayout::Bgr24; break;
+  }
+  return input;
+}
+
+}  // namespace
+
+bool TJPEGLoader::CanLoad(const std::string& ext) const {
+  return ext == "JPG" || ext == "JPEG" || ext == "JPE";
+}
+
+bool TJPEGLoader::CanSave(const std::string& ext) const { return ext == "JPG" || ext == "JPEG"; }
+
+std::string TJPEGLoader::GetLoadFilter() const {
+  return std::string(kDescription) + " (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe";
+}
+
+std::string TJPEGLoader::GetSaveFilter() const {
+  return std::string(kDescription) + " (*.jpg)|*.jpg";
+}
+
+TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& options, TLinearBitmap& bitmap) {
+  const std::vector<uint8_t> data = ReadToEnd(stream);
+  TJPEGDecompressor jpeg(data.data(), data.size());
+  const TJPEGLoadFindings found{jpeg.FullWidth(), jpeg.FullHeight()};
+  const int denominator =
+      JPEGChooseScaleDenominator(found.FullWidth, found.FullHeight, options.MaxWidth, options.MaxHeight);
+  jpeg.SetScale(denominator, denominator == 8);
+  // Decoded into a bitmap of its own, so that a damaged file leaves the caller's image intact.
+  TLinearBitmap decoded;
+  if (jpeg.IsGrayscale()) {
+    decoded.Allocate(jpeg.OutputWidth(), jpeg.OutputHeight(), TPixelFormat::Indexed8);
+    std::copy(GrayPalette.begin(), GrayPalette.end(), decoded.Palette());
+  } else {
+    decoded.Allocate(jpeg.OutputWidth(), jpeg.OutputHeight(), TPixelFormat::Bgr24);
+  }
+  jpeg.Decode(decoded.Pixels(), decoded.BytesPerLine());
+  bitmap.MoveFrom(decoded);
+  return found;
+}
+
+void TJPEGLoader::LoadFromStream(TSeekableStream& stream, const std::string&,
+                                 TLinearBitmap& bitmap) {
+  const TJPEGLoadFindings found = LoadJPEG(stream, {MaxWidth, MaxHeight}, bitmap);
+  FullWidth = found.FullWidth;
+  FullHeight = found.FullHeight;
+}
+
+std::vector<uint8_t> TJPEGLoader::EncodeForSaving(const TLinearBitmap& bitmap) {
+  const TJPEGInput input = EncoderInput(bitmap);
+  const bool grayscale = bitmap.IsGrayScale();
+  std::vector<std::vector<uint8_t>> segments;
+  if (Metadata != nullptr) {
+    Metadata->SetImageSize(bitmap.Width(), bitmap.Height());
+    segments = Metadata->MakeJPEGSegments();
+  }
+  const auto encode = [&](int quality) {
+    std::vector<uint8_t> encoded = EncodeJPEG(input, quality, grayscale);
+    return Metadata == nullptr ? encoded : SpliceJPEGSegments(encoded, segments);
+  };
+  if (TargetSize > 0) return EncodeJPEGForTargetSize(encode, Quality, TargetSize);
+  return encode(Quality);
+}
+
+void TJPEGLoader::SaveToStream(TSeekableStream& stream, const std::string&,
+                               const TLinearBitmap& bitmap) {
+  const std::vector<uint8_t> encoded = EncodeForSaving(bitmap);
+  stream.Write(encoded.data(), static_cast<int32_t>(encoded.size()));
+}
+
+TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadata* metadata)
+    : loader_(loader) {
+  loader_.Metadata = metadata;
+}
+
+TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
+
+TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screen_width,
+                                             int32_t screen_height)
+    : loader_(loader) {
+  loader_.MaxWidth = static_cast<int32_t>(int64_t{screen_width} * 2 / 3);
+  loader_.MaxHeight = static_cast<int32_t>(int64_t{screen_height} * 2 / 3);
+}
+
+TJPEGPreviewSizeScope::~TJPEGPreviewSizeScope() {
+  loader_.MaxWidth = INT32_MAX;
+  loader_.MaxHeight = INT32_MAX;
+}
+
+TJPEGLoader& JPEGLoader() {
+  static TJPEGLoader loader;
+  return loader;
+}
+
+}  // namespace pixtrel

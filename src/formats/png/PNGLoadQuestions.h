@@ -1,0 +1,40 @@
+#pragma once
+// What a document window does with a PNG file after the pixels are in: it offers gamma
+// correction when the file's gamma does not match the display, and asks whether to merge an
+// alpha channel into the picture or to open it as an image of its own. The questions go
+// through an interface the shell implements; without one (batch use) nothing is asked, no
+// correction is made and the alpha channel is dropped.
+#include <optional>
+#include <string>
+
+#include "formats/png/PNGLoader.h"
+
+namespace pixtrel {
+
+class TPNGLoadQuestions {
+public:
+  // Yes/No to Text; true for Yes.
+  virtual bool Confirm(const std::string& text) = 0;
+  // A background colour for merging alpha, or none when the user cancels.
+  virtual std::optional<TColor> ChooseBackground() = 0;
+  // Applies a gamma correction with this exponent to the pixels (or the palette).
+  virtual void CorrectGamma(TLinearBitmap& image, double exponent) = 0;
+  // Opens Alpha as a new document titled Title.
+  virtual void OpenAsDocument(TLinearBitmap alpha, const std::string& title) = 0;
+
+protected:
+  ~TPNGLoadQuestions() = default;
+};
+
+// "The file contains gamma information: g=0.45\nDo monitor gamma correction?"
+std::string PNGGammaQuestion(double file_gamma);
+// "Слияние альфа-канал с фото?"
+extern const char* const kPNGMergeAlphaQuestion;
+
+// Runs the after-load steps for a file just loaded with these findings: gamma (when the file has one
+// that differs by more than 0.0001 from 1 / DisplayGamma) and an alpha channel that is not
+// uniform. The findings' alpha bitmap is given up in every case.
+void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& file_name, double display_gamma,
+                   TPNGLoadQuestions* questions);
+
+}  // namespace pixtrel

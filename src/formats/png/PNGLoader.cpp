@@ -1,0 +1,51 @@
+#include "formats/png/PNGLoader.h"
+
+#include "formats/png/PNGReader.h"
+#include "formats/png/PNGWriter.h"
+#include "base/Exceptions.h"
+
+namespace pixtrel {
+
+std::string TPNGLoader::GetLoadFilter() const {
+  return "Portable Network Graphics (*.png)|*.png|Multiple-image Network Graphics (*.mng)|*.mng";
+}
+
+void TPNGLoader::ResetPNGOptions() { static_cast<TPNGLoadFindings&>(*this) = TPNGLoadFindings(); }
+
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap) {
+  TPNGLoadFindings found;
+  bitmap.Release();
+  png::ReadPNG(stream, bitmap, found, keepExtras);
+  return found;
+}
+
+void TPNGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+  ResetPNGOptions();
+  static_cast<TPNGLoadFindings&>(*this) = LoadPNG(stream, KeepExtras, bitmap);
+}
+
+void TPNGLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+  png::WritePNG(stream, bitmap, *this, ext == "MNG");
+}
+
+TPNGLoader& PNGLoader() {
+  static TPNGLoader loader;
+  return loader;
+}
+
+void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background) {
+  if (alpha.PixelFormat() != TPixelFormat::Indexed8 || alpha.Width() != image.Width() || alpha.Height() != image.Height())
+    throw Exception("Invalid alpha channel format or dimensions");
+  image.ConvertTo(TPixelFormat::Bgr24);
+  const int back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
+  for (int32_t y = 0; y < image.Height(); ++y) {
+    uint8_t* pixel = image.Row(y);
+    const uint8_t* a = alpha.Row(y);
+    for (int32_t x = 0; x < image.Width(); ++x, pixel += 3) {
+      if (a[x] == 255) continue;
+      for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((back[c] * (255 - a[x]) + a[x] * pixel[c]) / 255);
+    }
+  }
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,90 @@
+#pragma once
+// TPNGLoader: reads and writes PNG files and the first image of MNG files with the program's
+// own deflate. Reading maps the colour types to the image model (grey up to 8 bits and palette
+// images to Indexed8, 16-bit grey to Gray16, colour to Bgr24 with 16-bit samples cut to their
+// high byte); an alpha channel is kept as a separate Indexed8 bitmap. Writing offers fixed and
+// adaptive scan-line filters and an optional lossy pre-quantisation.
+//
+// What a load found besides the pixels travels in a TPNGLoadFindings of its own, so loads on
+// several threads never share state (LoadPNG). The registry's process-wide loader object keeps
+// the options of the next save and the findings of its last load, as the document window uses
+// them: main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "image/Color.h"
+#include "image/FileMappedBitmapLoader.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel {
+
+// What a PNG load found besides the pixels. On the loader object the same fields are also the
+// extras written by the next save.
+struct TPNGLoadFindings {
+  // Palette found in a true-colour file (blue, green, red entries), written back on saving.
+  std::unique_ptr<TPalette> SuggestedPalette;
+  // Alpha channel read from the file, or given for saving (Indexed8, the image's size).
+  std::unique_ptr<TLinearBitmap> AlphaBitmap;
+  // Transparency of each palette entry of a palette image (255 = opaque).
+  std::unique_ptr<std::array<uint8_t, 256>> PaletteAlpha;
+  // File gamma (gAMA / 100000); 0 = none.
+  double Gamma = 0;
+  // -1 = none; palette index, grey sample value, or colour red | green << 8 | blue << 16.
+  int32_t TransparentColor = -1;
+  // Bit depth x channels of the file.
+  uint32_t BitsPerPixel = 0;
+};
+
+// Reads a PNG (or the first image of an MNG) from the stream's position into Bitmap. With
+// KeepExtras an alpha channel, a palette image's transparency table and a true-colour file's
+// palette are kept in the findings. Failures raise as TPNGLoader::LoadFromStream says.
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap);
+
+class TPNGLoader : public TFileMappedBitmapLoader, public TPNGLoadFindings {
+public:
+  // Filter modes of the writer.
+  static constexpr int32_t kFilterTryAll = -3;       // seven trial saves, the smallest wins
+  static constexpr int32_t kFilterCountRuns = -2;    // per row, by repeated bytes
+  static constexpr int32_t kFilterMinimumSum = -1;   // per row, by the sum of magnitudes
+  static constexpr int32_t kMaxLossyTolerance = 30;
+
+  bool CanLoad(const std::string& ext) const override { return ext == "PNG" || ext == "MNG"; }
+  bool CanSave(const std::string& ext) const override { return CanLoad(ext); }
+  std::string GetLoadFilter() const override;
+  std::string GetSaveFilter() const override { return GetLoadFilter(); }
+
+  // LoadPNG into this object's findings (with KeepExtras). Failures raise Exception with
+  // "Invalid PNG header", "CRC error", "Unsupported PNG data", "Invalid PNG data", "Adler32
+  // error", "Error in compressed data"; a truncated file raises EInOutError "Read less than
+  // expected".
+  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
+  // Writes PNG, or MNG when Ext is "MNG" (a single image, colour differencing for Bgr24).
+  // Indexed8, Gray16 and Bgr24 only (ELinearBitmap "Unsupported pixel format" otherwise). The
+  // stream must be seekable: the image data's length is patched in at the end.
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
+
+  // Frees the suggested palette, the palette alpha table and the alpha bitmap; transparent
+  // colour -1, gamma and bits per pixel 0. Filter mode and lossy tolerance stay.
+  void ResetPNGOptions();
+
+  // --- Options ------------------------------------------------------------------------------
+  // When set, loading keeps an alpha channel, a palette image's transparency table and a
+  // true-colour file's palette. The shell clears it only for quick previews.
+  bool KeepExtras = true;
+  // kFilterTryAll, kFilterCountRuns, kFilterMinimumSum, or 0..4 for one fixed filter.
+  int32_t FilterMode = kFilterMinimumSum;
+  // 0 = lossless, 1..30 = lossy pre-quantisation with this tolerance.
+  int32_t LossyTolerance = 0;
+};
+
+// The process-wide PNG loader registered in the loader registry.
+TPNGLoader& PNGLoader();
+
+// Merges an alpha channel into an image over a background colour: the image becomes Bgr24 and
+// every pixel with alpha a below 255 gets (background * (255 - a) + a * pixel) / 255 per
+// channel, rounded down. Alpha must be Indexed8 of the image's size.
+void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background);
+
+}  // namespace pixtrel

@@ -1,0 +1,373 @@
+#include "formats/png/PNGReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "formats/png/PNGChunk.h"
+#include "formats/png/PNGFilters.h"
+#include "formats/png/PNGIDATStream.h"
+#include "formats/png/PNGInterlace.h"
+#include "formats/png/PNGRowUnpack.h"
+#include "base/Exceptions.h"
+#include "image/ProgressUpdate.h"
+#include "streams/Adler32.h"
+#include "streams/BufStream.h"
+#include "streams/CRC32Stream.h"
+#include "streams/Deflate.h"
+
+namespace pixtrel::png {
+namespace {
+
+[[noreturn]] void InvalidData() { throw Exception("Invalid PNG data"); }
+
+struct ImageHeader {
+  uint32_t width = 0, height = 0;
+  uint8_t depth = 0, colour_type = 0, compression = 0, filter_method = 0, interlace = 0;
+  int channels = 0;
+};
+
+class TPNGReader {
+public:
+  TPNGReader(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras)
+      : input_(65536, 0, stream), chunks_(input_), bitmap_(bitmap), found_(found), keepExtras_(keepExtras) {}
+
+  void Read() {
+    ReadSignature();
+    while (ReadChunk()) {
+    }
+    if (!bitmap_.HasImage()) throw Exception("Unsupported PNG data");
+  }
+
+private:
+  void ReadSignature() {
+    uint8_t signature[8];
+    input_.Read(signature, 8);
+    if (std::memcmp(signature, kPNGSignature, 8) == 0) return;
+    if (std::memcmp(signature, kMNGSignature, 8) != 0) throw Exception("Invalid PNG header");
+    is_mng_ = true;
+  }
+
+  // Reads one chunk; false after IEND or at the end of the data.
+  bool ReadChunk() {
+    uint32_t length = 0, type = 0;
+    if (following_) {  // read already by the image data stream
+      if (following_->end_of_file) return false;
+      length = following_->length;
+      type = following_->type;
+      following_.reset();
+    } else {
+      uint8_t field[4] = {0, 0, 0, 0};
+      input_.Read(field, 4);
+      length = ReadBE32(field);
+      chunks_.ResetCRC();
+      if (chunks_.Read(field, 4) < 4) return false;
+      type = ReadBE32(field);
+    }
+    if (length > kMaxChunkLength) InvalidData();
+    switch (type) {
+      case kIHDR: ReadHeader(length); break;
+      case kPLTE: ReadPalette(length); break;
+      case kgAMA: ReadGamma(length); break;
+      case ktRNS: ReadTransparency(length); break;
+      case kIDAT: ReadImageData(length); break;
+      case kIEND: DiscardThroughCRC(length); CheckCRC(); return false;
+      default:
+        if (!IsAncillary(type) && type != kMHDR && type != kMEND && type != kDEFI)
+          throw Exception("Unsupported PNG data");
+        SkipChunk(length);
+        break;
+    }
+    return true;
+  }
+
+  // --- Chunk data helpers ----------------------------------------------------------------
+  // Reads a handled chunk's data through the CRC; only the first `wanted` bytes are kept, so
+  // what is held in memory never depends on a length field alone.
+  std::vector<uint8_t> ReadData(uint32_t length, uint32_t wanted) {
+    std::vector<uint8_t> data(std::min(length, wanted));
+    chunks_.Read(data.data(), static_cast<int32_t>(data.size()));
+    DiscardThroughCRC(length - static_cast<uint32_t>(data.size()));
+    return data;
+  }
+  void DiscardThroughCRC(uint64_t count) {
+    if (chunks_.CopyTo(nullptr, static_cast<int64_t>(count)) < static_cast<int64_t>(count) && input_.ExactTransfer())
+      throw EInOutError("Read less than expected");
+  }
+  void CheckCRC() {
+    const uint32_t computed = chunks_.CRC();
+    uint8_t stored[4] = {0, 0, 0, 0};
+    input_.Read(stored, 4);
+    if (ReadBE32(stored) != computed) throw Exception("CRC error");
+  }
+  // Passes over the rest of a chunk's data and its CRC without checking it.
+  void SkipChunk(uint64_t data_left) {
+    const int64_t count = static_cast<int64_t>(data_left) + 4;
+    if (input_.CopyTo(nullptr, count) < count && input_.ExactTransfer()) throw EInOutError("Read less than expected");
+  }
+
+  // --- Handled chunks ----------------------------------------------------------------------
+  void ReadHeader(uint32_t length) {
+    if (length != 13) InvalidData();
+    const auto data = ReadData(length, 13);
+    CheckCRC();
+    ImageHeader h;
+    h.width = ReadBE32(&data[0]);
+    h.height = ReadBE32(&data[4]);
+    h.depth = data[8];
+    h.colour_type = data[9];
+    h.compression = data[10];
+    h.filter_method = data[11];
+    h.interlace = data[12];
+    h.channels = ChannelsOf(h.colour_type);
+    if (h.channels == 0 || !IsValidDepth(h.colour_type, h.depth)) InvalidData();
+    if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX)
+      throw Exception("Invalid PNG data");
+    header_ = h;
+    has_header_ = true;
+    AllocateImage();
+    found_.BitsPerPixel = static_cast<uint32_t>(h.depth) * static_cast<uint32_t>(h.channels);
+  }
+
+  void AllocateImage() {
+    const auto w = static_cast<int32_t>(header_.width), h = static_cast<int32_t>(header_.height);
+    const uint8_t type = header_.colour_type;
+    TPixelFormat format = TPixelFormat::Indexed8;
+    if ((type == kGrey || type == kGreyAlpha) && header_.depth == 16) format = TPixelFormat::Gray16;
+    if (type == kRGB || type == kRGBAlpha) format = TPixelFormat::Bgr24;
+    bitmap_.Allocate(w, h, format);
+    if (format == TPixelFormat::Indexed8 && type != kPalette) {
+      TPaletteEntry* palette = bitmap_.Palette();
+      if (header_.depth < 8) {
+        std::fill(palette, palette + PaletteEntryCount, TPaletteEntry{0, 0, 0});
+        GrayRamp(palette, 1 << header_.depth);
+      } else {
+        std::copy(GrayPalette.begin(), GrayPalette.end(), palette);
+      }
+    }
+    found_.AlphaBitmap.reset();
+    if ((type == kGreyAlpha || type == kRGBAlpha) && keepExtras_)
+      found_.AlphaBitmap = std::make_unique<TLinearBitmap>(w, h, TPixelFormat::Indexed8);
+  }
+
+  void ReadPalette(uint32_t length) {
+    TPaletteEntry* palette = bitmap_.Palette();
+    if (!palette && !keepExtras_) return SkipChunk(length);
+    if (length > 3 * PaletteEntryCount) InvalidData();
+    const auto data = ReadData(length, 3 * PaletteEntryCount);
+    CheckCRC();
+    if (!palette) {
+      found_.SuggestedPalette = std::make_unique<TPalette>();
+      palette = found_.SuggestedPalette->data();
+    }
+    const size_t entries = data.size() / 3;
+    for (size_t i = 0; i < PaletteEntryCount; ++i)
+      palette[i] = i < entries ? TPaletteEntry{data[3 * i + 2], data[3 * i + 1], data[3 * i]} : TPaletteEntry{0, 0, 0};
+  }
+
+  void ReadGamma(uint32_t length) {
+    const auto data = ReadData(length, 4);
+    CheckCRC();
+    if (data.size() == 4) found_.Gamma = ReadBE32(data.data()) / 100000.0;
+  }
+
+  void ReadTransparency(uint32_t length) {
+    if (!has_header_) return SkipChunk(length);
+    switch (header_.colour_type) {
+      case kGrey: {
+        const auto data = ReadData(length, 2);
+        CheckCRC();
+        if (data.size() == 2) found_.TransparentColor = ReadBE16(data.data());
+        return;
+      }
+      case kRGB: {
+        if (header_.depth != 8) return SkipChunk(length);
+        const auto data = ReadData(length, 6);
+        CheckCRC();
+        if (data.size() == 6) found_.TransparentColor = data[1] | data[3] << 8 | data[5] << 16;
+        return;
+      }
+      case kPalette:
+        return ReadPaletteTransparency(length);
+      default:
+        return SkipChunk(length);
+    }
+  }
+
+  void ReadPaletteTransparency(uint32_t length) {
+    if (keepExtras_) {
+      const auto data = ReadData(length, PaletteEntryCount);
+      CheckCRC();
+      found_.PaletteAlpha = std::make_unique<std::array<uint8_t, 256>>();
+      found_.PaletteAlpha->fill(255);
+      std::copy(data.begin(), data.end(), found_.PaletteAlpha->begin());
+      return;
+    }
+    // Without extras the first fully transparent entry becomes the transparent colour.
+    uint32_t index = 0;
+    for (; index < length && index < PaletteEntryCount; ++index) {
+      uint8_t alpha = 255;
+      chunks_.Read(&alpha, 1);
+      if (alpha == 0) {
+        found_.TransparentColor = static_cast<int32_t>(index);
+        ++index;
+        break;
+      }
+    }
+    SkipChunk(length - index);
+  }
+
+  // --- Image data ----------------------------------------------------------------------------
+  void ReadImageData(uint32_t length) {
+    if (!has_header_) InvalidData();
+    if (decoded_) return SkipChunk(length);  // data after the image's end is not looked at
+    if (header_.interlace > 1) InvalidData();
+    if (header_.filter_method != 0 && !(is_mng_ && header_.filter_method == kIntrapixelDifferencing))
+      InvalidData();
+    TIDATStream idat(chunks_, length);
+    try {
+      ReadZlibHeader(idat);
+      DecodeImage(idat);
+      ReadAdlerTrailer(idat);
+    } catch (const EInOutError&) {
+      if (idat.Ended()) InvalidData();  // another chunk came before the image data's end
+      throw;
+    }
+    decoded_ = true;
+    input_.SetExactTransfer(false);
+    if (header_.filter_method == kIntrapixelDifferencing) UndoIntrapixelDifferencing();
+    if (!idat.Ended()) return CheckCRC();
+    // The stream looked past the last IDAT chunk: its CRC and the next header are read.
+    following_ = idat.Following();
+    if (following_->previous_crc_stored != following_->previous_crc_computed) throw Exception("CRC error");
+  }
+
+  static void ReadZlibHeader(TIDATStream& idat) {
+    uint8_t zlib_header[2];
+    idat.Read(zlib_header, 2);
+    if ((zlib_header[0] & 0x0F) != 8 || (zlib_header[0] >> 4) > 7) InvalidData();
+  }
+
+  void DecodeImage(TIDATStream& idat) {
+    TDeflateStream inflate(idat, TDeflateStream::kModeDecompress);
+    AdlerInit(adler_);
+    if (header_.interlace == 0) {
+      DecodePass(inflate, WholeImagePass, nullptr, nullptr);
+    } else {
+      DecodeInterlaced(inflate);
+    }
+    // Let the decompressor reach the end of the compressed data, then hand back what it read
+    // ahead, so the trailer is read from the right place.
+    inflate.SetExactTransfer(false);
+    uint8_t rest[4096];
+    while (inflate.Read(rest, sizeof rest) > 0) {
+    }
+    inflate.Finish();
+  }
+
+  size_t ImagePixelSize() const { return static_cast<size_t>(bitmap_.PixelSize()); }
+
+  // Decodes one pass into the image (pass_pixels null) or into the pass buffers.
+  void DecodePass(TDeflateStream& inflate, InterlacePass pass, uint8_t* pass_pixels, uint8_t* pass_alpha) {
+    const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
+    const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
+    const int bits_per_pixel = header_.channels * header_.depth;
+    const size_t row_size = (static_cast<size_t>(width) * static_cast<size_t>(bits_per_pixel) + 7) / 8;
+    if (rows == 0 || row_size == 0) return;
+    const size_t distance = static_cast<size_t>((bits_per_pixel + 7) / 8);
+    std::vector<uint8_t> current(row_size + 1), previous(row_size + 1, 0);
+    const bool report = rows > 1 && CurrentProgressReceiver() != nullptr;
+    for (uint32_t r = 0; r < rows; ++r) {
+      inflate.Read(current.data(), static_cast<int32_t>(row_size + 1));
+      AdlerUpdate(adler_, current.data(), row_size + 1);
+      if (!UnfilterRow(current[0], current.data() + 1, previous.data() + 1, row_size, distance)) InvalidData();
+      uint8_t* pixels;
+      uint8_t* alpha = nullptr;
+      if (pass_pixels) {
+        pixels = pass_pixels + static_cast<size_t>(r) * width * ImagePixelSize();
+        if (pass_alpha) alpha = pass_alpha + static_cast<size_t>(r) * width;
+      } else {
+        pixels = bitmap_.Row(static_cast<int32_t>(r));
+        if (found_.AlphaBitmap) alpha = found_.AlphaBitmap->Row(static_cast<int32_t>(r));
+      }
+      UnpackRow(current.data() + 1, header_.depth, header_.channels, width, pixels, alpha);
+      std::swap(current, previous);
+      if (report) ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (rows - 1)));
+    }
+  }
+
+  void DecodeInterlaced(TDeflateStream& inflate) {
+    const size_t pixel_size = ImagePixelSize();
+    std::array<std::vector<uint8_t>, 7> pixels, alpha;
+    for (size_t p = 0; p < Adam7Passes.size(); ++p) {
+      const InterlacePass pass = Adam7Passes[p];
+      const size_t count = static_cast<size_t>(PassExtent(header_.width, pass.x_start, pass.x_step)) *
+                           PassExtent(header_.height, pass.y_start, pass.y_step);
+      pixels[p].resize(count * pixel_size);
+      if (found_.AlphaBitmap) alpha[p].resize(count);
+      DecodePass(inflate, pass, pixels[p].data(), found_.AlphaBitmap ? alpha[p].data() : nullptr);
+    }
+    SpreadPasses(pixels, alpha);
+  }
+
+  // Puts every pass pixel at its place in the image.
+  void SpreadPasses(const std::array<std::vector<uint8_t>, 7>& pixels, const std::array<std::vector<uint8_t>, 7>& alpha) {
+    const size_t pixel_size = ImagePixelSize();
+    for (size_t p = 0; p < Adam7Passes.size(); ++p) {
+      const InterlacePass pass = Adam7Passes[p];
+      const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
+      const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
+      for (uint32_t r = 0; r < rows; ++r) {
+        const auto y = static_cast<int32_t>(pass.y_start + r * pass.y_step);
+        uint8_t* row = bitmap_.Row(y);
+        const uint8_t* source = pixels[p].data() + static_cast<size_t>(r) * width * pixel_size;
+        for (uint32_t i = 0; i < width; ++i)
+          std::memcpy(row + (pass.x_start + static_cast<size_t>(i) * pass.x_step) * pixel_size, source + i * pixel_size, pixel_size);
+        if (!found_.AlphaBitmap) continue;
+        uint8_t* alpha_row = found_.AlphaBitmap->Row(y);
+        const uint8_t* alpha_source = alpha[p].data() + static_cast<size_t>(r) * width;
+        for (uint32_t i = 0; i < width; ++i) alpha_row[pass.x_start + static_cast<size_t>(i) * pass.x_step] = alpha_source[i];
+      }
+    }
+  }
+
+  void ReadAdlerTrailer(TIDATStream& idat) {
+    const int64_t left = idat.RemainingInChunk();
+    if (left > 4) idat.SkipInChunk(left - 4);
+    uint8_t trailer[4];
+    if (idat.Read(trailer, 4) < 4) throw EInOutError("Read less than expected");
+    if (ReadBE32(trailer) != AdlerChecksum(adler_)) throw Exception("Adler32 error");
+  }
+
+  void UndoIntrapixelDifferencing() {
+    if (bitmap_.PixelFormat() != TPixelFormat::Bgr24) throw Exception("Unsupported pixel format");
+    for (int32_t y = 0; y < bitmap_.Height(); ++y) {
+      uint8_t* p = bitmap_.Row(y);
+      for (int32_t x = 0; x < bitmap_.Width(); ++x, p += 3) {
+        p[0] = static_cast<uint8_t>(p[0] + p[1]);
+        p[2] = static_cast<uint8_t>(p[2] + p[1]);
+      }
+    }
+  }
+
+  TBufferedStream input_;
+  TCRC32Stream chunks_;
+  TLinearBitmap& bitmap_;
+  TPNGLoadFindings& found_;
+  const bool keepExtras_;
+  ImageHeader header_;
+  TAdler32 adler_;
+  bool has_header_ = false;
+  bool decoded_ = false;
+  bool is_mng_ = false;
+  std::optional<TFollowingChunk> following_;
+};
+
+}  // namespace
+
+void ReadPNG(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras) {
+  TPNGReader(stream, bitmap, found, keepExtras).Read();
+}
+
+}  // namespace pixtrel::png

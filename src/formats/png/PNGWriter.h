@@ -1,0 +1,12 @@
+#pragma once
+// The PNG and MNG writer behind TPNGLoader::SaveToStream.
+#include "formats/png/PNGLoader.h"
+
+namespace pixtrel::png {
+
+// Writes Bitmap with the loader's options (filter mode, lossy tolerance, transparent colour,
+// gamma, alpha bitmap, suggested palette). Mng selects the MNG signature and, for Bgr24,
+// filter method 64.
+void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGLoader& loader, bool mng);
+
+}  // namespace pixtrel::png

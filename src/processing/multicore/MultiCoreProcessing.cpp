@@ -1,0 +1,194 @@
+#include "processing/multicore/MultiCoreProcessing.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "base/Exceptions.h"
+#include "base/FloatingPoint.h"
+#include "processing/multicore/ThreadFailure.h"
+
+namespace pixtrel {
+namespace {
+
+std::atomic<int32_t> CachedProcessorCount{0};
+std::atomic<int32_t> ProcessorCountOverrideValue{0};
+std::atomic<int32_t> LiveThreads{0};
+std::atomic<bool> ParallelIsEnabled{true};
+
+int32_t AskSystemForProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int32_t>(online) : 1;
+}
+
+constexpr int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
+
+}  // namespace
+
+namespace multicore_detail {
+void ThreadStarted() { LiveThreads.fetch_add(1, std::memory_order_relaxed); }
+void ThreadFinished() { LiveThreads.fetch_sub(1, std::memory_order_relaxed); }
+}  // namespace multicore_detail
+
+int32_t ProcessorCount() {
+  const int32_t forced = ProcessorCountOverrideValue.load(std::memory_order_relaxed);
+  if (forced > 0) return forced;
+  int32_t cached = CachedProcessorCount.load(std::memory_order_relaxed);
+  if (cached == 0) {
+    cached = AtLeastOne(AskSystemForProcessorCount());
+    CachedProcessorCount.store(cached, std::memory_order_relaxed);
+  }
+  return cached;
+}
+
+ProcessorCountOverride::ProcessorCountOverride(int32_t count)
+    : previous_(ProcessorCountOverrideValue.exchange(AtLeastOne(count))) {}
+
+ProcessorCountOverride::~ProcessorCountOverride() { ProcessorCountOverrideValue.store(previous_); }
+
+bool ParallelEnabled() { return ParallelIsEnabled.load(std::memory_order_relaxed); }
+void SetParallelEnabled(bool enabled) { ParallelIsEnabled.store(enabled); }
+int32_t LiveThreadCount() { return LiveThreads.load(std::memory_order_relaxed); }
+
+int32_t WorkerThreadCount(int32_t ThreadsPerCore, int32_t MaxThreads) {
+  const int32_t processors = ParallelEnabled() ? ProcessorCount() : 1;
+  if (processors < 2) return processors;
+  const int32_t wanted = AtLeastOne(ThreadsPerCore) * processors - LiveThreadCount();
+  return std::clamp(wanted, 1, AtLeastOne(MaxThreads));
+}
+
+// ---- TMultiCoreProcess ---------------------------------------------------------------------
+
+std::vector<TThreadBlock> TMultiCoreProcess::SplitRange(int32_t First, int32_t Last,
+                                                        int32_t MinBlockSize, int32_t Threads) {
+  // 64-bit so that a range spanning the whole 32-bit domain cannot overflow the count.
+  const int64_t count = static_cast<int64_t>(Last) - First + 1;
+  const int64_t blockSize = std::max<int64_t>(AtLeastOne(MinBlockSize), count / AtLeastOne(Threads));
+  const int64_t blockCount = std::max<int64_t>(1, count / blockSize);
+  std::vector<TThreadBlock> blocks(static_cast<size_t>(blockCount));
+  for (int64_t i = 0; i < blockCount; ++i) {
+    blocks[i].First = static_cast<int32_t>(First + blockSize * i);
+    blocks[i].Last = static_cast<int32_t>(First + blockSize * (i + 1) - 1);
+    blocks[i].Index = static_cast<int32_t>(i);
+  }
+  blocks.back().Last = Last;  // the last block takes the remainder
+  return blocks;
+}
+
+void TMultiCoreProcess::Run(int32_t First, int32_t Last, int32_t MinBlockSize, int32_t Threads) {
+  if (Threads == 0) Threads = WorkerThreadCount(1, 16);
+  std::vector<TThreadBlock> blocks = SplitRange(First, Last, MinBlockSize, Threads);
+  TThreadDataArray data;
+  data.reserve(blocks.size());
+  for (TThreadBlock& block : blocks) data.push_back(&block);
+  ExecuteBlocks(data);
+}
+
+// Every block starts with clear floating-point flags and checks them at its end, so that an
+// invalid operation, a division by zero or an overflow inside it is an error of the run.
+void TMultiCoreProcess::RunBlockChecked(TMultiCoreProcessThread* Thread, void* Data) {
+  ClearFloatingPointFlags();
+  ProcessBlock(Thread, Data);
+  CheckFloatingPointFlags();
+}
+
+void TMultiCoreProcess::ExecuteBlocks(const TThreadDataArray& ThreadData) {
+  if (ThreadData.empty()) return;
+  if (ProcessorCount() < 2) {
+    for (void* data : ThreadData) RunBlockChecked(nullptr, data);
+    return;
+  }
+  Status.store(StatusOk);
+  ErrorMessage.clear();
+  {
+    // Destroying the vector joins every worker, also when block 0 throws.
+    std::vector<std::unique_ptr<TMultiCoreProcessThread>> workers;
+    workers.reserve(ThreadData.size() - 1);
+    try {
+      for (size_t i = 1; i < ThreadData.size(); ++i)
+        workers.push_back(std::make_unique<TMultiCoreProcessThread>(*this, ThreadData[i]));
+      RunBlockChecked(nullptr, ThreadData[0]);
+    } catch (...) {
+      Status.store(StatusFailed);  // tells polling workers to stop early
+      throw;
+    }
+  }
+  RaiseRecordedFailure();
+}
+
+// Recording takes a lock: an error that follows an abort must still keep its message, and a bare
+// exchange of Status cannot give "first error wins" and "error outranks abort" together.
+void TMultiCoreProcess::RecordWorkerFailure(bool isAbort, std::string message) {
+  std::lock_guard<std::mutex> guard(FailureLock);
+  const int32_t previous = Status.load();
+  if (isAbort) {
+    if (previous == StatusOk) Status.store(StatusAborted);
+    return;
+  }
+  if (previous == StatusFailed) return;  // the first error's message wins
+  ErrorMessage = std::move(message);
+  Status.store(StatusFailed);
+}
+
+void TMultiCoreProcess::RaiseRecordedFailure() {
+  switch (Status.load()) {
+    case StatusFailed: throw Exception(ErrorMessage);
+    case StatusAborted: throw EAbort();
+    default: return;
+  }
+}
+
+// ---- TMultiCoreProcessThread -----------------------------------------------------------------
+
+TMultiCoreProcessThread::TMultiCoreProcessThread(TMultiCoreProcess& process, void* data)
+    : Process(&process),
+      Data(data),
+      thread_(multicore_detail::StartCountedThread(&TMultiCoreProcessThread::Execute, this)) {}
+
+TMultiCoreProcessThread::~TMultiCoreProcessThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TMultiCoreProcessThread::Execute() {
+  const CaughtFailure failure = RunCatchingEverything([this] { Process->RunBlockChecked(this, Data); });
+  if (failure.failed) Process->RecordWorkerFailure(failure.isAbort, failure.message);
+  multicore_detail::ThreadFinished();
+}
+
+// ---- Ready-made work items -------------------------------------------------------------------
+
+void TParallelForProcess::ProcessBlock(TMultiCoreProcessThread*, void* Data) {
+  const auto& block = *static_cast<const TThreadBlock*>(Data);
+  for (int64_t i = block.First; i <= block.Last; ++i) Body(static_cast<int32_t>(i));
+}
+
+void TParallelRunProcess::ProcessBlock(TMultiCoreProcessThread*, void* Data) {
+  const auto& block = *static_cast<const TThreadBlock*>(Data);
+  for (int64_t i = block.First; i <= block.Last; ++i) {
+    const TParallelTask& task = Tasks[static_cast<size_t>(i)];
+    if (task.Task) task.Task(task.Argument);
+  }
+}
+
+void ParallelFor(int32_t First, int32_t Last, std::function<void(int32_t)> Body,
+                 int32_t MinBlockSize, int32_t ThreadsPerCore) {
+  TParallelForProcess process(std::move(Body));
+  process.Run(First, Last, MinBlockSize, WorkerThreadCount(ThreadsPerCore, 16));
+}
+
+void ParallelRun(std::span<const TParallelTask> Tasks) {
+  if (Tasks.empty()) return;
+  TParallelRunProcess process(Tasks);
+  process.Run(0, static_cast<int32_t>(Tasks.size()) - 1, 1, 0);
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,73 @@
+#include "processing/multicore/SimpleThread.h"
+
+#include <utility>
+
+#include "base/Exceptions.h"
+#include "base/FloatingPoint.h"
+#include "processing/multicore/MultiCoreProcessing.h"
+#include "processing/multicore/ThreadFailure.h"
+
+namespace pixtrel {
+
+// ---- TSimpleThread ---------------------------------------------------------------------------
+
+TSimpleThread::TSimpleThread(TProc proc, void* data)
+    : Proc(std::move(proc)),
+      Data(data),
+      thread_(multicore_detail::StartCountedThread(&TSimpleThread::Execute, this)) {}
+
+TSimpleThread::~TSimpleThread() { Join(); }
+
+void TSimpleThread::Join() {
+  // join() returns only after the thread has really run, so a thread destroyed right after its
+  // construction is never torn down before it started.
+  if (thread_.joinable()) thread_.join();
+}
+
+void TSimpleThread::WaitForAndCheck() {
+  Join();
+  if (!Failed) return;
+  Failed = false;
+  std::string message;
+  message.swap(ErrorMessage);
+  throw Exception(std::move(message));
+}
+
+void TSimpleThread::Execute() {
+  Started_.store(true);
+  const CaughtFailure failure = RunCatchingEverything([this] {
+    ClearFloatingPointFlags();
+    if (Proc) Proc(*this, Data);
+    CheckFloatingPointFlags();
+  });
+  Failed = failure.failed;
+  ErrorMessage = failure.message;
+  multicore_detail::ThreadFinished();
+}
+
+// ---- TProcessThread --------------------------------------------------------------------------
+
+TProcessThread::TProcessThread(TMethod method) : Method(std::move(method)) {
+  thread_ = std::thread(&TProcessThread::Execute, this);
+}
+
+TProcessThread::~TProcessThread() {
+  Terminate();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TProcessThread::WaitFor() {
+  if (thread_.joinable()) thread_.join();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void TProcessThread::Execute() {
+  try {
+    if (Method) Method(*this);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+  Finished_.store(true);
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,181 @@
+// The JPEG loader in the registry: what it claims, what bitmaps it gives, scaled previews,
+// damaged files, the pixel formats it saves and the options sheet.
+#include <gtest/gtest.h>
+
+#include "formats/jpeg/JPEGErrorManager.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/jpeg/JPEGSaveOptions.h"
+#include "formats/jpeg/JPEGTestSupport.h"
+#include "base/Exceptions.h"
+#include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
+#include "streams/MemStream.h"
+
+namespace pixtrel {
+namespace {
+
+using test::JPEGFixture;
+using test::PackedPixels;
+using test::ReadBytes;
+
+void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
+  TMemStream stream;
+  stream.Write(file.data(), int32_t(file.size()));
+  stream.Seek(0);
+  loader.LoadFromStream(stream, "JPG", bitmap);
+}
+
+TEST(JPEGLoader, RegisteredForItsExtensions) {
+  TBitmapLoaders& registry = BitmapLoaders();
+  for (const char* ext : {"JPG", "jpeg", "Jpe"}) EXPECT_EQ(&registry.FindLoader(ext), &JPEGLoader()) << ext;
+  EXPECT_EQ(&registry.FindSaver("JPEG"), &JPEGLoader());
+  EXPECT_THROW(registry.FindSaver("JPE"), EUnsupportedFileFormat);
+  EXPECT_EQ(JPEGLoader().GetLoadFilter(), "Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe");
+  EXPECT_EQ(JPEGLoader().GetSaveFilter(), "Joint Picture Expert Group (*.jpg)|*.jpg");
+}
+
+TEST(JPEGLoader, ColourAndGreyFilesThroughTheBitmap) {
+  BitmapLoaders();
+  TLinearBitmap colour;
+  colour.LoadFromFile(JPEGFixture("colour.jpg"));
+  EXPECT_EQ(colour.PixelFormat(), TPixelFormat::Bgr24);
+  EXPECT_EQ(PackedPixels(colour), test::ReadPnmAsBgr(JPEGFixture("colour.ppm")).pixels);
+
+  TLinearBitmap grey;
+  grey.LoadFromFile(JPEGFixture("grey.jpg"));
+  ASSERT_EQ(grey.PixelFormat(), TPixelFormat::Indexed8);
+  EXPECT_TRUE(grey.IsGrayScale());  // the palette is the grey ramp
+  EXPECT_EQ(PackedPixels(grey), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
+}
+
+TEST(JPEGLoader, PreviewScaleFollowsTheMaximumSize) {
+  struct {
+    int32_t max_width, max_height;
+    const char* reference;
+  } cases[] = {{10, 10, "colour_quarter.ppm"}, {1, 1, "colour_eighth.ppm"},
+               {30, 20, "colour_half.ppm"}, {INT32_MAX, INT32_MAX, "colour.ppm"}};
+  const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
+  for (const auto& c : cases) {
+    TJPEGLoader loader;
+    loader.MaxWidth = c.max_width;
+    loader.MaxHeight = c.max_height;
+    TLinearBitmap bitmap;
+    LoadBytes(loader, file, bitmap);
+    const test::TPnmImage reference = test::ReadPnmAsBgr(JPEGFixture(c.reference));
+    EXPECT_EQ(bitmap.Width(), reference.width) << c.reference;
+    EXPECT_EQ(PackedPixels(bitmap), reference.pixels) << c.reference;
+    EXPECT_EQ(loader.FullWidth, 61);
+    EXPECT_EQ(loader.FullHeight, 45);
+  }
+}
+
+TEST(JPEGLoader, PreviewScopeScalesToTwoThirdsOfTheScreen) {
+  TJPEGLoader loader;
+  const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
+  TLinearBitmap bitmap;
+  {
+    TJPEGPreviewSizeScope previews(loader, 45, 30);  // maximum 30 x 20: half size still covers it
+    EXPECT_EQ(loader.MaxWidth, 30);
+    EXPECT_EQ(loader.MaxHeight, 20);
+    LoadBytes(loader, file, bitmap);
+    EXPECT_EQ(bitmap.Width(), 31);
+  }
+  EXPECT_EQ(loader.MaxWidth, INT32_MAX);
+  EXPECT_EQ(loader.MaxHeight, INT32_MAX);
+  LoadBytes(loader, file, bitmap);
+  EXPECT_EQ(bitmap.Width(), 61);
+}
+
+TEST(JPEGLoader, DamagedFileLeavesTheImageIntact) {
+  TLinearBitmap bitmap(7, 5, TPixelFormat::Bgr24);
+  bitmap.FillColor(MakeColor(1, 2, 3));
+  const TLinearBitmap before(bitmap);
+  std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
+  file.resize(file.size() / 2);
+  TJPEGLoader loader;
+  EXPECT_THROW(LoadBytes(loader, file, bitmap), EJPEG);
+  EXPECT_EQ(bitmap.Width(), 7);
+  EXPECT_EQ(PackedPixels(bitmap), PackedPixels(before));
+}
+
+std::vector<uint8_t> Saved(const TLinearBitmap& bitmap, int quality = 90) {
+  TJPEGLoader loader;
+  loader.Quality = quality;
+  return loader.EncodeForSaving(bitmap);
+}
+
+TEST(JPEGLoader, SavesEveryPixelFormat) {
+  BitmapLoaders();
+  TLinearBitmap colour;
+  colour.LoadFromFile(JPEGFixture("colour.jpg"));
+
+  TLinearBitmap bgrx(colour);  // Bgrx32: the fourth byte is dropped
+  bgrx.ConvertTo(TPixelFormat::Bgrx32);
+  for (int32_t y = 0; y < bgrx.Height(); ++y)
+    for (int32_t x = 0; x < bgrx.Width(); ++x) bgrx.PixelAddress(x, y)[3] = uint8_t(x * 31 + y);
+  EXPECT_EQ(Saved(bgrx), Saved(colour));
+
+  TLinearBitmap grey;
+  grey.LoadFromFile(JPEGFixture("grey.jpg"));
+  TLinearBitmap gray16(grey.Width(), grey.Height(), TPixelFormat::Gray16);  // by the high byte
+  for (int32_t y = 0; y < grey.Height(); ++y)
+    for (int32_t x = 0; x < grey.Width(); ++x) gray16.SetPixelValue(x, y, grey.GetPixelValue(x, y) * 256 + x);
+  EXPECT_EQ(Saved(gray16), Saved(grey));
+
+  TLinearBitmap indexed(colour);  // a colour palette goes through the palette
+  indexed.ConvertTo(TPixelFormat::Indexed8);
+  TLinearBitmap expanded(indexed);
+  expanded.ConvertTo(TPixelFormat::Bgr24);
+  EXPECT_EQ(Saved(indexed), Saved(expanded));
+
+  // Grey images are written with one component and load back as grey.
+  for (const TLinearBitmap* image : {&grey, &gray16}) {
+    TJPEGLoader loader;
+    TLinearBitmap reloaded;
+    LoadBytes(loader, Saved(*image), reloaded);
+    EXPECT_EQ(reloaded.PixelFormat(), TPixelFormat::Indexed8);
+  }
+}
+
+TEST(JPEGLoader, FailedSaveKeepsTheOriginalFile) {
+  BitmapLoaders();
+  test::TempDir folder;
+  const std::string target = folder.File("keep.jpg");
+  const std::vector<uint8_t> original = ReadFileBytes(JPEGFixture("colour.jpg"));
+  test::WriteFileBytes(target, original);
+  const TLinearBitmap empty;
+  EXPECT_THROW(empty.SaveToFile(target), EJPEG);
+  EXPECT_EQ(ReadFileBytes(target), original);
+}
+
+TEST(JPEGLoader, TargetSizeThroughTheLoader) {
+  BitmapLoaders();
+  TLinearBitmap colour;
+  colour.LoadFromFile(JPEGFixture("colour.jpg"));
+  TJPEGLoader loader;
+  ApplyJPEGOptions({90, true, 1}, loader);  // 1 KB
+  const std::vector<uint8_t> file = loader.EncodeForSaving(colour);
+  EXPECT_LE(file.size(), 1024u);
+  EXPECT_GT(file.size(), Saved(colour, 1).size());
+}
+
+TEST(JPEGSaveOptions, SheetSetsQualityAndTargetSize) {
+  TJPEGLoader loader;
+  EXPECT_EQ(JPEGOptionsInitialQuality(loader), 90);
+  loader.Quality = 42;
+  EXPECT_EQ(JPEGOptionsInitialQuality(loader), 42);
+
+  ApplyJPEGOptions({70, false, 100}, loader);
+  EXPECT_EQ(loader.Quality, 70);
+  EXPECT_EQ(loader.TargetSize, -1);
+
+  ApplyJPEGOptions({70, true, 100}, loader);
+  EXPECT_EQ(loader.Quality, 100);
+  EXPECT_EQ(loader.TargetSize, 102400);
+
+  ApplyJPEGOptions({70, true, 2000000000}, loader);  // beyond 32 bits once in bytes
+  EXPECT_EQ(loader.TargetSize, int64_t{2000000000} * 1024);
+}
+
+}  // namespace
+}  // namespace pixtrel

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/png/PNGLoader.h"
+#include "formats/png/PNGTestFiles.h"
+#include "base/Exceptions.h"
+#include "image/LinearBitmap.h"
+#include "streams/MemStream.h"
+#include "support/Files.h"
+
+namespace fs = std::filesystem;
+using namespace pixtrel;
+using namespace pixtrel::png::testing;
+using pixtrel::testing::ReadFileBytes;
+
+namespace {
+
+const fs::path kFixtures = fs::path(PIXTREL_TEST_DATA) / "png";
+
+void LoadBytes(TPNGLoader& loader, const std::vector<uint8_t>& bytes, TLinearBitmap& bitmap, const std::string& ext = "PNG") {
+  TMemStream stream;
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0);
+  loader.LoadFromStream(stream, ext, bitmap);
+}
+
+std::vector<uint8_t> SaveBytes(TPNGLoader& loader, const TLinearBitmap& bitmap, const std::string& ext = "PNG") {
+  TMemStream stream;
+  loader.SaveToStream(stream, ext, bitmap);
+  std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
+  stream.Seek(0);
+  stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+std::string LoadError(const std::vector<uint8_t>& bytes, bool keep_extras = true) {
+  TPNGLoader loader;
+  loader.KeepExtras = keep_extras;
+  TLinearBitmap bitmap;
+  try {
+    LoadBytes(loader, bytes, bitmap);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+std::vector<uint8_t> PackedPixels(const TLinearBitmap& bitmap) {
+  std::vector<uint8_t> out;
+  const size_t row = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.PixelSize());
+  for (int32_t y = 0; y < bitmap.Height(); ++y) out.insert(out.end(), bitmap.Row(y), bitmap.Row(y) + row);
+  return out;
+}
+
+const char* FormatName(TPixelFormat format) {
+  switch (format) {
+    case TPixelFormat::Indexed8: return "Indexed8";
+    case TPixelFormat::Gray16: return "Gray16";
+    case TPixelFormat::Bgr24: return "Bgr24";
+    default: return "other";
+  }
+}
+
+// A test image in each savable format with content that is not trivial to compress.
+TLinearBitmap MakeImage(TPixelFormat format, int width = 37, int height = 23, unsigned seed = 5) {
+  TLinearBitmap bitmap(width, height, format);
+  std::mt19937 random(seed);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.Row(y);
+    for (int32_t i = 0; i < width * bitmap.PixelSize(); ++i)
+      row[i] = static_cast<uint8_t>(i * 5 + y * 3 + (random() % 4 == 0 ? random() % 32 : 0));
+  }
+  if (format == TPixelFormat::Indexed8)
+    for (int i = 0; i < 256; ++i) bitmap.Palette()[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i / 3)};
+  return bitmap;
+}
+
+}  // namespace
+
+TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+    if (entry.path().extension() != ".expected") continue;
+    const fs::path png_path = fs::path(entry.path()).replace_extension(".png");
+    SCOPED_TRACE(png_path.filename().string());
+    const auto expected = ReadFileBytes(entry.path());
+    const auto newline = std::find(expected.begin(), expected.end(), '\n');
+    int width = 0, height = 0, has_alpha = 0;
+    char format[16] = {};
+    ASSERT_EQ(std::sscanf(std::string(expected.begin(), newline).c_str(), "%d %d %15s %d", &width, &height, format, &has_alpha), 4);
+
+    TPNGLoader loader;
+    TLinearBitmap bitmap;
+    loader.LoadFromFile(png_path.string(), "PNG", bitmap);
+    ASSERT_EQ(bitmap.Width(), width);
+    ASSERT_EQ(bitmap.Height(), height);
+    ASSERT_STREQ(FormatName(bitmap.PixelFormat()), format);
+    auto cursor = newline + 1;
+    const auto pixels = PackedPixels(bitmap);
+    ASSERT_GE(expected.end() - cursor, static_cast<long>(pixels.size()));
+    EXPECT_EQ(pixels, std::vector<uint8_t>(cursor, cursor + static_cast<long>(pixels.size())));
+    cursor += static_cast<long>(pixels.size());
+    if (bitmap.PixelFormat() == TPixelFormat::Indexed8) {
+      const auto* palette = reinterpret_cast<const uint8_t*>(bitmap.Palette());
+      EXPECT_EQ(std::vector<uint8_t>(palette, palette + 768), std::vector<uint8_t>(cursor, cursor + 768));
+      cursor += 768;
+    }
+    ASSERT_EQ(loader.AlphaBitmap != nullptr, has_alpha == 1);
+    if (has_alpha) EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end()));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 38);
+}
+
+TEST(PNGLoader, ReadsTransparencyGammaAndDepths) {
+  TPNGLoader loader;
+  TLinearBitmap bitmap;
+  loader.LoadFromFile((kFixtures / "pypng_ct2_d8_trns_gamma.png").string(), "PNG", bitmap);
+  EXPECT_EQ(loader.TransparentColor, 37 | 91 << 8 | 53 << 16);
+  EXPECT_NEAR(loader.Gamma, 0.45455, 1e-9);
+  EXPECT_EQ(loader.BitsPerPixel, 24u);
+
+  loader.LoadFromFile((kFixtures / "pypng_ct0_d8_trns.png").string(), "PNG", bitmap);
+  EXPECT_EQ(loader.TransparentColor, 200);
+  EXPECT_EQ(loader.Gamma, 0) << "options are reset by every load";
+
+  loader.LoadFromFile((kFixtures / "pypng_ct3_d4_trns.png").string(), "PNG", bitmap);
+  ASSERT_TRUE(loader.PaletteAlpha);
+  EXPECT_EQ((*loader.PaletteAlpha)[0], 0);
+  EXPECT_EQ((*loader.PaletteAlpha)[1], 255);
+  EXPECT_EQ((*loader.PaletteAlpha)[16], 255);
+  loader.KeepExtras = false;
+  loader.LoadFromFile((kFixtures / "pypng_ct3_d4_trns.png").string(), "PNG", bitmap);
+  EXPECT_FALSE(loader.PaletteAlpha);
+  EXPECT_EQ(loader.TransparentColor, 0) << "first fully transparent entry";
+
+  loader.LoadFromFile((kFixtures / "pypng_ct0_d1.png").string(), "PNG", bitmap);
+  EXPECT_EQ(bitmap.Palette()[1], (TPaletteEntry{255, 255, 255}));
+  EXPECT_EQ(bitmap.Palette()[2], (TPaletteEntry{0, 0, 0}));
+  for (uint8_t v : PackedPixels(bitmap)) EXPECT_LE(v, 1);
+}
+
+TEST(PNGLoader, RoundTripsEveryFormatAndFilterMode) {
+  for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24}) {
+    const TLinearBitmap image = MakeImage(format);
+    for (int32_t mode = -3; mode <= 4; ++mode) {
+      SCOPED_TRACE(std::string(FormatName(format)) + " mode " + std::to_string(mode));
+      TPNGLoader loader;
+      loader.FilterMode = mode;
+      const auto bytes = SaveBytes(loader, image);
+      EXPECT_EQ(loader.FilterMode, mode);
+      TLinearBitmap back;
+      LoadBytes(loader, bytes, back);
+      ASSERT_EQ(back.PixelFormat(), format);
+      EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+      if (format == TPixelFormat::Indexed8)
+        EXPECT_EQ(std::vector<TPaletteEntry>(back.Palette(), back.Palette() + 256),
+                  std::vector<TPaletteEntry>(image.Palette(), image.Palette() + 256));
+    }
+  }
+}
+
+TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
+  const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
+  TPNGLoader loader;
+  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 37, 23, 9));
+  loader.Gamma = 0.45455;
+  const auto bytes = SaveBytes(loader, image);
+  const auto alpha = PackedPixels(*loader.AlphaBitmap);
+  TLinearBitmap back;
+  LoadBytes(loader, bytes, back);
+  EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+  ASSERT_TRUE(loader.AlphaBitmap);
+  EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), alpha);
+  EXPECT_NEAR(loader.Gamma, 0.45455, 1e-9);
+
+  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 36, 23));
+  try {
+    SaveBytes(loader, image);
+    ADD_FAILURE() << "alpha of the wrong size was accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Invalid alpha channel format or dimensions");
+  }
+  loader.AlphaBitmap.reset();
+  EXPECT_THROW(SaveBytes(loader, MakeImage(TPixelFormat::Bgrx32)), ELinearBitmap);
+
+  loader.TransparentColor = 0x123456;
+  const auto chunks = SplitChunks(SaveBytes(loader, image));
+  const size_t trns = FindChunk(chunks, "tRNS");
+  ASSERT_LT(trns, chunks.size());
+  EXPECT_EQ(chunks[trns].data, (std::vector<uint8_t>{0, 0x56, 0, 0x34, 0, 0x12}));
+}
+
+TEST(PNGLoader, PaletteIsCutAfterTheLastColourThatIsNotBlack) {
+  TLinearBitmap image = MakeImage(TPixelFormat::Indexed8);
+  for (int i = 56; i < 256; ++i) image.Palette()[i] = {0, 0, 0};
+  image.Palette()[55] = {0, 0, 1};
+  TPNGLoader loader;
+  auto chunks = SplitChunks(SaveBytes(loader, image));
+  EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 56u * 3);
+  loader.TransparentColor = 3;
+  chunks = SplitChunks(SaveBytes(loader, image));
+  EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data, (std::vector<uint8_t>{255, 255, 255, 0}));
+}
+
+TEST(PNGLoader, MngHoldsOneDifferencedImage) {
+  const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
+  TPNGLoader loader;
+  const auto bytes = SaveBytes(loader, image, "MNG");
+  ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
+            std::vector<uint8_t>(png::kMNGSignature, png::kMNGSignature + 8));
+  const auto chunks = SplitChunks(bytes);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].type, "IHDR");
+  EXPECT_EQ(chunks[0].data[11], 64) << "filter method 64";
+  EXPECT_EQ(chunks[1].type, "IDAT");
+  EXPECT_EQ(chunks[2].type, "IEND");
+  TLinearBitmap back;
+  LoadBytes(loader, bytes, back, "MNG");
+  EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+  // Filter method 64 is MNG's only: the same chunks behind a PNG signature are refused.
+  EXPECT_EQ(LoadError(JoinChunks(chunks)), "Invalid PNG data");
+  // An MNG stream with its header chunks around the image loads the image.
+  std::vector<Chunk> framed = {{"MHDR", std::vector<uint8_t>(28, 0)}, {"DEFI", {0, 1}}};
+  framed.insert(framed.end(), chunks.begin(), chunks.end() - 1);
+  framed.push_back({"MEND", {}});
+  LoadBytes(loader, JoinChunks(framed, true), back, "MNG");
+  EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+}
+
+TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
+  for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24}) {
+    TLinearBitmap image = MakeImage(format, 64, 40);
+    if (format == TPixelFormat::Indexed8)
+      for (int i = 0; i < 256; ++i) image.Palette()[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};  // grey
+    TPNGLoader lossless;
+    const auto reference = SaveBytes(lossless, image);
+    for (int tolerance : {0, 3, 30}) {
+      SCOPED_TRACE(std::string(FormatName(format)) + " tolerance " + std::to_string(tolerance));
+      TPNGLoader loader;
+      loader.LossyTolerance = tolerance;
+      loader.TransparentColor = format == TPixelFormat::Bgr24 ? 0x000000 : 7;
+      TPNGLoader plain_with_key;
+      plain_with_key.TransparentColor = loader.TransparentColor;
+      const auto bytes = SaveBytes(loader, image);
+      if (tolerance == 0) {
+        EXPECT_EQ(bytes, SaveBytes(plain_with_key, image));
+        continue;
+      }
+      if (tolerance == 30) EXPECT_LT(bytes.size(), reference.size());
+      TLinearBitmap back;
+      LoadBytes(loader, bytes, back);
+      const auto before = PackedPixels(image), after = PackedPixels(back);
+      const size_t pixel = static_cast<size_t>(image.PixelSize()), row = before.size() / 40;
+      for (size_t i = 0; i < before.size(); ++i) {
+        if (i < row || (i % row) < pixel) ASSERT_EQ(after[i], before[i]) << "edge byte " << i;
+        ASSERT_LE(std::abs(after[i] - before[i]), tolerance + 1) << i;
+      }
+      for (size_t i = 0; i < after.size(); i += pixel) {
+        const bool was_key = pixel == 1 ? before[i] == 7 : (before[i] | before[i + 1] | before[i + 2]) == 0;
+        const bool is_key = pixel == 1 ? after[i] == 7 : (after[i] | after[i + 1] | after[i + 2]) == 0;
+        if (!was_key) ASSERT_FALSE(is_key) << "pixel " << i / pixel << " became transparent";
+      }
+    }
+  }
+}
+
+// Edits of a valid file and the message each must give.
+TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
+  TPNGLoader writer;
+  const auto palette_file = SaveBytes(writer, MakeImage(TPixelFormat::Indexed8));
+  const auto rgb_file = SaveBytes(writer, MakeImage(TPixelFormat::Bgr24));
+  const auto base = SplitChunks(palette_file);
+  const size_t ihdr = FindChunk(base, "IHDR"), plte = FindChunk(base, "PLTE"), idat = FindChunk(base, "IDAT");
+  auto edit = [&](auto change) {
+    auto chunks = base;
+    change(chunks);
+    return JoinChunks(chunks);
+  };
+  auto ancillary = [](std::string type, bool bad_crc) { return Chunk{type, {1, 2, 3}, bad_crc}; };
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* message;
+  } cases[] = {
+      {"valid", palette_file, ""},
+      {"no IEND after the image data", edit([&](auto& c) { c.pop_back(); }), ""},
+      {"IDAT chunk with a bad CRC", edit([&](auto& c) { c[idat].bad_crc = true; }), "CRC error"},
+      {"ancillary chunk with a bad CRC", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("tEXt", true)); }), ""},
+      {"critical chunk with a bad CRC", edit([&](auto& c) { c[plte].bad_crc = true; }), "CRC error"},
+      {"unknown critical chunk", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("ZZZZ", false)); }),
+       "Unsupported PNG data"},
+      {"no image", edit([&](auto& c) { c.erase(c.begin(), c.end() - 1); }), "Unsupported PNG data"},
+      {"bad signature", [&] { auto f = palette_file; f[1] = 'Q'; return f; }(), "Invalid PNG header"},
+      {"IHDR of 12 bytes", edit([&](auto& c) { c[ihdr].data.pop_back(); }), "Invalid PNG data"},
+      {"colour type 5", edit([&](auto& c) { c[ihdr].data[9] = 5; }), "Invalid PNG data"},
+      {"depth 16 palette", edit([&](auto& c) { c[ihdr].data[8] = 16; }), "Invalid PNG data"},
+      {"depth 4 colour", [&] {
+         auto c = SplitChunks(rgb_file);
+         c[0].data[8] = 4;
+         return JoinChunks(c);
+       }(), "Invalid PNG data"},
+      {"interlace method 2", edit([&](auto& c) { c[ihdr].data[12] = 2; }), "Invalid PNG data"},
+      {"filter method 1", edit([&](auto& c) { c[ihdr].data[11] = 1; }), "Invalid PNG data"},
+      {"IDAT before IHDR", edit([&](auto& c) { std::swap(c[ihdr], c[idat]); }), "Invalid PNG data"},
+      {"PLTE of 257 entries", edit([&](auto& c) { c[plte].data.resize(257 * 3, 9); }), "Invalid PNG data"},
+      {"tRNS of 300 bytes reads 256",
+       edit([&](auto& c) { c.insert(c.begin() + static_cast<long>(idat), Chunk{"tRNS", std::vector<uint8_t>(300, 0)}); }), ""},
+      {"bad zlib header", edit([&](auto& c) { c[idat].data[0] = 0x79; }), "Invalid PNG data"},
+      {"Adler mismatch", edit([&](auto& c) { c[idat].data.back() ^= 0x40; }), "Adler32 error"},
+      {"corrupt deflate data", edit([&](auto& c) { c[idat].data[2] = 0xFF; c[idat].data[3] = 0xFF; }),
+       "Error in compressed data"},
+      {"chunk between IDAT chunks", edit([&](auto& c) {
+         auto& data = c[idat].data;
+         Chunk second{"IDAT", std::vector<uint8_t>(data.begin() + 20, data.end())};
+         data.resize(20);
+         c.insert(c.begin() + static_cast<long>(idat) + 1, {ancillary("tEXt", false), second});
+       }), "Invalid PNG data"},
+      {"truncated", std::vector<uint8_t>(palette_file.begin(), palette_file.begin() + 100), "Read less than expected"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadError(c.file), c.message) << c.name;
+
+  // A chunk length of 2^31 or more is refused before anything is skipped or allocated.
+  auto huge = palette_file;
+  const size_t at = 8 + 12 + 13;  // after the signature and IHDR: the next chunk's length
+  png::WriteBE32(&huge[at], 0x80000000u);
+  EXPECT_EQ(LoadError(huge), "Invalid PNG data");
+  // A huge length on the closing chunk is read through, not allocated.
+  auto huge_end = palette_file;
+  png::WriteBE32(&huge_end[huge_end.size() - 12], 0x7E000000u);
+  EXPECT_EQ(LoadError(huge_end), "CRC error");
+}
+
+TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {
+  const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
+  TPNGLoader loader;
+  auto chunks = SplitChunks(SaveBytes(loader, image));
+  const size_t idat = FindChunk(chunks, "IDAT");
+  const auto data = chunks[idat].data;
+  // Three chunks: the start, the rest of the deflate data, and the Adler-32 on its own.
+  std::vector<Chunk> split = {{"IDAT", {data.begin(), data.begin() + 3}},
+                              {"IDAT", {data.begin() + 3, data.end() - 4}},
+                              {"IDAT", {data.end() - 4, data.end()}}};
+  chunks.erase(chunks.begin() + static_cast<long>(idat));
+  chunks.insert(chunks.begin() + static_cast<long>(idat), split.begin(), split.end());
+  TLinearBitmap back;
+  LoadBytes(loader, JoinChunks(chunks), back);
+  EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+}
+
+TEST(PNGLoader, CompositeAlphaBlendsOverTheBackground) {
+  TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
+  uint8_t* p = image.Row(0);
+  const uint8_t pixels[6] = {10, 20, 30, 200, 100, 50};
+  std::copy(pixels, pixels + 6, p);
+  TLinearBitmap alpha(2, 1, TPixelFormat::Indexed8);
+  alpha.Row(0)[0] = 255;
+  alpha.Row(0)[1] = 64;
+  CompositeAlpha(image, alpha, MakeColor(255, 0, 128));  // red 255, green 0, blue 128
+  const uint8_t* q = image.Row(0);
+  EXPECT_EQ(std::vector<uint8_t>(q, q + 6),
+            (std::vector<uint8_t>{10, 20, 30, uint8_t((128 * 191 + 64 * 200) / 255), uint8_t((0 * 191 + 64 * 100) / 255),
+                                  uint8_t((255 * 191 + 64 * 50) / 255)}));
+}
