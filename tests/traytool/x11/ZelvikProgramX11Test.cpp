@@ -60,16 +60,7 @@ class ZelvikProgramX11Test : public ::testing::Test {
     ASSERT_TRUE(firstLog.contains("register autostart")) << firstLog.toStdString();
   }
 
-  bool NotaraShown(int waitMs) {
-    QDeadlineTimer deadline(waitMs);
-    do {
-      const test::ToolResult search = test::RunTool(QStringLiteral("xdotool"),
-          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Notara")});
-      if (search.ran && search.exitCode == 0 && !search.output.trimmed().isEmpty()) return true;
-      QTest::qWait(200);
-    } while (!deadline.hasExpired());
-    return false;
-  }
+  bool NotaraShown(int waitMs) { return !test::WaitForVisibleWindows(QStringLiteral("^Notara"), 0, waitMs).isEmpty(); }
 
   QTemporaryDir runtime;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
