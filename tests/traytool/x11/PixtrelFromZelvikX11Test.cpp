@@ -58,6 +58,26 @@ ColourArea FindColourOnScreen(const QColor& colour) {
   return area;
 }
 
+struct TopWindow {
+  QString id;
+  QRect geometry;
+};
+
+// Pixtrel's main window: the visible window of the process titled "Pixtrel" that is large (it
+// opens maximised), unlike the splash, which may show first.
+TopWindow WaitForMainWindow(qint64 processId, int waitMs) {
+  constexpr int kMinimumWidth = 400;
+  const QDeadlineTimer deadline(waitMs);
+  do {
+    const QStringList windows = test::WaitForVisibleWindows(QStringLiteral("^Pixtrel"), processId, 1000);
+    for (const QString& id : windows) {
+      const QRect geometry = test::WindowGeometry(id);
+      if (geometry.width() >= kMinimumWidth) return {id, geometry};
+    }
+  } while (!deadline.hasExpired());
+  return {};
+}
+
 class PixtrelFromZelvikX11Test : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -89,25 +109,21 @@ TEST_F(PixtrelFromZelvikX11Test, StartsBesideZelvikAndShowsTheFile) {
   processId_ = LaunchProgram(ZelvikProgram::Pixtrel, kZelvikDir, path, {file});
   ASSERT_GT(processId_, 0) << "Pixtrel did not start";
 
-  const QStringList windows = test::WaitForVisibleWindows(QStringLiteral("^Pixtrel"), processId_, 30000);
-  ASSERT_FALSE(windows.isEmpty()) << "no Pixtrel window appeared (is xdotool installed?)";
-  // The main window is the largest of the program's windows (the splash may still be up).
-  QRect mainWindow;
-  for (const QString& id : windows) {
-    const QRect geometry = test::WindowGeometry(id);
-    if (qint64(geometry.width()) * geometry.height() > qint64(mainWindow.width()) * mainWindow.height())
-      mainWindow = geometry;
-  }
-  EXPECT_GE(mainWindow.width(), 400) << "the main window opens maximised";
+  const TopWindow mainWindow = WaitForMainWindow(processId_, 30000);
+  ASSERT_FALSE(mainWindow.id.isEmpty()) << "no Pixtrel main window appeared (is xdotool installed?)";
 
-  // The document window paints the file once start-up has opened it.
+  // The document window paints the file once start-up has opened it. Other tests may put their
+  // windows on the same display: the main window is raised before each look.
+  const qsizetype wholeImage = qsizetype(kImageSize.width()) * kImageSize.height();
   ColourArea shown;
   QDeadlineTimer deadline(30000);
-  while ((shown = FindColourOnScreen(kImageColour)).pixels < kImageSize.width() * kImageSize.height() &&
-         !deadline.hasExpired())
+  do {
+    test::RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), mainWindow.id});
     QTest::qWait(200);
-  EXPECT_GE(shown.pixels, kImageSize.width() * kImageSize.height()) << "the file's pixels never showed";
-  EXPECT_TRUE(mainWindow.contains(shown.bounds)) << "the image shows outside Pixtrel's main window";
+    shown = FindColourOnScreen(kImageColour);
+  } while (shown.pixels < wholeImage && !deadline.hasExpired());
+  ASSERT_GE(shown.pixels, wholeImage) << "the file's pixels never showed";
+  EXPECT_TRUE(mainWindow.geometry.contains(shown.bounds)) << "the image shows outside Pixtrel's main window";
   EXPECT_TRUE(ProcessAlive(processId_));
 }
 
