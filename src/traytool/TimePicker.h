@@ -14,13 +14,13 @@ namespace zelvik {
 class TTimePicker : public QTimeEdit {
   Q_OBJECT
 
- public:
+public:
   explicit TTimePicker(const QTime& time, QWidget* parent = nullptr);
 
- protected:
+protected:
   void keyPressEvent(QKeyEvent* event) override;
 
- private:
+private:
   bool WholeTextSelected() const;
 
   // The last digit completed a field and moved on to the next one.

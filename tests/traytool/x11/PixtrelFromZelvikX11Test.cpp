@@ -79,7 +79,7 @@ TopWindow WaitForMainWindow(qint64 processId, int waitMs) {
 }
 
 class PixtrelFromZelvikX11Test : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     if (processId_ <= 0) return;
     // Only the process this test started, by its id: first asked to end, then forced.
