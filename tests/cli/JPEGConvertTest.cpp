@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/jpeg/JPEGTestSupport.h"
+#include "support/RunTool.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
@@ -12,8 +13,8 @@ namespace {
 using test::JPEGFixture;
 using test::PackedPixels;
 
-test::TToolResult Convert(const std::string& in, const std::string& out) {
-  return test::RunToolWithStatus({std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli", "convert", in, out}, true);
+testing::TToolResult Convert(const std::string& in, const std::string& out) {
+  return testing::RunToolWithStatus({std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli", "convert", in, out}, true);
 }
 
 double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -70,7 +71,7 @@ TEST(JPEGConvertErrors, DamagedJPEGFailsWithTheCodecMessage) {
   file.resize(file.size() / 2);
   const std::string damaged = folder.File("damaged.jpg");
   test::WriteFileBytes(damaged, file);
-  const test::TToolResult result = Convert(damaged, folder.File("out.bmp"));
+  const testing::TToolResult result = Convert(damaged, folder.File("out.bmp"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output.rfind("JPEG error #", 0), 0u) << result.output;
 }

@@ -8,6 +8,7 @@
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "image/PixelConversion.h"
 
 namespace pixtrel {
@@ -18,9 +19,6 @@ constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitFields = 3;
-// Run-length data can describe a huge image in a few bytes. Images beyond this allowance plus
-// 1024 pixels per compressed byte are refused before anything is allocated.
-constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 constexpr int32_t kColorTableEntrySize = 4;
 
 [[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
@@ -127,9 +125,8 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
   if (available < 0) RaiseInvalidSize();
   if (IsRunLength(layout)) {
-    if (int64_t{layout.width} * layout.height > kRunLengthPixelAllowance + available * 1024) {
-      RaiseInvalidSize();
-    }
+    // A few codes may describe a huge image: the load limits refuse it before allocating.
+    if (!DeclaredPixelsFit(int64_t{layout.width} * layout.height, available)) RaiseInvalidSize();
   } else if (layout.row_size > available / layout.height) {
     // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes
     // times 2^31 rows would wrap even 64 bits.
@@ -217,6 +214,7 @@ void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) 
   const TDibLayout layout = ParseLayout(data, length);
   result.Release();
   const bool indexed_result = layout.bits == 8;
+  CheckPixelLimit(int64_t{layout.width} * layout.height);
   // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
   if (!indexed_result && int64_t{layout.width} * layout.height * 3 > MaxBitmapBytes) {
     throw ELinearBitmap("Out of memory");
