@@ -45,7 +45,7 @@ void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitm
     stream.Read(row.data(), static_cast<int32_t>(info.rowSize));
     switch (info.bitsPerPixel) {
       case 16: bmp::Convert16BitRow(row.data(), info.bitFields, width, dest); break;
-      case 32: bmp::Convert32BitRow(row.data(), width, dest); break;
+      case 32: bmp::Convert32BitRow(row.data(), info.bitFields, width, dest); break;
       default: bmp::UnpackIndexRow(row.data(), info.bitsPerPixel, width, dest); break;
     }
   }

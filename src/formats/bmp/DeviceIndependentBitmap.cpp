@@ -147,22 +147,14 @@ TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
 
 // Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
 void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
-  if (layout.bits == 32 && layout.compression == kCompressionNone) {
-    bmp::Convert32BitRow(in, layout.width, out);
-    return;
-  }
   const bmp::TBitFields fields =
-      bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
-  if (layout.bits == 16) {
+      layout.bits == 32 && layout.compression == kCompressionNone
+          ? bmp::TBitFields::Default888()
+          : bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
+  if (layout.bits == 16)
     bmp::Convert16BitRow(in, fields, layout.width, out);
-    return;
-  }
-  for (int32_t x = 0; x < layout.width; ++x, in += 4, out += 3) {
-    const uint32_t pixel = ReadLE32(in);
-    out[0] = fields.blue.Extract(pixel);
-    out[1] = fields.green.Extract(pixel);
-    out[2] = fields.red.Extract(pixel);
-  }
+  else
+    bmp::Convert32BitRow(in, fields, layout.width, out);
 }
 
 // Palette images: one index byte per pixel into an Indexed8 bitmap.
