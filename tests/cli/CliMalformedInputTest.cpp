@@ -102,3 +102,12 @@ TEST(CliMalformedInput, WideHeadersFailClearlyInLittleMemory) {
   const TOutcome valid = RunCli({"info", (kPNGCorpus / "magick_png8.png").string()}, -1, rlim_t{64} << 20);
   EXPECT_EQ(valid.exitCode, 0) << valid.err;
 }
+
+// A valid image too large for the address space: "Out of memory", whichever allocation fails
+// (the image's, or its interlace pass buffers' through std::bad_alloc).
+TEST(CliMalformedInput, RunningOutOfMemoryIsReportedAsSuch) {
+  const std::string file = std::string(PIXTREL_TEST_DATA) + "/png/interlaced_black_3000.png";
+  const TOutcome outcome = RunCli({"info", file}, -1, rlim_t{50} << 20);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, file + ": Out of memory\n");
+}

@@ -73,7 +73,7 @@ TEST(JPEGConvertErrors, DamagedJPEGFailsWithTheCodecMessage) {
   test::WriteFileBytes(damaged, file);
   const testing::TToolResult result = Convert(damaged, folder.File("out.bmp"));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output.rfind("JPEG error #", 0), 0u) << result.output;
+  EXPECT_EQ(result.output.rfind(damaged + ": JPEG error #", 0), 0u) << result.output;
 }
 
 }  // namespace

@@ -20,6 +20,24 @@ def png(width, height, depth, colour, *chunks):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + b"".join(chunks)
 
 
+def png_interlaced(width, height, data):
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data, 9)) +
+            chunk(b"IEND", b""))
+
+
+def adam7_size(width, height, channels):
+    """Bytes of the filtered data of an interlaced image: every pass's rows with their filter byte."""
+    total = 0
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+                           (0, 1, 1, 2)):
+        columns = (width - x0 + dx - 1) // dx
+        rows = (height - y0 + dy - 1) // dy
+        if columns and rows:
+            total += rows * (1 + columns * channels)
+    return total
+
+
 def write(target, name, data):
     folder = os.path.join(HERE, target)
     os.makedirs(folder, exist_ok=True)
@@ -44,3 +62,8 @@ write("PNGLoaderFuzz", "wide_grey_3rows.png",
 # Image data that ends after its first row.
 write("PNGLoaderFuzz", "short_idat.png",
       png(4, 4, 8, 0, chunk(b"IDAT", zlib.compress(b"\0\x10\x20\x30\x40", 9)), IEND))
+
+# A valid interlaced image of 3000 x 3000 black pixels in 27 KB: loading it needs its pass buffers
+# besides the image, which a small address space cannot hold ("Out of memory", never a crash).
+write(os.path.join("..", "png"), "interlaced_black_3000.png",
+      png_interlaced(3000, 3000, bytes(adam7_size(3000, 3000, 3))))
