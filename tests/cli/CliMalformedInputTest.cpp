@@ -68,12 +68,17 @@ TOutcome RunCli(const std::vector<std::string>& args, int heapFill, rlim_t addre
 
 }  // namespace
 
-// Every malformed PNG of the corpus converts to the same bytes, or fails with the same message,
-// whatever the allocator fills fresh memory with.
+// Every file of the image readers' corpora (malformed ones among them) converts to the same
+// bytes, or fails with the same message, whatever the allocator fills fresh memory with.
 TEST(CliMalformedInput, ResultsDoNotDependOnTheHeapsContents) {
   TempDir temp;
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(kPNGCorpus)) {
+  const fs::path data(PIXTREL_TEST_DATA);
+  std::vector<fs::path> paths;
+  for (const fs::path& folder : {kPNGCorpus, data / "fuzz" / "BMPFuzz", data / "fuzz" / "JPEGLoadFuzz", data / "bmp" / "bad"})
+    for (const auto& entry : fs::directory_iterator(folder)) paths.push_back(entry.path());
+  for (const fs::path& path : paths) {
+    const fs::directory_entry entry(path);
     ++files;
     std::vector<std::pair<TOutcome, std::vector<uint8_t>>> results;
     for (int fill : {0, 85, 170}) {
@@ -87,7 +92,7 @@ TEST(CliMalformedInput, ResultsDoNotDependOnTheHeapsContents) {
       EXPECT_TRUE(results[i].second == results[0].second) << entry.path() << " differs under heap fills";
     }
   }
-  EXPECT_GT(files, 10);
+  EXPECT_GT(files, 50);
 }
 
 // Headers of half a gigapixel over 68 bytes: refused as invalid, never "std::bad_alloc", with the
