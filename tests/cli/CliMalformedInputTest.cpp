@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildKind.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,7 @@ TEST(CliMalformedInput, ResultsDoNotDependOnTheHeapsContents) {
 // Headers of half a gigapixel over 68 bytes: refused as invalid, never "std::bad_alloc", with the
 // address space limited to 64 MB.
 TEST(CliMalformedInput, WideHeadersFailClearlyInLittleMemory) {
+  if (pixtrel::testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space to start";
   for (const char* name : {"wide_rgba16.png", "wide_grey_3rows.png"}) {
     const TOutcome outcome = RunCli({"info", (kPNGCorpus / name).string()}, -1, rlim_t{64} << 20);
     EXPECT_EQ(outcome.exitCode, 1) << name;
@@ -111,6 +113,7 @@ TEST(CliMalformedInput, WideHeadersFailClearlyInLittleMemory) {
 // A valid image too large for the address space: "Out of memory", whichever allocation fails
 // (the image's, or its interlace pass buffers' through std::bad_alloc).
 TEST(CliMalformedInput, RunningOutOfMemoryIsReportedAsSuch) {
+  if (pixtrel::testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space to start";
   const std::string file = std::string(PIXTREL_TEST_DATA) + "/png/interlaced_black_3000.png";
   const TOutcome outcome = RunCli({"info", file}, -1, rlim_t{50} << 20);
   EXPECT_EQ(outcome.exitCode, 1);

@@ -13,6 +13,7 @@
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemStream.h"
+#include "support/BuildKind.h"
 #include "support/Files.h"
 
 namespace fs = std::filesystem;
@@ -446,6 +447,7 @@ std::vector<uint8_t> ZlibOfZeros(uint64_t count) {
 // The load limits refuse headers their data cannot describe, not large images: a 2-gigapixel
 // grey image of zeros, 13 MB of compressed data, still loads.
 TEST(PNGLoader, HugeImageWithItsDataStillLoads) {
+  if (!pixtrel::testing::kOptimisedBuild) GTEST_SKIP() << "decoding 2 GB takes minutes in this build";
   constexpr uint32_t kSide = 46000;
   uint8_t header[13] = {};
   png::WriteBE32(header, kSide);
