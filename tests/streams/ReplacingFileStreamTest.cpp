@@ -63,6 +63,23 @@ TEST_F(ReplacingFileStreamTest, AnUnfinishedSaveLeavesTheOriginalAndNoTrace) {
   EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
+// The new version keeps the old one's group where the user may give it (root may give any).
+TEST_F(ReplacingFileStreamTest, TheTargetsGroupIsKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file a group it does not belong to";
+  const std::string path = dir.File("shared.bin");
+  WriteFileText(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), 65534), 0);
+  {
+    TReplacingFileStream file(path);
+    file.Write("new", 3);
+    file.Finish();
+  }
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(ReadFileText(path), "new");
+}
+
 TEST_F(ReplacingFileStreamTest, NewFilesGetTheUsualPermissions) {
   const mode_t mask = ::umask(027);
   const std::string path = dir.File("new.bin");
