@@ -309,15 +309,14 @@ private:
     }
   }
 
-  // Reads a filter byte and its row into Row. The buffer grows with the data actually
-  // decompressed, in pieces the decompressor's 32-bit counts can carry, so a header's width
-  // alone never sizes it.
+  // Reads a filter byte and its row (Size bytes, the same for every row of a pass) into Row.
+  // The buffer grows with the data actually decompressed, in pieces the decompressor's 32-bit
+  // counts can carry, so a header's width alone never sizes it.
   static void ReadFilteredRow(TDeflateStream& inflate, std::vector<uint8_t>& row, uint64_t size) {
     constexpr uint64_t kPiece = uint64_t{1} << 16;
-    row.clear();
     for (uint64_t done = 0; done < size;) {
       const uint64_t piece = std::min(kPiece, size - done);
-      row.resize(done + piece);
+      if (row.size() < done + piece) row.resize(done + piece);
       inflate.Read(row.data() + done, static_cast<int32_t>(piece));  // short data raises
       done += piece;
     }
