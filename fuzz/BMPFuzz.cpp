@@ -6,7 +6,15 @@
 #include "formats/bmp/BMPLoader.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "streams/MemBlockStream.h"
+
+// Images of up to 4 megapixels: enough for every path of the reader, and every input is refused
+// or read within a few tens of megabytes, so the fuzzer's memory limit never trips on a header.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  pixtrel::SetLoadLimits({int64_t{1} << 22, pixtrel::kDefaultLoadLimits.MaxPixelsPerInputByte});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;

@@ -4,26 +4,14 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/jpeg/JPEGDecompressor.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "formats/jpeg/JPEGMetadata.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "streams/MemStream.h"
 
 namespace {
-
-// Larger images are legal but only cost the fuzzer memory and time.
-constexpr int64_t kMaxFuzzPixels = 4 * 1024 * 1024;
-
-bool HeaderIsSmall(const uint8_t* data, size_t size) {
-  try {
-    pixtrel::TJPEGDecompressor header(data, size);
-    return int64_t{header.FullWidth()} * header.FullHeight() <= kMaxFuzzPixels;
-  } catch (const pixtrel::Exception&) {
-    return false;
-  }
-}
 
 void Load(const uint8_t* data, size_t size, int32_t max_size) {
   pixtrel::TJPEGLoader loader;
@@ -52,10 +40,16 @@ void ReadMetadata(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// Images of up to 4 megapixels: enough for every path of the reader, and every input is refused
+// or read within a few tens of megabytes, so the fuzzer's memory limit never trips on a header.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  pixtrel::SetLoadLimits({int64_t{1} << 22, pixtrel::kDefaultLoadLimits.MaxPixelsPerInputByte});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1024 * 1024) return 0;
   ReadMetadata(data, size);
-  if (!HeaderIsSmall(data, size)) return 0;
   Load(data, size, INT32_MAX);
   Load(data, size, 8);  // the 1/8 preview with the fast transform
   return 0;

@@ -5,23 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/ByteOrder.h"
 #include "base/Exceptions.h"
 #include "formats/bmp/DeviceIndependentBitmap.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 
 using namespace pixtrel;
 
-// Blocks that declare more pixels than this are skipped: run-length data may legally describe
-// millions of pixels in a few bytes, and decoding them only slows the search. The size limits
-// themselves are covered by the unit tests.
-constexpr int64_t kMaxFuzzPixels = int64_t{1} << 16;
+// Images of up to 64 kilopixels: run-length data may legally describe millions of pixels in a few
+// bytes, and decoding them only slows the search; the reader refuses larger ones at the header.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetLoadLimits({int64_t{1} << 16, kDefaultLoadLimits.MaxPixelsPerInputByte});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size >= 12) {
-    const int64_t pixels = int64_t{ReadLE32Signed(data + 4)} * ReadLE32Signed(data + 8);
-    if (pixels > kMaxFuzzPixels || pixels < -kMaxFuzzPixels) return 0;
-  }
   TLinearBitmap bitmap;
   try {
     LoadFromDIB(bitmap, data, size);

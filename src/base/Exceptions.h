@@ -10,13 +10,18 @@ namespace pixtrel {
 // Base of all errors of the program: a plain message.
 class Exception : public std::exception {
 public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
+  explicit Exception(std::string message, std::string detail = {})
+      : message_(std::move(message)), detail_(std::move(detail)) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
+  // What a library said about the failure, in its own words, for front ends with room for it
+  // (pixtrel-cli); empty for most errors.
+  const std::string& Detail() const noexcept { return detail_; }
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
 private:
   std::string message_;
+  std::string detail_;
 };
 
 #define PIXTREL_EXCEPTION_CLASS(Name, Base)                                   \

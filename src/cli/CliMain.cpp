@@ -2,9 +2,11 @@
 // other tools. Exit code 0 on success; on any error the message goes to stderr and the code is 1.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "cli/Commands.h"
 
 using namespace pixtrel::cli;
@@ -31,12 +33,12 @@ int main(int argc, char** argv) {
   }
   const std::string name = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (name == "help" || name == "--help" || name == "-h") {
+    PrintUsage(std::cout);
+    return 0;
+  }
   const CliCommand* command = FindCommand(name);
   if (command == nullptr || command->handler == nullptr) {
-    if (name == "help") {
-      PrintUsage(std::cout);
-      return 0;
-    }
     std::cerr << "pixtrel-cli: unknown command \"" << name << "\"\n";
     PrintUsage(std::cerr);
     return 1;
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "pixtrel-cli " << name << ": " << e.message << "\nusage: pixtrel-cli "
               << command->usage << "\n";
+  } catch (const pixtrel::Exception& e) {
+    // The library's own words follow the message when it gave any.
+    std::cerr << e.Message() << (e.Detail().empty() ? "" : " - " + e.Detail()) << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "Out of memory\n";
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
   } catch (...) {

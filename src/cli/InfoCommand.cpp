@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/ImageFiles.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 
@@ -25,7 +26,7 @@ int InfoCommand(std::span<const std::string> args) {
   if (args.size() != 1) throw UsageError{"expected one file name"};
   BitmapLoaders();
   TLinearBitmap bitmap;
-  bitmap.LoadFromFile(args[0]);
+  LoadImageFile(args[0], bitmap);
   std::cout << bitmap.Width() << "x" << bitmap.Height() << " " << PixelFormatName(bitmap.PixelFormat())
             << "\n";
   return 0;

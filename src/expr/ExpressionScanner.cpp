@@ -1,6 +1,10 @@
 #include "expr/ExpressionScanner.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +53,18 @@ bool TryPlainInteger(std::string_view literal, long double& value) {
   return true;
 }
 
+// from_chars calls a literal out of range when it underflows to a subnormal value, which the
+// type holds (1e-4940 in 80 bits): such a literal is read in the C locale instead. A literal that
+// overflows or underflows to zero stays refused.
+bool TrySubnormal(const std::string& literal, long double& value) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (cLocale == locale_t{}) return false;
+  const long double read = strtold_l(literal.c_str(), nullptr, cLocale);
+  if (read == 0 || !std::isfinite(read)) return false;
+  value = read;
+  return true;
+}
+
 // Decimal literal: optional "-", digits, optional fraction, optional exponent. The first ","
 // stands for the decimal point. from_chars is locale-free and rejects "-", "." and "1e" alone.
 bool TryDecimal(std::string literal, long double& value) {
@@ -56,7 +72,9 @@ bool TryDecimal(std::string literal, long double& value) {
   if (comma != std::string::npos) literal[comma] = '.';
   const char* last = literal.data() + literal.size();
   const auto result = std::from_chars(literal.data(), last, value, std::chars_format::general);
-  return result.ec == std::errc() && result.ptr == last;
+  if (result.ptr != last) return false;
+  if (result.ec == std::errc::result_out_of_range) return TrySubnormal(literal, value);
+  return result.ec == std::errc();
 }
 
 }  // namespace

@@ -83,11 +83,12 @@ TEST_F(CliTest, InfoPrintsSizeAndPixelFormat) {
 }
 
 TEST_F(CliTest, ErrorsGoToStderrWithExitCode1) {
-  const struct { std::vector<std::string> args; const char* message; } cases[] = {
-      {{"info", kData + "bad/two_planes.bmp"}, "Unsupported file format\n"},
-      {{"info", kData + "bad/truncated_pixels.bmp"}, "Read less than expected\n"},
-      {{"info", kData + "good/pil_rgb24.ppm"}, "Unsupported file format: PPM\n"},
-      {{"convert", kData + "good/pil_rgb24.bmp", folder_ + "/out.xyz"}, "Unsupported file format: XYZ\n"},
+  const struct { std::vector<std::string> args; std::string message; } cases[] = {
+      {{"info", kData + "bad/two_planes.bmp"}, kData + "bad/two_planes.bmp: Unsupported file format\n"},
+      {{"info", kData + "bad/truncated_pixels.bmp"}, kData + "bad/truncated_pixels.bmp: Read less than expected\n"},
+      {{"info", kData + "good/pil_rgb24.ppm"}, kData + "good/pil_rgb24.ppm: Unsupported file format: PPM\n"},
+      {{"convert", kData + "good/pil_rgb24.bmp", folder_ + "/out.xyz"},
+       folder_ + "/out.xyz: Unsupported file format: XYZ\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCli(c.args);
@@ -109,6 +110,45 @@ TEST_F(CliTest, ErrorsGoToStderrWithExitCode1) {
   closedir(dir);
 }
 
+// Messages a user can act on: each names its file and says what is wrong; a library's own
+// description follows the message; content of another format than the name says is named.
+TEST_F(CliTest, MessagesNameTheFileAndWhatIsWrong) {
+  const std::string png = std::string(PIXTREL_TEST_DATA) + "/fuzz/PNGLoaderFuzz/magick_png8.png";
+  const std::string pngAsBmp = folder_ + "/picture.bmp", pngAsJpeg = folder_ + "/picture.jpg";
+  const std::string noExtension = folder_ + "/picture", folder = folder_ + "/pictures.png";
+  const std::string cutJpeg = folder_ + "/cut.jpg";
+  const std::string png_bytes = pixtrel::testing::ReadFileText(png);
+  for (const std::string& copy : {pngAsBmp, pngAsJpeg, noExtension}) std::ofstream(copy, std::ios::binary) << png_bytes;
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string jpeg = pixtrel::testing::ReadFileText(std::string(PIXTREL_TEST_DATA) + "/jpeg/colour.jpg");
+  std::ofstream(cutJpeg, std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
+  const struct { std::vector<std::string> args; std::string message; } cases[] = {
+      {{"info", pngAsBmp}, pngAsBmp + ": Unsupported file format (the file holds PNG data)\n"},
+      {{"info", pngAsJpeg},
+       pngAsJpeg + ": JPEG error #53 (the file holds PNG data) - Not a JPEG file: starts with 0x89 0x50\n"},
+      {{"info", cutJpeg}, cutJpeg + ": JPEG error #117 - Corrupt JPEG data: premature end of data segment\n"},
+      {{"info", noExtension}, noExtension + ": Unsupported file format: the name has no extension to choose the format by\n"},
+      {{"info", folder}, folder + ": Unsupported file format: a folder, not a file\n"},
+      {{"convert", png, noExtension + "2"},
+       noExtension + "2: Unsupported file format: the name has no extension to choose the format by\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args[1];
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+// Help is asked for in three ways; each prints the usage and succeeds.
+TEST_F(CliTest, HelpPrintsTheUsage) {
+  for (const char* ask : {"help", "--help", "-h"}) {
+    const TRun run = RunCli({ask});
+    EXPECT_EQ(run.exitCode, 0) << ask;
+    EXPECT_EQ(run.out.rfind("usage: pixtrel-cli COMMAND", 0), 0u) << ask;
+    EXPECT_EQ(run.err, "") << ask;
+  }
+}
+
 TEST_F(CliTest, ConvertRoundTripsEveryCorpusFile) {
   DIR* dir = opendir((kData + "good").c_str());
   ASSERT_NE(dir, nullptr);
@@ -124,7 +164,7 @@ TEST_F(CliTest, ConvertRoundTripsEveryCorpusFile) {
     ++converted;
   }
   closedir(dir);
-  EXPECT_EQ(converted, 23);
+  EXPECT_EQ(converted, 28);
 }
 
 TEST_F(CliTest, FailedConvertLeavesAnExistingOutputByteIdentical) {

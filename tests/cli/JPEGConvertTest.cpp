@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/jpeg/JPEGTestSupport.h"
+#include "support/RunTool.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
@@ -32,7 +33,7 @@ protected:
       GTEST_SKIP() << GetParam() << " has no loader in this build";
     }
   }
-  testing::TempDir folder_;
+  test::TempDir folder_;
 };
 
 // JPEG to the other format is lossless after decoding: it must hold djpeg's pixels. Back to
@@ -65,14 +66,14 @@ TEST_P(JPEGConvert, ThereAndBack) {
 INSTANTIATE_TEST_SUITE_P(Formats, JPEGConvert, ::testing::Values("bmp", "png"));
 
 TEST(JPEGConvertErrors, DamagedJPEGFailsWithTheCodecMessage) {
-  testing::TempDir folder;
-  std::vector<uint8_t> file = testing::ReadFileBytes(JPEGFixture("colour.jpg"));
+  test::TempDir folder;
+  std::vector<uint8_t> file = test::ReadFileBytes(JPEGFixture("colour.jpg"));
   file.resize(file.size() / 2);
   const std::string damaged = folder.File("damaged.jpg");
-  testing::WriteFileBytes(damaged, file);
+  test::WriteFileBytes(damaged, file);
   const testing::TToolResult result = Convert(damaged, folder.File("out.bmp"));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output.rfind("JPEG error #", 0), 0u) << result.output;
+  EXPECT_EQ(result.output.rfind(damaged + ": JPEG error #", 0), 0u) << result.output;
 }
 
 }  // namespace

@@ -343,3 +343,16 @@ TEST(ExpressionEval, RegisteredSymbolicFunctionsReachEveryTable) {
   EXPECT_EQ(got.position, 10);
   EXPECT_EQ(Evaluate("test.diff 1", later).message, "( expected");
 }
+
+// Every literal the 80-bit type holds is read, its subnormals included; beyond them a literal is
+// refused as before.
+TEST(ExpressionEval, SubnormalLiteralsAreRead) {
+  TSymbolTable table;
+  for (const auto& [text, value] : {std::pair{"1e-4940", 1e-4940L}, std::pair{"-3,5e-4945", -3.5e-4945L},
+                                    std::pair{"1e-4950", 1e-4950L}}) {
+    const Outcome got = Evaluate(text, table);
+    EXPECT_FALSE(got.failed) << text << ": " << got.message;
+    EXPECT_EQ(got.value, value) << text;
+  }
+  for (const char* text : {"1e-5000", "1e5000"}) EXPECT_TRUE(Evaluate(text, table).failed) << text;
+}

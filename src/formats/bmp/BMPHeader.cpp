@@ -138,6 +138,7 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
   info.rowSize = PaddedRowSize(info.width, info.bitsPerPixel);
 
   int64_t tableOffset = start + 14 + headerSize;
+  if (info.bitsPerPixel == 32) info.bitFields = TBitFields::Default888();
   if (info.compression == kBitFields) {
     // The three masks follow the 40-byte header; later headers hold them at the same place.
     uint8_t masks[12];

@@ -24,7 +24,7 @@ struct TBMPInfo {
   uint32_t compression = kUncompressed;
   int64_t pixelOffset = 0;   // from the start of the BMP data
   int64_t rowSize = 0;       // bytes per stored row of uncompressed data
-  TBitFields bitFields = TBitFields::Default555();  // 16-bit pixels
+  TBitFields bitFields = TBitFields::Default555();  // 16- and 32-bit pixels
   TPalette palette{};        // the colour table, entries after it black
   bool IsIndexed() const { return bitsPerPixel <= 8; }
 };

@@ -8,6 +8,7 @@
 #include "formats/bmp/BMPPixels.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {
@@ -15,11 +16,6 @@ namespace pixtrel {
 namespace {
 
 using bmp::TBMPInfo;
-
-// RLE data can describe a huge image in a few bytes (runs of 255 pixels, deltas, an early
-// end of bitmap). Images beyond this allowance plus 1024 pixels per compressed byte are
-// refused before anything is allocated.
-constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 
 void SeekToPixels(TSeekableStream& stream, int64_t start, const TBMPInfo& info) {
   const int64_t offset = start + info.pixelOffset;
@@ -49,14 +45,16 @@ void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitm
     stream.Read(row.data(), static_cast<int32_t>(info.rowSize));
     switch (info.bitsPerPixel) {
       case 16: bmp::Convert16BitRow(row.data(), info.bitFields, width, dest); break;
-      case 32: bmp::Convert32BitRow(row.data(), width, dest); break;
+      case 32: bmp::Convert32BitRow(row.data(), info.bitFields, width, dest); break;
       default: bmp::UnpackIndexRow(row.data(), info.bitsPerPixel, width, dest); break;
     }
   }
 }
 
+// RLE data can describe a huge image in a few bytes (runs of 255 pixels, deltas, an early
+// end of bitmap): the load limits refuse such a header before anything is allocated.
 void RefuseRunLengthBomb(TSeekableStream& stream, const TBMPInfo& info) {
-  if (int64_t{info.width} * info.height > kRunLengthPixelAllowance + int64_t{stream.Available()} * 1024)
+  if (!DeclaredPixelsFit(int64_t{info.width} * info.height, stream.Available()))
     throw Exception("Unsupported file format");
 }
 
@@ -80,6 +78,7 @@ void ReadImage(TSeekableStream& stream, TLinearBitmap& bitmap) {
     RefuseRunLengthBomb(stream, info);
   else
     RequireStreamHolds(stream, info.rowSize * info.height);
+  CheckPixelLimit(int64_t{info.width} * info.height);
   bitmap.Allocate(info.width, info.height, info.IsIndexed() ? TPixelFormat::Indexed8 : TPixelFormat::Bgr24);
   if (info.IsIndexed()) std::memcpy(bitmap.Palette(), info.palette.data(), sizeof(TPalette));
   if (runLength)

@@ -45,6 +45,12 @@ TBitFields TBitFields::FromMasks(uint32_t red, uint32_t green, uint32_t blue) {
 
 TBitFields TBitFields::Default555() { return FromMasks(0x7C00, 0x03E0, 0x001F); }
 
+TBitFields TBitFields::Default888() { return FromMasks(0x00FF0000, 0x0000FF00, 0x000000FF); }
+
+bool TBitFields::IsDefault888() const {
+  return red.shift == 16 && red.bits == 8 && green.shift == 8 && green.bits == 8 && blue.shift == 0 && blue.bits == 8;
+}
+
 void Convert16BitRow(const uint8_t* source, const TBitFields& fields, int32_t width, uint8_t* dest) {
   for (int32_t x = 0; x < width; ++x, source += 2, dest += 3) {
     const uint32_t pixel = static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8);
@@ -54,11 +60,21 @@ void Convert16BitRow(const uint8_t* source, const TBitFields& fields, int32_t wi
   }
 }
 
-void Convert32BitRow(const uint8_t* source, int32_t width, uint8_t* dest) {
+void Convert32BitRow(const uint8_t* source, const TBitFields& fields, int32_t width, uint8_t* dest) {
+  if (fields.IsDefault888()) {  // the usual layout: the bytes are the channels
+    for (int32_t x = 0; x < width; ++x, source += 4, dest += 3) {
+      dest[0] = source[0];
+      dest[1] = source[1];
+      dest[2] = source[2];
+    }
+    return;
+  }
   for (int32_t x = 0; x < width; ++x, source += 4, dest += 3) {
-    dest[0] = source[0];
-    dest[1] = source[1];
-    dest[2] = source[2];
+    const uint32_t pixel = static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
+                           (static_cast<uint32_t>(source[2]) << 16) | (static_cast<uint32_t>(source[3]) << 24);
+    dest[0] = fields.blue.Extract(pixel);
+    dest[1] = fields.green.Extract(pixel);
+    dest[2] = fields.red.Extract(pixel);
   }
 }
 

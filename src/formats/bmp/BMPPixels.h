@@ -24,13 +24,15 @@ struct TBitFields {
   TChannelMask red, green, blue;
   static TBitFields FromMasks(uint32_t red, uint32_t green, uint32_t blue);
   static TBitFields Default555();
+  static TBitFields Default888();  // 32-bit pixels without masks: blue lowest, the top byte unused
+  bool IsDefault888() const;
 };
 
 // 16-bit little-endian pixels to blue, green, red triples.
 void Convert16BitRow(const uint8_t* source, const TBitFields& fields, int32_t width, uint8_t* dest);
 
-// 32-bit blue, green, red, x pixels to blue, green, red triples (the fourth byte is dropped).
-void Convert32BitRow(const uint8_t* source, int32_t width, uint8_t* dest);
+// 32-bit little-endian pixels to blue, green, red triples; each channel by its mask.
+void Convert32BitRow(const uint8_t* source, const TBitFields& fields, int32_t width, uint8_t* dest);
 
 // Gives the destination row (Width index bytes) of a row counted in file order, 0 first.
 using TRowTarget = std::function<uint8_t*(int32_t fileRow)>;

@@ -8,6 +8,7 @@
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "image/PixelConversion.h"
 
 namespace pixtrel {
@@ -18,9 +19,6 @@ constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitFields = 3;
-// Run-length data can describe a huge image in a few bytes. Images beyond this allowance plus
-// 1024 pixels per compressed byte are refused before anything is allocated.
-constexpr int64_t kRunLengthPixelAllowance = int64_t{16} << 20;
 constexpr int32_t kColorTableEntrySize = 4;
 
 [[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
@@ -127,9 +125,8 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
   if (available < 0) RaiseInvalidSize();
   if (IsRunLength(layout)) {
-    if (int64_t{layout.width} * layout.height > kRunLengthPixelAllowance + available * 1024) {
-      RaiseInvalidSize();
-    }
+    // A few codes may describe a huge image: the load limits refuse it before allocating.
+    if (!DeclaredPixelsFit(int64_t{layout.width} * layout.height, available)) RaiseInvalidSize();
   } else if (layout.row_size > available / layout.height) {
     // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes
     // times 2^31 rows would wrap even 64 bits.
@@ -150,22 +147,14 @@ TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
 
 // Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
 void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
-  if (layout.bits == 32 && layout.compression == kCompressionNone) {
-    bmp::Convert32BitRow(in, layout.width, out);
-    return;
-  }
   const bmp::TBitFields fields =
-      bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
-  if (layout.bits == 16) {
+      layout.bits == 32 && layout.compression == kCompressionNone
+          ? bmp::TBitFields::Default888()
+          : bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
+  if (layout.bits == 16)
     bmp::Convert16BitRow(in, fields, layout.width, out);
-    return;
-  }
-  for (int32_t x = 0; x < layout.width; ++x, in += 4, out += 3) {
-    const uint32_t pixel = ReadLE32(in);
-    out[0] = fields.blue.Extract(pixel);
-    out[1] = fields.green.Extract(pixel);
-    out[2] = fields.red.Extract(pixel);
-  }
+  else
+    bmp::Convert32BitRow(in, fields, layout.width, out);
 }
 
 // Palette images: one index byte per pixel into an Indexed8 bitmap.
@@ -217,6 +206,7 @@ void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) 
   const TDibLayout layout = ParseLayout(data, length);
   result.Release();
   const bool indexed_result = layout.bits == 8;
+  CheckPixelLimit(int64_t{layout.width} * layout.height);
   // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
   if (!indexed_result && int64_t{layout.width} * layout.height * 3 > MaxBitmapBytes) {
     throw ELinearBitmap("Out of memory");

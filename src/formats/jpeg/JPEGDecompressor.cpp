@@ -4,14 +4,22 @@
 
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 
 namespace pixtrel {
 namespace {
 
 // libjpeg's own working memory (progressive coefficient buffers, row buffers). The output image
 // is bounded by the image model; this keeps a small file that declares a huge progressive image
-// from asking for many gigabytes before a single scan has been checked.
+// from asking for many gigabytes before a single scan has been checked. Lower load limits lower
+// it too: 16 bytes a pixel hold the coefficients of four full-resolution components.
 constexpr long kMaxDecoderMemory = 2047L * 1024 * 1024;
+constexpr long kDecoderBytesPerPixel = 16;
+
+long DecoderMemoryLimit() {
+  const int64_t pixels = CurrentLoadLimits().MaxPixels;
+  return pixels >= kMaxDecoderMemory / kDecoderBytesPerPixel ? kMaxDecoderMemory : static_cast<long>(pixels) * kDecoderBytesPerPixel;
+}
 
 // Channel = stored value x black / 255, rounded (stored CMYK values are inverted).
 void ConvertInvertedCMYKRow(const uint8_t* cmyk, uint8_t* bgr, int32_t width) {
@@ -32,7 +40,7 @@ TJPEGDecompressor::TJPEGDecompressor(const uint8_t* data, size_t size) {
     created_ = true;
   });
   try {
-    info_.mem->max_memory_to_use = kMaxDecoderMemory;
+    info_.mem->max_memory_to_use = DecoderMemoryLimit();
     JPEGInstallScanLimit(errors_, info_);
     JPEGGuarded(errors_, [&] {
       JPEGMemorySource(info_, source_, data, size);

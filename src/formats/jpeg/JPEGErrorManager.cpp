@@ -17,6 +17,7 @@ TJPEGErrorManager& ManagerOf(j_common_ptr info) {
 
 void OnFatalError(j_common_ptr info) {
   ManagerOf(info).code = info->err->msg_code;
+  info->err->format_message(info, ManagerOf(info).description);
   JumpBack(info);
 }
 
@@ -76,7 +77,7 @@ void JPEGRunGuarded(TJPEGErrorManager& manager, void (*body)(void*), void* conte
   }
   if (manager.too_many_scans)
     throw EJPEG(FormatText("JPEG error: more than %d scans", {IntToStr(kMaxJPEGScans)}));
-  throw EJPEG(FormatText("JPEG error #%d", {IntToStr(manager.code)}));
+  throw EJPEG(FormatText("JPEG error #%d", {IntToStr(manager.code)}), manager.description);
 }
 
 }  // namespace pixtrel

@@ -31,6 +31,7 @@ struct TJPEGErrorManager {
   jpeg_progress_mgr progress;  // watches the scan count while decoding
   std::jmp_buf jump;
   int code = 0;               // libjpeg message number of the failure
+  char description[JMSG_LENGTH_MAX] = {};  // and the library's text for it
   bool too_many_scans = false;
 };
 

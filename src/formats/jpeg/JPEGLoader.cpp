@@ -7,6 +7,7 @@
 #include "formats/jpeg/JPEGSegments.h"
 #include "formats/jpeg/JPEGTargetSize.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {
@@ -65,9 +66,13 @@ TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& opti
   const std::vector<uint8_t> data = ReadToEnd(stream);
   TJPEGDecompressor jpeg(data.data(), data.size());
   const TJPEGLoadFindings found{jpeg.FullWidth(), jpeg.FullHeight()};
+  // Refused before libjpeg or the image allocates anything the size of the image.
+  if (!DeclaredPixelsFit(int64_t{found.FullWidth} * found.FullHeight, static_cast<int64_t>(data.size())))
+    throw EJPEG("JPEG image larger than its data can describe");
   const int denominator =
       JPEGChooseScaleDenominator(found.FullWidth, found.FullHeight, options.MaxWidth, options.MaxHeight);
   jpeg.SetScale(denominator, denominator == 8);
+  CheckPixelLimit(int64_t{jpeg.OutputWidth()} * jpeg.OutputHeight());
   // Decoded into a bitmap of its own, so that a damaged file leaves the caller's image intact.
   TLinearBitmap decoded;
   if (jpeg.IsGrayscale()) {

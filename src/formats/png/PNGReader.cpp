@@ -11,6 +11,7 @@
 #include "formats/png/PNGInterlace.h"
 #include "formats/png/PNGRowUnpack.h"
 #include "base/Exceptions.h"
+#include "image/LoadLimits.h"
 #include "image/ProgressUpdate.h"
 #include "streams/Adler32.h"
 #include "streams/BufStream.h"
@@ -31,13 +32,19 @@ struct ImageHeader {
 class TPNGReader {
 public:
   TPNGReader(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras)
-      : input_(65536, 0, stream), chunks_(input_), bitmap_(bitmap), found_(found), keepExtras_(keepExtras) {}
+      : input_(65536, 0, stream),
+        chunks_(input_),
+        bitmap_(bitmap),
+        found_(found),
+        keepExtras_(keepExtras),
+        inputBytes_(int64_t{stream.Size()} - stream.Position()) {}
 
   void Read() {
     ReadSignature();
     while (ReadChunk()) {
     }
-    if (!bitmap_.HasImage()) throw Exception("Unsupported PNG data");
+    // The image is allocated at the header, but it only counts once every row was decoded.
+    if (!decoded_) throw Exception("Unsupported PNG data");
   }
 
 private:
@@ -124,6 +131,10 @@ private:
     if (h.channels == 0 || !IsValidDepth(h.colour_type, h.depth)) InvalidData();
     if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX)
       throw Exception("Invalid PNG data");
+    // Refused before anything the size of the image is allocated.
+    const int64_t pixels = int64_t{h.width} * h.height;
+    if (!DeclaredPixelsFit(pixels, inputBytes_)) InvalidData();
+    CheckPixelLimit(pixels);
     header_ = h;
     has_header_ = true;
     AllocateImage();
@@ -273,14 +284,15 @@ private:
     const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
     const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
     const int bits_per_pixel = header_.channels * header_.depth;
-    const size_t row_size = (static_cast<size_t>(width) * static_cast<size_t>(bits_per_pixel) + 7) / 8;
+    const uint64_t row_size = (uint64_t{width} * static_cast<uint64_t>(bits_per_pixel) + 7) / 8;
     if (rows == 0 || row_size == 0) return;
     const size_t distance = static_cast<size_t>((bits_per_pixel + 7) / 8);
-    std::vector<uint8_t> current(row_size + 1), previous(row_size + 1, 0);
+    std::vector<uint8_t> current, previous;
     const bool report = rows > 1 && CurrentProgressReceiver() != nullptr;
     for (uint32_t r = 0; r < rows; ++r) {
-      inflate.Read(current.data(), static_cast<int32_t>(row_size + 1));
-      AdlerUpdate(adler_, current.data(), row_size + 1);
+      ReadFilteredRow(inflate, current, row_size + 1);
+      AdlerUpdate(adler_, current.data(), current.size());
+      if (previous.empty()) previous.assign(current.size(), 0);  // the row above the first
       if (!UnfilterRow(current[0], current.data() + 1, previous.data() + 1, row_size, distance)) InvalidData();
       uint8_t* pixels;
       uint8_t* alpha = nullptr;
@@ -294,6 +306,19 @@ private:
       UnpackRow(current.data() + 1, header_.depth, header_.channels, width, pixels, alpha);
       std::swap(current, previous);
       if (report) ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (rows - 1)));
+    }
+  }
+
+  // Reads a filter byte and its row (Size bytes, the same for every row of a pass) into Row.
+  // The buffer grows with the data actually decompressed, in pieces the decompressor's 32-bit
+  // counts can carry, so a header's width alone never sizes it.
+  static void ReadFilteredRow(TDeflateStream& inflate, std::vector<uint8_t>& row, uint64_t size) {
+    constexpr uint64_t kPiece = uint64_t{1} << 16;
+    for (uint64_t done = 0; done < size;) {
+      const uint64_t piece = std::min(kPiece, size - done);
+      if (row.size() < done + piece) row.resize(done + piece);
+      inflate.Read(row.data() + done, static_cast<int32_t>(piece));  // short data raises
+      done += piece;
     }
   }
 
@@ -356,6 +381,7 @@ private:
   TLinearBitmap& bitmap_;
   TPNGLoadFindings& found_;
   const bool keepExtras_;
+  const int64_t inputBytes_;  // from the start of the file to the stream's end
   ImageHeader header_;
   TAdler32 adler_;
   bool has_header_ = false;
@@ -367,7 +393,12 @@ private:
 }  // namespace
 
 void ReadPNG(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras) {
-  TPNGReader(stream, bitmap, found, keepExtras).Read();
+  try {
+    TPNGReader(stream, bitmap, found, keepExtras).Read();
+  } catch (...) {
+    bitmap.Release();  // never leave a partly decoded image behind
+    throw;
+  }
 }
 
 }  // namespace pixtrel::png

@@ -8,6 +8,7 @@
 
 #include "formats/bmp/BMPLoader.h"
 #include "formats/bmp/BMPPixels.h"
+#include "formats/bmp/DeviceIndependentBitmap.h"
 #include "base/Exceptions.h"
 #include "image/FileMappedBitmap.h"
 #include "image/LinearBitmap.h"
@@ -112,6 +113,41 @@ TEST(BMPReader, CorpusOfOtherToolsLoadsLikeImageMagickDecodesIt) {
     EXPECT_EQ(bitmap.Width(), reference.width);
     EXPECT_EQ(bitmap.Height(), reference.height);
     EXPECT_TRUE(AsRgb(bitmap) == reference.rgb);
+  }
+}
+
+// 32-bit bit fields read every contiguous mask by its shift and width, through the BMP reader
+// and the DIB reader alike (files by make_bitfield_fixtures.py). ImageMagick's decode is the
+// reference; for masks that are not 8 bits wide it drops the low bits where we repeat the high
+// ones (the 16-bit rule), so a value may differ by up to 2, and of a 1-bit channel it makes 127
+// what is full intensity, 255, here.
+TEST(BMPReader, BitFieldsOfEveryLayoutDecodeLikeImageMagick) {
+  const struct { const char* name; int tolerance; int oneBitChannel; } cases[] = {
+      {"hand_bf32_scrambled", 0, -1}, {"hand_bf32_xbgr", 0, -1},    {"hand_bf32_header52", 0, -1},
+      {"hand_bf32_11_11_10", 2, -1},  {"hand_bf32_7_1_8_7", 2, 1},  // green is 1 bit wide
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = ReadFileText(kData + "good/" + c.name + ".bmp");
+    const TRgbImage reference = ReadPpm(kData + "good/" + c.name + ".ppm");
+    TLinearBitmap fromFile, fromDIB;
+    ASSERT_NO_THROW(LoadBytes(file, fromFile));
+    ASSERT_NO_THROW(LoadFromDIB(fromDIB, file.data() + 14, file.size() - 14));
+    for (const TLinearBitmap* bitmap : {&fromFile, &fromDIB}) {
+      ASSERT_EQ(bitmap->Width(), reference.width);
+      ASSERT_EQ(bitmap->Height(), reference.height);
+      const std::string rgb = AsRgb(*bitmap);
+      int worst = 0;
+      for (size_t i = 0; i < rgb.size(); ++i) {
+        const int ours = static_cast<uint8_t>(rgb[i]), theirs = static_cast<uint8_t>(reference.rgb[i]);
+        if (static_cast<int>(i % 3) == c.oneBitChannel) {
+          ASSERT_EQ(ours, theirs == 0 ? 0 : 255) << i;
+          continue;
+        }
+        worst = std::max(worst, std::abs(ours - theirs));
+      }
+      EXPECT_LE(worst, c.tolerance);
+    }
   }
 }
 

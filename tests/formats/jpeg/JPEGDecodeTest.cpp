@@ -7,12 +7,13 @@
 #include "formats/jpeg/JPEGDecompressor.h"
 #include "formats/jpeg/JPEGTestSupport.h"
 #include "base/Exceptions.h"
+#include "support/Files.h"
 
 namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
-using testing::ReadFileBytes;
+using pixtrel::testing::ReadFileBytes;
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& file, int denominator, bool fast) {
   TJPEGDecompressor jpeg(file.data(), file.size());

@@ -7,6 +7,7 @@
 #include "formats/jpeg/JPEGSaveOptions.h"
 #include "formats/jpeg/JPEGTestSupport.h"
 #include "base/Exceptions.h"
+#include "support/Files.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "streams/MemStream.h"
@@ -16,7 +17,7 @@ namespace {
 
 using test::JPEGFixture;
 using test::PackedPixels;
-using testing::ReadFileBytes;
+using pixtrel::testing::ReadFileBytes;
 
 void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
   TMemStream stream;

@@ -8,6 +8,7 @@
 #include "formats/jpeg/JPEGSegments.h"
 #include "formats/jpeg/JPEGTestSupport.h"
 #include "base/Exceptions.h"
+#include "support/Files.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "streams/FileStream.h"
@@ -16,7 +17,7 @@ namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
-using testing::ReadFileBytes;
+using pixtrel::testing::ReadFileBytes;
 
 // exiftool's "-GROUP:Tag=value" lines for a file (numbers as numbers).
 std::string ExifToolLines(const std::string& path) {

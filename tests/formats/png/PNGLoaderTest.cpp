@@ -13,6 +13,7 @@
 #include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemStream.h"
+#include "support/BuildKind.h"
 #include "support/Files.h"
 
 namespace fs = std::filesystem;
@@ -370,4 +371,97 @@ TEST(PNGLoader, CompositeAlphaBlendsOverTheBackground) {
   EXPECT_EQ(std::vector<uint8_t>(q, q + 6),
             (std::vector<uint8_t>{10, 20, 30, uint8_t((128 * 191 + 64 * 200) / 255), uint8_t((0 * 191 + 64 * 100) / 255),
                                   uint8_t((255 * 191 + 64 * 50) / 255)}));
+}
+
+// Files that once loaded unwritten memory as an image, or made the reader allocate what a header
+// declared; made by tests/data/fuzz/make_reliability_files.py.
+TEST(PNGLoader, HeadersWithoutTheirImageDataAreRefused) {
+  const fs::path corpus = fs::path(PIXTREL_TEST_DATA) / "fuzz" / "PNGLoaderFuzz";
+  const std::pair<const char*, const char*> cases[] = {
+      {"no_idat.png", "Unsupported PNG data"},
+      {"iend_first.png", "Unsupported PNG data"},
+      {"short_idat.png", "Invalid PNG data"},
+      {"wide_rgba16.png", "Invalid PNG data"},
+      {"wide_grey_3rows.png", "Invalid PNG data"},
+  };
+  for (const auto& [name, message] : cases) {
+    for (bool keepExtras : {false, true}) {
+      TPNGLoader loader;
+      loader.KeepExtras = keepExtras;
+      TLinearBitmap bitmap;
+      try {
+        LoadBytes(loader, ReadFileBytes(corpus / name), bitmap);
+        ADD_FAILURE() << name << " loaded";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), message) << name;
+      }
+      EXPECT_FALSE(bitmap.HasImage()) << name;
+    }
+  }
+}
+
+namespace {
+
+// Bits written the way deflate packs them: least significant first.
+class TBitPacker {
+public:
+  void Put(uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (used_ == 0) bytes_.push_back(0);
+      bytes_.back() |= static_cast<uint8_t>(((value >> i) & 1) << used_);
+      used_ = (used_ + 1) % 8;
+    }
+  }
+  // A Huffman code goes in from its most significant bit.
+  void PutCode(uint32_t code, int length) {
+    for (int i = length - 1; i >= 0; --i) Put((code >> i) & 1, 1);
+  }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+private:
+  std::vector<uint8_t> bytes_;
+  int used_ = 0;
+};
+
+// A zlib stream of Count zero bytes in one fixed-code block: a few literals, then matches of
+// 258 bytes at distance 1.
+std::vector<uint8_t> ZlibOfZeros(uint64_t count) {
+  TBitPacker bits;
+  bits.Put(1, 1);  // final block
+  bits.Put(1, 2);  // fixed codes
+  const uint64_t literals = count % 258 == 0 ? 258 : count % 258;
+  for (uint64_t i = 0; i < literals; ++i) bits.PutCode(0x30, 8);  // literal 0
+  for (uint64_t i = 0; i < (count - literals) / 258; ++i) {
+    bits.PutCode(0xC5, 8);  // length 258 (symbol 285)
+    bits.PutCode(0, 5);     // distance 1
+  }
+  bits.PutCode(0, 7);  // end of block
+  std::vector<uint8_t> stream{0x78, 0x01};
+  stream.insert(stream.end(), bits.Bytes().begin(), bits.Bytes().end());
+  const uint32_t adler = static_cast<uint32_t>((count % 65521) << 16 | 1);
+  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
+  return stream;
+}
+
+}  // namespace
+
+// The load limits refuse headers their data cannot describe, not large images: a 2-gigapixel
+// grey image of zeros, 13 MB of compressed data, still loads.
+TEST(PNGLoader, HugeImageWithItsDataStillLoads) {
+  if (!pixtrel::testing::kOptimisedBuild) GTEST_SKIP() << "decoding 2 GB takes minutes in this build";
+  constexpr uint32_t kSide = 46000;
+  uint8_t header[13] = {};
+  png::WriteBE32(header, kSide);
+  png::WriteBE32(header + 4, kSide);
+  header[8] = 8;  // grey, 8 bits
+  const auto file = JoinChunks({Chunk{"IHDR", {header, header + 13}},
+                                Chunk{"IDAT", ZlibOfZeros(uint64_t{kSide} * (kSide + 1))}, Chunk{"IEND", {}}});
+  TPNGLoader loader;
+  TLinearBitmap bitmap;
+  LoadBytes(loader, file, bitmap);
+  ASSERT_EQ(bitmap.Width(), static_cast<int32_t>(kSide));
+  ASSERT_EQ(bitmap.Height(), static_cast<int32_t>(kSide));
+  EXPECT_EQ(bitmap.Row(0)[0], 0);
+  EXPECT_EQ(bitmap.Row(kSide - 1)[kSide - 1], 0);
+  EXPECT_EQ(bitmap.Row(kSide / 2)[kSide / 3], 0);
 }

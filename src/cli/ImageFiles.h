@@ -1,0 +1,15 @@
+#pragma once
+// Loading and saving image files for the commands of pixtrel-cli. A failure is raised again as an
+// Exception whose message starts with the file's name, says what is wrong where the bare message
+// would not (a folder, a name without an extension, content of another format than the name
+// says), and keeps the library's own description as the detail.
+#include <string>
+
+#include "image/LinearBitmap.h"
+
+namespace pixtrel::cli {
+
+void LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
+void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap);
+
+}  // namespace pixtrel::cli
