@@ -92,3 +92,39 @@ TEST_F(ApplyCommand, InvertWritesTheNegative) {
 
 }  // namespace
 }  // namespace pixtrel
+
+namespace pixtrel {
+namespace {
+
+TEST(ApplyCommandSelection, LimitsToTheRectangleAsTheShellDoes) {
+  BitmapLoaders();
+  testing::TempDir dir;
+  const std::string folder = std::string(PIXTREL_TEST_DATA) + "/operations/";
+  const std::string out = dir.File("out.png");
+  const TRun run = RunCli({"apply", "invert", "--select", "50,60,100,80", "--feather", "16",
+                           folder + "random_bgr24.png", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  TLinearBitmap actual, expected;
+  actual.LoadFromFile(out);
+  expected.LoadFromFile(folder + "invert_select_f16.png");
+  ASSERT_EQ(actual.PixelFormat(), TPixelFormat::Bgr24);
+  ASSERT_EQ(actual.Size(), expected.Size());
+  EXPECT_TRUE(std::equal(actual.Pixels(), actual.Pixels() + actual.Size(), expected.Pixels()));
+
+  ASSERT_EQ(RunCli({"apply", "invert", "--feather", "0", "--select", "50,60,100,80",
+                    folder + "random_bgr24.png", out}).exitCode, 0);
+  TLinearBitmap original, sharp;
+  original.LoadFromFile(folder + "random_bgr24.png");
+  sharp.LoadFromFile(out);
+  int32_t changed = 0;
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256 * 3; ++x) {
+      const bool inside = x / 3 >= 50 && x / 3 <= 149 && y >= 60 && y <= 139;
+      ASSERT_EQ(sharp.Row(y)[x], inside ? 255 - original.Row(y)[x] : original.Row(y)[x]) << x << "," << y;
+      changed += inside;
+    }
+  EXPECT_EQ(changed, 100 * 80 * 3);
+}
+
+}  // namespace
+}  // namespace pixtrel
