@@ -45,6 +45,13 @@ enum class TEnableRule : uint8_t {
 
 enum class TParameterType : uint8_t { Integer, Float, Text };
 
+// Where the shell takes a parameter's value from (pixtrel-cli always takes it from the command
+// line, falling back to the default).
+enum class TParameterSource : uint8_t {
+  Prompt,        // the operation's prompt or dialog
+  GammaSetting,  // the program's gamma setting ("ImageGamma")
+};
+
 // A parameter of an operation: what its dialog or prompt asks, and what pixtrel-cli accepts.
 struct TParameterSpec {
   std::string_view name;  // the CLI name (the dialog label in lower case, joined by "-")
@@ -53,6 +60,7 @@ struct TParameterSpec {
   double minimum;
   double maximum;
   std::string_view defaultText = {};  // default of a Text parameter
+  TParameterSource source = TParameterSource::Prompt;
 };
 
 // Runs the operation on the context's image; absent while its algorithm has not landed.

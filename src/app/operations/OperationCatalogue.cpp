@@ -33,7 +33,7 @@ constexpr char kMaps[] = "Operations/Transforms to maps";
 using Spec = TParameterSpec;
 using enum TParameterType;
 
-constexpr Spec kInvertParams[] = {{"gamma", Float, 1, 0.1, 10}};
+constexpr Spec kInvertParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
 constexpr Spec kRotateParams[] = {{"angle", Float, 90, -360, 360}};
 constexpr Spec kResizeParams[] = {
     {"width", Integer, 100, 1, 50000}, {"height", Integer, 100, 1, 50000}, {"method", Integer, 0, 0, 2}};

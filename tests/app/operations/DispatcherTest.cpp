@@ -151,6 +151,24 @@ TEST(ImageDispatcher, FailureMarksTheDocumentChangedAndKeepsTheUndoStep) {
   EXPECT_EQ(document.UndoNames().size(), 1u);
 }
 
+// A document whose undo recording fails as on a full disk.
+struct TFullDiskDocument : TBitmapDocument {
+  using TBitmapDocument::TBitmapDocument;
+  bool RecordUndo(std::string_view) override { throw EOSError("No space left on device"); }
+  void ClearUndo() override { ++clears; }
+  int clears = 0;
+};
+
+TEST(ImageDispatcher, FailedUndoRecordingClearsTheListAndStillLimits) {
+  TFullDiskDocument document(Load("random_bgr24.png"));
+  document.SetSelection(kRect);
+  TFakeUi ui;
+  TImageDispatcher dispatcher(document, ui);
+  dispatcher.Run(TCommandId::Invert);
+  EXPECT_EQ(document.clears, 1);
+  EXPECT_TRUE(SameBytes(document.Image(), Load("invert_select_f16.png")));
+}
+
 TEST(ImageDispatcher, RefusesMissingHandlersAndOtherKinds) {
   TLinearBitmap image(4, 4, TPixelFormat::Bgr24);
   image.Fill(1);
