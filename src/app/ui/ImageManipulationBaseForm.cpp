@@ -17,7 +17,7 @@ TImageManipulationBaseForm::TImageManipulationBaseForm(
     const QString& caption, std::string className, std::vector<TPreviewParameter> parameters,
     TPreviewFilter filter, bool abortable, TLinearBitmap& target, QWidget* owner,
     std::function<void()> refreshOwner)
-    : TStyleForm(owner), parameters_(std::move(parameters)), owner_(owner),
+    : TStyleForm(owner), parameters_(std::move(parameters)), owner_(owner), hadOwner_(owner != nullptr),
       refreshOwner_(std::move(refreshOwner)) {
   setWindowTitle(caption);
   timer_.setSingleShot(true);
@@ -47,7 +47,7 @@ TImageManipulationBaseForm::TImageManipulationBaseForm(
   });
   connect(original, &QPushButton::pressed, this, [this] {
     controller_->ShowOriginal();
-    if (refreshOwner_ && owner_) refreshOwner_();
+    RefreshOwner();
   });
   connect(original, &QPushButton::released, this, [this] { controller_->ReleaseOriginal(); });
   layout->addWidget(buttons, 3, 0, 1, 3);
@@ -98,9 +98,14 @@ void TImageManipulationBaseForm::ShowValue(size_t index, double value) {
   updating_ = false;
 }
 
+void TImageManipulationBaseForm::RefreshOwner() {
+  // The owner window may have been closed while the dialog waited for its worker.
+  if (refreshOwner_ && (owner_ || !hadOwner_)) refreshOwner_();
+}
+
 void TImageManipulationBaseForm::OnWorkerDone() {
   controller_->OnWorkerDone();
-  if (refreshOwner_ && owner_) refreshOwner_();
+  RefreshOwner();
   if (!controller_->ErrorText().empty() && !controller_->RestartPending())
     ShowMessage(QString::fromStdString(controller_->ErrorText()), this);
 }
@@ -112,13 +117,13 @@ void TImageManipulationBaseForm::accept() {
     ShowMessage(QString::fromUtf8(e.what()), this);  // the dialog stays open
     return;
   }
-  if (refreshOwner_ && owner_) refreshOwner_();
+  RefreshOwner();
   TStyleForm::accept();
 }
 
 void TImageManipulationBaseForm::reject() {
   controller_->Cancel();
-  if (refreshOwner_ && owner_) refreshOwner_();
+  RefreshOwner();
   TStyleForm::reject();
 }
 

@@ -60,6 +60,7 @@ private:
 
   void AddRow(size_t index, const TPreviewParameter& parameter);
   void OnWorkerDone();
+  void RefreshOwner();
   void ShowValue(size_t index, double value);
 
   std::vector<TPreviewParameter> parameters_;
@@ -68,6 +69,7 @@ private:
   std::unique_ptr<TPreviewThreadWorker> worker_;
   std::unique_ptr<TPreviewController> controller_;
   QPointer<QWidget> owner_;
+  bool hadOwner_;
   std::function<void()> refreshOwner_;
   std::vector<QSlider*> sliders_;
   std::vector<QDoubleSpinBox*> edits_;
