@@ -49,6 +49,7 @@ void BlendThroughMask(const TLinearBitmap& before, const TLinearBitmap& after,
     dest.Allocate(before.Width(), before.Height(), before.PixelFormat());
     if (before.Palette() != nullptr) std::copy_n(before.Palette(), PaletteEntryCount, dest.Palette());
   }
+  const bool inPlace = &dest == &after;
   ParallelFor(0, before.Height() - 1, [&](int32_t y) {
     const uint8_t* b = before.Row(y);
     const uint8_t* a = after.Row(y);
@@ -57,8 +58,14 @@ void BlendThroughMask(const TLinearBitmap& before, const TLinearBitmap& after,
     for (int32_t x = 0; x < width; ++x) {
       const double c = weights[m[x]];
       const int32_t at = x * channels;
+      // The common cases, a selection's inside and outside, need no arithmetic.
       if (c == 1) {
-        for (int32_t k = 0; k < channels; ++k) d[at + k] = a[at + k];
+        if (!inPlace)
+          for (int32_t k = 0; k < channels; ++k) d[at + k] = a[at + k];
+        continue;
+      }
+      if (c == 0) {
+        for (int32_t k = 0; k < channels; ++k) d[at + k] = b[at + k];
         continue;
       }
       for (int32_t k = 0; k < channels; ++k)
