@@ -71,6 +71,7 @@ void TPreviewController::RunJob() {
 }
 
 void TPreviewController::OnWorkerDone() {
+  if (!running_) return;  // a completion that Accept or Cancel has already waited for
   running_ = false;
   switch (outcome_) {
     case TOutcome::Done:

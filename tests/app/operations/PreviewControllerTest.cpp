@@ -187,6 +187,8 @@ TEST_F(PreviewControllerTest, RunsOnARealThreadAndCancelWaitsForIt) {
   controller.OnTimer();
   controller.Cancel();
   EXPECT_TRUE(ShowsAdded(0));
+  controller.OnWorkerDone();  // the worker's queued completion arrives after Cancel
+  EXPECT_TRUE(ShowsAdded(0));
 }
 
 }  // namespace
