@@ -11,7 +11,18 @@ if(PkgConfig_FOUND)
   pkg_check_modules(MUPARSER QUIET IMPORTED_TARGET muparser)
 endif()
 
+# OpenCV's core and imgproc modules alone (the Debian -dev packages of just those two ship no
+# CMake or pkg-config file).
+find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4)
+find_library(OPENCV_CORE_LIBRARY opencv_core)
+find_library(OPENCV_IMGPROC_LIBRARY opencv_imgproc)
+
 function(pixtrel_add_bench_comparators target)
+  if(OPENCV_INCLUDE_DIR AND OPENCV_CORE_LIBRARY AND OPENCV_IMGPROC_LIBRARY)
+    target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_INCLUDE_DIR})
+    target_link_libraries(${target} PRIVATE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV_CORE_LIBRARY})
+    target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_OPENCV=1)
+  endif()
   if(ZLIB_FOUND)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
     target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_ZLIB=1)

@@ -1,5 +1,6 @@
 // pixtrel-cli: headless front end over pixtrel_core for batch work and for testing against
-// other tools. Exit code 0 on success; on any error the message goes to stderr and the code is 1.
+// other tools. Exit code 0 on success; on an error the message goes to stderr and the code is 1,
+// or 2 for a usage error (unknown command, wrong arguments).
 #include <exception>
 #include <iostream>
 #include <new>
@@ -29,7 +30,7 @@ const CliCommand* FindCommand(const std::string& name) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     PrintUsage(std::cerr);
-    return 1;
+    return 2;
   }
   const std::string name = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
@@ -41,13 +42,14 @@ int main(int argc, char** argv) {
   if (command == nullptr || command->handler == nullptr) {
     std::cerr << "pixtrel-cli: unknown command \"" << name << "\"\n";
     PrintUsage(std::cerr);
-    return 1;
+    return 2;
   }
   try {
     return command->handler(args);
   } catch (const UsageError& e) {
     std::cerr << "pixtrel-cli " << name << ": " << e.message << "\nusage: pixtrel-cli "
               << command->usage << "\n";
+    return 2;
   } catch (const pixtrel::Exception& e) {
     // The library's own words follow the message when it gave any.
     std::cerr << e.Message() << (e.Detail().empty() ? "" : " - " + e.Detail()) << "\n";

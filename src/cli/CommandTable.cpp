@@ -7,6 +7,8 @@ int InfoCommand(std::span<const std::string> args);
 int ConvertCommand(std::span<const std::string> args);
 int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
+int OpsCommand(std::span<const std::string> args);
+int ApplyCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -15,6 +17,9 @@ std::span<const CliCommand> CommandTable() {
       {"convert", "convert IN OUT", ConvertCommand},
       {"eval", "eval TEXT", EvalCommand},
       {"identifiers", "identifiers OUT", IdentifiersCommand},
+      {"ops", "ops", OpsCommand},
+      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
+       ApplyCommand},
   };
   return table;
 }

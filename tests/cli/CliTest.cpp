@@ -11,55 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/RunCli.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
-const std::string kCli = std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli";
+using pixtrel::testing::RunCli;
+using pixtrel::testing::TRun;
+
 const std::string kData = std::string(PIXTREL_TEST_DATA) + "/bmp/";
-
-struct TRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string Slurp(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
-
-// Runs pixtrel-cli with an argument list (no shell); stderr goes to a temporary file so that
-// neither pipe can fill up.
-TRun RunCli(const std::vector<std::string>& args) {
-  int outPipe[2];
-  EXPECT_EQ(pipe(outPipe), 0);
-  FILE* errFile = tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(outPipe[1], 1);
-    dup2(fileno(errFile), 2);
-    close(outPipe[0]);
-    std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(kCli.c_str(), argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  TRun run;
-  run.out = Slurp(outPipe[0]);
-  close(outPipe[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  rewind(errFile);
-  run.err = Slurp(fileno(errFile));
-  fclose(errFile);
-  return run;
-}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -96,7 +57,7 @@ TEST_F(CliTest, ErrorsGoToStderrWithExitCode1) {
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(RunCli({"info"}).exitCode, 1);
+  EXPECT_EQ(RunCli({"info"}).exitCode, 2);  // a usage error
   EXPECT_EQ(RunCli({"info", folder_ + "/missing.bmp"}).exitCode, 1);
   // Every malformed file: a clear error, never a crash.
   DIR* dir = opendir((kData + "bad").c_str());

@@ -45,5 +45,5 @@ TEST(EvalCommand, PrintsTheResultLineOrTheErrorWithPosition) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.text;
     EXPECT_EQ(result.output, c.output) << c.text;
   }
-  EXPECT_EQ(RunEval("1 2' '3").exitCode, 1);  // two arguments: usage error
+  EXPECT_EQ(RunEval("1 2' '3").exitCode, 2);  // two arguments: usage error
 }

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -20,7 +21,10 @@
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
+#include "app/operations/ImageDispatcher.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/OperationMenus.h"
+#include "app/ui/QtOperationUi.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
@@ -78,9 +82,14 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_
   statusBar()->setObjectName("StatusBar");
   BuildMenus();
   TranslateForm(this);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
+  previous_progress_ = SetProgressReceiver(this);
 }
 
-TMainForm::~TMainForm() { WriteSettings(); }
+TMainForm::~TMainForm() {
+  SetProgressReceiver(previous_progress_);
+  WriteSettings();
+}
 
 void TMainForm::BuildMenus() {
   using namespace menu_names;
@@ -120,7 +129,10 @@ void TMainForm::BuildMenus() {
   fast_zoom_action_->setCheckable(true);
   connect(fast_zoom_action_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
 
-  AddMenu(bar, kOperationsMenu, "&Operations");
+  QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
+  operation_actions_ = BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) {
+    ApplyOperation(command);
+  });
 
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
@@ -252,8 +264,7 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString full_path = QFileInfo(path).absoluteFilePath();
-  const QImage image = opener_->Open(full_path);
-  auto* window = new TPlainImageWindow(image, full_path);
+  auto* window = new TPlainImageWindow(opener_->Open(full_path), full_path);
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   if (settings_.child_maximized)
@@ -262,6 +273,71 @@ void TMainForm::OpenFile(const QString& path) {
     sub->show();
   statusBar()->clearMessage();
   AddRecent(full_path);
+  UpdateActions();
+}
+
+TPlainImageWindow* TMainForm::ActiveImageWindow() const {
+  const QMdiSubWindow* active = workspace_->activeSubWindow();
+  return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
+}
+
+void TMainForm::ApplyOperation(TCommandId command) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ClearFloatingPointFlags();
+  TQtOperationUi ui(this, settings_.image_gamma);
+  TImageDispatcher dispatcher(window->Document(), ui);
+  dispatcher.SetFeather(feather_);
+  // Whatever happened: normal cursor, no progress text, the image as it now is.
+  auto finish = [&] {
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    progress_.Forget();
+    window->Refresh();
+    UpdateActions();
+  };
+  try {
+    dispatcher.Run(command);
+    feather_ = dispatcher.Feather();
+  } catch (...) {
+    finish();
+    ShowException(std::current_exception(), "TMainForm");
+    return;
+  }
+  finish();
+}
+
+void TMainForm::UpdateActions() {
+  TWindowState state;
+  state.windowCount = static_cast<int32_t>(workspace_->subWindowList().size());
+  if (TPlainImageWindow* window = ActiveImageWindow()) {
+    TBitmapDocument& document = window->Document();
+    state.kind = document.Kind();
+    state.hasSelection = document.HasSelection();
+    state.hasRectangle = document.Selection().Exists();
+    state.fromFile = true;
+  }
+  UpdateCatalogueActions(operation_actions_, state);
+}
+
+void TMainForm::ProgressUpdate(int32_t progress) {
+  if (QThread::currentThread() == thread()) {
+    ShowProgress(progress);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+}
+
+void TMainForm::ShowProgress(int32_t value) {
+  const std::optional<std::string> text = progress_.Show(value);
+  if (!text) return;
+  statusBar()->showMessage(ToQt(*text));
+  statusBar()->repaint();  // visible during a long computation on this thread
+  if (progress_.ClearWhenIdle())
+    QTimer::singleShot(0, this, [this] {
+      if (progress_.ClearWhenIdle()) statusBar()->clearMessage();
+    });
 }
 
 int32_t TMainForm::ReceiveHandOver(const QString& text) {

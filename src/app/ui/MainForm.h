@@ -6,17 +6,22 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/operations/CommandId.h"
+#include "app/operations/ProgressDisplay.h"
 #include "app/shell/CommandLine.h"
 #include "app/settings/ShellSettings.h"
 #include "app/ui/ImageOpener.h"
 #include "app/ui/SplashForm.h"
+#include "image/ProgressUpdate.h"
 
 class QMenu;
 
 namespace pixtrel {
 
 
-class TMainForm : public QMainWindow {
+class TPlainImageWindow;
+
+class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
 public:
   TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_line,
@@ -38,6 +43,14 @@ public:
   QMenu* FileMenu() const { return file_menu_; }
   QList<QAction*> RecentFileActions() const { return recent_actions_; }
   void SetSplash(TSplashForm* splash) { splash_ = splash; }
+  // Runs an operation of the catalogue on the active image window (nothing without one);
+  // errors go to the error display.
+  void ApplyOperation(TCommandId command);
+  // Enables the catalogue's actions for the active window.
+  void UpdateActions();
+  QList<QAction*> OperationActions() const { return operation_actions_; }
+  // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
+  void ShowProgress(int32_t value);
   bool StartupDone() const { return startup_done_; }
 
 signals:
@@ -62,6 +75,9 @@ private:
   void AddRecent(const QString& path);
   void ChooseAndOpen();
   void SetSplashText(const QString& text);
+  TPlainImageWindow* ActiveImageWindow() const;
+  // The image model's progress callback: may be called from any thread.
+  void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
   void Guarded(const std::function<void()>& action);
 
@@ -73,6 +89,10 @@ private:
   QAction* fast_zoom_action_ = nullptr;
   QAction* recent_separator_ = nullptr;
   QList<QAction*> recent_actions_;
+  QList<QAction*> operation_actions_;
+  TProgressDisplay progress_;
+  TProgressReceiver* previous_progress_ = nullptr;
+  int32_t feather_ = 16;
   TShellSettings settings_;
   QString open_filter_;
   QPointer<TSplashForm> splash_;

@@ -3,18 +3,25 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "app/ui/BitmapToQImage.h"
+
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(const QImage& image, const QString& path, QWidget* parent)
-    : QScrollArea(parent), image_(image), path_(path) {
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, QWidget* parent)
+    : QScrollArea(parent), document_(std::move(bitmap)), path_(path), view_(new QLabel) {
   setObjectName("PlainImageWindow");
-  auto* view = new QLabel;
-  view->setPixmap(QPixmap::fromImage(image_));
-  view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setWidget(view);
+  view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setWidget(view_);
   setBackgroundRole(QPalette::Dark);
   setWindowTitle(QFileInfo(path).fileName());
   setWindowFilePath(path);
+  Refresh();
+}
+
+void TPlainImageWindow::Refresh() {
+  image_ = BitmapToQImage(document_.Image());
+  view_->setPixmap(QPixmap::fromImage(image_));
+  view_->adjustSize();
 }
 
 }  // namespace pixtrel

@@ -1,8 +1,5 @@
 // The production image opener: files are read through the loader registry into a linear
-// bitmap and shown as a copy.
-#include <QImage>
-
-#include "app/ui/BitmapToQImage.h"
+// bitmap; a 32-bit image becomes 24-bit, as a document window shows it.
 #include "app/ui/ImageOpener.h"
 #include "app/ui/QtText.h"
 #include "image/LinearBitmap.h"
@@ -13,12 +10,12 @@ namespace pixtrel {
 namespace {
 class RegistryImageOpener : public TImageOpener {
 public:
-  QImage Open(const QString& path) override {
+  TLinearBitmap Open(const QString& path) override {
     BitmapLoaders();  // connects the bitmap's file functions to the registry
     TLinearBitmap bitmap;
     bitmap.LoadFromFile(FromQt(path));
     if (bitmap.PixelFormat() == TPixelFormat::Bgrx32) bitmap.ConvertTo(TPixelFormat::Bgr24);
-    return BitmapToQImage(bitmap);
+    return bitmap;
   }
   QString LoadFilter() override { return ToQt(BitmapLoaders().GetLoadFilter()); }
 };

@@ -58,6 +58,7 @@ inline TPnmImage ReadPnmAsBgr(const std::string& path) {
 using testing::ReadFileBytes;
 using testing::RunTool;
 using testing::RunToolWithStatus;
+using testing::TToolResult;
 using testing::TempDir;
 using testing::WriteFileBytes;
 

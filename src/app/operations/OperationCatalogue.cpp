@@ -1,0 +1,213 @@
+#include "app/operations/OperationCatalogue.h"
+
+#include <cctype>
+
+#include "app/operations/WiredHandlers.h"
+#include "base/Exceptions.h"
+
+namespace pixtrel {
+
+namespace {
+
+using enum TCommandId;
+using R = TCommandRoute;
+using E = TEnableRule;
+
+constexpr uint8_t G = kKindGray, P = kKindPalette, C = kKindColor, M = kKindMap;
+constexpr uint8_t kAll = kKindAny, GC = G | C, GPC = G | P | C, GCM = G | C | M, GP = G | P;
+
+constexpr char kFile[] = "File";
+constexpr char kEdit[] = "Edit";
+constexpr char kView[] = "View";
+constexpr char kWindow[] = "Window";
+constexpr char kOps[] = "Operations";
+constexpr char kTransform[] = "Operations/Transform";
+constexpr char kColor[] = "Operations/Color";
+constexpr char kQuantize[] = "Operations/Quantize";
+constexpr char kFilters[] = "Operations/Filters";
+constexpr char kEdges[] = "Operations/Filters/Edge detection";
+constexpr char kNoise[] = "Operations/Noise";
+constexpr char kMorphology[] = "Operations/Morphological operations";
+constexpr char kMaps[] = "Operations/Transforms to maps";
+
+using Spec = TParameterSpec;
+using enum TParameterType;
+
+constexpr Spec kInvertParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
+constexpr Spec kRotateParams[] = {{"angle", Float, 90, -360, 360}};
+constexpr Spec kResizeParams[] = {
+    {"width", Integer, 100, 1, 50000}, {"height", Integer, 100, 1, 50000}, {"method", Integer, 0, 0, 2}};
+constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
+constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
+constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
+constexpr Spec kMaxColorsParams[] = {
+    {"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
+constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+constexpr Spec kLocalHistogramParams[] = {{"window-size", Integer, 11, 2, 1000}};
+constexpr Spec kStatisticalParams[] = {{"k", Float, 0.5, 0, 1e10}};
+constexpr Spec kStatisticsMapParams[] = {{"window-size", Integer, 9, 2, 1000}};
+constexpr Spec kExpressionParams[] = {
+    {"expression", Text, 0, 0, 0,
+     ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
+     "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
+
+constexpr std::span<const Spec> kNone;
+
+// Rows in menu order within each menu.
+constexpr TCommandRow kRows[] = {
+    // id, caption, English meaning, menu, route, tag, rule, kinds, limitable, parameters, handler
+    {Close, "&Close", "", kFile, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {Reload, "Reload", "", kFile, R::Shell, 0, E::FromFile, kAll, false, kNone, nullptr},
+    {Save, "&Save", "", kFile, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {SaveAs, "Save &as...", "", kFile, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {Print, "&Print...", "", kFile, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {Copy, "&Copy", "", kEdit, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {PasteToSelection, "Paste to selection", "", kEdit, R::Shell, 0, E::ImageWindow, GPC, false, kNone, nullptr},
+    {Crop, "Crop", "", kEdit, R::Shell, 0, E::KindsWithSelection, GPC, false, kNone, nullptr},
+    {CreateImageFromSelection, "Create image from selection", "", kEdit, R::Shell, 0, E::SelectionRectangle, kAll, false, kNone, nullptr},
+    {ClearSelection, "Clear selection", "", kEdit, R::Shell, 0, E::AnySelection, kAll, false, kNone, nullptr},
+    {ClearOutsideSelection, "Clear outside selection", "", kEdit, R::Shell, 0, E::KindsWithSelection, M, false, kNone, nullptr},
+    {InvertSelection, "Invert selection", "", kEdit, R::Shell, 0, E::ImageWindow, GPC, false, kNone, nullptr},
+    {AutoShrinkSelection, "Auto shrink selection", "", kEdit, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {SelectFromImage, "Выбрать из картинок", "Select from image", kEdit, R::Shell, 0, E::ImageWindow, GPC, false, kNone, nullptr},
+    {SelectFromColours, "Select from colours...", "", kEdit, R::Shell, 0, E::Kinds, C, false, kNone, nullptr},
+    {ShowImageInformation, "Show image information", "", kView, R::Shell, 0, E::Kinds, GPC, false, kNone, nullptr},
+    {ComplexRepresentation, "Complex representation", "", kView, R::Shell, 0, E::Kinds, M, false, kNone, nullptr},
+    {VisualizationPalette, "Visualization palette", "", kView, R::Shell, 0, E::Kinds, G | M, false, kNone, nullptr},
+    {Tile, "&Tile", "", kWindow, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {AutoSizeWindow, "Auto size window", "", kWindow, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+    {AlignZoomAndPositions, "Align zoom and positions", "", kWindow, R::Shell, 0, E::SeveralWindows, kAll, false, kNone, nullptr},
+    {CloseAll, "Close all", "", kWindow, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
+
+    {Invert, "Инвертировать", "Invert", kOps, R::Tag, 3, E::Kinds, GPC, true, kInvertParams, InvertHandler},
+    {ConvertToGrayscale, "Convert to grayscale", "", kOps, R::Identity, 0, E::Kinds, P | C | M, true, kNone, nullptr},
+    {TreatAsGrayscale, "Treat as grayscale", "", kOps, R::Identity, 0, E::Kinds, P, true, kNone, TreatAsGrayscaleHandler},
+    {ConvertTo24Bit, "Convert to 24 bit", "", kOps, R::Identity, 0, E::Kinds, GP, false, kNone, ConvertTo24BitHandler},
+    {UpdateWithExpression, "Update with expression...", "", kOps, R::Tag, 26, E::Kinds, GCM, true, kExpressionParams, nullptr},
+    {Characterize, "Characterize...", "", kOps, R::Shell, 0, E::Kinds, G | M, false, kNone, nullptr},
+    {SplitColorPlanes, "Split color planes", "", kOps, R::Shell, 0, E::Kinds, C, false, kNone, nullptr},
+
+    {Flip, "Flip", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Mirror, "Mirror", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Rotate, "Rotate...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRotateParams, nullptr},
+    {RotateLeft, "Rotate left", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {RotateRight, "Rotate right", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Rotate180, "Rotate 180°", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, nullptr},
+    {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
+    {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {LensDistortionCorrection, "Lens distortion correction...", "", kTransform, R::Identity, 0, E::Kinds, GC, false, kNone, nullptr},
+    {Warp, "Warp...", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+
+    {HistogramAndColorCurves, "Histogram and color curves", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true, kNone, nullptr},
+    {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kNone, nullptr},
+    {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC, true, kNone, nullptr},
+    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
+    {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams, nullptr},
+    {EditPalette, "Edit palette...", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
+    {ImportPalette, "Import palette...", "", kColor, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
+    {OptimizePalette, "Optimize palette", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
+
+    {ConvertTo256Colors, "Convert to 256 colors...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {SpecifyMaximumNumberOfColors, "Specify maximum number of colors...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kMaxColorsParams, nullptr},
+    {IGSQuantize, "IGS quantize...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kIgsParams, nullptr},
+    {RandomRaster, "1 bit per plane, random raster", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {PatternRaster, "1 bit per plane, pattern raster", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
+
+    {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kNone, nullptr},
+    {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
+    {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams, nullptr},
+    {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kNone, nullptr},
+    {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kNone, nullptr},
+    {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone, nullptr},
+    {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true, kNone, nullptr},
+    {LocalHistogramEqualization, "Local histogram equalization...", "", kFilters, R::Tag, 12, E::Kinds, GC, true, kLocalHistogramParams, nullptr},
+    {StatisticalImageEnhancement, "Statistical image enhancement...", "", kFilters, R::Tag, 13, E::Kinds, GC, true, kStatisticalParams, nullptr},
+    {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, nullptr},
+    {DeInterlace, "De-interlace...", "", kFilters, R::Tag, 11, E::Kinds, GC, true, kNone, nullptr},
+    {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, nullptr},
+    {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {FrequencyDomainFilter, "Frequency domain filter...", "", kFilters, R::Tag, 21, E::Kinds, GC, true, kNone, nullptr},
+    {RestorationByDeconvolution, "Restoration by deconvolution...", "", kFilters, R::Tag, 17, E::AnyDocument, kAll, true, kNone, nullptr},
+    {TextureSynthesis, "Texture synthesis...", "", kFilters, R::Identity, 0, E::Kinds, GPC, false, kNone, nullptr},
+    {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kNone, nullptr},
+    {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kNone, nullptr},
+
+    {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {SaltAndPepperNoise, "Salt && pepper noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+
+    {Erosion, "Erosion", "", kMorphology, R::Tag, 4, E::Kinds, GC, true, kNone, nullptr},
+    {Dilation, "Dilation", "", kMorphology, R::Tag, 5, E::Kinds, GC, true, kNone, nullptr},
+    {Open, "Open", "", kMorphology, R::Tag, 6, E::Kinds, GC, true, kNone, nullptr},
+    {CloseMorphology, "Close", "", kMorphology, R::Tag, 7, E::Kinds, GC, true, kNone, nullptr},
+    {Skeletonize, "Skeletonize", "", kMorphology, R::Tag, 16, E::Kinds, GC, true, kNone, nullptr},
+
+    {FourierTransform, "Fourier transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr},
+    {InverseFourierTransform, "Inverse Fourier transform", "", kMaps, R::MapTransform, 0, E::MapHoldingFourier, M, false, kNone, nullptr},
+    {DiscreteCosineTransform, "Discrete cosine transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr},
+    {InverseDiscreteCosineTransform, "Inverse discrete cosine transform", "", kMaps, R::MapTransform, 0, E::MapHoldingCosine, M, false, kNone, nullptr},
+    {DistanceTransform, "Distance transform", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kNone, nullptr},
+    {StatisticsMap, "Statistics map...", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kStatisticsMapParams, nullptr},
+    {ConvertToFloatingPointMap, "Convert to floating point map", "", kMaps, R::MapTransform, 0, E::Kinds, GC, false, kNone, nullptr},
+};
+
+bool IsAsciiAlnum(unsigned char c) { return c < 0x80 && std::isalnum(c); }
+
+}  // namespace
+
+std::span<const TCommandRow> OperationCatalogue() { return kRows; }
+
+const TCommandRow& CommandRow(TCommandId id) {
+  for (const TCommandRow& row : kRows)
+    if (row.id == id) return row;
+  throw Exception("Unknown command");
+}
+
+const TCommandRow* FindCommandByCliName(std::string_view name) {
+  for (const TCommandRow& row : kRows)
+    if (row.route != TCommandRoute::Shell && CliName(row) == name) return &row;
+  return nullptr;
+}
+
+std::string UndoName(std::string_view caption) {
+  std::string name;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') name += caption[++i];
+      continue;
+    }
+    name += caption[i];
+  }
+  if (name.ends_with("...")) name.resize(name.size() - 3);
+  while (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
+}
+
+std::string CliName(const TCommandRow& row) {
+  std::string_view english = row.english.empty() ? row.caption : row.english;
+  std::string words = UndoName(english);
+  if (!words.empty() && words.back() == ':') words.pop_back();
+  // Every run of characters other than ASCII letters and digits separates two words.
+  std::string name;
+  bool pendingSeparator = false;
+  for (unsigned char c : words) {
+    if (!IsAsciiAlnum(c)) {
+      pendingSeparator = !name.empty();
+      continue;
+    }
+    if (pendingSeparator) name += '-';
+    pendingSeparator = false;
+    name += static_cast<char>(std::tolower(c));
+  }
+  return name;
+}
+
+}  // namespace pixtrel

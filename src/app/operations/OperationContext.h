@@ -1,0 +1,37 @@
+#pragma once
+// What a handler works on: the document's image and kind, its parameter values, and the two
+// flags through which it tells the dispatcher what became of the result.
+#include <cstdint>
+
+#include "app/operations/ParameterValues.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel {
+
+class TOperationContext {
+public:
+  TOperationContext(TLinearBitmap& image, uint8_t kind, const TParameterValues& values)
+      : image_(image), kind_(kind), values_(values) {}
+
+  TLinearBitmap& Image() { return image_; }
+  uint8_t Kind() const { return kind_; }
+  void SetKind(uint8_t kind) { kind_ = kind; }
+  const TParameterValues& Values() const { return values_; }
+
+  // A cancelled dialog or prompt: the image is unchanged and the undo step is dropped.
+  void Discard() { kept_ = false; }
+  bool Kept() const { return kept_; }
+  // The result must not be limited to the selection (the operation did it itself, or blending
+  // would undo what it means).
+  void SkipSelectionLimiting() { limitable_ = false; }
+  bool Limitable() const { return limitable_; }
+
+private:
+  TLinearBitmap& image_;
+  uint8_t kind_;
+  const TParameterValues& values_;
+  bool kept_ = true;
+  bool limitable_ = true;
+};
+
+}  // namespace pixtrel

@@ -1,0 +1,24 @@
+#pragma once
+// The dispatcher's questions answered with the shell's prompts.
+#include "app/operations/OperationUi.h"
+
+class QWidget;
+
+namespace pixtrel {
+
+class TQtOperationUi : public TOperationUi {
+public:
+  TQtOperationUi(QWidget* parent, double gamma) : parent_(parent), gamma_(gamma) {}
+
+  // Parameters from the gamma setting are filled in; the others are asked one by one in a
+  // prompt captioned with the command (operations with their own dialogs replace this).
+  bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
+  // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
+  bool AskFeather(int32_t& feather) override;
+
+private:
+  QWidget* parent_;
+  double gamma_;
+};
+
+}  // namespace pixtrel

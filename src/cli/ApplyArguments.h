@@ -1,0 +1,26 @@
+#pragma once
+// The command line of "pixtrel-cli apply": NAME [PARAM=VALUE ...] [--select X,Y,W,H]
+// [--feather N] IN OUT, options anywhere after NAME.
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/operations/OperationDocument.h"
+
+namespace pixtrel::cli {
+
+struct TApplyArguments {
+  std::string operation;
+  std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order
+  std::optional<TSelectionRect> selection;
+  int32_t feather = 16;  // the shell's feather setting at start
+  std::string input;
+  std::string output;
+};
+
+// Raises UsageError for a malformed command line.
+TApplyArguments ParseApplyArguments(std::span<const std::string> args);
+
+}  // namespace pixtrel::cli

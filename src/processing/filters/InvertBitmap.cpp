@@ -1,0 +1,59 @@
+#include "processing/filters/InvertBitmap.h"
+
+#include <cmath>
+
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
+#include "image/LinearBitmap.h"
+#include "processing/multicore/MultiCoreProcessing.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int32_t kParallelBytes = 2 * 1024 * 1024;
+
+void InvertRow(uint8_t* row, int32_t bytes, const std::array<uint8_t, 256>& table) {
+  for (int32_t i = 0; i < bytes; ++i) row[i] = table[row[i]];
+}
+
+}  // namespace
+
+std::array<uint8_t, 256> InversionTable(double gamma) {
+  if (!std::isfinite(gamma) || gamma <= 0) throw Exception("Invalid gamma");
+  std::array<uint8_t, 256> table;
+  for (int32_t v = 0; v < 256; ++v) {
+    if (gamma == 1) {
+      table[v] = static_cast<uint8_t>(255 - v);
+      continue;
+    }
+    const double linear = 1 - std::pow(v / 255.0, gamma);
+    table[v] = ClampByte(255 * std::pow(linear, 1 / gamma));
+  }
+  return table;
+}
+
+void InvertBitmap(TLinearBitmap& bitmap, double gamma) {
+  const std::array<uint8_t, 256> table = InversionTable(gamma);
+  if (!bitmap.HasImage()) return;
+  const int32_t rowBytes = bitmap.Width() * bitmap.PixelSize();
+  auto invertRow = [&](int32_t y) { InvertRow(bitmap.Row(y), rowBytes, table); };
+  if (bitmap.Size() > kParallelBytes) {
+    ParallelFor(0, bitmap.Height() - 1, invertRow, 16);
+    return;
+  }
+  for (int32_t y = 0; y < bitmap.Height(); ++y) invertRow(y);
+}
+
+void InvertPalette(TLinearBitmap& bitmap, double gamma) {
+  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  const std::array<uint8_t, 256> table = InversionTable(gamma);
+  for (int32_t i = 0; i < PaletteEntryCount; ++i) {
+    TPaletteEntry& entry = bitmap.Palette()[i];
+    entry.Blue = table[entry.Blue];
+    entry.Green = table[entry.Green];
+    entry.Red = table[entry.Red];
+  }
+}
+
+}  // namespace pixtrel

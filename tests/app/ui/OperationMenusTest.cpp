@@ -1,0 +1,89 @@
+// The Operations menu made from the command catalogue: enabling by the active window, commands
+// not yet available, running Invert on an open image, and the progress text.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "app/settings/ProgramSetup.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/PlainImageWindow.h"
+#include "app/ui/Startup.h"
+#include "processing/filters/InvertBitmap.h"
+#include "UiTestHelpers.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::TestData;
+using testing::WaitUntil;
+
+class OperationMenusTest : public ::testing::Test {
+protected:
+  void TearDown() override { SetProgramSetup(nullptr); }
+
+  std::unique_ptr<TMainForm> Start() {
+    auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}),
+                                            dir_.path() + "/");
+    form->show();
+    EXPECT_TRUE(WaitUntil([&] { return form->OpenFilter().size() > 0; }));
+    return form;
+  }
+  static QAction* Action(const TMainForm& form, const char* cliName) {
+    return form.findChild<QAction*>(QString("Command_") + cliName);
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(OperationMenusTest, EnablesByTheActiveWindowAndMarksWhatIsNotAvailable) {
+  auto form = Start();
+  ASSERT_GT(form->OperationActions().size(), 60);
+  for (QAction* action : form->OperationActions()) EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  QAction* flip = Action(*form, "flip");
+  ASSERT_NE(flip, nullptr);
+  EXPECT_EQ(flip->toolTip(), "Not available yet");
+  EXPECT_EQ(Action(*form, "save"), nullptr);  // File commands are not in the Operations menu
+
+  form->OpenFile(TestData("colour.bmp"));
+  EXPECT_TRUE(Action(*form, "invert")->isEnabled());
+  EXPECT_FALSE(Action(*form, "treat-as-grayscale")->isEnabled());  // only for palette images
+  EXPECT_FALSE(Action(*form, "convert-to-24-bit")->isEnabled());   // already 24-bit
+  EXPECT_FALSE(flip->isEnabled());                                 // enabled by kind, no handler yet
+
+  form->OpenFile(TestData("palette.bmp"));
+  EXPECT_TRUE(Action(*form, "treat-as-grayscale")->isEnabled());
+  EXPECT_TRUE(Action(*form, "convert-to-24-bit")->isEnabled());
+}
+
+TEST_F(OperationMenusTest, InvertFromTheMenuUsesTheGammaSetting) {
+  auto form = Start();
+  form->OpenFile(TestData("colour.bmp"));
+  auto* window = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[0]->widget());
+  ASSERT_EQ(window->Image().pixel(0, 0), qRgb(10, 220, 90));
+  Action(*form, "invert")->trigger();
+  const auto table = InversionTable(form->Settings().image_gamma);
+  EXPECT_EQ(window->Image().pixel(0, 0), qRgb(table[10], table[220], table[90]));
+  EXPECT_EQ(window->Document().UndoNames(), std::vector<std::string>{"Инвертировать"});
+  EXPECT_EQ(form->statusBar()->currentMessage(), "");
+}
+
+TEST_F(OperationMenusTest, ProgressShowsInTheStatusBarAndClearsWhenIdle) {
+  auto form = Start();
+  form->ShowProgress(-3);
+  EXPECT_EQ(form->statusBar()->currentMessage(), "Процесс: 3");
+  form->ShowProgress(55);
+  EXPECT_EQ(form->statusBar()->currentMessage(), "55% done");
+  form->statusBar()->showMessage("other");
+  form->ShowProgress(55);  // a repeat changes nothing
+  EXPECT_EQ(form->statusBar()->currentMessage(), "other");
+  form->ShowProgress(100);
+  EXPECT_EQ(form->statusBar()->currentMessage(), "100% done");
+  EXPECT_TRUE(WaitUntil([&] { return form->statusBar()->currentMessage().isEmpty(); }));
+}
+
+}  // namespace
+}  // namespace pixtrel
