@@ -45,7 +45,7 @@ TEST(Catalogue, CliNamesAreTheFixedOnesAndUnique) {
   }
   std::set<std::string> names;
   for (const TCommandRow& row : OperationCatalogue())
-    if (row.route != TCommandRoute::Shell) EXPECT_TRUE(names.insert(CliName(row)).second) << CliName(row);
+    if (row.route != TCommandRoute::Shell) { EXPECT_TRUE(names.insert(CliName(row)).second) << CliName(row); }
 }
 
 TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
@@ -62,9 +62,10 @@ TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
   }
   for (const TCommandRow& row : OperationCatalogue())
     for (const TParameterSpec& spec : row.parameters)
-      if (spec.type != TParameterType::Text)
+      if (spec.type != TParameterType::Text) {
         EXPECT_TRUE(spec.minimum <= spec.defaultValue && spec.defaultValue <= spec.maximum)
             << CliName(row) << " " << spec.name;
+      }
 }
 
 TEST(Catalogue, UndoNamesDropMarkersAndDots) {

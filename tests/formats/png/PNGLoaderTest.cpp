@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/png/PNGLoader.h"
@@ -436,8 +437,10 @@ std::vector<uint8_t> ZlibOfZeros(uint64_t count) {
     bits.PutCode(0, 5);     // distance 1
   }
   bits.PutCode(0, 7);  // end of block
-  std::vector<uint8_t> stream{0x78, 0x01};
-  stream.insert(stream.end(), bits.Bytes().begin(), bits.Bytes().end());
+  // The zlib header goes in front of the packed bits (inserting the bits after a two-byte
+  // vector trips a false array-bounds warning in GCC 12).
+  std::vector<uint8_t> stream = std::move(bits.Bytes());
+  stream.insert(stream.begin(), {0x78, 0x01});
   const uint32_t adler = static_cast<uint32_t>((count % 65521) << 16 | 1);
   for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
   return stream;
