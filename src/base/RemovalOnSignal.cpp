@@ -26,15 +26,18 @@ int IndexOf(int signalNumber) {
   return 0;
 }
 
+// A handler the program had before keeps the signal (the main window quits its event loop, and a
+// save under way finishes or cleans up as usual); only where the signal ends the process at once
+// are the files removed first.
 void RemoveRegisteredFiles(int signalNumber, siginfo_t* info, void* context) {
-  for (int i = 0; i < kSlots; ++i)
-    if (gSlotUsed[i].load(std::memory_order_acquire)) ::unlink(gPaths[i]);
   const struct sigaction& previous = gPrevious[IndexOf(signalNumber)];
   if (previous.sa_flags & SA_SIGINFO) {
     previous.sa_sigaction(signalNumber, info, context);
   } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
     previous.sa_handler(signalNumber);
   } else {
+    for (int i = 0; i < kSlots; ++i)
+      if (gSlotUsed[i].load(std::memory_order_acquire)) ::unlink(gPaths[i]);
     // The default action: it ends the process once this handler returns and unblocks it.
     ::sigaction(signalNumber, &previous, nullptr);
     ::raise(signalNumber);

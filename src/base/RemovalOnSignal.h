@@ -2,8 +2,9 @@
 // Files to remove when SIGINT, SIGTERM or SIGHUP ends the process: a save that has to use a
 // named temporary file registers it here, so an interrupted save leaves nothing behind.
 //
-// The handlers go in on first use and pass the signal on to whatever handled it before (or end
-// the process as the default action would); a signal the process ignores stays ignored.
+// The handlers go in on first use. A signal the program handles itself goes on to its handler
+// and nothing is removed (the program lives on and cleans up as usual); one whose default action
+// ends the process removes the files, then ends it. A signal the process ignores stays ignored.
 #include <string>
 
 namespace pixtrel {
