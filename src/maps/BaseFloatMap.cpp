@@ -1,0 +1,48 @@
+#include "maps/BaseFloatMap.h"
+
+#include <cstring>
+
+#include "base/Exceptions.h"
+
+namespace pixtrel {
+
+void CheckMapSize(int64_t width, int64_t height, int32_t elementSize) {
+  if (width < 0 || height < 0) throw ELinearBitmap("Invalid bitmap size");
+  if (width * height * elementSize > kMaxMapBytes) throw ELinearBitmap("Out of memory");
+}
+
+void TBaseFloatMap::SetSize(int32_t width, int32_t height) {
+  if (width == width_ && height == height_) return;
+  CheckMapSize(width, height, ElementSize());
+  Clear();
+  if (width == 0 || height == 0) return;
+  const int64_t bytes = static_cast<int64_t>(width) * height * ElementSize();
+  buffer_ = AllocateBlock(static_cast<size_t>(bytes));  // on failure the map stays empty
+  width_ = width;
+  height_ = height;
+  count_ = width * height;
+  size_ = static_cast<int32_t>(bytes);
+  bytesPerLine_ = width * ElementSize();
+}
+
+void TBaseFloatMap::Clear() {
+  buffer_.reset();
+  width_ = height_ = count_ = size_ = bytesPerLine_ = 0;
+}
+
+void TBaseFloatMap::ClearElements() {
+  if (size_ > 0) std::memset(buffer_.get(), 0, static_cast<size_t>(size_));
+}
+
+void TBaseFloatMap::TakeBufferFrom(TBaseFloatMap& other) noexcept {
+  if (&other == this) return;
+  buffer_ = std::move(other.buffer_);
+  width_ = other.width_;
+  height_ = other.height_;
+  count_ = other.count_;
+  size_ = other.size_;
+  bytesPerLine_ = other.bytesPerLine_;
+  other.width_ = other.height_ = other.count_ = other.size_ = other.bytesPerLine_ = 0;
+}
+
+}  // namespace pixtrel
