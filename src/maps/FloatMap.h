@@ -65,6 +65,13 @@ public:
   // To TLinearBitmap: Indexed8 with the grey palette, values rounded halves-to-even, clamped.
   void AssignTo(TAssignObject& dest) const override;
 
+  // Saving and loading in the format FileFormat selects (MapStreaming.cpp): own map format,
+  // Matlab (read only) or text. The file operations choose FileFormat from the extension.
+  void SaveToStream(TBaseStream& stream) override;
+  void LoadFromStream(TBaseStream& stream) override;
+  void SaveToFile(const std::string& fileName) override;
+  void LoadFromFile(const std::string& fileName) override;
+
 };
 
 }  // namespace pixtrel

@@ -1,0 +1,94 @@
+// Saving and loading maps in the format their FileFormat selects.
+#include "base/Exceptions.h"
+#include "maps/ComplexMap.h"
+#include "maps/FloatMap.h"
+#include "maps/MapFile.h"
+#include "maps/MapFileFormat.h"
+#include "maps/MapTextFile.h"
+#include "maps/MatFile.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Chooses the saving format from the name and refuses, before any file is touched, the formats
+// that cannot be written (Matlab, and text for complex data).
+void PrepareSave(TBaseFloatMap& map, const std::string& fileName, bool complexData) {
+  map.SetFileFormat(MapFormatForSaving(fileName));
+  if (map.FileFormat() == kMapFormatMatlab) throw EUnsupportedFileFormat("Unsupported file format");
+  if (map.FileFormat() == kMapFormatText && complexData)
+    throw EUnsupportedFileFormat("Unsupported file format for complex data");
+}
+
+}  // namespace
+
+void TFloatMap::SaveToStream(TBaseStream& stream) {
+  switch (FileFormat()) {
+    case kMapFormatText: SaveMapText(stream, *this); break;
+    case kMapFormatOwn: SaveMapFile(stream, *this); break;
+    default: throw EUnsupportedFileFormat("Unsupported file format");
+  }
+}
+
+void TFloatMap::LoadFromStream(TBaseStream& stream) {
+  Clear();
+  if (FileFormat() == kMapFormatText) {
+    LoadMapText(stream, *this);
+    return;
+  }
+  TComplexMap complex;
+  complex.SetFileFormat(FileFormat());
+  complex.LoadFromStream(stream);
+  FromComplex(complex, kPartReal);
+}
+
+void TFloatMap::SaveToFile(const std::string& fileName) {
+  PrepareSave(*this, fileName, false);
+  TBaseFloatMap::SaveToFile(fileName);
+}
+
+void TFloatMap::LoadFromFile(const std::string& fileName) {
+  SetFileFormat(MapFormatForLoading(fileName));
+  TBaseFloatMap::LoadFromFile(fileName);
+}
+
+void TComplexMap::SaveToStream(TBaseStream& stream) {
+  switch (FileFormat()) {
+    case kMapFormatText: {
+      if (!IsReal()) throw EUnsupportedFileFormat("Unsupported file format for complex data");
+      TFloatMap real;
+      real.FromComplex(*this, kPartReal);
+      SaveMapText(stream, real);
+      break;
+    }
+    case kMapFormatOwn: SaveMapFile(stream, *this); break;
+    default: throw EUnsupportedFileFormat("Unsupported file format");
+  }
+}
+
+void TComplexMap::LoadFromStream(TBaseStream& stream) {
+  Clear();
+  switch (FileFormat()) {
+    case kMapFormatMatlab: LoadMatFile(stream, *this); break;
+    case kMapFormatText: {
+      TFloatMap real;
+      LoadMapText(stream, real);
+      Assign(real);
+      break;
+    }
+    case kMapFormatOwn: LoadMapFile(stream, *this); break;
+    default: throw EUnsupportedFileFormat("Unsupported file format");
+  }
+}
+
+void TComplexMap::SaveToFile(const std::string& fileName) {
+  PrepareSave(*this, fileName, !IsReal());
+  TBaseFloatMap::SaveToFile(fileName);
+}
+
+void TComplexMap::LoadFromFile(const std::string& fileName) {
+  SetFileFormat(MapFormatForLoading(fileName));
+  TBaseFloatMap::LoadFromFile(fileName);
+}
+
+}  // namespace pixtrel
