@@ -7,6 +7,7 @@
 #include "image/LinearBitmap.h"
 #include "maps/BitmapSamples.h"
 #include "maps/ComplexMap.h"
+#include "maps/FloatMap32.h"
 
 namespace pixtrel {
 
@@ -66,6 +67,9 @@ void TFloatMap::Assign(const TAssignObject& source) {
   if (auto* map = dynamic_cast<const TFloatMap*>(&source)) {
     SetSize(map->Width(), map->Height());
     if (Size() > 0) std::memcpy(Elements(), map->Elements(), static_cast<size_t>(Size()));
+  } else if (auto* singles = dynamic_cast<const TFloatMap32*>(&source)) {
+    SetSize(singles->Width(), singles->Height());
+    std::copy_n(singles->Elements(), Count(), Elements());
   } else if (auto* complex = dynamic_cast<const TComplexMap*>(&source)) {
     FromComplex(*complex, kPartReal);
   } else if (auto* bitmap = dynamic_cast<const TLinearBitmap*>(&source)) {

@@ -59,7 +59,7 @@ public:
   // inverse (DCT-III).
   void DCTRowsColumns(bool inverse);
 
-  // From TFloatMap, TComplexMap (real parts) and TLinearBitmap (Indexed8 index, Gray16 value,
+  // From TFloatMap, TFloatMap32, TComplexMap (real parts) and TLinearBitmap (Indexed8 index, Gray16 value,
   // Bgr24 (2 red + 3 green + blue) / 6; other formats "Unsupported pixel format").
   void Assign(const TAssignObject& source) override;
   // To TLinearBitmap: Indexed8 with the grey palette, values rounded halves-to-even, clamped.
