@@ -5,6 +5,7 @@
 
 #include "base/Arithmetic.h"
 #include "image/LinearBitmap.h"
+#include "maps/GrayBitmapOutput.h"
 #include "maps/BitmapSamples.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap32.h"
@@ -87,17 +88,7 @@ void TFloatMap::AssignTo(TAssignObject& dest) const {
     TBaseFloatMap::AssignTo(dest);
     return;
   }
-  if (Empty()) {
-    bitmap->Release();
-    return;
-  }
-  bitmap->Allocate(Width(), Height(), TPixelFormat::Indexed8);
-  std::copy(GrayPalette.begin(), GrayPalette.end(), bitmap->Palette());
-  for (int32_t y = 0; y < Height(); ++y) {
-    const double* values = RowAt(y);
-    uint8_t* row = bitmap->Row(y);
-    for (int32_t x = 0; x < Width(); ++x) row[x] = ClampByte(values[x]);
-  }
+  StoreRoundedGray(Elements(), Width(), Height(), *bitmap);
 }
 
 }  // namespace pixtrel

@@ -5,6 +5,7 @@
 
 #include "base/Arithmetic.h"
 #include "image/LinearBitmap.h"
+#include "maps/GrayBitmapOutput.h"
 #include "maps/FloatMap.h"
 
 namespace pixtrel {
@@ -99,14 +100,7 @@ void TFloatMap32::AssignTo(TAssignObject& dest) const {
     TBaseFloatMap::AssignTo(dest);
     return;
   }
-  if (Empty()) {
-    bitmap->Release();
-    return;
-  }
-  bitmap->Allocate(Width(), Height(), TPixelFormat::Indexed8);
-  std::copy(GrayPalette.begin(), GrayPalette.end(), bitmap->Palette());
-  for (int32_t y = 0; y < Height(); ++y)
-    for (int32_t x = 0; x < Width(); ++x) bitmap->Row(y)[x] = ClampByte(static_cast<double>(ElementAt(x, y)));
+  StoreRoundedGray(Elements(), Width(), Height(), *bitmap);
 }
 
 void TFloatMap32::SaveToStream(TBaseStream& stream) {

@@ -7,6 +7,7 @@
 #include "image/LinearBitmap.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
+#include "maps/GrayBitmapOutput.h"
 
 namespace pixtrel {
 
@@ -17,10 +18,6 @@ double ClampRound(double value, double limit) {
   if (value > limit) return limit;
   if (!(value >= 0.0)) return 0.0;
   return RoundHalfEven(value);
-}
-
-void AllocateGray8(TLinearBitmap& bitmap, int32_t width, int32_t height) {
-  bitmap.Allocate(width, height, TPixelFormat::Indexed8);
 }
 
 }  // namespace
@@ -34,8 +31,7 @@ void TFloatMap::ToBitmap(TLinearBitmap& bitmap, int32_t mode, double max, double
   if (sixteenBits) {
     bitmap.Allocate(Width(), Height(), TPixelFormat::Gray16);
   } else {
-    AllocateGray8(bitmap, Width(), Height());
-    std::copy(GrayPalette.begin(), GrayPalette.end(), bitmap.Palette());
+    AllocateGrayBitmap(bitmap, Width(), Height());
   }
   if (min > max) MinMax(min, max);
   if (std::isinf(max)) {
@@ -74,7 +70,7 @@ void TComplexMap::ToBitmap(TLinearBitmap& bitmap, int32_t part, double max, doub
     bitmap.Release();
     return;
   }
-  AllocateGray8(bitmap, Width(), Height());
+  bitmap.Allocate(Width(), Height(), TPixelFormat::Indexed8);  // the caller sets the palette
   double range = max - min;
   if (range == 0) range = 1;
   for (int32_t y = 0; y < Height(); ++y) {
