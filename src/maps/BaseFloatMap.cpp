@@ -6,9 +6,14 @@
 
 namespace pixtrel {
 
+bool MapBytesExceed(int64_t width, int64_t height, int32_t elementSize, int64_t limit) noexcept {
+  if (width == 0 || height == 0) return false;
+  return width > limit / elementSize / height;  // width * height * elementSize > limit
+}
+
 void CheckMapSize(int64_t width, int64_t height, int32_t elementSize) {
   if (width < 0 || height < 0) throw ELinearBitmap("Invalid bitmap size");
-  if (width * height * elementSize > kMaxMapBytes) throw ELinearBitmap("Out of memory");
+  if (MapBytesExceed(width, height, elementSize, kMaxMapBytes)) throw ELinearBitmap("Out of memory");
 }
 
 void TBaseFloatMap::SetSize(int32_t width, int32_t height) {

@@ -61,6 +61,10 @@ private:
   uint8_t fileFormat_ = kMapFormatOwn;
 };
 
+// True when Width x Height elements of ElementSize bytes (all >= 0) are more than Limit bytes;
+// never overflows, whatever the sizes.
+bool MapBytesExceed(int64_t width, int64_t height, int32_t elementSize, int64_t limit) noexcept;
+
 // Raises "Out of memory" when Width x Height elements of ElementSize bytes exceed kMaxMapBytes
 // and "Invalid bitmap size" for a negative width or height.
 void CheckMapSize(int64_t width, int64_t height, int32_t elementSize);

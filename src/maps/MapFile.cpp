@@ -142,7 +142,7 @@ void LoadMapFile(TBaseStream& stream, TComplexMap& map) {
   if (type != kTypeByte && type != kTypeWord && type != kTypeSingle && type != kTypeDouble)
     throw EUnsupportedFileFormat("Unsupported pixel format");
   if (width < 1 || height < 1) throw EUnsupportedFileFormat("Unsupported file format");
-  if (int64_t{width} * height * map.ElementSize() > MapLoadLimit()) throw ELinearBitmap("Out of memory");
+  if (MapBytesExceed(width, height, map.ElementSize(), MapLoadLimit())) throw ELinearBitmap("Out of memory");
   map.SetSize(width, height);
   if (planes < 2) map.ClearElements();
 

@@ -39,7 +39,7 @@ void LoadMatFile(TBaseStream& stream, TComplexMap& map) {
   if (rows < 1 || cols < 1) throw EUnsupportedFileFormat("Unsupported file format");
   if (int64_t{rows} * cols > kMaxMatElements || (type != kMatUInt8 && type != kMatDouble))
     throw EUnsupportedFileFormat("Unsupported pixel format");
-  if (int64_t{rows} * cols * map.ElementSize() > MapLoadLimit()) throw ELinearBitmap("Out of memory");
+  if (MapBytesExceed(cols, rows, map.ElementSize(), MapLoadLimit())) throw ELinearBitmap("Out of memory");
   map.SetSize(cols, rows);
   map.ClearElements();
   const int32_t elementBytes = type == kMatDouble ? 8 : 1;

@@ -38,6 +38,7 @@ TEST(FloatMapSize, SetSizeRulesAndLimits) {
   // The limit counts the element size: the same size fits for doubles, not complex pairs.
   TComplexMap complex;
   EXPECT_EQ(MessageOf<ELinearBitmap>([&] { complex.SetSize(12000, 11000); }), "Out of memory");
+  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { complex.SetSize(INT32_MAX, INT32_MAX); }), "Out of memory");
 }
 
 TEST(FloatMapSize, MoveFromTakesTheBufferAndClearKeepsTheFormat) {

@@ -102,6 +102,7 @@ TEST(MapFile, BadHeadersAndShortData) {
       {header(1, 128, 1, 1, 1, 7), "Unsupported file format"},
       {header(1, 128, 2, 1, 1, 0), "Error reading from stream - TMemBlockStream"},
       {header(1, 128, 50000, 50000, 2, 1), "Out of memory"},
+      {header(1, 1, 0x5F350005, 0x4E503ACC, 1, 1), "Out of memory"},  // 64-bit product overflows
       {{'M', 'A', 'P', 1}, "Error reading from stream - TMemBlockStream"},
       {{'P', 'A', 'M', 1, 0, 0, 0, 128, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}, "Unsupported file format"},
   };

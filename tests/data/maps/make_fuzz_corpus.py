@@ -25,6 +25,8 @@ def main():
     put('map_uint8', 1, fixture('type1_planes1.map'))
     put('map_truncated', 0, fixture('type64_planes2.map')[:40])
     put('map_huge', 1, b'MAP' + struct.pack('<iiii', 1, 128, 60000, 60000) + bytes([2, 1]))
+    # Sizes whose byte count overflows 64 bits when multiplied naively.
+    put('map_size_overflow', 1, b'MAP' + struct.pack('<iiii', 1, 1, 0x5F350005, 0x4E503ACC) + bytes([0x50, 0x4E]))
     put('map_lz77', 1, b'MAP' + struct.pack('<iiii', 1, 1, 4, 2) + bytes([1, 2, 0x70]) + bytes(range(8)))
     put('mat_double', 2, fixture('double_3x5.mat'))
     put('mat_uint8', 2, fixture('uint8_3x5.mat'))
