@@ -41,7 +41,7 @@ struct TCorrelation {
   // which adds each element's terms in the same (i, j) order as BorderElement.
   void Row(int32_t y) const {
     const int32_t width = source.Width();
-    double* out = dest.RowAt(y);
+    double* __restrict out = dest.RowAt(y);
     const bool interiorRow = y - cy >= 0 && y + (kernel.Height() - 1 - cy) < source.Height();
     const int32_t firstInside = cx;
     const int32_t lastInside = width - (kernel.Width() - cx);  // inclusive
@@ -57,7 +57,7 @@ struct TCorrelation {
       const double* weights = kernel.RowAt(i);
       for (int32_t j = 0; j < kernel.Width(); ++j) {
         const double weight = weights[j];
-        const double* shifted = sourceRow + (j - cx);
+        const double* __restrict shifted = sourceRow + (j - cx);
         for (int32_t x = firstInside; x <= lastInside; ++x) out[x] += weight * shifted[x];
       }
     }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "maps/MapTestSupport.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {
@@ -66,11 +67,14 @@ bool SameElements(const TComplexMap& a, const TComplexMap& b) {
 }
 
 TEST(StatisticsMap, MatchesTheLiteralWindowSums) {
-  for (const int32_t window : {1, 3, 4, 9, 40}) {
+  for (const int32_t window : {-3, 0, 1, 3, 4, 9, 40}) {
     for (const uint32_t seed : {1u, 2u}) {
       const TLinearBitmap image = testing::RandomGray8(37, 23, seed);
       TComplexMap map;
-      map.StatisticsMap(image, window);
+      {
+        ProcessorCountOverride threads(3);  // blocks start mid-image
+        map.StatisticsMap(image, window);
+      }
       const TComplexMap expected = LiteralStatisticsMap(image, window);
       for (int32_t i = 0; i < map.Count(); ++i) {
         EXPECT_NEAR(map.Elements()[i].re, expected.Elements()[i].re, 1e-12) << window;
