@@ -17,14 +17,15 @@ void TransformColumns(TFloatMap& map, bool inverse) {
   const int32_t width = map.Width();
   const int32_t height = map.Height();
   TFloatMap result(width, height);
+  const TCosineTransform transform(height);
   std::vector<double> column(static_cast<size_t>(height));
   std::vector<double> transformed(static_cast<size_t>(height));
   for (int32_t x = 0; x < width; ++x) {
     for (int32_t y = 0; y < height; ++y) column[y] = map.ElementAt(x, y);
     if (inverse)
-      IDCT1D(column.data(), transformed.data(), height);
+      transform.Inverse(column.data(), transformed.data());
     else
-      DCT1D(column.data(), transformed.data(), height);
+      transform.Forward(column.data(), transformed.data());
     for (int32_t y = 0; y < height; ++y) result.ElementAt(x, y) = transformed[y];
     if (width > 1) ProgressUpdate(50 + static_cast<int32_t>(int64_t{x} * 50 / (width - 1)));
   }
@@ -40,8 +41,9 @@ void ReportRow(int32_t y, int32_t height) {
 void TFloatMap::DCTFromBitmap(const TLinearBitmap& bitmap) {
   if (bitmap.PixelSize() != 1) throw ELinearBitmap("Unsupported pixel format");
   SetSize(bitmap.Width(), bitmap.Height());
+  const TCosineTransform transform(Width());
   for (int32_t y = 0; y < Height(); ++y) {
-    DCT1D(bitmap.Row(y), RowAt(y), Width());
+    transform.Forward(bitmap.Row(y), RowAt(y));
     ReportRow(y, Height());
   }
   if (!Empty()) TransformColumns(*this, false);
@@ -50,12 +52,13 @@ void TFloatMap::DCTFromBitmap(const TLinearBitmap& bitmap) {
 void TFloatMap::DCTRowsColumns(bool inverse) {
   if (Empty()) return;
   std::vector<double> row(static_cast<size_t>(Width()));
+  const TCosineTransform transform(Width());
   for (int32_t y = 0; y < Height(); ++y) {
     std::copy_n(RowAt(y), Width(), row.begin());
     if (inverse)
-      IDCT1D(row.data(), RowAt(y), Width());
+      transform.Inverse(row.data(), RowAt(y));
     else
-      DCT1D(row.data(), RowAt(y), Width());
+      transform.Forward(row.data(), RowAt(y));
     ReportRow(y, Height());
   }
   TransformColumns(*this, inverse);

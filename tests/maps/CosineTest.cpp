@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "maps/DiscreteCosine.h"
 #include "maps/MapTestSupport.h"
@@ -50,6 +51,44 @@ TEST(DCT2D, AgreesWithFFTWAndRoundTrips) {
     transformed.DCTRowsColumns(true);
     const double roundTripError = MaxDifference(transformed, input, largest);
     EXPECT_LE(roundTripError, 1e-12 * largest);
+  }
+}
+
+// The sums as written, in long double: the reference of both paths (direct and through the FFT).
+std::vector<double> LiteralCosineSums(const std::vector<double>& input, bool inverse) {
+  const size_t n = input.size();
+  std::vector<double> output(n);
+  for (size_t i = 0; i < n; ++i) {
+    long double sum = 0;
+    for (size_t j = 0; j < n; ++j) {
+      const size_t k = inverse ? j : i, m = inverse ? i : j;
+      const long double c = std::sqrt((k == 0 ? 1.0L : 2.0L) / n);
+      sum += (inverse ? c : 1.0L) * input[j] * std::cos(3.14159265358979323846264338327950288L * k * (2 * m + 1) / (2 * n));
+    }
+    output[i] = static_cast<double>(inverse ? sum : std::sqrt((i == 0 ? 1.0L : 2.0L) / n) * sum);
+  }
+  return output;
+}
+
+TEST(DCT1D, BothPathsMatchTheSumsWithin1e12) {
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (const int32_t n : {2, 15, 16, 100, 512, 1024}) {
+    std::vector<double> input(static_cast<size_t>(n)), output(input.size());
+    for (auto& v : input) v = value(random);
+    for (const bool inverse : {false, true}) {
+      const std::vector<double> expected = LiteralCosineSums(input, inverse);
+      if (inverse)
+        IDCT1D(input.data(), output.data(), n);
+      else
+        DCT1D(input.data(), output.data(), n);
+      double largest = 0, worst = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        largest = std::max(largest, std::fabs(expected[i]));
+        worst = std::max(worst, std::fabs(output[i] - expected[i]));
+      }
+      EXPECT_LE(worst, 1e-12 * largest) << "n=" << n << " inverse=" << inverse;
+    }
   }
 }
 
