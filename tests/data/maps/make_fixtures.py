@@ -13,6 +13,7 @@ import zlib
 
 import numpy as np
 import scipy.io
+import scipy.ndimage
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 5, 3
@@ -38,6 +39,45 @@ def write_map(name, element_type, plane_count, compression):
         f.write(header + data)
 
 
+def write_doubles(name, array):
+    """A real MAP file of doubles (rows of the array are map rows)."""
+    array = np.atleast_2d(np.asarray(array, dtype='<f8'))
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = packer.compress(array.tobytes()) + packer.flush()
+    header = b'MAP' + struct.pack('<iiii', 1, 128, array.shape[1], array.shape[0]) + bytes([1, 1])
+    with open(os.path.join(HERE, name), 'wb') as f:
+        f.write(header + data)
+
+
+def write_references():
+    """Oracles of the matrix and distance tests, computed by numpy and scipy."""
+    rng = np.random.default_rng(2026)
+    for n in range(2, 13):
+        a = rng.uniform(-1, 1, (n, n))
+        a = (a + a.T) / 2
+        values, vectors = np.linalg.eigh(a)
+        order = np.argsort(values)[::-1]
+        write_doubles('eigh_%d_a.map' % n, a)
+        write_doubles('eigh_%d_values.map' % n, values[order][None, :])
+        write_doubles('eigh_%d_vectors.map' % n, vectors[:, order])
+    for n in (3, 8, 12):
+        a = rng.uniform(-1, 1, (n, n))
+        b = rng.uniform(-1, 1, n)
+        write_doubles('solve_%d_a.map' % n, a)
+        write_doubles('solve_%d_b.map' % n, b[:, None])
+        write_doubles('solve_%d_x.map' % n, np.linalg.solve(a, b)[:, None])
+        write_doubles('solve_%d_inverse.map' % n, np.linalg.inv(a))
+    # Sparse 64 x 64 object images (value 1 on background 0) and, for every background pixel,
+    # the squared distance to its nearest object pixel from scipy's exact Euclidean transform.
+    for density in (0.01, 0.05):
+        image = (rng.uniform(0, 1, (64, 64)) < density).astype(np.uint8)
+        _, indices = scipy.ndimage.distance_transform_edt(image == 0, return_indices=True)
+        y, x = np.mgrid[0:64, 0:64]
+        squared = (indices[0] - y) ** 2 + (indices[1] - x) ** 2
+        write_doubles('edt_%g_image.map' % density, image)
+        write_doubles('edt_%g_squared.map' % density, squared)
+
+
 def main():
     for element_type in TYPES:
         for plane_count in (1, 2):
@@ -51,6 +91,7 @@ def main():
     # A matrix of sevenths, in numpy's own text form (18 significant digits, comma separated).
     y, x = np.mgrid[0:4, 0:3]
     np.savetxt(os.path.join(HERE, 'sevenths.csv'), (x - 3 * y) / 7.0, delimiter=',')
+    write_references()
 
 
 if __name__ == '__main__':
