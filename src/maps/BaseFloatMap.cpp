@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Exceptions.h"
+#include "maps/MapFileFormat.h"
 
 namespace pixtrel {
 
@@ -28,6 +29,20 @@ void TBaseFloatMap::SetSize(int32_t width, int32_t height) {
   count_ = width * height;
   size_ = static_cast<int32_t>(bytes);
   bytesPerLine_ = width * ElementSize();
+}
+
+void TBaseFloatMap::SaveToFile(const std::string& fileName) {
+  const uint8_t format = MapFormatForSaving(fileName);
+  if (format == kMapFormatMatlab) throw EUnsupportedFileFormat("Unsupported file format");
+  if (format == kMapFormatText && !FitsTextFormat())
+    throw EUnsupportedFileFormat("Unsupported file format for complex data");
+  SetFileFormat(format);
+  TStreamClass::SaveToFile(fileName);
+}
+
+void TBaseFloatMap::LoadFromFile(const std::string& fileName) {
+  SetFileFormat(MapFormatForLoading(fileName));
+  TStreamClass::LoadFromFile(fileName);
 }
 
 void TBaseFloatMap::Clear() {

@@ -40,9 +40,17 @@ public:
   // Sets every element to zero.
   void ClearElements();
 
+  // Choose FileFormat from the extension (MapFileFormat.h) and save or load through a buffered
+  // file. Saving refuses, before the file is touched, extensions other than MAP and TXT ("Unsupported
+  // file format") and text for data that is not real ("Unsupported file format for complex data").
+  void SaveToFile(const std::string& fileName) override;
+  void LoadFromFile(const std::string& fileName) override;
+
   const char* ClassName() const noexcept override { return "TBaseFloatMap"; }
 
 protected:
+  // Whether the text format can hold this map (complex maps: only when real).
+  virtual bool FitsTextFormat() const { return true; }
   TBaseFloatMap() = default;
   uint8_t* Bytes() noexcept { return buffer_.get(); }
   const uint8_t* Bytes() const noexcept { return buffer_.get(); }

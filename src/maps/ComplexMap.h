@@ -81,11 +81,9 @@ public:
   void AssignTo(TAssignObject& dest) const override;
 
   // Saving and loading in the format FileFormat selects (MapStreaming.cpp): own map format,
-  // Matlab (read only) or text. The file operations choose FileFormat from the extension.
+  // Matlab (read only) or text.
   void SaveToStream(TBaseStream& stream) override;
   void LoadFromStream(TBaseStream& stream) override;
-  void SaveToFile(const std::string& fileName) override;
-  void LoadFromFile(const std::string& fileName) override;
 
 };
 

@@ -110,4 +110,11 @@ void TFloatMap32::SaveToStream(TBaseStream& stream) {
   doubles.SaveToStream(stream);
 }
 
+void TFloatMap32::LoadFromStream(TBaseStream& stream) {
+  TFloatMap doubles;
+  doubles.SetFileFormat(FileFormat());
+  doubles.LoadFromStream(stream);
+  Assign(doubles);
+}
+
 }  // namespace pixtrel

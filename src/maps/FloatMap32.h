@@ -50,8 +50,10 @@ public:
   void Assign(const TAssignObject& source) override;
   // To TLinearBitmap: Indexed8, grey palette; >= 255 gives 255, <= 0 or NaN 0, else rounded.
   void AssignTo(TAssignObject& dest) const override;
-  // Through a temporary TFloatMap with the same FileFormat.
+  // Through a temporary TFloatMap with the same FileFormat (so single maps are stored as doubles
+  // and read back from any map file).
   void SaveToStream(TBaseStream& stream) override;
+  void LoadFromStream(TBaseStream& stream) override;
 };
 
 }  // namespace pixtrel

@@ -9,19 +9,6 @@
 
 namespace pixtrel {
 
-namespace {
-
-// Chooses the saving format from the name and refuses, before any file is touched, the formats
-// that cannot be written (Matlab, and text for complex data).
-void PrepareSave(TBaseFloatMap& map, const std::string& fileName, bool complexData) {
-  map.SetFileFormat(MapFormatForSaving(fileName));
-  if (map.FileFormat() == kMapFormatMatlab) throw EUnsupportedFileFormat("Unsupported file format");
-  if (map.FileFormat() == kMapFormatText && complexData)
-    throw EUnsupportedFileFormat("Unsupported file format for complex data");
-}
-
-}  // namespace
-
 void TFloatMap::SaveToStream(TBaseStream& stream) {
   switch (FileFormat()) {
     case kMapFormatText: SaveMapText(stream, *this); break;
@@ -42,15 +29,6 @@ void TFloatMap::LoadFromStream(TBaseStream& stream) {
   FromComplex(complex, kPartReal);
 }
 
-void TFloatMap::SaveToFile(const std::string& fileName) {
-  PrepareSave(*this, fileName, false);
-  TBaseFloatMap::SaveToFile(fileName);
-}
-
-void TFloatMap::LoadFromFile(const std::string& fileName) {
-  SetFileFormat(MapFormatForLoading(fileName));
-  TBaseFloatMap::LoadFromFile(fileName);
-}
 
 void TComplexMap::SaveToStream(TBaseStream& stream) {
   switch (FileFormat()) {
@@ -81,14 +59,5 @@ void TComplexMap::LoadFromStream(TBaseStream& stream) {
   }
 }
 
-void TComplexMap::SaveToFile(const std::string& fileName) {
-  PrepareSave(*this, fileName, !IsReal());
-  TBaseFloatMap::SaveToFile(fileName);
-}
-
-void TComplexMap::LoadFromFile(const std::string& fileName) {
-  SetFileFormat(MapFormatForLoading(fileName));
-  TBaseFloatMap::LoadFromFile(fileName);
-}
 
 }  // namespace pixtrel

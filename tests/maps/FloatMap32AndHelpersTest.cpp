@@ -50,6 +50,10 @@ TEST(FloatMap32, ConversionsAndElementOperations) {
   TFloatMap back;
   back.LoadFromStream(stream);
   EXPECT_EQ(back.ElementAt(2, 1), 5.0);
+  stream.Seek(0);
+  TFloatMap32 back32;
+  back32.LoadFromStream(stream);
+  EXPECT_EQ(back32.ElementAt(2, 1), 5.f);
 }
 
 TEST(TransformHelpers, InverseMatricesAndProjection) {
