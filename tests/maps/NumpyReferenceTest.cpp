@@ -7,6 +7,7 @@
 
 #include "maps/Eigen.h"
 #include "maps/LinearSolve.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 #include "maps/MapTestSupport.h"
 
 namespace pixtrel {
@@ -67,6 +68,39 @@ TEST(ScipyReference, DistanceTransformSquaredEqualsEdt) {
         const TComplex v = map.ElementAt(x, y);
         EXPECT_EQ(v.re * v.re + v.im * v.im, squared.ElementAt(x, y)) << x << "," << y;
       }
+  }
+}
+
+TEST(NumpyReference, StatisticsMapMatchesClippedWindows) {
+  const TMatrix samples = LoadReference("stat_image.map");
+  TLinearBitmap image;
+  samples.AssignTo(image);
+  for (const int32_t window : {3, 4, 9}) {
+    SCOPED_TRACE(window);
+    const TMatrix mean = LoadReference("stat_" + std::to_string(window) + "_mean.map");
+    const TMatrix deviation = LoadReference("stat_" + std::to_string(window) + "_deviation.map");
+    TComplexMap map;
+    map.StatisticsMap(image, window);
+    for (int32_t i = 0; i < map.Count(); ++i) {
+      EXPECT_NEAR(map.Elements()[i].re, mean.Elements()[i], 1e-12);
+      EXPECT_NEAR(map.Elements()[i].im, deviation.Elements()[i], 1e-12);
+    }
+  }
+}
+
+TEST(NumpyReference, CorrelationWithTheAsymmetricReflection) {
+  const TMatrix source = LoadReference("corr_source.map");
+  for (const char* shape : {"3x3", "4x5", "7x1", "1x9"}) {
+    SCOPED_TRACE(shape);
+    const TMatrix kernel = LoadReference(std::string("corr_") + shape + "_kernel.map");
+    const TMatrix expected = LoadReference(std::string("corr_") + shape + "_result.map");
+    for (const int32_t threads : {1, 2}) {
+      ProcessorCountOverride count(threads);
+      TMatrix result;
+      result.FilterFrom(source, kernel);
+      for (int32_t i = 0; i < result.Count(); ++i)
+        EXPECT_NEAR(result.Elements()[i], expected.Elements()[i], 1e-12);
+    }
   }
 }
 

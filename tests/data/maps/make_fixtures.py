@@ -76,6 +76,53 @@ def write_references():
         squared = (indices[0] - y) ** 2 + (indices[1] - x) ** 2
         write_doubles('edt_%g_image.map' % density, image)
         write_doubles('edt_%g_squared.map' % density, squared)
+    write_statistics_references(rng)
+    write_correlation_references(rng)
+
+
+def write_statistics_references(rng):
+    """Mean and standard deviation over windows w (x - w//2 ... x + w - w//2 - 1), clipped."""
+    image = rng.integers(0, 256, (23, 37)).astype(np.float64)
+    image[:6, :6] = 0  # an all-black corner
+    write_doubles('stat_image.map', image)
+    for w in (3, 4, 9):
+        mean = np.zeros_like(image)
+        deviation = np.zeros_like(image)
+        for y in range(image.shape[0]):
+            for x in range(image.shape[1]):
+                window = image[max(0, y - w // 2):y + w - w // 2, max(0, x - w // 2):x + w - w // 2]
+                if window.sum() > 0:
+                    mean[y, x] = window.mean()
+                    deviation[y, x] = np.sqrt((window ** 2).mean() - window.mean() ** 2)
+        write_doubles('stat_%d_mean.map' % w, mean)
+        write_doubles('stat_%d_deviation.map' % w, deviation)
+
+
+def reflect(index, size):
+    """-k reads k; size - 1 + k reads size - k; folded until inside."""
+    index = np.array(index)
+    while ((index < 0) | (index >= size)).any():
+        index = np.where(index < 0, -index, index)
+        index = np.where(index >= size, 2 * size - 1 - index, index)
+    return index
+
+
+def write_correlation_references(rng):
+    """result(x, y) = sum_ij K(i, j) S(x + j - cx, y + i - cy), reflected at the borders."""
+    source = rng.uniform(-1, 1, (30, 40))
+    write_doubles('corr_source.map', source)
+    for rows, cols in ((3, 3), (4, 5), (7, 1), (1, 9)):
+        kernel = rng.uniform(-1, 1, (rows, cols))
+        cy, cx = rows // 2, cols // 2
+        ys = np.arange(source.shape[0])
+        xs = np.arange(source.shape[1])
+        result = np.zeros_like(source)
+        for i in range(rows):
+            for j in range(cols):
+                shifted = source[reflect(ys + i - cy, source.shape[0])][:, reflect(xs + j - cx, source.shape[1])]
+                result += kernel[i, j] * shifted
+        write_doubles('corr_%dx%d_kernel.map' % (rows, cols), kernel)
+        write_doubles('corr_%dx%d_result.map' % (rows, cols), result)
 
 
 def main():
