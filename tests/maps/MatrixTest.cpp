@@ -6,6 +6,7 @@
 #include <random>
 
 #include "maps/Eigen.h"
+#include "maps/IntVector.h"
 #include "maps/LinearSolve.h"
 #include "maps/MapCorrelation.h"
 #include "maps/MapTestSupport.h"
@@ -54,6 +55,14 @@ TEST(Matrix, LayoutAndShapeOperations) {
   auto sub = m.SubMatrix(2, 9, 1, 1);
   EXPECT_EQ(sub->Rows(), 2);
   EXPECT_EQ(sub->Get(2, 1), 2.0);
+
+  TIntVector pivots(3);
+  for (int32_t i = 1; i <= 3; ++i) pivots.Set(i, 10 * i);
+  TMatrix column;
+  column.Assign(pivots);
+  EXPECT_EQ(column.Rows(), 3);
+  EXPECT_EQ(column.Cols(), 1);
+  EXPECT_EQ(column.Get(3, 1), 30.0);
 }
 
 TEST(LinearSolve, SingularMessages) {
