@@ -70,8 +70,8 @@ void TCosineTransform::ForwardByFFT(const Sample* source, double* dest) const {
   // v = even samples, then odd samples reversed; X[k] = c(k) Re(exp(-i pi k / 2N) V[k]).
   std::vector<TComplex> buffer(static_cast<size_t>(n_));
   for (int32_t m = 0; m < n_ / 2; ++m) {
-    buffer[BitReverse(m, bits_)] = {static_cast<double>(source[2 * m]), 0.0};
-    buffer[BitReverse(n_ - 1 - m, bits_)] = {static_cast<double>(source[2 * m + 1]), 0.0};
+    buffer[plans_[0].Reversed(m)] = {static_cast<double>(source[2 * m]), 0.0};
+    buffer[plans_[0].Reversed(n_ - 1 - m)] = {static_cast<double>(source[2 * m + 1]), 0.0};
   }
   plans_[0].Execute(buffer.data(), 1);
   for (int32_t k = 0; k < n_; ++k)
@@ -101,7 +101,7 @@ void TCosineTransform::InverseByFFT(const double* source, double* dest) const {
     const double a = source[k] / norms_[k];
     const double b = k == 0 ? 0.0 : source[n_ - k] / norms_[n_ - k];
     const TComplex t = turns_[k];
-    buffer[BitReverse(k, bits_)] = {a * t.re + b * t.im, a * t.im - b * t.re};
+    buffer[plans_[1].Reversed(k)] = {a * t.re + b * t.im, a * t.im - b * t.re};
   }
   plans_[1].Execute(buffer.data(), 1);
   const double scale = 1.0 / n_;

@@ -1,5 +1,6 @@
 #include "maps/Fourier.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -57,7 +58,10 @@ void FFT1D(const TComplex* source, TComplex* dest, int32_t n, double angle) {
   FFTInPlace(dest, n, angle);
 }
 
-TFFTPlan::TFFTPlan(int32_t n, double angle) : n_(n), twiddles_(static_cast<size_t>(n < 2 ? 2 : n)) {
+TFFTPlan::TFFTPlan(int32_t n, double angle)
+    : n_(n), reversed_(static_cast<size_t>(std::max(n, 1))), twiddles_(static_cast<size_t>(n < 2 ? 2 : n)) {
+  const int32_t bits = std::max(0, Log2Exact(n));
+  for (int32_t i = 0; i < n; ++i) reversed_[static_cast<size_t>(i)] = static_cast<int32_t>(BitReverse(i, bits));
   for (int32_t half = 1; half < n; half *= 2) {
     for (int32_t j = 0; j < half; ++j) {
       // Exact multiples of a quarter turn stay exact; the rest come from one sin/cos each.

@@ -2,6 +2,7 @@
 // One-dimensional radix-2 Fourier transforms and the integer helpers of the transforms.
 // Sign convention: X[k] = sum_m x[m] exp(i Angle k m / N); Angle = +2 pi is the forward
 // transform of the maps (its 2D form divides by the element count), -2 pi the inverse.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,9 +44,12 @@ public:
   int32_t Length() const noexcept { return n_; }
   // Transforms Lanes transforms whose inputs are already in bit-reversed order.
   void Execute(TComplex* data, int32_t lanes) const noexcept;
+  // BitReverse(i, log2 N) for i < N.
+  int32_t Reversed(int32_t i) const noexcept { return reversed_[static_cast<size_t>(i)]; }
 
 private:
   int32_t n_;
+  std::vector<int32_t> reversed_;
   std::vector<TComplex> twiddles_;  // stage with half-size h: entries h ... 2h - 1
 };
 

@@ -1,6 +1,7 @@
-// The two-dimensional Fourier transform of complex maps: rows on the calling thread, then the
-// columns in parallel (FourierColumns.cpp), optionally centred by a quadrant swap.
+// The two-dimensional Fourier transform of complex maps: the rows, then the columns
+// (FourierColumns.cpp), each pass split over the cores, optionally centred by a quadrant swap.
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "maps/ComplexMap.h"
 #include "maps/Fourier.h"
 #include "maps/FourierColumns.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 
@@ -23,6 +25,22 @@ void ReportRowProgress(int32_t y, int32_t height) {
   if (height > 1) ProgressUpdate(static_cast<int32_t>(int64_t{y} * 50 / (height - 1)));
 }
 
+// Every row transformed in place (bit-reversal by swapping pairs), rows split over the cores.
+// Each row is transformed the same way on any thread, so the result does not depend on the split.
+void TransformRows(TComplexMap& map, double angle) {
+  const TFFTPlan plan(map.Width(), angle);
+  std::atomic<int32_t> rowsDone{0};
+  ParallelFor(0, map.Height() - 1, [&](int32_t y) {
+    TComplex* row = map.RowAt(y);
+    for (int32_t x = 0; x < map.Width(); ++x) {
+      const int32_t partner = plan.Reversed(x);
+      if (x < partner) std::swap(row[x], row[partner]);
+    }
+    plan.Execute(row, 1);
+    ReportRowProgress(rowsDone.fetch_add(1), map.Height());
+  }, 16);
+}
+
 }  // namespace
 
 void TComplexMap::FFT2D(bool shift, double angle) {
@@ -30,16 +48,7 @@ void TComplexMap::FFT2D(bool shift, double angle) {
   CheckFourierSize(Width(), Height());
   if (angle > 0) Scale(1.0 / (static_cast<double>(Width()) * Height()));
   if (shift && angle < 0) QuadrantSwap();
-  const TFFTPlan plan(Width(), angle);
-  const int32_t bits = Log2Exact(Width());
-  std::vector<TComplex> buffer(static_cast<size_t>(Width()));
-  for (int32_t y = 0; y < Height(); ++y) {
-    TComplex* row = RowAt(y);
-    for (int32_t x = 0; x < Width(); ++x) buffer[BitReverse(x, bits)] = row[x];
-    plan.Execute(buffer.data(), 1);
-    std::copy(buffer.begin(), buffer.end(), row);
-    ReportRowProgress(y, Height());
-  }
+  TransformRows(*this, angle);
   FFTColumns(*this, angle);
   if (shift && angle > 0) QuadrantSwap();
 }
@@ -51,11 +60,10 @@ void TComplexMap::FFTFromBitmap(const TLinearBitmap& bitmap, bool shift) {
   SetSize(bitmap.Width(), bitmap.Height());
   const double factor = 1.0 / (static_cast<double>(Width()) * Height());
   const TFFTPlan plan(Width(), kFourierForward);
-  const int32_t bits = Log2Exact(Width());
   for (int32_t y = 0; y < Height(); ++y) {
     TComplex* row = RowAt(y);
     const uint8_t* pixels = bitmap.Row(y);
-    for (int32_t x = 0; x < Width(); ++x) row[BitReverse(x, bits)] = {pixels[x] * factor, 0.0};
+    for (int32_t x = 0; x < Width(); ++x) row[plan.Reversed(x)] = {pixels[x] * factor, 0.0};
     plan.Execute(row, 1);
     ReportRowProgress(y, Height());
   }

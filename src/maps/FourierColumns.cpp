@@ -33,14 +33,13 @@ void TransformColumnBlock(const TColumnBlock& block) {
   if (auto hook = columnBlockHook.load()) hook(block.index);
   TComplexMap& map = *block.map;
   const int32_t height = map.Height();
-  const int32_t bits = Log2Exact(height);
   std::vector<TComplex> buffer(static_cast<size_t>(height) * kColumnLanes);
   const int32_t columns = block.lastColumn - block.firstColumn;
   for (int32_t first = block.firstColumn; first < block.lastColumn; first += kColumnLanes) {
     const int32_t lanes = std::min(kColumnLanes, block.lastColumn - first);
     for (int32_t j = 0; j < height; ++j) {
       const TComplex* source = map.RowAt(j) + first;
-      TComplex* dest = buffer.data() + static_cast<size_t>(BitReverse(j, bits)) * lanes;
+      TComplex* dest = buffer.data() + static_cast<size_t>(block.plan->Reversed(j)) * lanes;
       std::copy_n(source, lanes, dest);
     }
     block.plan->Execute(buffer.data(), lanes);
