@@ -34,6 +34,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   title->setFont(bold);
   title->setAlignment(Qt::AlignCenter);
+  title->setToolTip(LinkToolTip(SiteUrl()));
   top->addWidget(title, 1);
   top->addWidget(Picture(this));
   layout->addLayout(top);
@@ -48,6 +49,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   siteLink_->setOpenExternalLinks(false);
   siteLink_->setCursor(Qt::PointingHandCursor);
   siteLink_->setAlignment(Qt::AlignCenter);
+  siteLink_->setToolTip(LinkToolTip(SiteUrl()));
   connect(siteLink_, &QLabel::linkActivated, this, [this] { emit linkRequested(SiteUrl()); });
   layout->addWidget(siteLink_);
 

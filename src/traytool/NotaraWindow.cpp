@@ -112,9 +112,12 @@ void TNotaraWindow::BuildMainMenu() {
           &TNotaraWindow::shutdownTimerRequested);
 
   QMenu* links = mainMenu_->addMenu(QStringLiteral("Ссылки"));
+  links->setToolTipsVisible(true);
   for (const LinkEntry& link : NotaraLinks()) {
     const QUrl url = link.url;
-    connect(links->addAction(link.caption), &QAction::triggered, this, [this, url] { emit linkRequested(url); });
+    QAction* item = links->addAction(link.caption);
+    item->setToolTip(LinkToolTip(url));
+    connect(item, &QAction::triggered, this, [this, url] { emit linkRequested(url); });
   }
 
   QMenu* help = mainMenu_->addMenu(QStringLiteral("Справка"));

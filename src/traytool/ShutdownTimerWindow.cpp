@@ -10,6 +10,7 @@
 #include "Artwork.h"
 #include "WindowPlacement.h"
 #include "SystemActions.h"
+#include "TimePicker.h"
 
 namespace zelvik {
 
@@ -62,7 +63,7 @@ void TShutdownTimerWindow::BuildLayout() {
   heading->setAlignment(Qt::AlignCenter);
   layout->addWidget(heading, 0, 0, 1, 2);
 
-  timePicker_ = new QTimeEdit(clock_().time(), this);
+  timePicker_ = new TTimePicker(clock_().time(), this);
   timePicker_->setObjectName(QStringLiteral("dtp1"));
   timePicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   timePicker_->setStyleSheet(QStringLiteral("QTimeEdit { color: blue; background: lime; font-weight: bold; }"));

@@ -16,4 +16,15 @@ QVector<LinkEntry> NotaraLinks() {
   };
 }
 
+bool IsPlaceholderUrl(const QUrl& url) {
+  const QString host = url.host().toLower();
+  return host == QLatin1String("example.org") || host.endsWith(QLatin1String(".example.org"));
+}
+
+QString LinkToolTip(const QUrl& url) {
+  const QString address = url.toString();
+  if (!IsPlaceholderUrl(url)) return address;
+  return QStringLiteral("%1\nЭто адрес-заглушка (placeholder): настоящий адрес сайта неизвестен.").arg(address);
+}
+
 }  // namespace zelvik

@@ -18,7 +18,13 @@ QUrl SiteUrl();
 // The five entries of "Ссылки", in menu order.
 QVector<LinkEntry> NotaraLinks();
 
-inline QString HelpFileName() { return QStringLiteral("h_zelvik.chm"); }
+// The real addresses of the site and of most links are not known: example.org stands in for
+// them, and every place that shows such a link says so in its tooltip.
+bool IsPlaceholderUrl(const QUrl& url);
+// The address, and for a placeholder a plain note that it is one.
+QString LinkToolTip(const QUrl& url);
+
+inline QString HelpFileName() { return QStringLiteral("h_zelvik.html"); }
 inline QString ShutterSoundFileName() { return QStringLiteral("switch.wav"); }
 
 }  // namespace zelvik

@@ -162,7 +162,7 @@ TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
   };
   for (const Case& c : cases) {
     const std::string info = RunCli({"info", c.in}).out;
-    if (c.expected_info) EXPECT_EQ(info, c.expected_info) << c.in;
+    if (c.expected_info) { EXPECT_EQ(info, c.expected_info) << c.in; }
     const bool from_png = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
     const std::string middle = folder_ + (from_png ? "/middle.bmp" : "/middle.png");
     const std::string back = folder_ + (from_png ? "/back.png" : "/back.bmp");

@@ -12,8 +12,8 @@ namespace {
 using test::JPEGFixture;
 using test::PackedPixels;
 
-test::TToolResult Convert(const std::string& in, const std::string& out) {
-  return test::RunToolWithStatus({std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli", "convert", in, out}, true);
+testing::TToolResult Convert(const std::string& in, const std::string& out) {
+  return testing::RunToolWithStatus({std::string(PIXTREL_BIN_DIR) + "/pixtrel-cli", "convert", in, out}, true);
 }
 
 double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -32,7 +32,7 @@ protected:
       GTEST_SKIP() << GetParam() << " has no loader in this build";
     }
   }
-  test::TempDir folder_;
+  testing::TempDir folder_;
 };
 
 // JPEG to the other format is lossless after decoding: it must hold djpeg's pixels. Back to
@@ -65,12 +65,12 @@ TEST_P(JPEGConvert, ThereAndBack) {
 INSTANTIATE_TEST_SUITE_P(Formats, JPEGConvert, ::testing::Values("bmp", "png"));
 
 TEST(JPEGConvertErrors, DamagedJPEGFailsWithTheCodecMessage) {
-  test::TempDir folder;
-  std::vector<uint8_t> file = test::ReadFileBytes(JPEGFixture("colour.jpg"));
+  testing::TempDir folder;
+  std::vector<uint8_t> file = testing::ReadFileBytes(JPEGFixture("colour.jpg"));
   file.resize(file.size() / 2);
   const std::string damaged = folder.File("damaged.jpg");
-  test::WriteFileBytes(damaged, file);
-  const test::TToolResult result = Convert(damaged, folder.File("out.bmp"));
+  testing::WriteFileBytes(damaged, file);
+  const testing::TToolResult result = Convert(damaged, folder.File("out.bmp"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output.rfind("JPEG error #", 0), 0u) << result.output;
 }

@@ -113,7 +113,7 @@ TEST(DeflateTest, DecodesZlibStreamsOfEveryLevelStrategyAndFlush) {
         SCOPED_TRACE(testing::Message() << "level " << level << " strategy " << strategy << " flush " << kind);
         const Bytes compressed = ZlibDeflateRaw(data, level, strategy, every, kind);
         EXPECT_EQ(InflateOurs(compressed, data.size()), data);
-        if (level % 3 == 0) EXPECT_EQ(InflateOurs(compressed, data.size(), true, 4096), data);
+        if (level % 3 == 0) { EXPECT_EQ(InflateOurs(compressed, data.size(), true, 4096), data); }
       }
     }
   }

@@ -115,7 +115,7 @@ TEST(HuffmanTest, LengthLimitedCodesOverRandomFrequencies) {
       kraft += uint64_t{1} << (maxLength - length);
       cost += uint64_t{frequencies[static_cast<size_t>(s)]} * static_cast<uint64_t>(length);
     }
-    if (used >= 2) ASSERT_EQ(kraft, uint64_t{1} << maxLength) << trial;
+    if (used >= 2) { ASSERT_EQ(kraft, uint64_t{1} << maxLength) << trial; }
     if (used >= 1) {
       if (longest < maxLength) {
         ++unlimited;

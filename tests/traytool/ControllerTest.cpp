@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ TEST_F(ControllerTest, TrayItemsCallTheirActions) {
       {{"Инструменты", "Kurvex"}, "StartProgram Kurvex"},
       {{"Открыть CD-ROM"}, "EjectCdTray"},
       {{"Block Input"}, "BlockInput"},
-      {{"Помощь"}, "OpenUrl file:///opt/zelvik/h_zelvik.chm"},
+      {{"Помощь"}, "OpenUrl file:///opt/zelvik/h_zelvik.html"},
   };
   ExpectItemsCall(actions, controller.TrayMenu()->actions(), cases);
 }
@@ -92,7 +93,7 @@ TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
       {{"Инструменты", "Графика", "MsPaint"}, "StartProgram Paint"},
       {{"Инструменты", "Графика", "Pixtrel"}, "StartProgram Pixtrel"},
       {{"Инструменты", "Графика", "Kurvex"}, "StartProgram Kurvex"},
-      {{"Справка", "Раздел помощи"}, "OpenUrl file:///opt/zelvik/h_zelvik.chm"},
+      {{"Справка", "Раздел помощи"}, "OpenUrl file:///opt/zelvik/h_zelvik.html"},
   };
   for (const LinkEntry& link : NotaraLinks()) cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
   ASSERT_EQ(NotaraLinks().size(), 5);
@@ -164,6 +165,60 @@ TEST_F(ControllerTest, WithoutATrayNotaraIsTheWindowAndClosingItQuits) {
   EXPECT_FALSE(controller.TrayIcon()->isVisible());
   controller.Notara()->close();
   EXPECT_EQ(quit.count(), 1);
+}
+
+// Every caption of the tray menu, submenus included.
+QStringList MenuCaptions(const QMenu& menu) {
+  QStringList captions;
+  for (const QAction* action : menu.actions()) {
+    if (action->isSeparator()) continue;
+    captions << action->text();
+    if (action->menu()) captions << MenuCaptions(*action->menu());
+  }
+  return captions;
+}
+
+TEST(HelpPageTest, OpensBesideTheProgramIsWellFormedAndCoversTheTrayMenu) {
+  test::TRecordingSystemActions actions;
+  test::TScriptedPrompts prompts;
+  const QString programDir = QStringLiteral(PIXTREL_BIN_DIR);
+  TZelvikController controller(actions, prompts, programDir, FixedNow);
+  test::FindMenuAction(controller.TrayMenu()->actions(), {"Помощь"})->trigger();
+  const QUrl expected = QUrl::fromLocalFile(programDir + QStringLiteral("/h_zelvik.html"));
+  ASSERT_EQ(actions.calls, QStringList{"OpenUrl " + expected.toString()});
+
+  QFile page(expected.toLocalFile());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "the build puts the help page beside Zelvik";
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const QString& caption : MenuCaptions(*controller.TrayMenu()))
+    EXPECT_TRUE(text.contains(caption)) << "the help page does not explain " << caption.toStdString();
+  for (const char* topic : {"Notara", "ZELVIK_DRY_RUN", "Esc", "Сохранить как PNG", "Сохранить как JPEG"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+
+  QProcess xmllint;
+  xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), page.fileName()});
+  if (!xmllint.waitForStarted()) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  ASSERT_TRUE(xmllint.waitForFinished(30000));
+  EXPECT_EQ(xmllint.exitCode(), 0);
+  EXPECT_EQ(xmllint.readAllStandardError(), QByteArray()) << "xmllint finds the page malformed";
+}
+
+TEST_F(ControllerTest, PlaceholderAddressesSaySoInTheirTooltips) {
+  EXPECT_TRUE(IsPlaceholderUrl(SiteUrl()));
+  EXPECT_TRUE(controller.AboutBox()->SiteLink()->toolTip().contains(QStringLiteral("заглушка")));
+
+  QAction* linksMenu = NotaraItem({"Ссылки"});
+  ASSERT_NE(linksMenu, nullptr);
+  EXPECT_TRUE(linksMenu->menu()->toolTipsVisible());
+  int placeholders = 0;
+  for (const LinkEntry& link : NotaraLinks()) {
+    const QString tip = NotaraItem({"Ссылки", link.caption})->toolTip();
+    EXPECT_TRUE(tip.startsWith(link.url.toString())) << tip.toStdString();
+    const bool placeholder = link.url.host().endsWith(QStringLiteral(".example.org"));
+    placeholders += placeholder;
+    EXPECT_EQ(tip.contains(QStringLiteral("заглушка")), placeholder) << tip.toStdString();
+  }
+  EXPECT_EQ(placeholders, 4) << "only the search engine's address is real";
 }
 
 TEST_F(ControllerTest, AboutBoxLinkOpensTheSite) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
                   QDateTime(kDay.addDays(1), QTime(11, 59, 0, 200))},
                  3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShutdownTimerTest, TypingAWholeTimeSetsHourMinutesAndSeconds) {
+  window.show();
+  QTimeEdit* picker = window.TimePicker();
+  picker->setFocus();
+  const std::pair<const char*, QTime> cases[] = {
+      {"23:45:00", QTime(23, 45, 0)}, {"07:05:09", QTime(7, 5, 9)}, {"234501", QTime(23, 45, 1)},
+      {"7:5:09", QTime(7, 5, 9)},     {"00:00:01", QTime(0, 0, 1)},
+  };
+  for (const auto& [typed, expected] : cases) {
+    picker->setTime(QTime(11, 0, 0));
+    QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);  // select all, then type over it
+    QTest::keyClicks(picker, QString::fromLatin1(typed));
+    EXPECT_EQ(picker->time(), expected) << typed << " gave " << picker->time().toString().toStdString();
+  }
+
+  // The typed time is the one the timer fires at.
+  picker->setTime(QTime(11, 0, 0));
+  QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(picker, QStringLiteral("23:45:00"));
+  now = At(12, 0, 0);
+  QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+  TickAt(At(23, 44, 59));
+  EXPECT_EQ(PowerOffs(), 0);
+  TickAt(At(23, 45, 0));
+  EXPECT_EQ(PowerOffs(), 1);
+}
 
 TEST_F(ShutdownTimerTest, StopHidesTheIconShowsOffAndCallsNothing) {
   StartAt(At(12, 0, 0), QTime(12, 0, 10));

@@ -17,6 +17,7 @@
 #include "AutostartEntry.h"
 #include "Screenshot.h"
 #include "system/InputBlockWindow.h"
+#include "system/ProgramLauncher.h"
 
 namespace zelvik {
 
@@ -51,13 +52,13 @@ void TRealSystemActions::RegisterAutostart() {
 }
 
 void TRealSystemActions::StartProgram(ZelvikProgram program) {
-  const ProgramEntry& entry = ProgramEntryOf(program);
-  const QString path = LocateProgram(entry.executables, programDir_, SearchPath());
   if (dryRun_) {
+    const ProgramEntry& entry = ProgramEntryOf(program);
+    const QString path = LocateProgram(entry.executables, programDir_, SearchPath());
     Log(QStringLiteral("start %1: %2").arg(entry.name, path.isEmpty() ? QStringLiteral("(not found)") : path));
     return;
   }
-  if (!path.isEmpty()) QProcess::startDetached(path, {});
+  LaunchProgram(program, programDir_, SearchPath());
 }
 
 void TRealSystemActions::OpenUrl(const QUrl& url) {

@@ -12,7 +12,7 @@ namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
-using test::ReadBytes;
+using testing::ReadFileBytes;
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& file, int denominator, bool fast) {
   TJPEGDecompressor jpeg(file.data(), file.size());

@@ -16,7 +16,7 @@ namespace {
 
 using test::JPEGFixture;
 using test::PackedPixels;
-using test::ReadBytes;
+using testing::ReadFileBytes;
 
 void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
   TMemStream stream;

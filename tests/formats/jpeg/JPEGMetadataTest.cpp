@@ -16,7 +16,7 @@ namespace pixtrel {
 namespace {
 
 using test::JPEGFixture;
-using test::ReadBytes;
+using testing::ReadFileBytes;
 
 // exiftool's "-GROUP:Tag=value" lines for a file (numbers as numbers).
 std::string ExifToolLines(const std::string& path) {

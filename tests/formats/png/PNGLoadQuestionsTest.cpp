@@ -59,7 +59,7 @@ TEST(PNGLoadQuestions, AsksOnlyWhatTheFileCallsFor) {
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(questions.actions, c.actions);
     EXPECT_FALSE(loader.AlphaBitmap) << "the alpha channel is given up";
-    if (c.alpha == 2 && c.answer) EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0";
+    if (c.alpha == 2 && c.answer) { EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0"; }
   }
   TPNGLoader loader;
   loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));

@@ -113,7 +113,7 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
       cursor += 768;
     }
     ASSERT_EQ(loader.AlphaBitmap != nullptr, has_alpha == 1);
-    if (has_alpha) EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end()));
+    if (has_alpha) { EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end())); }
     ++checked;
   }
   EXPECT_EQ(checked, 38);
@@ -160,9 +160,10 @@ TEST(PNGLoader, RoundTripsEveryFormatAndFilterMode) {
       LoadBytes(loader, bytes, back);
       ASSERT_EQ(back.PixelFormat(), format);
       EXPECT_EQ(PackedPixels(back), PackedPixels(image));
-      if (format == TPixelFormat::Indexed8)
+      if (format == TPixelFormat::Indexed8) {
         EXPECT_EQ(std::vector<TPaletteEntry>(back.Palette(), back.Palette() + 256),
                   std::vector<TPaletteEntry>(image.Palette(), image.Palette() + 256));
+      }
     }
   }
 }
@@ -254,19 +255,19 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
         EXPECT_EQ(bytes, SaveBytes(plain_with_key, image));
         continue;
       }
-      if (tolerance == 30) EXPECT_LT(bytes.size(), reference.size());
+      if (tolerance == 30) { EXPECT_LT(bytes.size(), reference.size()); }
       TLinearBitmap back;
       LoadBytes(loader, bytes, back);
       const auto before = PackedPixels(image), after = PackedPixels(back);
       const size_t pixel = static_cast<size_t>(image.PixelSize()), row = before.size() / 40;
       for (size_t i = 0; i < before.size(); ++i) {
-        if (i < row || (i % row) < pixel) ASSERT_EQ(after[i], before[i]) << "edge byte " << i;
+        if (i < row || (i % row) < pixel) { ASSERT_EQ(after[i], before[i]) << "edge byte " << i; }
         ASSERT_LE(std::abs(after[i] - before[i]), tolerance + 1) << i;
       }
       for (size_t i = 0; i < after.size(); i += pixel) {
         const bool was_key = pixel == 1 ? before[i] == 7 : (before[i] | before[i + 1] | before[i + 2]) == 0;
         const bool is_key = pixel == 1 ? after[i] == 7 : (after[i] | after[i + 1] | after[i + 2]) == 0;
-        if (!was_key) ASSERT_FALSE(is_key) << "pixel " << i / pixel << " became transparent";
+        if (!was_key) { ASSERT_FALSE(is_key) << "pixel " << i / pixel << " became transparent"; }
       }
     }
   }

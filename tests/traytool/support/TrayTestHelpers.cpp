@@ -1,7 +1,10 @@
 #include "support/TrayTestHelpers.h"
 
+#include <QDeadlineTimer>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace zelvik::test {
 
@@ -34,6 +37,34 @@ ToolResult RunTool(const QString& program, const QStringList& arguments) {
   result.exitCode = process.exitCode();
   result.output = process.readAllStandardOutput();
   return result;
+}
+
+QStringList WaitForVisibleWindows(const QString& nameRegex, qint64 processId, int waitMs) {
+  QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+  if (processId != 0) arguments << QStringLiteral("--pid") << QString::number(processId);
+  arguments << QStringLiteral("--name") << nameRegex;
+  const QDeadlineTimer deadline(waitMs);
+  do {
+    const ToolResult search = RunTool(QStringLiteral("xdotool"), arguments);
+    if (!search.ran) return {};
+    const QStringList ids = QString::fromLatin1(search.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (search.exitCode == 0 && !ids.isEmpty()) return ids;
+    QTest::qWait(200);
+  } while (!deadline.hasExpired());
+  return {};
+}
+
+QRect WindowGeometry(const QString& windowId) {
+  const ToolResult geometry =
+      RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+  if (!geometry.ran || geometry.exitCode != 0) return {};
+  QMap<QString, int> values;  // lines such as "WIDTH=1280"
+  for (const QByteArray& line : geometry.output.split('\n')) {
+    const QList<QByteArray> pair = line.trimmed().split('=');
+    if (pair.size() == 2) values[QString::fromLatin1(pair[0])] = pair[1].toInt();
+  }
+  return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+               values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 qsizetype CountDifferentPixels(const QImage& a, const QImage& b) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMenu>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,13 @@ struct ToolResult {
   QByteArray output;
 };
 ToolResult RunTool(const QString& program, const QStringList& arguments);
+
+// The ids of the visible X windows whose title matches nameRegex and, when processId is not 0,
+// that belong to that process, as xdotool finds them. Polls until one shows or waitMs has passed;
+// empty when none shows or xdotool is missing.
+QStringList WaitForVisibleWindows(const QString& nameRegex, qint64 processId, int waitMs);
+// A window's place and size on the screen, as xdotool reports it; empty when unknown.
+QRect WindowGeometry(const QString& windowId);
 
 // How many pixels differ in colour (images of different sizes differ everywhere). Only pixel
 // values count: the colour space a PNG file declares does not.

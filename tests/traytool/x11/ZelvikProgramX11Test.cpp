@@ -1,13 +1,16 @@
-// The real Zelvik program on an X server, in dry-run mode (its system actions only log): with a
+// The real Zelvik program on an X server. In dry-run mode (its system actions only log): with a
 // tray host (trayer) it sits in the tray and a second start ends at once with exit code 0;
-// without one it shows Notara.
+// without one it shows Notara. For real, with a stand-in URL handler: Notara's help item opens
+// the help page beside the program.
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -60,16 +63,14 @@ class ZelvikProgramX11Test : public ::testing::Test {
     ASSERT_TRUE(firstLog.contains("register autostart")) << firstLog.toStdString();
   }
 
-  bool NotaraShown(int waitMs) {
-    QDeadlineTimer deadline(waitMs);
-    do {
-      const test::ToolResult search = test::RunTool(QStringLiteral("xdotool"),
-          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Notara")});
-      if (search.ran && search.exitCode == 0 && !search.output.trimmed().isEmpty()) return true;
-      QTest::qWait(200);
-    } while (!deadline.hasExpired());
-    return false;
+  // False while a tray host of an earlier test is still going away after a few seconds.
+  static bool TrayHostGone() {
+    QDeadlineTimer deadline(3000);
+    while (QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(100);
+    return !QSystemTrayIcon::isSystemTrayAvailable();
   }
+
+  bool NotaraShown(int waitMs) { return !test::WaitForVisibleWindows(QStringLiteral("^Notara"), 0, waitMs).isEmpty(); }
 
   QTemporaryDir runtime;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -95,11 +96,47 @@ TEST_F(ZelvikProgramX11Test, WithATrayHostASecondStartEndsAtOnce) {
 }
 
 TEST_F(ZelvikProgramX11Test, WithoutATrayHostNotaraIsShown) {
-  QDeadlineTimer deadline(3000);  // a tray host of an earlier test may still be going away
-  while (QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(100);
-  if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a tray host is running on this display";
+  if (!TrayHostGone()) GTEST_SKIP() << "a tray host is running on this display";
   StartFirstZelvik();
   EXPECT_TRUE(NotaraShown(10000));
+}
+
+// Not a dry run: "Раздел помощи" in Notara goes through Qt to the desktop's URL handler, here a
+// stand-in xdg-open found first on PATH that only writes down what it was asked to open.
+TEST_F(ZelvikProgramX11Test, HelpOpensThroughTheDesktopUrlHandler) {
+  if (!TrayHostGone()) GTEST_SKIP() << "a tray host is running on this display";
+  QTemporaryDir tools;
+  const QString opened = tools.filePath(QStringLiteral("opened.txt"));
+  QFile handler(tools.filePath(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(handler.open(QIODevice::WriteOnly));
+  handler.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+  handler.close();
+  handler.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  environment.remove(QStringLiteral("ZELVIK_DRY_RUN"));
+  environment.insert(QStringLiteral("PATH"), tools.path() + QStringLiteral(":/usr/bin:/bin"));
+  first.setProcessEnvironment(environment);
+  first.start(kZelvik, {});
+  ASSERT_TRUE(first.waitForStarted());
+  const QStringList notara = test::WaitForVisibleWindows(QStringLiteral("^Notara"), first.processId(), 15000);
+  ASSERT_EQ(notara.size(), 1);
+
+  // Open the first menu of the bar, step left to the last one ("Справка") and take its first item.
+  const QRect geometry = test::WindowGeometry(notara.front());
+  const QPoint firstMenu = geometry.topLeft() + QPoint(15, 8);
+  const std::vector<QStringList> steps = {
+      {"mousemove", QString::number(firstMenu.x()), QString::number(firstMenu.y())}, {"click", "1"}, {"key", "Left"},
+      {"key", "Return"}};
+  for (const QStringList& step : steps) {
+    EXPECT_EQ(test::RunTool(QStringLiteral("xdotool"), step).exitCode, 0) << step.join(' ').toStdString();
+    QTest::qWait(300);
+  }
+  QFile log(opened);
+  QDeadlineTimer deadline(10000);
+  while (!log.exists() && !deadline.hasExpired()) QTest::qWait(100);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing reached the URL handler";
+  const QUrl helpPage = QUrl::fromLocalFile(QStringLiteral(PIXTREL_BIN_DIR "/h_zelvik.html"));
+  EXPECT_EQ(log.readAll(), helpPage.toEncoded() + "\n");
+  EXPECT_TRUE(QFile::exists(helpPage.toLocalFile()));
 }
 
 }  // namespace
