@@ -36,7 +36,11 @@ void OursFFT2D(benchmark::State& state) {
     benchmark::DoNotOptimize(map.Elements());
   }
 }
-BENCHMARK(OursFFT2D)->ArgsProduct({{1024, 2048, 4096}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(OursFFT2D)
+    ->ArgsProduct({{1024, 2048, 4096}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void OursDCT512(benchmark::State& state) {
   pixtrel::TFloatMap map(512, 512);
@@ -67,13 +71,16 @@ void FFTW2D(benchmark::State& state) {
   fftw_destroy_plan(plan);
   fftw_cleanup_threads();
 }
-BENCHMARK(FFTW2D)->ArgsProduct({{1024, 2048, 4096}, {1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FFTW2D)
+    ->ArgsProduct({{1024, 2048, 4096}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void FFTWDCT512(benchmark::State& state) {
   pixtrel::TFloatMap in(512, 512), out(512, 512);
   for (int32_t i = 0; i < in.Count(); ++i) in.Elements()[i] = i % 251;
-  fftw_plan plan = fftw_plan_r2r_2d(512, 512, in.Elements(), out.Elements(), FFTW_REDFT10,
-                                    FFTW_REDFT10, FFTW_ESTIMATE);
+  fftw_plan plan = fftw_plan_r2r_2d(512, 512, in.Elements(), out.Elements(), FFTW_REDFT10, FFTW_REDFT10, FFTW_ESTIMATE);
   for (auto _ : state) {
     fftw_execute(plan);
     benchmark::DoNotOptimize(out.Elements());

@@ -9,8 +9,7 @@ namespace pixtrel {
 
 bool HasSamples(const TLinearBitmap& bitmap) noexcept {
   const TPixelFormat format = bitmap.PixelFormat();
-  return format == TPixelFormat::Indexed8 || format == TPixelFormat::Gray16 ||
-         format == TPixelFormat::Bgr24;
+  return format == TPixelFormat::Indexed8 || format == TPixelFormat::Gray16 || format == TPixelFormat::Bgr24;
 }
 
 void CheckSampleFormat(const TLinearBitmap& bitmap) {
@@ -37,8 +36,7 @@ void ReadSampleRow(const TLinearBitmap& bitmap, int32_t y, double* dest) {
         dest[x] = (2.0 * pixel[2] + 3.0 * pixel[1] + pixel[0]) / 6.0;
       }
       break;
-    default:
-      throw ELinearBitmap("Unsupported pixel format");
+    default: throw ELinearBitmap("Unsupported pixel format");
   }
 }
 

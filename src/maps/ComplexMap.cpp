@@ -26,13 +26,11 @@ bool TComplexMap::IsReal() const noexcept {
   return true;
 }
 
-void TComplexMap::FromBitmaps(const TLinearBitmap& real, const TLinearBitmap* imaginary,
-                              double offset) {
+void TComplexMap::FromBitmaps(const TLinearBitmap& real, const TLinearBitmap* imaginary, double offset) {
   CheckSampleFormat(real);
   if (imaginary) {
     CheckSampleFormat(*imaginary);
-    if (imaginary->PixelFormat() != real.PixelFormat())
-      throw ELinearBitmap("Invalid pixel format");
+    if (imaginary->PixelFormat() != real.PixelFormat()) throw ELinearBitmap("Invalid pixel format");
     if (real.PixelFormat() == TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
     if (imaginary->Width() != real.Width() || imaginary->Height() != real.Height())
       throw ELinearBitmap("Invalid bitmap size");
@@ -49,8 +47,7 @@ void TComplexMap::FromBitmaps(const TLinearBitmap& real, const TLinearBitmap* im
   }
 }
 
-void TComplexMap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t rowOffset,
-                               int32_t columnOffset) {
+void TComplexMap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t rowOffset, int32_t columnOffset) {
   if (newWidth <= 0 || newHeight <= 0) {
     Clear();
     return;

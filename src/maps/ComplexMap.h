@@ -35,9 +35,7 @@ public:
   TComplex* Elements() noexcept { return reinterpret_cast<TComplex*>(Bytes()); }
   const TComplex* Elements() const noexcept { return reinterpret_cast<const TComplex*>(Bytes()); }
   TComplex* RowAt(int32_t y) noexcept { return Elements() + static_cast<int64_t>(y) * Width(); }
-  const TComplex* RowAt(int32_t y) const noexcept {
-    return Elements() + static_cast<int64_t>(y) * Width();
-  }
+  const TComplex* RowAt(int32_t y) const noexcept { return Elements() + static_cast<int64_t>(y) * Width(); }
   TComplex& ElementAt(int32_t x, int32_t y) noexcept { return RowAt(y)[x]; }
   const TComplex& ElementAt(int32_t x, int32_t y) const noexcept { return RowAt(y)[x]; }
 
@@ -84,7 +82,6 @@ public:
   // Matlab (read only) or text.
   void SaveToStream(TBaseStream& stream) override;
   void LoadFromStream(TBaseStream& stream) override;
-
 };
 
 }  // namespace pixtrel

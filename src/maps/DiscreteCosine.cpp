@@ -74,8 +74,7 @@ void TCosineTransform::ForwardByFFT(const Sample* source, double* dest) const {
     buffer[plans_[0].Reversed(n_ - 1 - m)] = {static_cast<double>(source[2 * m + 1]), 0.0};
   }
   plans_[0].Execute(buffer.data(), 1);
-  for (int32_t k = 0; k < n_; ++k)
-    dest[k] = norms_[k] * (turns_[k].re * buffer[k].re + turns_[k].im * buffer[k].im);
+  for (int32_t k = 0; k < n_; ++k) dest[k] = norms_[k] * (turns_[k].re * buffer[k].re + turns_[k].im * buffer[k].im);
 }
 
 void TCosineTransform::InverseDirect(const double* source, double* dest) const {

@@ -33,11 +33,11 @@ private:
   void InverseByFFT(const double* source, double* dest) const;
 
   int32_t n_;
-  int32_t bits_;                   // log2 N for the FFT path, else -1
-  std::vector<double> cosines_;    // direct path: cos(pi j / 2N), j < 4N
-  std::vector<TComplex> turns_;    // FFT path: exp(i pi k / 2N), k < N
-  std::vector<double> norms_;      // c(k)
-  std::vector<TFFTPlan> plans_;    // FFT path: forward (exp(-i)) and inverse (exp(+i))
+  int32_t bits_;                 // log2 N for the FFT path, else -1
+  std::vector<double> cosines_;  // direct path: cos(pi j / 2N), j < 4N
+  std::vector<TComplex> turns_;  // FFT path: exp(i pi k / 2N), k < N
+  std::vector<double> norms_;    // c(k)
+  std::vector<TFFTPlan> plans_;  // FFT path: forward (exp(-i)) and inverse (exp(+i))
 };
 
 void DCT1D(const double* source, double* dest, int32_t n);

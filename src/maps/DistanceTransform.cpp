@@ -41,8 +41,7 @@ struct TCandidate {
 };
 
 // Offers the object of row ObjectY nearest in x to X (the left one of two equally near).
-void OfferRow(const TObjectRows& objects, int32_t width, int32_t x, int32_t y, int32_t objectY,
-              TCandidate& best) {
+void OfferRow(const TObjectRows& objects, int32_t width, int32_t x, int32_t y, int32_t objectY, TCandidate& best) {
   const auto first = objects.columns.begin() + objects.rowStart[objectY];
   const auto last = objects.columns.begin() + objects.rowStart[objectY + 1];
   if (first == last) return;

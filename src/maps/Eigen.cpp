@@ -40,8 +40,7 @@ int32_t Eigen(const TMatrix& input, TMatrix& vectors, TVector& values) {
     for (int32_t i = 0; i < n - 1; ++i) {
       for (int32_t j = i + 1; j < n; ++j) {
         const double g = 100 * std::fabs(m(i, j));
-        if (sweep > 4 && std::fabs(d[i]) + g == std::fabs(d[i]) &&
-            std::fabs(d[j]) + g == std::fabs(d[j])) {
+        if (sweep > 4 && std::fabs(d[i]) + g == std::fabs(d[i]) && std::fabs(d[j]) + g == std::fabs(d[j])) {
           m(i, j) = 0;
           continue;
         }

@@ -5,10 +5,10 @@
 
 #include "base/Arithmetic.h"
 #include "image/LinearBitmap.h"
-#include "maps/GrayBitmapOutput.h"
 #include "maps/BitmapSamples.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap32.h"
+#include "maps/GrayBitmapOutput.h"
 
 namespace pixtrel {
 
@@ -37,8 +37,8 @@ void TFloatMap::FromComplex(const TComplexMap& map, int32_t part) {
   for (int32_t i = 0; i < Count(); ++i) dest[i] = ComplexPart(source[i], part);
 }
 
-void TFloatMap::ResizeCanvas(int32_t newWidth, int32_t newHeight, double fillValue,
-                             int32_t rowOffset, int32_t columnOffset) {
+void TFloatMap::ResizeCanvas(int32_t newWidth, int32_t newHeight, double fillValue, int32_t rowOffset,
+                             int32_t columnOffset) {
   if (newWidth <= 0 || newHeight <= 0) {
     Clear();
     return;
@@ -58,8 +58,7 @@ void TFloatMap::PlaceMap(const TFloatMap& map, int32_t left, int32_t top) noexce
   if (firstX >= lastX || firstY >= lastY) return;
   for (int64_t y = firstY; y < lastY; ++y) {
     const double* source = map.RowAt(static_cast<int32_t>(y - top)) + (firstX - left);
-    std::memmove(RowAt(static_cast<int32_t>(y)) + firstX, source,
-                 static_cast<size_t>(lastX - firstX) * sizeof(double));
+    std::memmove(RowAt(static_cast<int32_t>(y)) + firstX, source, static_cast<size_t>(lastX - firstX) * sizeof(double));
   }
 }
 

@@ -28,9 +28,7 @@ public:
   double* Elements() noexcept { return reinterpret_cast<double*>(Bytes()); }
   const double* Elements() const noexcept { return reinterpret_cast<const double*>(Bytes()); }
   double* RowAt(int32_t y) noexcept { return Elements() + static_cast<int64_t>(y) * Width(); }
-  const double* RowAt(int32_t y) const noexcept {
-    return Elements() + static_cast<int64_t>(y) * Width();
-  }
+  const double* RowAt(int32_t y) const noexcept { return Elements() + static_cast<int64_t>(y) * Width(); }
   double& ElementAt(int32_t x, int32_t y) noexcept { return RowAt(y)[x]; }
   double ElementAt(int32_t x, int32_t y) const noexcept { return RowAt(y)[x]; }
 
@@ -46,8 +44,7 @@ public:
   void ToBitmap(TLinearBitmap& bitmap, int32_t mode, double max, double min) const;
   // New size with the old element (x, y) at (x + ColumnOffset, y + RowOffset), the rest
   // FillValue; a size below 1 clears the map.
-  void ResizeCanvas(int32_t newWidth, int32_t newHeight, double fillValue, int32_t rowOffset,
-                    int32_t columnOffset);
+  void ResizeCanvas(int32_t newWidth, int32_t newHeight, double fillValue, int32_t rowOffset, int32_t columnOffset);
   // Copies Map with its top-left element at (Left, Top), clipped to this map.
   void PlaceMap(const TFloatMap& map, int32_t left, int32_t top) noexcept;
   // Takes over Other's buffer; Other ends empty.
@@ -69,7 +66,6 @@ public:
   // Matlab (read only) or text.
   void SaveToStream(TBaseStream& stream) override;
   void LoadFromStream(TBaseStream& stream) override;
-
 };
 
 }  // namespace pixtrel

@@ -5,8 +5,8 @@
 
 #include "base/Arithmetic.h"
 #include "image/LinearBitmap.h"
-#include "maps/GrayBitmapOutput.h"
 #include "maps/FloatMap.h"
+#include "maps/GrayBitmapOutput.h"
 
 namespace pixtrel {
 

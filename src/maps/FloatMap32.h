@@ -33,7 +33,7 @@ public:
   // Indexed8 of the map's size: v >= Max gives 255, v > Min round(s (v - Min)) with
   // s = 255 / (Max - Min) in single precision, else 0.
   void ToBitmapRange(TLinearBitmap& bitmap, float max, float min) const;
-  void Multiply(float factor) noexcept;  // factor 0 sets all to zero
+  void Multiply(float factor) noexcept;     // factor 0 sets all to zero
   void SubtractFrom(float value) noexcept;  // element := Value - element
   void Clamp(float max, float min) noexcept;
   // Element-wise with a map of the same size.

@@ -30,15 +30,18 @@ void ReportRowProgress(int32_t y, int32_t height) {
 void TransformRows(TComplexMap& map, double angle) {
   const TFFTPlan plan(map.Width(), angle);
   std::atomic<int32_t> rowsDone{0};
-  ParallelFor(0, map.Height() - 1, [&](int32_t y) {
-    TComplex* row = map.RowAt(y);
-    for (int32_t x = 0; x < map.Width(); ++x) {
-      const int32_t partner = plan.Reversed(x);
-      if (x < partner) std::swap(row[x], row[partner]);
-    }
-    plan.Execute(row, 1);
-    ReportRowProgress(rowsDone.fetch_add(1), map.Height());
-  }, 16);
+  ParallelFor(
+      0, map.Height() - 1,
+      [&](int32_t y) {
+        TComplex* row = map.RowAt(y);
+        for (int32_t x = 0; x < map.Width(); ++x) {
+          const int32_t partner = plan.Reversed(x);
+          if (x < partner) std::swap(row[x], row[partner]);
+        }
+        plan.Execute(row, 1);
+        ReportRowProgress(rowsDone.fetch_add(1), map.Height());
+      },
+      16);
 }
 
 }  // namespace
@@ -82,8 +85,7 @@ void TComplexMap::QuadrantSwap() {
     std::copy_n(copy.begin() + (Width() - halfWidth), halfWidth, row);
     std::copy_n(copy.begin(), halfWidth, row + (Width() - halfWidth));
   }
-  for (int32_t y = 0; y < halfHeight; ++y)
-    std::swap_ranges(RowAt(y), RowAt(y) + Width(), RowAt(y + halfHeight));
+  for (int32_t y = 0; y < halfHeight; ++y) std::swap_ranges(RowAt(y), RowAt(y) + Width(), RowAt(y + halfHeight));
 }
 
 }  // namespace pixtrel

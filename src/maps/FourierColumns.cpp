@@ -45,8 +45,7 @@ void TransformColumnBlock(const TColumnBlock& block) {
     block.plan->Execute(buffer.data(), lanes);
     for (int32_t j = 0; j < height; ++j)
       std::copy_n(buffer.data() + static_cast<size_t>(j) * lanes, lanes, map.RowAt(j) + first);
-    if (block.index == 0 && columns > 0)
-      ProgressUpdate(50 + (first + lanes - block.firstColumn) * 50 / columns);
+    if (block.index == 0 && columns > 0) ProgressUpdate(50 + (first + lanes - block.firstColumn) * 50 / columns);
   }
 }
 

@@ -74,7 +74,8 @@ void CorrelateMap(const TFloatMap& source, const TMatrix& kernel, TFloatMap& des
     return;
   }
   const TCorrelation correlation{source, kernel, dest, kernel.Width() / 2, kernel.Height() / 2};
-  ParallelFor(0, source.Height() - 1, [&correlation](int32_t y) { correlation.Row(y); }, 2);
+  ParallelFor(
+      0, source.Height() - 1, [&correlation](int32_t y) { correlation.Row(y); }, 2);
 }
 
 void TMatrix::Filter(const TMatrix& kernel) {

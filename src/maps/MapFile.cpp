@@ -93,8 +93,7 @@ void ReadPlane(TBaseStream& in, int32_t count, int32_t type, Store store) {
   for (int32_t first = 0; first < count; first += kChunkElements) {
     const int32_t n = std::min(kChunkElements, count - first);
     if (in.Read(chunk.data(), n * size) != n * size) throw EInOutError("Read less than expected");
-    for (int32_t i = 0; i < n; ++i)
-      store(first + i, ElementValue(chunk.data() + static_cast<size_t>(i) * size, type));
+    for (int32_t i = 0; i < n; ++i) store(first + i, ElementValue(chunk.data() + static_cast<size_t>(i) * size, type));
   }
 }
 

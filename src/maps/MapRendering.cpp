@@ -58,8 +58,7 @@ void TFloatMap::ToBitmap(TLinearBitmap& bitmap, int32_t mode, double max, double
   }
 }
 
-void TComplexMap::ToBitmap(TLinearBitmap& bitmap, int32_t part, double max, double min,
-                           int32_t scale) const {
+void TComplexMap::ToBitmap(TLinearBitmap& bitmap, int32_t part, double max, double min, int32_t scale) const {
   if (!(max >= min) || scale == kScaleLinear16) {
     TFloatMap values;
     values.FromComplex(*this, part);

@@ -29,7 +29,6 @@ void TFloatMap::LoadFromStream(TBaseStream& stream) {
   FromComplex(complex, kPartReal);
 }
 
-
 void TComplexMap::SaveToStream(TBaseStream& stream) {
   switch (FileFormat()) {
     case kMapFormatText: {
@@ -58,6 +57,5 @@ void TComplexMap::LoadFromStream(TBaseStream& stream) {
     default: throw EUnsupportedFileFormat("Unsupported file format");
   }
 }
-
 
 }  // namespace pixtrel

@@ -27,16 +27,16 @@ std::string RightAligned(std::string text) {
 // "d.ddddddddddddddE+dddd" with a sign position in front.
 std::string Scientific(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, 14);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
   const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t e = text.find('e');
   int exponent = 0;
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
   std::string digits = std::to_string(std::abs(exponent));
   digits.insert(0, 4 - std::min<size_t>(4, digits.size()), '0');
-  return std::string(value < 0 ? "-" : " ") + std::string(text.substr(0, e)) + "E" +
-         (exponent < 0 ? "-" : "+") + digits;
+  return std::string(value < 0 ? "-" : " ") + std::string(text.substr(0, e)) + "E" + (exponent < 0 ? "-" : "+") +
+         digits;
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
@@ -63,8 +63,7 @@ size_t ParseLine(std::string_view line, std::vector<double>& values) {
     while (i < line.size() && !IsSeparator(line[i])) ++i;
     const std::string_view token = line.substr(start, i - start);
     double value;
-    if (!ParseNumber(token, value))
-      throw EUnsupportedFileFormat(FormatText("Invalid number format: %s", {token}));
+    if (!ParseNumber(token, value)) throw EUnsupportedFileFormat(FormatText("Invalid number format: %s", {token}));
     values.push_back(value);
     ++count;
   }
@@ -116,8 +115,8 @@ void LoadMapText(TBaseStream& stream, TFloatMap& map) {
     if (rows == 0) width = count;
     ++rows;
     if (count != width)
-      throw EUnsupportedFileFormat(FormatText(
-          "The number of elements in line %d is different from that in the first line", {IntToStr(rows)}));
+      throw EUnsupportedFileFormat(
+          FormatText("The number of elements in line %d is different from that in the first line", {IntToStr(rows)}));
     if (static_cast<int64_t>(values.size()) * 8 > MapLoadLimit()) throw ELinearBitmap("Out of memory");
   }
   if (rows == 0) throw EUnsupportedFileFormat("Invalid text format");

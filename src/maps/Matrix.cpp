@@ -14,11 +14,9 @@ std::unique_ptr<TMatrix> TMatrix::SubMatrix(int32_t firstRow, int32_t lastRow, i
                                             int32_t lastCol) const {
   lastRow = std::min(lastRow, Rows());
   lastCol = std::min(lastCol, Cols());
-  auto result = std::make_unique<TMatrix>(std::max(0, lastRow - firstRow + 1),
-                                          std::max(0, lastCol - firstCol + 1));
+  auto result = std::make_unique<TMatrix>(std::max(0, lastRow - firstRow + 1), std::max(0, lastCol - firstCol + 1));
   for (int32_t r = 1; r <= result->Rows(); ++r)
-    for (int32_t c = 1; c <= result->Cols(); ++c)
-      result->Set(r, c, Get(firstRow + r - 1, firstCol + c - 1));
+    for (int32_t c = 1; c <= result->Cols(); ++c) result->Set(r, c, Get(firstRow + r - 1, firstCol + c - 1));
   return result;
 }
 

@@ -32,8 +32,7 @@ public:
   // All zero, then 1 on the diagonal.
   void Identity() noexcept;
   // The block FirstRow ... LastRow x FirstCol ... LastCol (1-based; last indices clipped).
-  std::unique_ptr<TMatrix> SubMatrix(int32_t firstRow, int32_t lastRow, int32_t firstCol,
-                                     int32_t lastCol) const;
+  std::unique_ptr<TMatrix> SubMatrix(int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol) const;
 
   // Element-wise operations on matrices of the same size.
   void Scale(double factor) noexcept;  // factor 0 clears

@@ -46,7 +46,8 @@ protected:
       for (; rowsEnd < wantedEnd; ++rowsEnd) AddRow(rowsEnd, sums, squares, +1);
       for (; rowsFirst < wantedFirst; ++rowsFirst) AddRow(rowsFirst, sums, squares, -1);
       StoreRow(y, int64_t{wantedEnd - wantedFirst}, sums, squares);
-      if (!thread && height > 1) ProgressUpdate(static_cast<int32_t>(int64_t{y - block.First} * 100 / std::max(1, block.Last - block.First)));
+      if (!thread && height > 1)
+        ProgressUpdate(static_cast<int32_t>(int64_t{y - block.First} * 100 / std::max(1, block.Last - block.First)));
       if (Aborted()) return;
     }
   }

@@ -12,11 +12,10 @@ double Cofactor(double a, double b, double c, double d) {
 void Identity3(TMatrix3& m) noexcept { m = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 
 bool Invert3(TMatrix3& m) noexcept {
-  const TMatrix3 c = {Cofactor(m[4], m[5], m[7], m[8]), -Cofactor(m[3], m[5], m[6], m[8]),
-                      Cofactor(m[3], m[4], m[6], m[7]),  -Cofactor(m[1], m[2], m[7], m[8]),
-                      Cofactor(m[0], m[2], m[6], m[8]),  -Cofactor(m[0], m[1], m[6], m[7]),
-                      Cofactor(m[1], m[2], m[4], m[5]),  -Cofactor(m[0], m[2], m[3], m[5]),
-                      Cofactor(m[0], m[1], m[3], m[4])};
+  const TMatrix3 c = {
+      Cofactor(m[4], m[5], m[7], m[8]),  -Cofactor(m[3], m[5], m[6], m[8]), Cofactor(m[3], m[4], m[6], m[7]),
+      -Cofactor(m[1], m[2], m[7], m[8]), Cofactor(m[0], m[2], m[6], m[8]),  -Cofactor(m[0], m[1], m[6], m[7]),
+      Cofactor(m[1], m[2], m[4], m[5]),  -Cofactor(m[0], m[2], m[3], m[5]), Cofactor(m[0], m[1], m[3], m[4])};
   const double det = m[0] * c[0] + m[1] * c[1] + m[2] * c[2];
   if (det == 0) return false;
   const double reciprocal = 1 / det;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fftw3.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
@@ -14,8 +14,8 @@ namespace {
 // The orthonormal 2D DCT-II through FFTW's REDFT10, which computes 2 sum x cos(...) per axis.
 TFloatMap FFTWOrthonormalDCT(const TFloatMap& input) {
   TFloatMap scratch(input), output(input.Width(), input.Height());
-  fftw_plan plan = fftw_plan_r2r_2d(input.Height(), input.Width(), scratch.Elements(),
-                                    output.Elements(), FFTW_REDFT10, FFTW_REDFT10, FFTW_ESTIMATE);
+  fftw_plan plan = fftw_plan_r2r_2d(input.Height(), input.Width(), scratch.Elements(), output.Elements(), FFTW_REDFT10,
+                                    FFTW_REDFT10, FFTW_ESTIMATE);
   fftw_execute(plan);
   fftw_destroy_plan(plan);
   auto factor = [](int32_t k, int32_t n) { return std::sqrt((k == 0 ? 1.0 : 2.0) / n) / 2; };
@@ -63,7 +63,8 @@ std::vector<double> LiteralCosineSums(const std::vector<double>& input, bool inv
     for (size_t j = 0; j < n; ++j) {
       const size_t k = inverse ? j : i, m = inverse ? i : j;
       const long double c = std::sqrt((k == 0 ? 1.0L : 2.0L) / n);
-      sum += (inverse ? c : 1.0L) * input[j] * std::cos(3.14159265358979323846264338327950288L * k * (2 * m + 1) / (2 * n));
+      sum += (inverse ? c : 1.0L) * input[j] *
+             std::cos(3.14159265358979323846264338327950288L * k * (2 * m + 1) / (2 * n));
     }
     output[i] = static_cast<double>(inverse ? sum : std::sqrt((i == 0 ? 1.0L : 2.0L) / n) * sum);
   }
@@ -113,8 +114,7 @@ TEST(DCT2D, FromBitmapEqualsTransformOfItsSamples) {
   fromImage.DCTFromBitmap(image);
   fromSamples.Assign(image);
   fromSamples.DCTRowsColumns(false);
-  for (int32_t i = 0; i < fromImage.Count(); ++i)
-    EXPECT_EQ(fromImage.Elements()[i], fromSamples.Elements()[i]);
+  for (int32_t i = 0; i < fromImage.Count(); ++i) EXPECT_EQ(fromImage.Elements()[i], fromSamples.Elements()[i]);
 }
 
 }  // namespace

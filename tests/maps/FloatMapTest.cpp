@@ -153,8 +153,7 @@ TEST(ComplexParts, AmplitudeMatchesHypotWithinOneUlp) {
                          std::ldexp(mantissa(random), exponent(random))};
     const double expected = std::hypot(value.re, value.im);
     const double actual = Amplitude(value);
-    EXPECT_LE(std::fabs(actual - expected),
-              std::nextafter(expected, INFINITY) - expected)
+    EXPECT_LE(std::fabs(actual - expected), std::nextafter(expected, INFINITY) - expected)
         << value.re << " " << value.im;
   }
 }
@@ -206,8 +205,7 @@ TEST(ComplexMapConversion, FromBitmapsChecksFormatsAndSizes) {
   TComplexMap map;
   EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FromBitmaps(a, &b, 0); }), "Invalid bitmap size");
   EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FromBitmaps(a, &g, 0); }), "Invalid pixel format");
-  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FromBitmaps(c1, &c2, 0); }),
-            "Unsupported pixel format");
+  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FromBitmaps(c1, &c2, 0); }), "Unsupported pixel format");
   c1.FillColor(0x000000FF);  // red 255
   map.FromBitmaps(c1, nullptr, 1);
   EXPECT_EQ(map.ElementAt(1, 1).re, 2 * 255 / 6.0 + 1);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fftw3.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -42,8 +42,7 @@ double MaxAmplitude(const TComplexMap& map) {
 double MaxDifference(const TComplexMap& a, const TComplexMap& b) {
   double max = 0;
   for (int32_t i = 0; i < a.Count(); ++i)
-    max = std::max(max, Amplitude({a.Elements()[i].re - b.Elements()[i].re,
-                                   a.Elements()[i].im - b.Elements()[i].im}));
+    max = std::max(max, Amplitude({a.Elements()[i].re - b.Elements()[i].re, a.Elements()[i].im - b.Elements()[i].im}));
   return max;
 }
 
@@ -156,8 +155,7 @@ TEST(FFTFromBitmap, ConstantImageAndErrors) {
   EXPECT_LE(MaxDifference(map, fromSamples), 1e-12);
 
   TLinearBitmap color(4, 4, TPixelFormat::Bgr24);
-  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FFTFromBitmap(color, false); }),
-            "Unsupported pixel format");
+  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { map.FFTFromBitmap(color, false); }), "Unsupported pixel format");
   TLinearBitmap six(6, 4, TPixelFormat::Indexed8);
   EXPECT_EQ(MessageOf([&] { map.FFTFromBitmap(six, false); }),
             "Number of samples for FFT is not a positive integer power of 2");

@@ -25,9 +25,7 @@ fs::path Fixture(const std::string& name) { return fs::path(PIXTREL_TEST_DATA) /
 
 // The values make_fixtures.py writes.
 double FixtureReal(int32_t x, int32_t y, bool fraction) { return (37 * x + 11 * y) % 200 + (fraction ? 0.25 : 0); }
-double FixtureImaginary(int32_t x, int32_t y, bool fraction) {
-  return (5 * x + 29 * y) % 150 + (fraction ? 0.5 : 0);
-}
+double FixtureImaginary(int32_t x, int32_t y, bool fraction) { return (5 * x + 29 * y) % 150 + (fraction ? 0.5 : 0); }
 
 std::vector<uint8_t> StreamBytes(TMemStream& stream) {
   std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
@@ -41,11 +39,10 @@ TEST(MapFile, PythonWrittenFilesOfEveryTypeAndPlaneCount) {
     const char* name;
     bool fraction;
     bool twoPlanes;
-  } cases[] = {{"type1_planes1.map", false, false},  {"type1_planes2.map", false, true},
-               {"type2_planes1.map", false, false},  {"type2_planes2.map", false, true},
-               {"type64_planes1.map", true, false},  {"type64_planes2.map", true, true},
-               {"type128_planes1.map", true, false}, {"type128_planes2.map", true, true},
-               {"stored_planes2.map", true, true}};
+  } cases[] = {
+      {"type1_planes1.map", false, false},  {"type1_planes2.map", false, true},  {"type2_planes1.map", false, false},
+      {"type2_planes2.map", false, true},   {"type64_planes1.map", true, false}, {"type64_planes2.map", true, true},
+      {"type128_planes1.map", true, false}, {"type128_planes2.map", true, true}, {"stored_planes2.map", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TComplexMap map;
@@ -81,8 +78,7 @@ TEST(MapFile, HeaderOfARealMapAndRoundTrips) {
 }
 
 TEST(MapFile, BadHeadersAndShortData) {
-  auto header = [](int32_t version, int32_t type, int32_t width, int32_t height, uint8_t planes,
-                   uint8_t compression) {
+  auto header = [](int32_t version, int32_t type, int32_t width, int32_t height, uint8_t planes, uint8_t compression) {
     std::vector<uint8_t> bytes = {'M', 'A', 'P'};
     for (const int32_t v : {version, type, width, height})
       for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
@@ -143,7 +139,11 @@ TEST(MatFile, SizesAndTypesAreChecked) {
     const char* message;
   } cases[] = {
       {patched(160, -1), "Unsupported file format"},
-      {[&] { auto b = patched(160, -1); std::memcpy(b.data() + 164, b.data() + 160, 4); return b; }(),
+      {[&] {
+         auto b = patched(160, -1);
+         std::memcpy(b.data() + 164, b.data() + 160, 4);
+         return b;
+       }(),
        "Unsupported file format"},
       {patched(164, 0), "Unsupported file format"},
       {patched(160, 20971521), "Unsupported pixel format"},

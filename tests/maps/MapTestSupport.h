@@ -28,8 +28,7 @@ inline TComplexMap RandomComplexMap(int32_t width, int32_t height, uint32_t seed
 inline TLinearBitmap Gray8Of(int32_t width, int32_t height, const std::vector<uint8_t>& bytes) {
   TLinearBitmap bitmap(width, height, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      bitmap.Row(y)[x] = bytes[static_cast<size_t>(y) * width + x];
+    for (int32_t x = 0; x < width; ++x) bitmap.Row(y)[x] = bytes[static_cast<size_t>(y) * width + x];
   return bitmap;
 }
 

@@ -68,9 +68,13 @@ TEST(Matrix, LayoutAndShapeOperations) {
 TEST(LinearSolve, SingularMessages) {
   TMatrix lu;
   TPivotList pivots;
-  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] { LUDecompose(MatrixOf(2, 2, {1, 2, 0, 0}), lu, pivots); }),
+  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] {
+              LUDecompose(MatrixOf(2, 2, {1, 2, 0, 0}), lu, pivots);
+            }),
             "LUDecomp: Singular matrix in LUDecomp, found row of zeros");
-  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] { LUDecompose(MatrixOf(2, 2, {1, 2, 2, 4}), lu, pivots); }),
+  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] {
+              LUDecompose(MatrixOf(2, 2, {1, 2, 2, 4}), lu, pivots);
+            }),
             "LUDecomp: Singular Matrix, pivot value is zero");
 }
 
@@ -147,8 +151,7 @@ TFloatMap LiteralCorrelation(const TFloatMap& source, const TMatrix& kernel) {
       for (int32_t i = 0; i < kernel.Height(); ++i)
         for (int32_t j = 0; j < kernel.Width(); ++j)
           sum += kernel.ElementAt(j, i) *
-                 source.ElementAt(ReflectIndex(x + j - cx, source.Width()),
-                                  ReflectIndex(y + i - cy, source.Height()));
+                 source.ElementAt(ReflectIndex(x + j - cx, source.Width()), ReflectIndex(y + i - cy, source.Height()));
       result.ElementAt(x, y) = sum;
     }
   return result;

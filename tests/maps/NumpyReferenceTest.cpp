@@ -7,8 +7,8 @@
 
 #include "maps/Eigen.h"
 #include "maps/LinearSolve.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "maps/MapTestSupport.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {
@@ -98,8 +98,7 @@ TEST(NumpyReference, CorrelationWithTheAsymmetricReflection) {
       ProcessorCountOverride count(threads);
       TMatrix result;
       result.FilterFrom(source, kernel);
-      for (int32_t i = 0; i < result.Count(); ++i)
-        EXPECT_NEAR(result.Elements()[i], expected.Elements()[i], 1e-12);
+      for (int32_t i = 0; i < result.Count(); ++i) EXPECT_NEAR(result.Elements()[i], expected.Elements()[i], 1e-12);
     }
   }
 }

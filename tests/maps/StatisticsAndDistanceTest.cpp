@@ -28,8 +28,7 @@ TComplexMap LiteralStatisticsMap(const TLinearBitmap& bitmap, int32_t windowSize
           n += 1;
         }
       const double mean = sum / n;
-      map.ElementAt(x, y) = sum > 0 ? TComplex{mean, std::sqrt(squares / n - mean * mean)}
-                                    : TComplex{0, 0};
+      map.ElementAt(x, y) = sum > 0 ? TComplex{mean, std::sqrt(squares / n - mean * mean)} : TComplex{0, 0};
     }
   return map;
 }
@@ -128,8 +127,7 @@ TEST(DistanceTransform, IdenticalToTheExhaustiveSearch) {
       const TLinearBitmap image = Gray8Of(size, size + 3, bytes);
       TComplexMap map;
       map.DistanceTransform(image, 7);
-      EXPECT_TRUE(SameElements(map, LiteralDistanceTransform(image, 7)))
-          << "density " << density << " size " << size;
+      EXPECT_TRUE(SameElements(map, LiteralDistanceTransform(image, 7))) << "density " << density << " size " << size;
     }
   }
 }
