@@ -97,11 +97,28 @@ void ReadPlane(TBaseStream& in, int32_t count, int32_t type, Store store) {
   }
 }
 
-// The stream the element data comes through for a compression code.
-std::unique_ptr<TBaseStream> OpenDecompressor(TBaseStream& stream, uint8_t compression) {
+// Next seen as a stream that can only be read: an LZ77 stream decides its direction from what
+// Next can do, and a map read from a read-write stream (memory) must get a decoder.
+class TReadOnlyView : public TFilterStream {
+public:
+  explicit TReadOnlyView(TBaseStream& next) : TFilterStream(next) { SetCanRead(true); }
+};
+
+// The decompressor the element data comes through for a compression code, with the view it
+// reads through (if any).
+struct TDecompressor {
+  std::unique_ptr<TReadOnlyView> view;
+  std::unique_ptr<TBaseStream> stream;
+};
+
+TDecompressor OpenDecompressor(TBaseStream& stream, uint8_t compression) {
+  TDecompressor result;
   switch (compression) {
-    case 1: return std::make_unique<TDeflateStream>(stream, TDeflateStream::kModeDecompress);
-    case 2: return std::make_unique<TLZ77Stream>(stream);
+    case 1: result.stream = std::make_unique<TDeflateStream>(stream, TDeflateStream::kModeDecompress); return result;
+    case 2:
+      result.view = std::make_unique<TReadOnlyView>(stream);
+      result.stream = std::make_unique<TLZ77Stream>(*result.view);
+      return result;
     default: throw EUnsupportedFileFormat("Unsupported file format");
   }
 }
@@ -145,9 +162,9 @@ void LoadMapFile(TBaseStream& stream, TComplexMap& map) {
   map.SetSize(width, height);
   if (planes < 2) map.ClearElements();
 
-  std::unique_ptr<TBaseStream> decompressor;
+  TDecompressor decompressor;
   if (compression != 0) decompressor = OpenDecompressor(stream, compression);
-  TBaseStream& data = decompressor ? *decompressor : stream;
+  TBaseStream& data = decompressor.stream ? *decompressor.stream : stream;
   TComplex* elements = map.Elements();
   ReadPlane(data, map.Count(), type, [elements](int32_t i, double v) { elements[i].re = v; });
   ProgressUpdate(planes >= 2 ? 50 : 100);

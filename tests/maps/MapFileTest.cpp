@@ -10,6 +10,7 @@
 #include "maps/MapFileFormat.h"
 #include "maps/MapTestSupport.h"
 #include "maps/MapTextFile.h"
+#include "streams/CompLZ77.h"
 #include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
@@ -75,6 +76,27 @@ TEST(MapFile, HeaderOfARealMapAndRoundTrips) {
   loaded.LoadFromStream(complexStream);
   ASSERT_EQ(loaded.Size(), complex.Size());
   EXPECT_EQ(std::memcmp(loaded.Elements(), complex.Elements(), static_cast<size_t>(complex.Size())), 0);
+}
+
+// Compression 2: the planes through the LZ77 nibble stream (our writers use deflate only).
+TEST(MapFile, LZ77CompressedPlanesLoad) {
+  TMemStream stream;
+  const uint8_t header[21] = {'M', 'A', 'P', 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 2, 2};
+  stream.Write(header, 21);
+  {
+    TLZ77Stream packer(stream);
+    const uint16_t values[12] = {1, 2, 3, 4, 5, 6, 65535, 0, 7, 7, 7, 7};
+    packer.Write(values, sizeof values);
+    packer.Finish();
+  }
+  stream.Seek(0);
+  TComplexMap map;
+  map.LoadFromStream(stream);
+  ASSERT_EQ(map.Width(), 3);
+  ASSERT_EQ(map.Height(), 2);
+  EXPECT_EQ(map.ElementAt(2, 1).re, 6.0);
+  EXPECT_EQ(map.ElementAt(0, 0).im, 65535.0);
+  EXPECT_EQ(map.ElementAt(2, 1).im, 7.0);
 }
 
 TEST(MapFile, BadHeadersAndShortData) {
