@@ -1,18 +1,53 @@
-// pixtrel-cli convert IN OUT: loads IN through the loader registry and saves it as OUT, in the
-// format that OUT's extension selects. A failed save leaves an existing OUT as it was.
+// pixtrel-cli convert IN OUT: converts between image files and map files (MAP, MAT, TXT, CSV),
+// in the formats the extensions select. Images become maps by the maps' grey rule; maps become
+// 8-bit grey images over their own range. A failed save leaves an existing OUT as it was.
+#include "base/FileNameExtension.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
+#include "maps/ComplexMap.h"
+#include "maps/FloatMap.h"
+#include "maps/MapOperations.h"
 
 namespace pixtrel::cli {
+
+namespace {
+
+// Map files by their extension (a name without one is an image file here).
+bool IsMapFileName(const std::string& fileName) {
+  const std::string extension = UpperCaseExtension(fileName);
+  return extension == "MAP" || extension == "MAT" || extension == "TXT" || extension == "CSV";
+}
+
+}  // namespace
 
 int ConvertCommand(std::span<const std::string> args) {
   if (args.size() != 2) throw UsageError{"expected an input and an output file name"};
   BitmapLoaders();
+  const std::string& in = args[0];
+  const std::string& out = args[1];
+  if (IsMapFileName(in)) {
+    TComplexMap map;
+    map.LoadFromFile(in);
+    if (IsMapFileName(out)) {
+      map.SaveToFile(out);
+      return 0;
+    }
+    TLinearBitmap bitmap;
+    MapToImage(map, bitmap);
+    SaveImageFile(out, bitmap);
+    return 0;
+  }
   TLinearBitmap bitmap;
-  LoadImageFile(args[0], bitmap);
-  SaveImageFile(args[1], bitmap);
+  LoadImageFile(in, bitmap);
+  if (IsMapFileName(out)) {
+    TFloatMap map;
+    ImageToMap(bitmap, map);
+    map.SaveToFile(out);
+    return 0;
+  }
+  SaveImageFile(out, bitmap);
   return 0;
 }
 
