@@ -1,9 +1,12 @@
 // pixtrel-cli apply NAME [PARAM=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT: loads IN,
 // runs the operation through the same dispatcher the shell uses (rectangle selection and
-// feather as the shell would limit it), and saves OUT. A failure leaves OUT as it was.
+// feather as the shell would limit it), and saves OUT. A transform to a map takes an image (or a
+// map file, for the inverse transforms) and saves the map in the format OUT's extension selects.
+// A failure leaves OUT as it was.
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/operations/BitmapDocument.h"
 #include "app/operations/ImageDispatcher.h"
@@ -11,9 +14,12 @@
 #include "base/Exceptions.h"
 #include "cli/ApplyArguments.h"
 #include "cli/Commands.h"
+#include "cli/ImageFiles.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "image/ProgressUpdate.h"
+#include "maps/ComplexMap.h"
+#include "maps/FloatMap.h"
 
 namespace pixtrel::cli {
 
@@ -68,11 +74,50 @@ const TCommandRow& FindOperation(const TApplyArguments& arguments) {
 TLinearBitmap LoadImage(const std::string& fileName) {
   BitmapLoaders();
   TLinearBitmap image;
-  image.LoadFromFile(fileName);
+  LoadImageFile(fileName, image);
   if (image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
   if (image.PixelFormat() != TPixelFormat::Indexed8 && image.PixelFormat() != TPixelFormat::Bgr24)
     throw ELinearBitmap("Unsupported pixel format");
   return image;
+}
+
+// The inverse cosine transform works on real maps; every other map is read as complex.
+std::unique_ptr<TBaseFloatMap> LoadMap(const TCommandRow& row, const std::string& fileName) {
+  std::unique_ptr<TBaseFloatMap> map;
+  if (row.rule == TEnableRule::MapHoldingCosine)
+    map = std::make_unique<TFloatMap>();
+  else
+    map = std::make_unique<TComplexMap>();
+  map->LoadFromFile(fileName);
+  return map;
+}
+
+// Runs a transform to a map with the parameters of the command line and saves the new map.
+void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments) {
+  if (row.mapHandler == nullptr) throw Exception(std::string(kNotAvailableYet));
+  TParameterValues values(row.parameters);
+  for (const auto& [name, text] : arguments.parameters) values.Set(name, text);
+  TMapTransformInput input;
+  std::unique_ptr<TBaseFloatMap> map;
+  TLinearBitmap image;
+  if (IsMapFileName(arguments.input)) {
+    map = LoadMap(row, arguments.input);
+    input.map = map.get();
+  } else {
+    image = LoadImage(arguments.input);
+    input.image = &image;
+  }
+  row.mapHandler(input, values)->SaveToFile(arguments.output);
+}
+
+// Runs an image operation through the shell's dispatcher and saves the image.
+void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& arguments) {
+  TBitmapDocument document(LoadImage(arguments.input));
+  if (arguments.selection) document.SetSelection(*arguments.selection);
+  TCommandLineUi ui(arguments);
+  TImageDispatcher dispatcher(document, ui);
+  dispatcher.Run(row.id);
+  SaveImageFile(arguments.output, document.Image());
 }
 
 }  // namespace
@@ -80,21 +125,19 @@ TLinearBitmap LoadImage(const std::string& fileName) {
 int ApplyCommand(std::span<const std::string> args) {
   const TApplyArguments arguments = ParseApplyArguments(args);
   const TCommandRow& row = FindOperation(arguments);
-  TBitmapDocument document(LoadImage(arguments.input));
-  if (arguments.selection) document.SetSelection(*arguments.selection);
-  TCommandLineUi ui(arguments);
-  TImageDispatcher dispatcher(document, ui);
-
   TTerminalProgress bar;
-  TProgressReceiver* previous = isatty(STDERR_FILENO) ? SetProgressReceiver(&bar) : nullptr;
+  const bool showProgress = isatty(STDERR_FILENO);
+  TProgressReceiver* previous = showProgress ? SetProgressReceiver(&bar) : nullptr;
   try {
-    dispatcher.Run(row.id);
+    if (row.route == TCommandRoute::MapTransform)
+      ApplyMapTransform(row, arguments);
+    else
+      ApplyImageOperation(row, arguments);
   } catch (...) {
-    if (isatty(STDERR_FILENO)) SetProgressReceiver(previous);
+    if (showProgress) SetProgressReceiver(previous);
     throw;
   }
-  if (isatty(STDERR_FILENO)) SetProgressReceiver(previous);
-  document.Image().SaveToFile(arguments.output);
+  if (showProgress) SetProgressReceiver(previous);
   return 0;
 }
 

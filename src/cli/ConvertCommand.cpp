@@ -1,7 +1,6 @@
 // pixtrel-cli convert IN OUT: converts between image files and map files (MAP, MAT, TXT, CSV),
 // in the formats the extensions select. Images become maps by the maps' grey rule; maps become
 // 8-bit grey images over their own range. A failed save leaves an existing OUT as it was.
-#include "base/FileNameExtension.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
 #include "image/LinearBitmap.h"
@@ -11,16 +10,6 @@
 #include "maps/MapOperations.h"
 
 namespace pixtrel::cli {
-
-namespace {
-
-// Map files by their extension (a name without one is an image file here).
-bool IsMapFileName(const std::string& fileName) {
-  const std::string extension = UpperCaseExtension(fileName);
-  return extension == "MAP" || extension == "MAT" || extension == "TXT" || extension == "CSV";
-}
-
-}  // namespace
 
 int ConvertCommand(std::span<const std::string> args) {
   if (args.size() != 2) throw UsageError{"expected an input and an output file name"};

@@ -72,4 +72,9 @@ void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap) {
   NamingTheFile(path, false, [&] { bitmap.SaveToFile(path); });
 }
 
+bool IsMapFileName(const std::string& fileName) {
+  const std::string extension = UpperCaseExtension(fileName);
+  return extension == "MAP" || extension == "MAT" || extension == "TXT" || extension == "CSV";
+}
+
 }  // namespace pixtrel::cli

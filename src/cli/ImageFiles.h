@@ -12,4 +12,7 @@ namespace pixtrel::cli {
 void LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
 void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap);
 
+// Map files by their extension (MAP, MAT, TXT, CSV); a name without one is an image file here.
+bool IsMapFileName(const std::string& fileName);
+
 }  // namespace pixtrel::cli

@@ -59,7 +59,8 @@ TEST_F(ApplyCommand, FailuresLeaveTheOutputAlone) {
       {{"invert", "--select", "1,2,3"}, 2, "--select expects X,Y,W,H"},
       {{"invert", "--feather", "300"}, 2, "--feather must be 0..254"},
       {{"flip"}, 1, "Not available yet"},
-      {{"fourier-transform"}, 1, "Операция не выполнена для этого типа изображения"},
+      {{"inverse-fourier-transform"}, 1, "Операция не выполнена для этого типа изображения"},
+      {{"fourier-transform"}, 1, "Unsupported file format"},
       {{"treat-as-grayscale"}, 1, "Операция не выполнена для этого типа изображения"},
   };
   for (const auto& c : cases) {

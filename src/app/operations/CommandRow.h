@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/operations/CommandId.h"
+#include "app/operations/MapTransform.h"
 
 namespace pixtrel {
 
@@ -78,6 +79,7 @@ struct TCommandRow {
   bool limitable;                // the result may be limited to the selection
   std::span<const TParameterSpec> parameters;
   TOperationHandler handler;
+  TMapTransformHandler mapHandler = nullptr;  // a transform to a map (route MapTransform)
 };
 
 }  // namespace pixtrel

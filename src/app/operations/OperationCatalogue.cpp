@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/operations/MapHandlers.h"
 #include "app/operations/WiredHandlers.h"
 #include "base/Exceptions.h"
 
@@ -150,12 +151,12 @@ constexpr TCommandRow kRows[] = {
     {CloseMorphology, "Close", "", kMorphology, R::Tag, 7, E::Kinds, GC, true, kNone, nullptr},
     {Skeletonize, "Skeletonize", "", kMorphology, R::Tag, 16, E::Kinds, GC, true, kNone, nullptr},
 
-    {FourierTransform, "Fourier transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr},
-    {InverseFourierTransform, "Inverse Fourier transform", "", kMaps, R::MapTransform, 0, E::MapHoldingFourier, M, false, kNone, nullptr},
-    {DiscreteCosineTransform, "Discrete cosine transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr},
-    {InverseDiscreteCosineTransform, "Inverse discrete cosine transform", "", kMaps, R::MapTransform, 0, E::MapHoldingCosine, M, false, kNone, nullptr},
-    {DistanceTransform, "Distance transform", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kNone, nullptr},
-    {StatisticsMap, "Statistics map...", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kStatisticsMapParams, nullptr},
+    {FourierTransform, "Fourier transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr, FourierTransformHandler},
+    {InverseFourierTransform, "Inverse Fourier transform", "", kMaps, R::MapTransform, 0, E::MapHoldingFourier, M, false, kNone, nullptr, InverseFourierTransformHandler},
+    {DiscreteCosineTransform, "Discrete cosine transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr, DiscreteCosineTransformHandler},
+    {InverseDiscreteCosineTransform, "Inverse discrete cosine transform", "", kMaps, R::MapTransform, 0, E::MapHoldingCosine, M, false, kNone, nullptr, InverseDiscreteCosineTransformHandler},
+    {DistanceTransform, "Distance transform", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kNone, nullptr, DistanceTransformHandler},
+    {StatisticsMap, "Statistics map...", "", kMaps, R::MapTransform, 0, E::Kinds, GPC, false, kStatisticsMapParams, nullptr, StatisticsMapHandler},
     {ConvertToFloatingPointMap, "Convert to floating point map", "", kMaps, R::MapTransform, 0, E::Kinds, GC, false, kNone, nullptr},
 };
 
