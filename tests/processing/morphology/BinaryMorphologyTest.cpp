@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "processing/morphology/MorphologyFixtures.h"
+#include "support/MorphologyFixtures.h"
 #include "processing/morphology/StructuringElement.h"
 #include "support/ErrorMessage.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image/ProgressUpdate.h"
-#include "processing/morphology/MorphologyFixtures.h"
+#include "support/MorphologyFixtures.h"
 #include "processing/morphology/StructuringElement.h"
 #include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
