@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Exceptions.h"
 #include "image/ProgressUpdate.h"
 #include "processing/multicore/MultiCoreProcessing.h"
@@ -23,14 +27,38 @@ struct TOffset {
 
 enum class TShape { General, Cross, Square };
 
+// The byte minimum and maximum, for single bytes and for 16 at a time.
 struct TMinOp {
   static constexpr uint8_t kStart = 255;
   uint8_t operator()(uint8_t a, uint8_t b) const { return std::min(a, b); }
+#if defined(__SSE2__)
+  __m128i operator()(__m128i a, __m128i b) const { return _mm_min_epu8(a, b); }
+#endif
 };
 struct TMaxOp {
   static constexpr uint8_t kStart = 0;
   uint8_t operator()(uint8_t a, uint8_t b) const { return std::max(a, b); }
+#if defined(__SSE2__)
+  __m128i operator()(__m128i a, __m128i b) const { return _mm_max_epu8(a, b); }
+#endif
 };
+
+#if defined(__SSE2__)
+constexpr int32_t kVectorBytes = 16;
+inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
+// o[b] = op(a[b], c[b]) for b in [first, last); the compiler does not vectorise these loops at
+// the build's optimisation level, so whole vectors go through SSE2 and the rest byte by byte.
+template <typename Op>
+void CombineRange(uint8_t* o, const uint8_t* a, const uint8_t* c, int32_t first, int32_t last, Op op) {
+  int32_t b = first;
+#if defined(__SSE2__)
+  for (; b + kVectorBytes <= last; b += kVectorBytes) Store(o + b, op(Load(a + b), Load(c + b)));
+#endif
+  for (; b < last; ++b) o[b] = op(a[b], c[b]);
+}
 
 std::vector<TOffset> ElementOffsets(const TLinearBitmap& element, int32_t originX, int32_t originY) {
   if (!element.HasImage()) return {};
@@ -67,14 +95,18 @@ void Horizontal3(const uint8_t* s, uint8_t* o, int32_t n, int32_t pixelSize, Op 
     return;
   }
   for (int32_t b = 0; b < pixelSize; ++b) o[b] = op(s[b], s[b + pixelSize]);
-  for (int32_t b = pixelSize; b < n - pixelSize; ++b)
-    o[b] = op(op(s[b - pixelSize], s[b]), s[b + pixelSize]);
+  int32_t b = pixelSize;
+#if defined(__SSE2__)
+  for (; b + kVectorBytes <= n - pixelSize; b += kVectorBytes)
+    Store(o + b, op(op(Load(s + b - pixelSize), Load(s + b)), Load(s + b + pixelSize)));
+#endif
+  for (; b < n - pixelSize; ++b) o[b] = op(op(s[b - pixelSize], s[b]), s[b + pixelSize]);
   for (int32_t b = n - pixelSize; b < n; ++b) o[b] = op(s[b - pixelSize], s[b]);
 }
 
 template <typename Op>
 void CombineInto(uint8_t* o, const uint8_t* s, int32_t n, Op op) {
-  for (int32_t b = 0; b < n; ++b) o[b] = op(o[b], s[b]);
+  CombineRange(o, o, s, 0, n, op);
 }
 
 // Rows above and below y, or nullptr outside the image.
@@ -111,8 +143,7 @@ void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffse
     if (!row) continue;
     const int32_t first = std::max(0, -o.dx), last = std::min(width, width - o.dx);
     if (first >= last) continue;
-    const int32_t shift = o.dx * pixelSize;
-    for (int32_t b = first * pixelSize; b < last * pixelSize; ++b) out[b] = op(out[b], row[b + shift]);
+    CombineRange(out, out, row + o.dx * pixelSize, first * pixelSize, last * pixelSize, op);
   }
 }
 
