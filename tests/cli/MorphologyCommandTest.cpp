@@ -5,9 +5,9 @@
 #include "cli/RunCli.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
-#include "support/MorphologyFixtures.h"
 #include "processing/morphology/Skeleton.h"
 #include "processing/morphology/StructuringElement.h"
+#include "support/MorphologyFixtures.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
@@ -39,8 +39,8 @@ TEST(MorphologyCommand, AppliesTheCross) {
   for (const char* input : {"rose", "random_colour"})
     for (const auto& c : commands) {
       SCOPED_TRACE(std::string(c.command) + " " + input);
-      EXPECT_TRUE(SamePixels(ApplyThroughCli(c.command, input),
-                             LoadMorphologyFixture(std::string(input) + "_" + c.suffix)));
+      EXPECT_TRUE(
+          SamePixels(ApplyThroughCli(c.command, input), LoadMorphologyFixture(std::string(input) + "_" + c.suffix)));
     }
   EXPECT_TRUE(SamePixels(ApplyThroughCli("skeletonize", "rose"), LoadMorphologyFixture("rose_skeleton")));
 }

@@ -22,16 +22,14 @@ inline TLinearBitmap LoadMorphologyFixture(const std::string& name) {
 inline ::testing::AssertionResult SamePixels(const TLinearBitmap& actual, const TLinearBitmap& expected) {
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height() ||
       actual.PixelFormat() != expected.PixelFormat())
-    return ::testing::AssertionFailure() << "size or format differs: " << actual.Width() << "x"
-                                         << actual.Height() << " vs " << expected.Width() << "x"
-                                         << expected.Height();
+    return ::testing::AssertionFailure() << "size or format differs: " << actual.Width() << "x" << actual.Height()
+                                         << " vs " << expected.Width() << "x" << expected.Height();
   const int32_t rowBytes = actual.Width() * actual.PixelSize();
   for (int32_t y = 0; y < actual.Height(); ++y)
     for (int32_t b = 0; b < rowBytes; ++b)
       if (actual.Row(y)[b] != expected.Row(y)[b])
         return ::testing::AssertionFailure()
-               << "row " << y << " byte " << b << ": " << int{actual.Row(y)[b]} << " vs "
-               << int{expected.Row(y)[b]};
+               << "row " << y << " byte " << b << ": " << int{actual.Row(y)[b]} << " vs " << int{expected.Row(y)[b]};
   return ::testing::AssertionSuccess();
 }
 

@@ -134,8 +134,7 @@ void SquareRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
 
 // Exact for any element: the output row meets each element offset's shifted source row once.
 template <typename Op>
-void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffset>& offsets,
-                uint8_t* out, Op op) {
+void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffset>& offsets, uint8_t* out, Op op) {
   const int32_t width = source.Width(), pixelSize = source.PixelSize();
   std::memset(out, Op::kStart, static_cast<size_t>(width) * pixelSize);
   for (const TOffset& o : offsets) {
@@ -148,8 +147,7 @@ void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffse
 }
 
 template <typename Op>
-void FilterRows(const TLinearBitmap& source, const std::vector<TOffset>& offsets,
-                TLinearBitmap& target, Op op) {
+void FilterRows(const TLinearBitmap& source, const std::vector<TOffset>& offsets, TLinearBitmap& target, Op op) {
   const TShape shape = ClassifyShape(offsets);
   auto filterRow = [&](int32_t y) {
     uint8_t* out = target.Row(y);
@@ -176,8 +174,8 @@ void CheckImageFormat(const TLinearBitmap& bitmap) {
 
 // Runs one rank filter with the in-place / destination rules of the header.
 template <typename Op>
-void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-                TLinearBitmap* dest, int32_t originY, Op op) {
+void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+                int32_t originY, Op op) {
   const std::vector<TOffset> offsets = ElementOffsets(element, originX, originY);
   if (!bitmap.HasImage()) return;
   CheckImageFormat(bitmap);
@@ -194,18 +192,16 @@ void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t ori
 
 }  // namespace
 
-void Erode(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-           TLinearBitmap* dest, int32_t originY) {
+void Erode(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
   RankFilter(bitmap, element, originX, dest, originY, TMinOp{});
 }
 
-void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-            TLinearBitmap* dest, int32_t originY) {
+void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+            int32_t originY) {
   RankFilter(bitmap, element, originX, dest, originY, TMaxOp{});
 }
 
-void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-          TLinearBitmap* dest, int32_t originY) {
+void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
   ProgressUpdate(0);
   TLinearBitmap eroded;
   Erode(bitmap, element, originX, &eroded, originY);
@@ -214,8 +210,7 @@ void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
   ProgressUpdate(100);
 }
 
-void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-           TLinearBitmap* dest, int32_t originY) {
+void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
   ProgressUpdate(0);
   TLinearBitmap dilated;
   Dilate(bitmap, element, originX, &dilated, originY);

@@ -19,16 +19,12 @@
 namespace pixtrel {
 
 // Minimum over the element.
-void Erode(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-           TLinearBitmap* dest, int32_t originY);
+void Erode(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY);
 // Maximum over the element.
-void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-            TLinearBitmap* dest, int32_t originY);
+void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY);
 // Erode, then dilate the result; reports progress 0, 50 and 100.
-void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-          TLinearBitmap* dest, int32_t originY);
+void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY);
 // Dilate, then erode the result; reports progress 0, 50 and 100.
-void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-           TLinearBitmap* dest, int32_t originY);
+void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY);
 
 }  // namespace pixtrel

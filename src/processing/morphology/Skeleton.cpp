@@ -49,8 +49,8 @@ void AddOpeningResidue(const TLinearBitmap& image, const TLinearBitmap& opened, 
 
 }  // namespace
 
-void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-                 TLinearBitmap* dest, int32_t originY) {
+void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+                 int32_t originY) {
   if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw Exception("Unsupported bitmap format");
   if (!bitmap.HasImage()) return;
   const uint8_t floor = SmallestValue(bitmap);

@@ -13,7 +13,7 @@ namespace pixtrel {
 // after Width + Height rounds, so that an element without its origin cannot loop forever.
 // Element, origin and dest as for Erode. Only Indexed8: other formats raise Exception
 // "Unsupported bitmap format".
-void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX,
-                 TLinearBitmap* dest, int32_t originY);
+void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+                 int32_t originY);
 
 }  // namespace pixtrel

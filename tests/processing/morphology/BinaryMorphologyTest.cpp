@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "support/MorphologyFixtures.h"
 #include "processing/morphology/StructuringElement.h"
 #include "support/ErrorMessage.h"
+#include "support/MorphologyFixtures.h"
 
 namespace pixtrel {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "image/ProgressUpdate.h"
-#include "support/MorphologyFixtures.h"
 #include "processing/morphology/StructuringElement.h"
 #include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
+#include "support/MorphologyFixtures.h"
 
 namespace pixtrel {
 namespace {
@@ -23,8 +23,7 @@ struct TNamedOperation {
   const char* suffix;
   TOperation operation;
 };
-constexpr TNamedOperation kOperations[] = {
-    {"erode", Erode}, {"dilate", Dilate}, {"open", Open}, {"close", Close}};
+constexpr TNamedOperation kOperations[] = {{"erode", Erode}, {"dilate", Dilate}, {"open", Open}, {"close", Close}};
 
 // The cross on a real photo, random grey, random colour (per channel) and a corner case, against
 // scipy; in place and into a destination.

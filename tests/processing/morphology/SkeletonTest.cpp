@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "image/ProgressUpdate.h"
-#include "support/MorphologyFixtures.h"
 #include "processing/morphology/StructuringElement.h"
 #include "support/ErrorMessage.h"
+#include "support/MorphologyFixtures.h"
 
 namespace pixtrel {
 namespace {
