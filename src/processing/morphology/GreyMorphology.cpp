@@ -70,8 +70,8 @@ std::vector<TOffset> ElementOffsets(const TLinearBitmap& element, int32_t origin
   return offsets;
 }
 
-// The two 3 x 3 shapes centred on their origin get loops of their own; anything else, the same
-// shapes included when given in another order or origin, is exact through the general loop.
+// The two 3 x 3 shapes centred on their origin get loops of their own; anything else (the same
+// shapes with the origin elsewhere included) is exact through the general loop.
 TShape ClassifyShape(const std::vector<TOffset>& offsets) {
   // Offsets are distinct, so within the 3 x 3 square nine of them are the square and five
   // without a corner are the cross.
