@@ -145,11 +145,11 @@ constexpr TCommandRow kRows[] = {
     {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {SaltAndPepperNoise, "Salt && pepper noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
 
-    {Erosion, "Erosion", "", kMorphology, R::Tag, 4, E::Kinds, GC, true, kNone, nullptr},
-    {Dilation, "Dilation", "", kMorphology, R::Tag, 5, E::Kinds, GC, true, kNone, nullptr},
-    {Open, "Open", "", kMorphology, R::Tag, 6, E::Kinds, GC, true, kNone, nullptr},
-    {CloseMorphology, "Close", "", kMorphology, R::Tag, 7, E::Kinds, GC, true, kNone, nullptr},
-    {Skeletonize, "Skeletonize", "", kMorphology, R::Tag, 16, E::Kinds, GC, true, kNone, nullptr},
+    {Erosion, "Erosion", "", kMorphology, R::Tag, 4, E::Kinds, GC, true, kNone, ErosionHandler},
+    {Dilation, "Dilation", "", kMorphology, R::Tag, 5, E::Kinds, GC, true, kNone, DilationHandler},
+    {Open, "Open", "", kMorphology, R::Tag, 6, E::Kinds, GC, true, kNone, OpenHandler},
+    {CloseMorphology, "Close", "", kMorphology, R::Tag, 7, E::Kinds, GC, true, kNone, CloseHandler},
+    {Skeletonize, "Skeletonize", "", kMorphology, R::Tag, 16, E::Kinds, GC, true, kNone, SkeletonizeHandler},
 
     {FourierTransform, "Fourier transform", "", kMaps, R::MapTransform, 0, E::SpatialTransform, kAll, false, kNone, nullptr, FourierTransformHandler},
     {InverseFourierTransform, "Inverse Fourier transform", "", kMaps, R::MapTransform, 0, E::MapHoldingFourier, M, false, kNone, nullptr, InverseFourierTransformHandler},

@@ -14,4 +14,13 @@ void ConvertTo24BitHandler(TOperationContext& context);
 // "Treat as grayscale": the palette indices become grey levels; kind 1.
 void TreatAsGrayscaleHandler(TOperationContext& context);
 
+// "Erosion", "Dilation", "Open", "Close": grey or colour image with the 3 x 3 cross, origin
+// at its centre.
+void ErosionHandler(TOperationContext& context);
+void DilationHandler(TOperationContext& context);
+void OpenHandler(TOperationContext& context);
+void CloseHandler(TOperationContext& context);
+// "Skeletonize": a colour image becomes grey first (kind 1), then its skeleton with the cross.
+void SkeletonizeHandler(TOperationContext& context);
+
 }  // namespace pixtrel
