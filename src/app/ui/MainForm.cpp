@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/translation/ResourceStrings.h"
@@ -232,12 +233,16 @@ void TMainForm::OpenCommandLine() {
       SetProgramSetup(nullptr);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return;
-    case TStartMode::OpenFile:
+    case TStartMode::OpenFiles:
       break;
+    case TStartMode::Help:
+    case TStartMode::Version:
+    case TStartMode::UsageError:
+      return;  // answered on the terminal before any window exists
   }
   statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
   setEnabled(false);
-  Guarded([this] { OpenFile(ToQt(command_line_.file_name)); });
+  for (const std::string& file : command_line_.files) Guarded([&] { OpenFile(ToQt(file)); });
   setEnabled(true);
 }
 
@@ -264,19 +269,31 @@ void TMainForm::OpenFile(const QString& path) {
   AddRecent(full_path);
 }
 
-int32_t TMainForm::ReceiveHandOver(const QString& text) {
-  try {
-    // Only absolute names: a relative one would be taken from this process's working folder.
-    const QFileInfo file(text);
-    if (!file.isAbsolute() || !file.isFile()) return 0;
-    OpenFile(text);
+int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
+  std::vector<std::exception_ptr> errors;
+  for (const QString& file : files) {
+    try {
+      // Only absolute names of plain files: a relative one would be taken from this process's
+      // working folder, and a pipe or device would never finish loading.
+      const QFileInfo info(file);
+      if (!info.isAbsolute()) throw Exception("Error opening \"" + FromQt(file) + "\" - not an absolute path");
+      if (!info.isFile()) throw Exception("Error opening \"" + FromQt(file) + "\" - No such file");
+      OpenFile(file);
+    } catch (...) {
+      errors.push_back(std::current_exception());
+    }
+  }
+  if (errors.size() < static_cast<size_t>(files.size())) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    return -1;
-  } catch (...) {
-    return 0;  // the other start opens the file itself and shows the error there
   }
+  // The other start waits for the answer: the errors are shown after it has gone.
+  if (!errors.empty())
+    QTimer::singleShot(0, this, [errors] {
+      for (const std::exception_ptr& error : errors) ShowException(error, "TMainForm");
+    });
+  return errors.empty() ? kHandOverAccepted : kHandOverDeclined;
 }
 
 void TMainForm::ChooseAndOpen() {

@@ -103,6 +103,11 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
   EXPECT_TRUE(ini.contains("ImageGamma=1.8\n"));
 }
 
+TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
+  auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
+  EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp", "colour.bmp"}));
+}
+
 TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
   WriteIni("");
   SetProgramSetup(ChooseSettingsStore(folder_));
@@ -222,30 +227,53 @@ QByteArray Exchange(const QString& name, const std::string& request) {
 TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
   QDir::setCurrent(QFileInfo(TestData("colour.bmp")).absolutePath());  // "colour.bmp" exists here
   auto form = Start({});
-  THandOverServer server([&](const QString& text) { return form->ReceiveHandOver(text); });
+  THandOverServer server([&](const QStringList& files) { return form->ReceiveHandOver(files); });
   const QString name = dir_.path() + "/instance";
   ASSERT_TRUE(server.Listen(name));
   // A second server on the same name finds the first alive.
-  THandOverServer other([](const QString&) { return 0; });
+  THandOverServer other([](const QStringList&) { return 0; });
   EXPECT_FALSE(other.Listen(name));
 
+  const std::string colour = TestData("colour.bmp").toStdString();
+  const std::string palette = TestData("palette.bmp").toStdString();
   const struct {
     std::string request;
     int32_t answer;
-    int windows;
+    int windows;     // document windows after the request
+    int errorBoxes;       // errors the running instance shows, after answering
+    const char* message;  // the start of the error shown
   } cases[] = {
-      {EncodeHandOverRequest({1, TestData("colour.bmp").toStdString()}), kHandOverAccepted, 1},
-      {EncodeHandOverRequest({1, "/no/such/file.bmp"}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({1, "colour.bmp"}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({2, TestData("colour.bmp").toStdString()}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({1, TestData("broken.bmp").toStdString()}), kHandOverDeclined, 1},
-      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({kHandOverFileId, colour}), kHandOverAccepted, 1, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({palette, colour})}), kHandOverAccepted, 3, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileId, "/no/such/file.bmp"}), kHandOverDeclined, 3, 1,
+       "Error opening \"/no/such/file.bmp\" - No such file"},
+      {EncodeHandOverRequest({kHandOverFileId, "colour.bmp"}), kHandOverDeclined, 3, 1,
+       "Error opening \"colour.bmp\" - not an absolute path"},
+      {EncodeHandOverRequest({kHandOverFileListId, colour}), kHandOverDeclined, 3, 0, ""},
+      // The good file of a list still opens; the refused one is reported and declines.
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), colour})}),
+       kHandOverDeclined, 4, 1, "Unsupported file format"},
+      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 4, 1,
+       "Error opening \"/dev/zero\" - No such file"},
+      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 4, 0, ""},
   };
   for (const auto& c : cases) {
+    int boxes = 0;
+    QString shown;
+    if (c.errorBoxes > 0)
+      WhenModalShown([&](QWidget* modal) {
+        ++boxes;
+        if (auto* label = modal->findChild<QLabel*>("MessageText")) shown = label->text();
+        modal->close();
+      });
     const QByteArray answer = Exchange(name, c.request);
     EXPECT_EQ(DecodeHandOverAnswer(std::string_view(answer.constData(), answer.size())), c.answer)
         << c.request.substr(8);
-    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows);
+    if (c.errorBoxes > 0) {
+      EXPECT_TRUE(WaitUntil([&] { return boxes == c.errorBoxes; })) << c.request.substr(8);
+      EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message))) << shown.toStdString();
+    }
+    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows) << c.request.substr(8);
   }
 }
 
@@ -254,7 +282,7 @@ TEST_F(MainFormTest, StaleSocketFileIsReplaced) {
   QFile stale(name);
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
-  THandOverServer server([](const QString&) { return 0; });
+  THandOverServer server([](const QStringList&) { return 0; });
   EXPECT_TRUE(server.Listen(name));
 }
 
