@@ -18,6 +18,7 @@
 #include "app/shell/OpenFilter.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/translation/ResourceStrings.h"
+#include "app/ui/AssociateForm.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
@@ -127,6 +128,8 @@ void TMainForm::BuildMenus() {
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
     Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
   });
+  connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
+          [this] { Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
@@ -227,9 +230,10 @@ void TMainForm::OpenCommandLine() {
       Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
       return;
     case TStartMode::FileAssociations:
-      // Only the association dialog would run; without it the program ends at once, writing
-      // nothing but what start-up wrote.
+      // Only the association dialog runs; the program then ends, writing nothing but what
+      // start-up wrote.
       if (splash_) splash_->close();
+      Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); });
       SetProgramSetup(nullptr);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return;

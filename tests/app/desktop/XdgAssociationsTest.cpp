@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "app/desktop/AssociationBoxes.h"
 #include "app/desktop/DesktopEntryText.h"
 #include "app/desktop/MimeAppsList.h"
 #include "app/desktop/MimePackage.h"
@@ -82,6 +83,34 @@ TEST(MimePackage, OnlyOwnTypesWithEscapedComments) {
   EXPECT_EQ(xml.find("image/png"), std::string::npos);
   EXPECT_EQ(xml.find("b;d"), std::string::npos);
   EXPECT_EQ(MimePackageXml({types[0]}), "");
+}
+
+TEST(AssociationBoxes, OneBoxPerExtensionImagesFirstMapsWithoutText) {
+  const std::string filter =
+      "All files (*.*)|*.*|Известные форматы изображений (*.bmp,*.jpg)|*.bmp;*.jpg|"
+      "JPEG image (*.jpg,*.JPEG)|*.jpg;*.jpeg|Bad (*.p/g,*.x$y,*.ok)|*.ok|"
+      "Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|";
+  const struct {
+    const char* caption;
+    const char* extension;
+    const char* description;
+    int icon;
+  } expected[] = {
+      {"JPEG image (*.jpg)", "jpg", "JPEG image", kImageIconNumber},
+      {"JPEG image (*.JPEG)", "jpeg", "JPEG image", kImageIconNumber},
+      {"Bad (*.ok)", "ok", "Bad", kImageIconNumber},
+      {"Map/matrix (*.map)", "map", "Map/matrix", kMapIconNumber},
+      {"Map/matrix (*.mat)", "mat", "Map/matrix", kMapIconNumber},
+      {"Map/matrix (*.csv)", "csv", "Map/matrix", kMapIconNumber},
+  };
+  const std::vector<TAssociationBox> boxes = AssociationBoxes(filter);
+  ASSERT_EQ(boxes.size(), std::size(expected));
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].caption, expected[i].caption);
+    EXPECT_EQ(boxes[i].extension, expected[i].extension);
+    EXPECT_EQ(boxes[i].description, expected[i].description);
+    EXPECT_EQ(boxes[i].iconNumber, expected[i].icon);
+  }
 }
 
 // Every XDG variable points into a temporary folder for the test's life.

@@ -129,7 +129,14 @@ TEST_F(MainFormTest, AssociationModeWritesOnlyTheProgramPath) {
   WriteIni("ImageGamma=1.5\nRecentFileList=/a.bmp|\n");
   SetProgramSetup(ChooseSettingsStore(folder_));
   {
+    // Only the association dialog shows; cancelled here.
+    QString dialog;
+    WhenModalShown([&](QWidget* modal) {
+      dialog = modal->objectName();
+      modal->close();
+    });
     auto form = Start({"**"});
+    EXPECT_EQ(dialog, "AssociateForm");
     // The store was freed (and saved) at once, so nothing more is written at exit.
     EXPECT_EQ(ProgramSetup(), nullptr);
   }
