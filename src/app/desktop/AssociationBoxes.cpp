@@ -1,23 +1,12 @@
 #include "app/desktop/AssociationBoxes.h"
 
 #include "app/desktop/DesktopEntryText.h"
+#include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 
 namespace pixtrel {
 
 namespace {
-
-std::vector<std::string> SplitFilter(std::string_view filter) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < filter.size()) {
-    size_t end = filter.find('|', start);
-    if (end == std::string_view::npos) end = filter.size();
-    parts.emplace_back(filter.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
 
 void RemoveAll(std::string& text, std::string_view part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
@@ -45,12 +34,12 @@ void AddBoxes(const std::string& description, int iconNumber, std::vector<TAssoc
 }  // namespace
 
 std::vector<TAssociationBox> AssociationBoxes(std::string_view openFilter) {
-  const std::vector<std::string> parts = SplitFilter(openFilter);
+  const std::vector<std::string_view> parts = SplitFilter(openFilter);
   const std::string knownFormats = LoadResString(TResId::SKnownImageFormats);
   const std::string maps = LoadResString(TResId::SMapMatrixFiles);
   std::vector<TAssociationBox> boxes;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    std::string description = parts[i];
+    std::string description(parts[i]);
     if (parts[i + 1] == "*.*" || description.starts_with(knownFormats)) continue;
     const bool isMap = description == maps;
     if (isMap) {
