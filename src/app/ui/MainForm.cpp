@@ -23,6 +23,7 @@
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/MenuSearchForm.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
@@ -140,6 +141,8 @@ void TMainForm::BuildMenus() {
   QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
   AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
   AddItem(help, kPluginLoadStatusItem, "Plugin load status...")->setVisible(false);
+  connect(AddItem(help, "MenuSearchItem", "Menu search"), &QAction::triggered, this,
+          [this] { ShowMenuSearch(menuBar(), this); });
   help->addSeparator();
   connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this, [this] {
     QApplication::aboutQt();
@@ -347,6 +350,14 @@ void TMainForm::WriteSettings() const {
   if (const QMdiSubWindow* active = workspace_->activeSubWindow())
     settings.child_maximized = active->isMaximized();
   WriteShellSettings(*setup, settings);
+}
+
+// A letter or digit typed over the workspace or a document opens menu search with it.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (OpenMenuSearch(menuBar(), this, event->text(), event->modifiers()))
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
