@@ -191,12 +191,11 @@ void TMainForm::RunStartup() {
   emit StartupFinished();
 }
 
+// The user's Pictures folder, else home: never the program's folder, which holds no pictures.
 QString TMainForm::DefaultImagePath() const {
-  for (auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
-    const QString folder = QStandardPaths::writableLocation(location);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder + "/";
-  }
-  return program_folder_;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures + "/";
+  return QDir::homePath() + "/";
 }
 
 void TMainForm::ReadSettings() {
@@ -304,7 +303,9 @@ int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
 }
 
 void TMainForm::ChooseAndOpen() {
+  // The folder of the last opened file while it exists, else the default.
   QString path = ToQt(settings_.image_path);
+  if (!QFileInfo(path).isDir()) path = DefaultImagePath();
   if (!OpenFileDialog(path, open_filter_, fdMultiSelect, this)) return;
   const QStringList files = path.split('\n', Qt::SkipEmptyParts);
   if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");

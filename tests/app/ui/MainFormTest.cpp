@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
@@ -106,6 +107,38 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
 TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
   auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
   EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp", "colour.bmp"}));
+}
+
+TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
+  const QString home = QDir::homePath();
+  const QString pictures = home + "/Pictures";
+  const QString last = dir_.path() + "/last";
+  QDir().mkpath(last);
+  const struct {
+    QString imagePath;
+    bool picturesExist;
+    QString expected;
+  } cases[] = {
+      {last + "/", true, last},
+      {"/no/such/folder/", true, pictures},
+      {"/no/such/folder/", false, home},
+  };
+  for (const auto& c : cases) {
+    if (c.picturesExist) QDir().mkpath(pictures);
+    WriteIni("ImagePath=" + c.imagePath + "\n");
+    SetProgramSetup(ChooseSettingsStore(folder_));
+    auto form = Start({});
+    QString shown;
+    WhenModalShown([&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) shown = dialog->directory().absolutePath();
+      modal->close();
+    });
+    form->findChild<QAction*>(menu_names::kFileOpenItem)->trigger();
+    EXPECT_EQ(shown, c.expected) << c.imagePath.toStdString();
+    form.reset();
+    SetProgramSetup(nullptr);
+    QDir(pictures).removeRecursively();
+  }
 }
 
 TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
