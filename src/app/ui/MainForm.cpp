@@ -18,6 +18,7 @@
 #include "app/shell/OpenFilter.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/translation/ResourceStrings.h"
+#include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
@@ -144,9 +145,9 @@ void TMainForm::BuildMenus() {
   connect(AddItem(help, "MenuSearchItem", "Menu search"), &QAction::triggered, this,
           [this] { ShowMenuSearch(menuBar(), this); });
   help->addSeparator();
-  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this, [this] {
-    QApplication::aboutQt();
-  });
+  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this,
+          [this] { TAboutBox(open_filter_, this).exec(); });
+  connect(AddItem(help, "HelpAboutQtItem", "About &Qt..."), &QAction::triggered, qApp, &QApplication::aboutQt);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
