@@ -74,6 +74,8 @@ void TMenuSearchForm::Refill() {
       row->setIcon(0, icon);
     }
   }
+  list_->resizeColumnToContents(0);
+  list_->resizeColumnToContents(1);
   MoveSelection(0);
 }
 
