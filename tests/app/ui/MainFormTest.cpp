@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include "app/settings/ProgramSetupIni.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/MenuSearchForm.h"
 #include "app/ui/MessageForm.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/SingleInstance.h"
@@ -139,6 +142,20 @@ TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
     SetProgramSetup(nullptr);
     QDir(pictures).removeRecursively();
   }
+}
+
+TEST_F(MainFormTest, ALetterTypedOverTheWindowOpensMenuSearchOverItsMenus) {
+  auto form = Start({});
+  QTest::keyClick(form.get(), Qt::Key_Space, Qt::NoModifier);
+  QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(TMenuSearchForm::Current(), nullptr);
+  QTest::keyClick(form.get(), Qt::Key_E, Qt::NoModifier);
+  QPointer<TMenuSearchForm> search = TMenuSearchForm::Current();
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->SearchEdit()->text(), "e");
+  ASSERT_GT(search->List()->topLevelItemCount(), 0);
+  EXPECT_EQ(search->List()->topLevelItem(0)->text(0), "Exit");
+  delete search;
 }
 
 TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
