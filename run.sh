@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Pixtrel with the files given.
 set -euo pipefail
+# Files named relative to the caller's folder stay valid after the cd below.
+files=()
+for argument in "$@"; do
+  if [[ -e "$argument" ]]; then files+=("$(realpath -- "$argument")"); else files+=("$argument"); fi
+done
+set -- "${files[@]+"${files[@]}"}"
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

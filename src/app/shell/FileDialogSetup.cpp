@@ -1,22 +1,12 @@
 #include "app/shell/FileDialogSetup.h"
 
+#include "app/shell/OpenFilter.h"
+
 #include <vector>
 
 namespace pixtrel {
 
 namespace {
-std::vector<std::string_view> SplitBars(std::string_view text) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t bar = text.find('|', start);
-    if (bar == std::string_view::npos) bar = text.size();
-    parts.push_back(text.substr(start, bar - start));
-    start = bar + 1;
-  }
-  return parts;
-}
-
 std::string LowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower)
@@ -26,7 +16,7 @@ std::string LowerAscii(std::string_view text) {
 
 // Index of the first filter entry whose pattern list holds "*.ext" as a whole pattern.
 int FilterIndexOf(std::string_view filter, std::string_view extension) {
-  const std::vector<std::string_view> parts = SplitBars(filter);
+  const std::vector<std::string_view> parts = SplitFilter(filter);
   const std::string wanted = "*." + LowerAscii(extension);
   for (size_t entry = 0; entry * 2 + 1 < parts.size(); ++entry) {
     const std::string patterns = LowerAscii(parts[entry * 2 + 1]);

@@ -31,8 +31,9 @@ THandOverDecode DecodeHandOverRequest(std::string_view bytes, THandOverRequest& 
   if (bytes.size() > total) return THandOverDecode::Invalid;
   if (bytes.size() < total) return THandOverDecode::NeedMore;
   const std::string_view text = bytes.substr(kHandOverHeaderSize);
-  if (text.find('\0') != std::string_view::npos) return THandOverDecode::Invalid;
-  request.id = static_cast<int32_t>(GetUint32(bytes, 0));
+  const auto id = static_cast<int32_t>(GetUint32(bytes, 0));
+  if (id != kHandOverFileListId && text.find('\0') != std::string_view::npos) return THandOverDecode::Invalid;
+  request.id = id;
   request.text = std::string(text);
   return THandOverDecode::Complete;
 }
@@ -46,6 +47,36 @@ std::string EncodeHandOverAnswer(int32_t answer) {
 std::optional<int32_t> DecodeHandOverAnswer(std::string_view bytes) {
   if (bytes.size() != 4) return std::nullopt;
   return static_cast<int32_t>(GetUint32(bytes, 0));
+}
+
+std::string EncodeFileList(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += name;
+    text += '\0';
+  }
+  return text;
+}
+
+std::optional<std::vector<std::string>> DecodeFileList(std::string_view text) {
+  std::vector<std::string> names;
+  while (!text.empty()) {
+    const size_t end = text.find('\0');
+    if (end == 0 || end == std::string_view::npos) return std::nullopt;
+    names.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+std::optional<std::vector<std::string>> RequestedFiles(const THandOverRequest& request) {
+  if (request.id == kHandOverFileId) {
+    if (request.text.empty()) return std::nullopt;
+    return std::vector<std::string>{request.text};
+  }
+  if (request.id == kHandOverFileListId) return DecodeFileList(request.text);
+  return std::nullopt;
 }
 
 }  // namespace pixtrel

@@ -15,14 +15,18 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/translation/ResourceStrings.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/AssociateForm.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/operations/ImageDispatcher.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/MenuSearchForm.h"
 #include "app/ui/OperationMenus.h"
 #include "app/ui/QtOperationUi.h"
 #include "app/ui/PlainImageWindow.h"
@@ -138,6 +142,8 @@ void TMainForm::BuildMenus() {
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
     Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
   });
+  connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
+          [this] { Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
@@ -148,10 +154,12 @@ void TMainForm::BuildMenus() {
   QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
   AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
   AddItem(help, kPluginLoadStatusItem, "Plugin load status...")->setVisible(false);
+  connect(AddItem(help, "MenuSearchItem", "Menu search"), &QAction::triggered, this,
+          [this] { ShowMenuSearch(menuBar(), this); });
   help->addSeparator();
-  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this, [this] {
-    QApplication::aboutQt();
-  });
+  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this,
+          [this] { TAboutBox(open_filter_, this).exec(); });
+  connect(AddItem(help, "HelpAboutQtItem", "About &Qt..."), &QAction::triggered, qApp, &QApplication::aboutQt);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -196,12 +204,11 @@ void TMainForm::RunStartup() {
   emit StartupFinished();
 }
 
+// The user's Pictures folder, else home: never the program's folder, which holds no pictures.
 QString TMainForm::DefaultImagePath() const {
-  for (auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
-    const QString folder = QStandardPaths::writableLocation(location);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder + "/";
-  }
-  return program_folder_;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures + "/";
+  return QDir::homePath() + "/";
 }
 
 void TMainForm::ReadSettings() {
@@ -238,18 +245,23 @@ void TMainForm::OpenCommandLine() {
       Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
       return;
     case TStartMode::FileAssociations:
-      // Only the association dialog would run; without it the program ends at once, writing
-      // nothing but what start-up wrote.
+      // Only the association dialog runs; the program then ends, writing nothing but what
+      // start-up wrote.
       if (splash_) splash_->close();
+      Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); });
       SetProgramSetup(nullptr);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return;
-    case TStartMode::OpenFile:
+    case TStartMode::OpenFiles:
       break;
+    case TStartMode::Help:
+    case TStartMode::Version:
+    case TStartMode::UsageError:
+      return;  // answered on the terminal before any window exists
   }
   statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
   setEnabled(false);
-  Guarded([this] { OpenFile(ToQt(command_line_.file_name)); });
+  for (const std::string& file : command_line_.files) Guarded([&] { OpenFile(ToQt(file)); });
   setEnabled(true);
 }
 
@@ -340,23 +352,37 @@ void TMainForm::ShowProgress(int32_t value) {
     });
 }
 
-int32_t TMainForm::ReceiveHandOver(const QString& text) {
-  try {
-    // Only absolute names: a relative one would be taken from this process's working folder.
-    const QFileInfo file(text);
-    if (!file.isAbsolute() || !file.isFile()) return 0;
-    OpenFile(text);
+int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
+  std::vector<std::exception_ptr> errors;
+  for (const QString& file : files) {
+    try {
+      // Only absolute names of plain files: a relative one would be taken from this process's
+      // working folder, and a pipe or device would never finish loading.
+      const QFileInfo info(file);
+      if (!info.isAbsolute()) throw Exception("Error opening \"" + FromQt(file) + "\" - not an absolute path");
+      if (!info.isFile()) throw Exception("Error opening \"" + FromQt(file) + "\" - No such file");
+      OpenFile(file);
+    } catch (...) {
+      errors.push_back(std::current_exception());
+    }
+  }
+  if (errors.size() < static_cast<size_t>(files.size())) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    return -1;
-  } catch (...) {
-    return 0;  // the other start opens the file itself and shows the error there
   }
+  // The other start waits for the answer: the errors are shown after it has gone.
+  if (!errors.empty())
+    QTimer::singleShot(0, this, [errors] {
+      for (const std::exception_ptr& error : errors) ShowException(error, "TMainForm");
+    });
+  return errors.empty() ? kHandOverAccepted : kHandOverDeclined;
 }
 
 void TMainForm::ChooseAndOpen() {
+  // The folder of the last opened file while it exists, else the default.
   QString path = ToQt(settings_.image_path);
+  if (!QFileInfo(path).isDir()) path = DefaultImagePath();
   if (!OpenFileDialog(path, open_filter_, fdMultiSelect, this)) return;
   const QStringList files = path.split('\n', Qt::SkipEmptyParts);
   if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");
@@ -402,6 +428,14 @@ void TMainForm::WriteSettings() const {
   if (const QMdiSubWindow* active = workspace_->activeSubWindow())
     settings.child_maximized = active->isMaximized();
   WriteShellSettings(*setup, settings);
+}
+
+// A letter or digit typed over the workspace or a document opens menu search with it.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (OpenMenuSearch(menuBar(), this, event->text(), event->modifiers()))
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -31,8 +31,9 @@ public:
   // Opens the file in a new document window and puts it first in the recent list; raises the
   // loader's error.
   void OpenFile(const QString& path);
-  // A file handed over by another start: -1 when it was opened, 0 otherwise.
-  int32_t ReceiveHandOver(const QString& text);
+  // Files handed over by another start, opened in order: -1 when every one was opened, 0
+  // otherwise. Refused files are reported here, once the answer has gone back.
+  int32_t ReceiveHandOver(const QStringList& files);
   // Writes the remembered state into the global settings store, when there is one.
   void WriteSettings() const;
 
@@ -58,6 +59,7 @@ signals:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

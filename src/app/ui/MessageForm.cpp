@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/shell/BreakableText.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {
@@ -21,6 +23,13 @@ QStyle::StandardPixmap IconOf(TMessageType type) {
     case TMessageType::Custom: break;
   }
   return QStyle::SP_CustomBase;
+}
+
+int WidestWord(const QString& text, const QFontMetrics& metrics) {
+  int widest = 0;
+  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  return widest;
 }
 
 // Dialog units: 50 wide, 4 apart, from the average character width of the dialog font.
@@ -47,8 +56,12 @@ TMessageForm::TMessageForm(const QString& text, TMessageType type, const TButton
   label->setObjectName("MessageText");
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  if (const QScreen* screen = QApplication::primaryScreen())
+  if (const QScreen* screen = QApplication::primaryScreen()) {
     label->setMaximumWidth(screen->availableGeometry().width() / 2);
+    // A word wider than the label (a long path or name) would be cut: it gets places to break.
+    if (WidestWord(text, label->fontMetrics()) > label->maximumWidth())
+      label->setText(ToQt(WithBreakOpportunities(FromQt(text))));
+  }
   top->addWidget(label, 1);
 
   auto* row = new QHBoxLayout;

@@ -79,25 +79,33 @@ void THandOverServer::Accept() {
         case THandOverDecode::Invalid: finish(kHandOverDeclined); return;
         case THandOverDecode::Complete:
           disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-          finish(request.id == kHandOverFileId ? receiver_(ToQt(request.text)) : kHandOverDeclined);
+          if (const auto files = RequestedFiles(request)) {
+            QStringList names;
+            for (const std::string& file : *files) names << ToQt(file);
+            finish(receiver_(names));
+          } else {
+            finish(kHandOverDeclined);
+          }
           return;
       }
     });
   }
 }
 
-bool HandOverToRunningInstance(const QString& name, const QString& text, int timeout_ms) {
+THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files, int timeout_ms) {
   QLocalSocket socket;
   socket.connectToServer(name);
-  if (!socket.waitForConnected(timeout_ms)) return false;
-  const std::string request = EncodeHandOverRequest({kHandOverFileId, FromQt(text)});
-  if (request.size() > kHandOverHeaderSize + kMaxHandOverText) return false;
+  if (!socket.waitForConnected(kProbeTimeoutMs)) return THandOverResult::NoInstance;
+  std::vector<std::string> names;
+  for (const QString& file : files) names.push_back(FromQt(file));
+  const std::string request = EncodeHandOverRequest({kHandOverFileListId, EncodeFileList(names)});
+  if (request.size() > kHandOverHeaderSize + kMaxHandOverText) return THandOverResult::Failed;
   socket.write(request.data(), static_cast<qint64>(request.size()));
-  if (!socket.waitForBytesWritten(timeout_ms)) return false;
+  if (!socket.waitForBytesWritten(timeout_ms)) return THandOverResult::Failed;
   QByteArray answer;
   while (answer.size() < 4 && socket.waitForReadyRead(timeout_ms)) answer += socket.read(4 - answer.size());
   const auto decoded = DecodeHandOverAnswer(std::string_view(answer.constData(), static_cast<size_t>(answer.size())));
-  return decoded && *decoded == kHandOverAccepted;
+  return decoded && *decoded == kHandOverAccepted ? THandOverResult::Accepted : THandOverResult::Failed;
 }
 
 }  // namespace pixtrel

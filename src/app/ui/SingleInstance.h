@@ -1,9 +1,10 @@
 #pragma once
 // One Pixtrel per user receives files from later starts. The first instance listens on a local
-// socket in the user's runtime folder; a later one sends it the joined argument text (see
-// HandOverMessage.h) and ends when it answers -1.
+// socket in the user's runtime folder; a later one sends it its file names (see
+// HandOverMessage.h) and ends: with 0 when it answers -1, with an error otherwise.
 #include <QLocalServer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace pixtrel {
@@ -15,8 +16,9 @@ QString SingleInstanceName();
 class THandOverServer : public QObject {
   Q_OBJECT
 public:
-  // receiver gets each accepted text and returns the answer (-1 opened, 0 not).
-  using Receiver = std::function<int32_t(const QString& text)>;
+  // receiver gets the file names of each well-formed request and returns the answer (-1 all
+  // opened, 0 not).
+  using Receiver = std::function<int32_t(const QStringList& files)>;
   THandOverServer(Receiver receiver, QObject* parent = nullptr);
 
   // Starts listening; false when another live instance already listens on name. A socket file
@@ -31,7 +33,15 @@ private:
   QLocalServer server_;
 };
 
-// Sends text to the instance listening on name; true when it answered -1 (opened the file).
-bool HandOverToRunningInstance(const QString& name, const QString& text, int timeout_ms = 5000);
+enum class THandOverResult {
+  NoInstance,  // nobody listens on the name: this start may run on its own
+  Accepted,    // the running instance opened every file
+  Failed,      // it declined, or the exchange broke off: this start must not run on
+};
+
+// Sends the file names to the instance listening on name. The answer may take a while: the
+// running instance loads the files before it answers.
+THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files,
+                                          int timeout_ms = 60000);
 
 }  // namespace pixtrel

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
 
 #include "app/shell/CommandLine.h"
 #include "app/settings/ProgramSetupIni.h"
@@ -36,6 +37,13 @@ std::vector<std::string> ToStrings(const QStringList& list) {
   return strings;
 }
 
+// The running instance has another working folder: relative names are sent made absolute.
+QStringList AbsolutePaths(const std::vector<std::string>& files) {
+  QStringList paths;
+  for (const std::string& file : files) paths << QFileInfo(ToQt(file)).absoluteFilePath();
+  return paths;
+}
+
 void LoadUserInterfaceLanguage(const QString& folder) {
   const TLanguageLoadResult result =
       LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
@@ -53,13 +61,21 @@ int RunPixtrel(const QStringList& arguments) {
   const TCommandLine command_line = ParseCommandLine(ToStrings(arguments));
 
   TMainForm main_form(MakeRegistryImageOpener(), command_line, folder);
-  THandOverServer server([&main_form](const QString& text) { return main_form.ReceiveHandOver(text); });
+  THandOverServer server([&main_form](const QStringList& files) { return main_form.ReceiveHandOver(files); });
   const QString instance_name = SingleInstanceName();
-  // The running instance has another working folder: a relative name is sent made absolute.
-  if (!server.Listen(instance_name) && command_line.mode == TStartMode::OpenFile &&
-      HandOverToRunningInstance(instance_name, QFileInfo(ToQt(command_line.file_name)).absoluteFilePath())) {
-    SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
-    return 0;
+  if (!server.Listen(instance_name) && command_line.mode == TStartMode::OpenFiles) {
+    switch (HandOverToRunningInstance(instance_name, AbsolutePaths(command_line.files))) {
+      case THandOverResult::Accepted:
+        SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
+        return 0;
+      case THandOverResult::Failed:
+        // The running instance has shown why; a second main window would only hide it.
+        std::fprintf(stderr, "The running Pixtrel did not open every file; its window says why.\n");
+        SetProgramSetup(nullptr);
+        return 1;
+      case THandOverResult::NoInstance:
+        break;  // nobody listens although the name is taken: run on, without receiving
+    }
   }
   auto* splash = new TSplashForm(&main_form);
   main_form.SetSplash(splash);

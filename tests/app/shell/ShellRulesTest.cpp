@@ -61,16 +61,57 @@ TEST(RecentFileList, CaptionsNumberFromTheEndAndDoubleAmpersands) {
   EXPECT_TRUE(list.IsEnabled(1, exists));
 }
 
-TEST(CommandLine, ArgumentsJoinIntoOneFileName) {
+TEST(CommandLine, EachArgumentIsOneFileJoinedOnlyAsAFallback) {
   using Args = std::vector<std::string>;
-  EXPECT_EQ(ParseCommandLine(Args{}).mode, TStartMode::Normal);
-  const auto file = ParseCommandLine(Args{"/home/u/My", "Pictures/a.png"});
-  EXPECT_EQ(file.mode, TStartMode::OpenFile);
-  EXPECT_EQ(file.file_name, "/home/u/My Pictures/a.png");
-  EXPECT_EQ(ParseCommandLine(Args{"*"}).mode, TStartMode::LanguageSelection);
-  EXPECT_EQ(ParseCommandLine(Args{"*", "x"}).mode, TStartMode::OpenFile);
-  EXPECT_EQ(ParseCommandLine(Args{"**"}).mode, TStartMode::FileAssociations);
-  EXPECT_EQ(ParseCommandLine(Args{"**", "x"}).mode, TStartMode::FileAssociations);
+  const std::set<std::string> existing = {"/p/a.png", "/p/b.jpg", "/home/u/My Pictures/a.png", "-dash.png",
+                                          "/p/x y.png"};
+  const auto exists = [&](const std::string& path) { return existing.count(path) > 0; };
+  const struct {
+    Args arguments;
+    TStartMode mode;
+    Args files;
+  } cases[] = {
+      {{}, TStartMode::Normal, {}},
+      {{""}, TStartMode::Normal, {}},
+      {{"/p/a.png", "/p/b.jpg"}, TStartMode::OpenFiles, {"/p/a.png", "/p/b.jpg"}},
+      {{"/p/x y.png"}, TStartMode::OpenFiles, {"/p/x y.png"}},
+      // An unquoted name with blanks, split by a script: the joined text names the file.
+      {{"/home/u/My", "Pictures/a.png"}, TStartMode::OpenFiles, {"/home/u/My Pictures/a.png"}},
+      // Neither each nor all joined exist: each is tried and reported on its own.
+      {{"/p/a.png", "/no/such.png"}, TStartMode::OpenFiles, {"/p/a.png", "/no/such.png"}},
+      {{"*"}, TStartMode::LanguageSelection, {}},
+      {{"*", "x"}, TStartMode::OpenFiles, {"*", "x"}},
+      {{"**"}, TStartMode::FileAssociations, {}},
+      {{"**", "x"}, TStartMode::FileAssociations, {}},
+      {{"--help"}, TStartMode::Help, {}},
+      {{"/p/a.png", "-h"}, TStartMode::Help, {}},
+      {{"--version"}, TStartMode::Version, {}},
+      {{"--frobnicate"}, TStartMode::UsageError, {}},
+      {{"-x", "/p/a.png"}, TStartMode::UsageError, {}},
+      // An existing file that begins with "-" is a file; after "--" everything is.
+      {{"-dash.png"}, TStartMode::OpenFiles, {"-dash.png"}},
+      {{"--", "--help", "/p/a.png"}, TStartMode::OpenFiles, {"--help", "/p/a.png"}},
+  };
+  for (const auto& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.arguments, exists);
+    EXPECT_EQ(line.mode, c.mode) << JoinArguments(c.arguments);
+    EXPECT_EQ(line.files, c.files) << JoinArguments(c.arguments);
+  }
+  EXPECT_EQ(ParseCommandLine({"--frobnicate"}, exists).error, "unknown option \"--frobnicate\"");
+  EXPECT_NE(UsageText("Pixtrel").find("--version"), std::string::npos);
+}
+
+TEST(HandOverMessage, FileListsRoundTripAndBadListsAreRefused) {
+  const std::vector<std::string> names = {"/a/Мои фото.png", "/b/c d.jpg", "/e\nnewline.bmp"};
+  THandOverRequest received;
+  ASSERT_EQ(DecodeHandOverRequest(EncodeHandOverRequest({kHandOverFileListId, EncodeFileList(names)}), received),
+            THandOverDecode::Complete);
+  EXPECT_EQ(RequestedFiles(received), names);
+  EXPECT_EQ(RequestedFiles({kHandOverFileId, "/one/file.png"}), std::vector<std::string>{"/one/file.png"});
+  for (const std::string& bad : {std::string(), std::string("a"), std::string("a\0\0", 3), std::string("\0", 1)})
+    EXPECT_EQ(RequestedFiles({kHandOverFileListId, bad}), std::nullopt) << bad;
+  EXPECT_EQ(RequestedFiles({kHandOverFileId, ""}), std::nullopt);
+  EXPECT_EQ(RequestedFiles({3, "/a.png"}), std::nullopt);
 }
 
 TEST(HandOverMessage, RoundTripAndStrictDecoding) {

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +23,7 @@
 #include "app/settings/ProgramSetupIni.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/MenuSearchForm.h"
 #include "app/ui/MessageForm.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/SingleInstance.h"
@@ -103,6 +107,57 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
   EXPECT_TRUE(ini.contains("ImageGamma=1.8\n"));
 }
 
+TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
+  auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
+  EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp", "colour.bmp"}));
+}
+
+TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
+  const QString home = QDir::homePath();
+  const QString pictures = home + "/Pictures";
+  const QString last = dir_.path() + "/last";
+  QDir().mkpath(last);
+  const struct {
+    QString imagePath;
+    bool picturesExist;
+    QString expected;
+  } cases[] = {
+      {last + "/", true, last},
+      {"/no/such/folder/", true, pictures},
+      {"/no/such/folder/", false, home},
+  };
+  for (const auto& c : cases) {
+    if (c.picturesExist) QDir().mkpath(pictures);
+    WriteIni("ImagePath=" + c.imagePath + "\n");
+    SetProgramSetup(ChooseSettingsStore(folder_));
+    auto form = Start({});
+    QString shown;
+    WhenModalShown([&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) shown = dialog->directory().absolutePath();
+      modal->close();
+    });
+    form->findChild<QAction*>(menu_names::kFileOpenItem)->trigger();
+    EXPECT_EQ(shown, c.expected) << c.imagePath.toStdString();
+    form.reset();
+    SetProgramSetup(nullptr);
+    QDir(pictures).removeRecursively();
+  }
+}
+
+TEST_F(MainFormTest, ALetterTypedOverTheWindowOpensMenuSearchOverItsMenus) {
+  auto form = Start({});
+  QTest::keyClick(form.get(), Qt::Key_Space, Qt::NoModifier);
+  QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(TMenuSearchForm::Current(), nullptr);
+  QTest::keyClick(form.get(), Qt::Key_E, Qt::NoModifier);
+  QPointer<TMenuSearchForm> search = TMenuSearchForm::Current();
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->SearchEdit()->text(), "e");
+  ASSERT_GT(search->List()->topLevelItemCount(), 0);
+  EXPECT_EQ(search->List()->topLevelItem(0)->text(0), "Exit");
+  delete search;
+}
+
 TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
   WriteIni("");
   SetProgramSetup(ChooseSettingsStore(folder_));
@@ -124,7 +179,14 @@ TEST_F(MainFormTest, AssociationModeWritesOnlyTheProgramPath) {
   WriteIni("ImageGamma=1.5\nRecentFileList=/a.bmp|\n");
   SetProgramSetup(ChooseSettingsStore(folder_));
   {
+    // Only the association dialog shows; cancelled here.
+    QString dialog;
+    WhenModalShown([&](QWidget* modal) {
+      dialog = modal->objectName();
+      modal->close();
+    });
     auto form = Start({"**"});
+    EXPECT_EQ(dialog, "AssociateForm");
     // The store was freed (and saved) at once, so nothing more is written at exit.
     EXPECT_EQ(ProgramSetup(), nullptr);
   }
@@ -222,30 +284,53 @@ QByteArray Exchange(const QString& name, const std::string& request) {
 TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
   QDir::setCurrent(QFileInfo(TestData("colour.bmp")).absolutePath());  // "colour.bmp" exists here
   auto form = Start({});
-  THandOverServer server([&](const QString& text) { return form->ReceiveHandOver(text); });
+  THandOverServer server([&](const QStringList& files) { return form->ReceiveHandOver(files); });
   const QString name = dir_.path() + "/instance";
   ASSERT_TRUE(server.Listen(name));
   // A second server on the same name finds the first alive.
-  THandOverServer other([](const QString&) { return 0; });
+  THandOverServer other([](const QStringList&) { return 0; });
   EXPECT_FALSE(other.Listen(name));
 
+  const std::string colour = TestData("colour.bmp").toStdString();
+  const std::string palette = TestData("palette.bmp").toStdString();
   const struct {
     std::string request;
     int32_t answer;
-    int windows;
+    int windows;     // document windows after the request
+    int errorBoxes;       // errors the running instance shows, after answering
+    const char* message;  // the start of the error shown
   } cases[] = {
-      {EncodeHandOverRequest({1, TestData("colour.bmp").toStdString()}), kHandOverAccepted, 1},
-      {EncodeHandOverRequest({1, "/no/such/file.bmp"}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({1, "colour.bmp"}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({2, TestData("colour.bmp").toStdString()}), kHandOverDeclined, 1},
-      {EncodeHandOverRequest({1, TestData("broken.bmp").toStdString()}), kHandOverDeclined, 1},
-      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 1},
+      {EncodeHandOverRequest({kHandOverFileId, colour}), kHandOverAccepted, 1, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({palette, colour})}), kHandOverAccepted, 3, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileId, "/no/such/file.bmp"}), kHandOverDeclined, 3, 1,
+       "Error opening \"/no/such/file.bmp\" - No such file"},
+      {EncodeHandOverRequest({kHandOverFileId, "colour.bmp"}), kHandOverDeclined, 3, 1,
+       "Error opening \"colour.bmp\" - not an absolute path"},
+      {EncodeHandOverRequest({kHandOverFileListId, colour}), kHandOverDeclined, 3, 0, ""},
+      // The good file of a list still opens; the refused one is reported and declines.
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), colour})}),
+       kHandOverDeclined, 4, 1, "Unsupported file format"},
+      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 4, 1,
+       "Error opening \"/dev/zero\" - No such file"},
+      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 4, 0, ""},
   };
   for (const auto& c : cases) {
+    int boxes = 0;
+    QString shown;
+    if (c.errorBoxes > 0)
+      WhenModalShown([&](QWidget* modal) {
+        ++boxes;
+        if (auto* label = modal->findChild<QLabel*>("MessageText")) shown = label->text();
+        modal->close();
+      });
     const QByteArray answer = Exchange(name, c.request);
     EXPECT_EQ(DecodeHandOverAnswer(std::string_view(answer.constData(), answer.size())), c.answer)
         << c.request.substr(8);
-    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows);
+    if (c.errorBoxes > 0) {
+      EXPECT_TRUE(WaitUntil([&] { return boxes == c.errorBoxes; })) << c.request.substr(8);
+      EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message))) << shown.toStdString();
+    }
+    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows) << c.request.substr(8);
   }
 }
 
@@ -254,7 +339,7 @@ TEST_F(MainFormTest, StaleSocketFileIsReplaced) {
   QFile stale(name);
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
-  THandOverServer server([](const QString&) { return 0; });
+  THandOverServer server([](const QStringList&) { return 0; });
   EXPECT_TRUE(server.Listen(name));
 }
 

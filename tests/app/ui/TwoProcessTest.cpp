@@ -1,5 +1,6 @@
-// Two real Pixtrel processes: a second start with a file hands it to the first and ends with 0.
-// Needs an X display (the suite runs under xvfb-run); skipped without one.
+// Real Pixtrel processes: several files open in several windows, a second start hands its files
+// to the first and ends with 0, or with an error when the first refuses one; the terminal
+// options. The two-process cases need an X display (the suite runs under xvfb-run).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -40,6 +41,23 @@ protected:
     }
   }
   QString SocketPath() const { return home_.path() + "/run/Image Pixtrel {5432132456}"; }
+  // Runs a start that hands over (or answers on the terminal) and ends; false when it keeps running.
+  bool RunToEnd(QProcess& process, const QStringList& arguments) {
+    process.setProcessEnvironment(environment_);
+    process.setWorkingDirectory(QFileInfo(TestData("colour.bmp")).absolutePath());
+    process.start(program_, arguments);
+    return process.waitForFinished(20000);
+  }
+  // The recent-file list the first instance wrote when it ended.
+  QByteArray RecentFilesAtExit() {
+    first_.terminate();
+    if (!first_.waitForFinished(10000)) return {};
+    QFile settings(home_.path() + "/config/Kestrova/ImagePixtrel");
+    if (!settings.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : settings.readAll().split('\n'))
+      if (line.startsWith("S:RecentFileList=")) return line.mid(17);
+    return {};
+  }
 
   QString program_ = QString::fromUtf8(PIXTREL_BIN_DIR) + "/Pixtrel";
   QTemporaryDir home_;
@@ -47,27 +65,53 @@ protected:
   QProcess first_;
 };
 
-TEST_F(TwoProcessTest, SecondStartHandsItsFileToTheFirstAndEnds) {
+TEST_F(TwoProcessTest, FilesOpenInOrderAlsoThroughTheHandOverAndARefusalEndsTheSecondStart) {
+  const QString a = TestData("a.png"), bc = TestData("b c.jpg"), c = TestData("colour.bmp"), d = TestData("palette.bmp");
   first_.setProcessEnvironment(environment_);
-  first_.start(program_, {});
+  first_.start(program_, {a, bc});
   ASSERT_TRUE(first_.waitForStarted(10000));
   ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(SocketPath()); }, 20000)) << "first instance not listening";
 
+  // Names relative to the second start's folder reach the first as the same files.
   QProcess second;
-  second.setProcessEnvironment(environment_);
-  // A name relative to the second start's folder reaches the first as the same file.
-  second.setWorkingDirectory(QFileInfo(TestData("colour.bmp")).absolutePath());
-  second.start(program_, {"colour.bmp"});
-  ASSERT_TRUE(second.waitForFinished(20000)) << "second instance kept running";
+  ASSERT_TRUE(RunToEnd(second, {"colour.bmp", "palette.bmp"})) << "second start kept running";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
+
+  // A file the first instance refuses: it shows the error, and this start ends with an error
+  // instead of opening a second main window.
+  QProcess refused;
+  ASSERT_TRUE(RunToEnd(refused, {"broken.bmp"})) << "refused start kept running";
+  EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(refused.exitCode(), 0);
+  EXPECT_FALSE(refused.readAllStandardError().isEmpty());
+
   ASSERT_EQ(first_.state(), QProcess::Running);
-  // The first instance opened the file: ended normally, it remembers it as the newest.
-  first_.terminate();
-  ASSERT_TRUE(first_.waitForFinished(10000));
-  QFile settings(home_.path() + "/config/Kestrova/ImagePixtrel");
-  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(settings.readAll().contains(("S:RecentFileList=" + TestData("colour.bmp") + "|\n").toUtf8()));
+  // Every accepted file was opened, in order (the list holds the newest first).
+  EXPECT_EQ(RecentFilesAtExit(), (d + "|" + c + "|" + bc + "|" + a + "|").toUtf8());
+}
+
+TEST(PixtrelTerminalOptions, HelpAndVersionExitZeroAndUnknownOptionsAreUsageErrors) {
+  const QString program = QString::fromUtf8(PIXTREL_BIN_DIR) + "/Pixtrel";
+  const struct {
+    QStringList arguments;
+    int exitCode;
+    const char* stdoutText;
+    const char* stderrText;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: Pixtrel [OPTION]... [FILE]...", ""},
+      {{"-h"}, 0, "Usage: Pixtrel", ""},
+      {{"--version"}, 0, "Pixtrel " PIXTREL_VERSION "\n", ""},
+      {{"--frobnicate"}, 2, "", "Pixtrel: unknown option \"--frobnicate\"\nUsage:"},
+  };
+  for (const auto& c : cases) {
+    QProcess process;
+    process.start(program, c.arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().startsWith(c.stdoutText)) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(process.readAllStandardError().startsWith(c.stderrText)) << c.arguments.join(' ').toStdString();
+  }
 }
 
 }  // namespace

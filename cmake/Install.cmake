@@ -1,0 +1,20 @@
+# `cmake --install`: the programs, and what makes a packaged Pixtrel known to the desktop (its
+# desktop entry, icons in the hicolor theme, and the MIME types of the formats the system does
+# not know).
+include(GNUInstallDirs)
+
+foreach(program IN ITEMS Pixtrel Zelvik pixtrel-cli)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+if(PIXTREL_BUILD_UI)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/pixtrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/pixtrel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME pixtrel.xml)
+  foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/icons/pixtrel-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME pixtrel.png)
+  endforeach()
+endif()
