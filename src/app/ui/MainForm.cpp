@@ -91,6 +91,9 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_
 }
 
 TMainForm::~TMainForm() {
+  // The workspace deactivates its windows while the base class deletes it, after this class's
+  // members (the catalogue's actions among them) are gone: nothing may reach UpdateActions then.
+  disconnect(workspace_, nullptr, this, nullptr);
   SetProgressReceiver(previous_progress_);
   WriteSettings();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/BitmapLoader.h"
+#include "base/ByteOrder.h"
 #include "base/Exceptions.h"
 #include "streams/Streams.h"
 
@@ -18,32 +19,12 @@ void Require(bool condition) {
   if (!condition) Unsupported();
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Reads Count header bytes at Offset; data that end before them make the file unsupported.
 void ReadHeaderBytes(TSeekableStream& stream, int64_t offset, uint8_t* buffer, int32_t count) {
   Require(offset >= 0 && offset + count <= stream.Size());
   stream.Seek(static_cast<int32_t>(offset));
   TExactTransferOff lenient(stream);
   Require(stream.Read(buffer, count) == count);
-}
-
-bool IsKnownDepth(int bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
-bool CompressionFitsDepth(uint32_t compression, int bits) {
-  switch (compression) {
-    case kUncompressed: return true;
-    case kRle8: return bits == 8;
-    case kRle4: return bits == 4;
-    case kBitFields: return bits == 16 || bits == 32;
-    default: return false;
-  }
 }
 
 // Row size of uncompressed data: whole 32-bit words. Rows that no stream could hold are refused.
@@ -69,9 +50,9 @@ TBMPInfo ReadEarlyHeader(TSeekableStream& stream, int64_t start) {
   uint8_t header[10];
   ReadHeaderBytes(stream, start, header, sizeof header);
   TBMPInfo info;
-  info.width = U16(header + 2);
-  info.height = U16(header + 4);
-  const int32_t bytesPerRow = U16(header + 6);
+  info.width = ReadLE16(header + 2);
+  info.height = ReadLE16(header + 4);
+  const int32_t bytesPerRow = ReadLE16(header + 6);
   info.bitsPerPixel = header[9];
   Require(header[8] == 1 && info.width >= 1 && info.height >= 1);
   Require(info.bitsPerPixel == 1 || info.bitsPerPixel == 4 || info.bitsPerPixel == 8);
@@ -107,34 +88,29 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
 
   uint8_t header[14 + 40];
   ReadHeaderBytes(stream, start, header, 18);
-  const uint32_t headerSize = U32(header + 14);
+  const uint32_t headerSize = ReadLE32(header + 14);
   Require(headerSize == 12 || (headerSize >= 40 && headerSize <= kMaxHeaderSize));
   const bool core = headerSize == 12;
   ReadHeaderBytes(stream, start + 18, header + 18, core ? 8 : 36);
 
   TBMPInfo info;
-  info.pixelOffset = U32(header + 10);
-  int64_t height;
-  int planes;
+  info.pixelOffset = ReadLE32(header + 10);
   uint32_t coloursUsed = 0;
   if (core) {
-    info.width = U16(header + 18);
-    height = U16(header + 20);
-    planes = U16(header + 22);
-    info.bitsPerPixel = U16(header + 24);
+    info.width = ReadLE16(header + 18);
+    info.height = ReadLE16(header + 20);
+    info.bitsPerPixel = ReadLE16(header + 24);
+    Require(ReadLE16(header + 22) == 1 && IsKnownDepth(info.bitsPerPixel) && info.width >= 1 && info.height >= 1);
   } else {
-    info.width = static_cast<int32_t>(U32(header + 18));
-    height = static_cast<int32_t>(U32(header + 22));
-    planes = U16(header + 26);
-    info.bitsPerPixel = U16(header + 28);
-    info.compression = U32(header + 30);
-    coloursUsed = U32(header + 46);
+    TInfoHeader fields;
+    Require(ReadInfoHeader(header + 14, fields) == THeaderFault::None && fields.planes == 1);
+    info.width = fields.width;
+    info.height = fields.height;
+    info.topDown = fields.topDown;
+    info.bitsPerPixel = fields.bitsPerPixel;
+    info.compression = fields.compression;
+    coloursUsed = fields.coloursUsed;
   }
-  Require(planes == 1 && IsKnownDepth(info.bitsPerPixel));
-  Require(CompressionFitsDepth(info.compression, info.bitsPerPixel));
-  Require(info.width >= 1 && height != 0 && height != INT32_MIN);
-  info.topDown = height < 0;
-  info.height = static_cast<int32_t>(height < 0 ? -height : height);
   info.rowSize = PaddedRowSize(info.width, info.bitsPerPixel);
 
   int64_t tableOffset = start + 14 + headerSize;
@@ -143,7 +119,7 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
     // The three masks follow the 40-byte header; later headers hold them at the same place.
     uint8_t masks[12];
     ReadHeaderBytes(stream, start + 14 + 40, masks, sizeof masks);
-    info.bitFields = TBitFields::FromMasks(U32(masks), U32(masks + 4), U32(masks + 8));
+    info.bitFields = TBitFields::FromMasks(ReadLE32(masks), ReadLE32(masks + 4), ReadLE32(masks + 8));
     if (headerSize == 40) tableOffset += 12;
   }
   if (info.IsIndexed()) {

@@ -5,6 +5,7 @@
 // decoder relies on, so that the pixel decoding never needs to.
 #include <cstdint>
 
+#include "formats/bmp/BMPInfoHeader.h"
 #include "formats/bmp/BMPPixels.h"
 #include "image/Color.h"
 
@@ -13,8 +14,6 @@ class TSeekableStream;
 }
 
 namespace pixtrel::bmp {
-
-enum TCompression : uint32_t { kUncompressed = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 struct TBMPInfo {
   int32_t width = 0;

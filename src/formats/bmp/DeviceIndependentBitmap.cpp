@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "formats/bmp/BMPInfoHeader.h"
 #include "formats/bmp/BMPPixels.h"
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
@@ -15,10 +16,6 @@ namespace pixtrel {
 
 namespace {
 
-constexpr uint32_t kCompressionNone = 0;
-constexpr uint32_t kCompressionRle8 = 1;
-constexpr uint32_t kCompressionRle4 = 2;
-constexpr uint32_t kCompressionBitFields = 3;
 constexpr int32_t kColorTableEntrySize = 4;
 
 [[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
@@ -38,7 +35,7 @@ void WriteInfoHeader(uint8_t* h, const TLinearBitmap& bitmap, int32_t bits, uint
   WriteLE32(h + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
   WriteLE16(h + 12, 1);
   WriteLE16(h + 14, static_cast<uint16_t>(bits));
-  WriteLE32(h + 16, kCompressionNone);
+  WriteLE32(h + 16, bmp::kUncompressed);
   WriteLE32(h + 20, imageSize);
   WriteLE32(h + 32, colors);
   WriteLE32(h + 36, colors);
@@ -60,8 +57,8 @@ struct TDibLayout {
 };
 
 bool IsRunLength(const TDibLayout& layout) {
-  return (layout.compression == kCompressionRle8 && layout.bits == 8) ||
-         (layout.compression == kCompressionRle4 && layout.bits == 4);
+  return (layout.compression == bmp::kRle8 && layout.bits == 8) ||
+         (layout.compression == bmp::kRle4 && layout.bits == 4);
 }
 
 bool IsKnownHeaderSize(uint32_t size) {
@@ -81,23 +78,22 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   if (!IsKnownHeaderSize(header_size)) RaiseUnsupported();
   if (length < header_size) RaiseInvalidSize();
 
-  layout.width = ReadLE32Signed(data + 4);
-  const int32_t height = ReadLE32Signed(data + 8);
-  layout.bits = ReadLE16(data + 14);
-  layout.compression = ReadLE32(data + 16);
-  const uint32_t colors_used = ReadLE32(data + 32);
-
-  // INT_MIN has no positive counterpart: refuse it with the other impossible sizes.
-  if (layout.width < 1 || height == 0 || height == INT_MIN) RaiseInvalidSize();
-  layout.top_down = height < 0;
-  layout.height = height < 0 ? -height : height;
-
-  switch (layout.bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: RaiseUnsupported();
+  bmp::TInfoHeader fields;
+  switch (bmp::ReadInfoHeader(data, fields)) {
+    case bmp::THeaderFault::None: break;
+    case bmp::THeaderFault::Size: RaiseInvalidSize();
+    case bmp::THeaderFault::Depth:
+    case bmp::THeaderFault::Compression: RaiseUnsupported();
   }
+  layout.width = fields.width;
+  layout.height = fields.height;
+  layout.top_down = fields.topDown;
+  layout.bits = fields.bitsPerPixel;
+  layout.compression = fields.compression;
+  const uint32_t colors_used = fields.coloursUsed;
+
   int64_t offset = header_size;
-  if (layout.compression == kCompressionBitFields && (layout.bits == 16 || layout.bits == 32)) {
+  if (layout.compression == bmp::kBitFields && (layout.bits == 16 || layout.bits == 32)) {
     // Masks lie inside the larger headers and follow the 40-byte one.
     if (header_size >= 52) {
       ReadMasks(layout, data, 40, length);
@@ -108,7 +104,7 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   } else if (IsRunLength(layout)) {
     // Run-length rows run bottom-up by definition.
     if (layout.top_down) RaiseUnsupported();
-  } else if (layout.compression != kCompressionNone) {
+  } else if (layout.compression != bmp::kUncompressed) {
     // Other bit counts with bit fields, and embedded JPEG/PNG data, are not read here.
     RaiseUnsupported();
   } else if (layout.bits == 16) {
@@ -148,7 +144,7 @@ TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
 // Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
 void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
   const bmp::TBitFields fields =
-      layout.bits == 32 && layout.compression == kCompressionNone
+      layout.bits == 32 && layout.compression == bmp::kUncompressed
           ? bmp::TBitFields::Default888()
           : bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
   if (layout.bits == 16)
