@@ -1,6 +1,7 @@
 #include "processing/colour/ColorPlanes.h"
 
 #include "base/Exceptions.h"
+#include "processing/colour/MatrixTables.h"
 #include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
@@ -96,17 +97,15 @@ void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitma
                      const TColorMatrix& matrix, TLinearBitmap& p3) {
   RequireBgr24(image);
   AllocatePlanes(image, {&p1, &p2, &p3});
-  const auto pixel = [&matrix](uint8_t red, uint8_t green, uint8_t blue) {
-    return TransformToBytes(matrix, red, green, blue);
-  };
-  for (int32_t y = 0; y < image.Height(); ++y) SplitRow(image, y, {&p1, &p2, &p3}, pixel);
+  const TMatrixTables tables(matrix);
+  const auto pixel = [&tables](uint8_t red, uint8_t green, uint8_t blue) { return tables.Apply(red, green, blue); };
+  ParallelFor(0, image.Height() - 1, [&](int32_t y) { SplitRow(image, y, {&p1, &p2, &p3}, pixel); });
 }
 
 void MergeWithMatrix(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
                      const TColorMatrix& matrix, TLinearBitmap& image) {
-  MergeInParallel(p1, p2, p3, image, [&matrix](uint8_t c1, uint8_t c2, uint8_t c3) {
-    return TransformToBytes(matrix, c1, c2, c3);
-  });
+  const TMatrixTables tables(matrix);
+  MergeInParallel(p1, p2, p3, image, [&tables](uint8_t c1, uint8_t c2, uint8_t c3) { return tables.Apply(c1, c2, c3); });
 }
 
 void SplitWithFunction(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2,

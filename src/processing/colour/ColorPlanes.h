@@ -22,7 +22,7 @@ void MergeRGB(const TLinearBitmap& red, const TLinearBitmap& green, const TLinea
 TPlaneTriple SplitPlanes(const TLinearBitmap& image);
 TPlaneTriple SplitPlanesWithMatrix(const TLinearBitmap& image, const TColorMatrix& matrix);
 
-// Per pixel matrix -> bytes, on the calling thread.
+// Per pixel matrix -> bytes, rows in parallel.
 void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2,
                      const TColorMatrix& matrix, TLinearBitmap& p3);
 // Per pixel matrix (usually an inverse) -> Bgr24, rows in parallel.

@@ -1,6 +1,7 @@
 #include "processing/colour/TransformPixels.h"
 
 #include "processing/colour/ColorPlanes.h"
+#include "processing/colour/MatrixTables.h"
 #include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
@@ -28,9 +29,8 @@ void TransformRows(TLinearBitmap& image, TLinearBitmap* dest, PixelTransform pix
 }  // namespace
 
 void TransformPixels(TLinearBitmap& image, const TColorMatrix& matrix, TLinearBitmap* dest) {
-  TransformRows(image, dest, [&matrix](uint8_t red, uint8_t green, uint8_t blue) {
-    return TransformToBytes(matrix, red, green, blue);
-  });
+  const TMatrixTables tables(matrix);
+  TransformRows(image, dest, [&tables](uint8_t red, uint8_t green, uint8_t blue) { return tables.Apply(red, green, blue); });
 }
 
 void TransformPixelsWithFunction(TLinearBitmap& image, TPixelFunction function, TLinearBitmap* dest) {

@@ -76,6 +76,15 @@ TEST(ColorMatrix, RoundTripOverAllColours) {
     SCOPED_TRACE(c.label);
     TLinearBitmap p1, p2, p3, merged;
     SplitWithMatrix(image, p1, p2, c.matrix, p3);
+    // The split's tables give what one pixel through the matrix gives, for every colour.
+    int32_t differing = 0;
+    for (int32_t y = 0; y < image.Height(); ++y)
+      for (int32_t x = 0; x < image.Width(); ++x) {
+        const uint8_t* bgr = image.PixelAddress(x, y);
+        differing += TransformToBytes(c.matrix, bgr[2], bgr[1], bgr[0]) !=
+                     TColorTriple{p1.Row(y)[x], p2.Row(y)[x], p3.Row(y)[x]};
+      }
+    EXPECT_EQ(differing, 0);
     MergeWithMatrix(p1, p2, p3, c.inverse, merged);
     EXPECT_EQ(LargestByteDifference(merged, image), c.bound);
   }
