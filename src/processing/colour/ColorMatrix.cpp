@@ -10,10 +10,8 @@ const TColorMatrix RGBMatrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0
 
 const TColorMatrix CMYMatrix = {{{-1, 0, 0, 255}, {0, -1, 0, 255}, {0, 0, -1, 255}, {0, 0, 0, 1}}};
 
-const TColorMatrix YCbCrFullMatrix = {{{0.299, 0.587, 0.114, 0},
-                                       {-0.16875, -0.33126, 0.5, 127.5},
-                                       {0.5, -0.41869, -0.08131, 127.5},
-                                       {0, 0, 0, 1}}};
+const TColorMatrix YCbCrFullMatrix = {
+    {{0.299, 0.587, 0.114, 0}, {-0.16875, -0.33126, 0.5, 127.5}, {0.5, -0.41869, -0.08131, 127.5}, {0, 0, 0, 1}}};
 
 // The studio-range coefficients are the usual ones over 255, stored as the quotients.
 const TColorMatrix YCbCrCompressedMatrix = {{{65.481 / 255, 128.553 / 255, 24.966 / 255, 16},
@@ -21,10 +19,8 @@ const TColorMatrix YCbCrCompressedMatrix = {{{65.481 / 255, 128.553 / 255, 24.96
                                              {112.0 / 255, -93.786 / 255, -18.214 / 255, 128},
                                              {0, 0, 0, 1}}};
 
-const TColorMatrix YIQMatrix = {{{0.299, 0.587, 0.114, 0},
-                                 {0.596, -0.275, -0.321, 127.5},
-                                 {0.212, -0.523, 0.311, 127.5},
-                                 {0, 0, 0, 1}}};
+const TColorMatrix YIQMatrix = {
+    {{0.299, 0.587, 0.114, 0}, {0.596, -0.275, -0.321, 127.5}, {0.212, -0.523, 0.311, 127.5}, {0, 0, 0, 1}}};
 
 TColorMatrix InvertColorMatrix(const TColorMatrix& matrix) {
   TMatrix a(4, 4);

@@ -16,9 +16,9 @@ using TColorTriple = std::array<uint8_t, 3>;
 using TPixelFunction = TColorTriple (*)(uint8_t, uint8_t, uint8_t);
 
 extern const TColorMatrix RGBMatrix;
-extern const TColorMatrix CMYMatrix;               // its own inverse
-extern const TColorMatrix YCbCrFullMatrix;         // full-range YCbCr
-extern const TColorMatrix YCbCrCompressedMatrix;   // studio range 16..235 / 16..240
+extern const TColorMatrix CMYMatrix;              // its own inverse
+extern const TColorMatrix YCbCrFullMatrix;        // full-range YCbCr
+extern const TColorMatrix YCbCrCompressedMatrix;  // studio range 16..235 / 16..240
 extern const TColorMatrix YIQMatrix;
 
 // Computed once on first use, read-only afterwards (safe from any thread).
@@ -32,8 +32,7 @@ TColorMatrix InvertColorMatrix(const TColorMatrix& matrix);
 // One pixel through a matrix: to bytes (rounded, clamped), to singles or to doubles (unrounded).
 // The byte form also takes planes back to red, green and blue through an inverse.
 inline std::array<double, 3> TransformToDoubles(const TColorMatrix& m, double c0, double c1, double c2) {
-  return {m[0][0] * c0 + m[0][1] * c1 + m[0][2] * c2 + m[0][3],
-          m[1][0] * c0 + m[1][1] * c1 + m[1][2] * c2 + m[1][3],
+  return {m[0][0] * c0 + m[0][1] * c1 + m[0][2] * c2 + m[0][3], m[1][0] * c0 + m[1][1] * c1 + m[1][2] * c2 + m[1][3],
           m[2][0] * c0 + m[2][1] * c1 + m[2][2] * c2 + m[2][3]};
 }
 std::array<float, 3> TransformToSingles(const TColorMatrix& m, double c0, double c1, double c2);

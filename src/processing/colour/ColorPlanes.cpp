@@ -55,8 +55,8 @@ void MergeRow(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBit
 }
 
 template <typename PlanesToPixel>
-void MergeInParallel(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
-                     TLinearBitmap& image, PlanesToPixel pixel) {
+void MergeInParallel(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3, TLinearBitmap& image,
+                     PlanesToPixel pixel) {
   RequireMatchingPlanes(p1, p2, p3);
   image.Allocate(p1.Width(), p1.Height(), TPixelFormat::Bgr24);
   ParallelFor(0, image.Height() - 1, [&](int32_t y) { MergeRow(p1, p2, p3, y, image, pixel); });
@@ -76,8 +76,7 @@ void SplitRGB(const TLinearBitmap& image, TLinearBitmap& red, TLinearBitmap& gre
   for (int32_t y = 0; y < image.Height(); ++y) SplitRow(image, y, {&red, &green, &blue}, Identity);
 }
 
-void MergeRGB(const TLinearBitmap& red, const TLinearBitmap& green, const TLinearBitmap& blue,
-              TLinearBitmap& image) {
+void MergeRGB(const TLinearBitmap& red, const TLinearBitmap& green, const TLinearBitmap& blue, TLinearBitmap& image) {
   MergeInParallel(red, green, blue, image, Identity);
 }
 
@@ -93,8 +92,8 @@ TPlaneTriple SplitPlanesWithMatrix(const TLinearBitmap& image, const TColorMatri
   return planes;
 }
 
-void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2,
-                     const TColorMatrix& matrix, TLinearBitmap& p3) {
+void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2, const TColorMatrix& matrix,
+                     TLinearBitmap& p3) {
   RequireBgr24(image);
   AllocatePlanes(image, {&p1, &p2, &p3});
   const TMatrixTables tables(matrix);
@@ -105,11 +104,12 @@ void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitma
 void MergeWithMatrix(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
                      const TColorMatrix& matrix, TLinearBitmap& image) {
   const TMatrixTables tables(matrix);
-  MergeInParallel(p1, p2, p3, image, [&tables](uint8_t c1, uint8_t c2, uint8_t c3) { return tables.Apply(c1, c2, c3); });
+  MergeInParallel(p1, p2, p3, image,
+                  [&tables](uint8_t c1, uint8_t c2, uint8_t c3) { return tables.Apply(c1, c2, c3); });
 }
 
-void SplitWithFunction(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2,
-                       TPixelFunction function, TLinearBitmap& p3) {
+void SplitWithFunction(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2, TPixelFunction function,
+                       TLinearBitmap& p3) {
   RequireBgr24(image);
   AllocatePlanes(image, {&p1, &p2, &p3});
   ParallelFor(0, image.Height() - 1, [&](int32_t y) { SplitRow(image, y, {&p1, &p2, &p3}, function); });

@@ -27,22 +27,25 @@ void RequireSameShape(const TLinearBitmap& a, const TLinearBitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) throw ELinearBitmap("Invalid bitmap size");
 }
 
+bool IsCombineOperation(int32_t operation) {
+  return operation == CombineSubtract || operation == CombineAdd ||
+         (operation >= CombineAnd && operation <= CombineMax);
+}
+
 }  // namespace
 
 void CombineTwo(const TLinearBitmap& a, const TLinearBitmap& b, TLinearBitmap& dest, int32_t operation,
                 int32_t offset) {
   RequireSameShape(a, b);
-  switch (operation) {
-    case CombineSubtract: case CombineAdd: case CombineAnd: case CombineOr:
-    case CombineXor: case CombineMin: case CombineMax: break;
-    default: throw ELinearBitmap("Operation not supported");
-  }
+  if (!IsCombineOperation(operation)) throw ELinearBitmap("Operation not supported");
   // Allocating A or B again keeps its pixels (same size and format), so Dest may be either.
   dest.Allocate(a.Width(), a.Height(), a.PixelFormat());
   if (&dest != &a && a.Palette()) std::memcpy(dest.Palette(), a.Palette(), sizeof(TPalette));
   const int64_t bias = offset;
   switch (operation) {
-    case CombineSubtract: CombineRows(a, b, dest, [bias](int64_t x, int64_t y) { return ClampByte(x + bias - y); }); break;
+    case CombineSubtract:
+      CombineRows(a, b, dest, [bias](int64_t x, int64_t y) { return ClampByte(x + bias - y); });
+      break;
     case CombineAdd: CombineRows(a, b, dest, [bias](int64_t x, int64_t y) { return ClampByte(x + y + bias); }); break;
     case CombineAnd: CombineRows(a, b, dest, [](uint8_t x, uint8_t y) -> uint8_t { return x & y; }); break;
     case CombineOr: CombineRows(a, b, dest, [](uint8_t x, uint8_t y) -> uint8_t { return x | y; }); break;

@@ -20,7 +20,6 @@ enum TCombineOperation : int32_t {
 // Dest := A op B, byte by byte; Dest takes A's size, format and palette (it may be A or B).
 // Errors (ELinearBitmap): A and B of different formats "Unsupported pixel format", of different
 // sizes "Invalid bitmap size"; an operation not listed above "Operation not supported".
-void CombineTwo(const TLinearBitmap& a, const TLinearBitmap& b, TLinearBitmap& dest, int32_t operation,
-                int32_t offset);
+void CombineTwo(const TLinearBitmap& a, const TLinearBitmap& b, TLinearBitmap& dest, int32_t operation, int32_t offset);
 
 }  // namespace pixtrel

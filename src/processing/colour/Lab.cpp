@@ -8,8 +8,8 @@ namespace pixtrel {
 
 namespace {
 
-constexpr double kLinearLimit = 0.008856;       // below it the cube root becomes a line
-constexpr double kCubeLimit = 0.206893;         // the same limit after the cube root
+constexpr double kLinearLimit = 0.008856;  // below it the cube root becomes a line
+constexpr double kCubeLimit = 0.206893;    // the same limit after the cube root
 constexpr double kWhiteX = 0.950456, kWhiteZ = 1.088754;
 
 double LabF(double t) { return t > kLinearLimit ? std::cbrt(t) : 7.787 * t + 16.0 / 116; }

@@ -65,10 +65,10 @@ TMatrix ChannelCorrelation(const TLinearBitmap& image) {
     for (int32_t j = i + 1; j < 3; ++j) {
       // A constant channel has no correlation with anything: 0 rather than 0 / 0.
       const double denominator = n * deviation[i] * deviation[j];
-      const double r = denominator > 0
-                           ? (static_cast<double>(sums.Product[i][j]) - mean[i] * static_cast<double>(sums.Sum[j])) /
-                                 denominator
-                           : 0.0;
+      const double r =
+          denominator > 0
+              ? (static_cast<double>(sums.Product[i][j]) - mean[i] * static_cast<double>(sums.Sum[j])) / denominator
+              : 0.0;
       correlation.Set(i + 1, j + 1, r);
       correlation.Set(j + 1, i + 1, r);
     }
@@ -76,8 +76,8 @@ TMatrix ChannelCorrelation(const TLinearBitmap& image) {
   return correlation;
 }
 
-void PrincipalComponents(const TLinearBitmap& image, bool scale, std::array<double, 3>& shares,
-                         TColorMatrix& matrix, const TMatrixDisplay& show) {
+void PrincipalComponents(const TLinearBitmap& image, bool scale, std::array<double, 3>& shares, TColorMatrix& matrix,
+                         const TMatrixDisplay& show) {
   const TMatrix correlation = ChannelCorrelation(image);
   TMatrix vectors;
   TVector values;

@@ -21,8 +21,8 @@ using TMatrixDisplay = std::function<void(const TMatrix& matrix, const std::stri
 // correlation matrix is shown as "Covariance" and the colour matrix as "T".
 // A channel that does not vary correlates 0 with the others. Image must be Bgr24, else
 // ELinearBitmap "Unsupported pixel format".
-void PrincipalComponents(const TLinearBitmap& image, bool scale, std::array<double, 3>& shares,
-                         TColorMatrix& matrix, const TMatrixDisplay& show = {});
+void PrincipalComponents(const TLinearBitmap& image, bool scale, std::array<double, 3>& shares, TColorMatrix& matrix,
+                         const TMatrixDisplay& show = {});
 
 // The 3 x 3 correlation matrix of the blue, green and red bytes (in that order) over all pixels.
 TMatrix ChannelCorrelation(const TLinearBitmap& image);

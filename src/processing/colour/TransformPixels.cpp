@@ -30,7 +30,8 @@ void TransformRows(TLinearBitmap& image, TLinearBitmap* dest, PixelTransform pix
 
 void TransformPixels(TLinearBitmap& image, const TColorMatrix& matrix, TLinearBitmap* dest) {
   const TMatrixTables tables(matrix);
-  TransformRows(image, dest, [&tables](uint8_t red, uint8_t green, uint8_t blue) { return tables.Apply(red, green, blue); });
+  TransformRows(image, dest,
+                [&tables](uint8_t red, uint8_t green, uint8_t blue) { return tables.Apply(red, green, blue); });
 }
 
 void TransformPixelsWithFunction(TLinearBitmap& image, TPixelFunction function, TLinearBitmap* dest) {

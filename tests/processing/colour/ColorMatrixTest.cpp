@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "processing/colour/ColorPlanes.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "processing/colour/ColourTestImages.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {

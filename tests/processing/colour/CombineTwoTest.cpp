@@ -19,8 +19,7 @@ constexpr int32_t kWidth = 37, kHeight = 23, kPlaneBytes = kWidth * kHeight;
 
 // combine.bin of tests/data/colour/make_references.py: A, B, then one result per operation.
 TEST(CombineTwo, EqualsNumpy) {
-  const std::vector<uint8_t> data =
-      testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/colour/combine.bin");
+  const std::vector<uint8_t> data = testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/colour/combine.bin");
   ASSERT_EQ(data.size(), size_t{kPlaneBytes} * 9);
   const TLinearBitmap a = PlaneFromBytes(data.data(), kWidth, kHeight);
   const TLinearBitmap b = PlaneFromBytes(data.data() + kPlaneBytes, kWidth, kHeight);
@@ -51,8 +50,7 @@ TEST(CombineTwo, RefusesMismatchesAndUnknownOperations) {
   TLinearBitmap a(8, 6, TPixelFormat::Indexed8), taller(8, 7, TPixelFormat::Indexed8);
   TLinearBitmap colour(8, 6, TPixelFormat::Bgr24), dest;
   EXPECT_EQ(MessageOf<ELinearBitmap>([&] { CombineTwo(a, taller, dest, CombineAdd, 0); }), "Invalid bitmap size");
-  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { CombineTwo(a, colour, dest, CombineAdd, 0); }),
-            "Unsupported pixel format");
+  EXPECT_EQ(MessageOf<ELinearBitmap>([&] { CombineTwo(a, colour, dest, CombineAdd, 0); }), "Unsupported pixel format");
   for (int32_t operation : {-1, 2, 3, 9})
     EXPECT_EQ(MessageOf<ELinearBitmap>([&] { CombineTwo(a, a, dest, operation, 0); }), "Operation not supported");
   EXPECT_FALSE(dest.HasImage());

@@ -17,7 +17,8 @@ std::vector<TColorTriple> ReferenceColours(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     const uint32_t value = static_cast<uint32_t>(state >> 40);
-    colours.push_back({static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+    colours.push_back(
+        {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
   }
   return colours;
 }
@@ -29,8 +30,8 @@ std::vector<uint8_t> ReadReference(const std::string& name) {
 // Counts the triples that differ from the reference's six bytes at Offset per colour; the first
 // few go to the log.
 template <typename Convert>
-int32_t CountMismatches(const std::vector<TColorTriple>& inputs, const std::vector<uint8_t>& reference,
-                        int32_t offset, Convert convert) {
+int32_t CountMismatches(const std::vector<TColorTriple>& inputs, const std::vector<uint8_t>& reference, int32_t offset,
+                        Convert convert) {
   int32_t mismatches = 0;
   for (size_t i = 0; i < inputs.size(); ++i) {
     const TColorTriple actual = convert(inputs[i][0], inputs[i][1], inputs[i][2]);
@@ -63,12 +64,10 @@ TEST(HSILab, SpecialColours) {
   const struct {
     TColorTriple rgb, hsi;
   } hsiCases[] = {
-      {{0, 0, 0}, {0, 0, 0}},
-      {{255, 255, 255}, {0, 0, 255}},
+      {{0, 0, 0}, {0, 0, 0}},        {{255, 255, 255}, {0, 0, 255}},
       {{77, 77, 77}, {0, 0, 77}},  // grey: no hue, no saturation
       {{1, 0, 0}, {0, 0, 0}},      // intensity rounds to 0: all zero
-      {{255, 0, 0}, {0, 255, 85}},
-      {{0, 255, 0}, {85, 255, 85}},
+      {{255, 0, 0}, {0, 255, 85}},   {{0, 255, 0}, {85, 255, 85}},
       {{0, 0, 255}, {170, 255, 85}},
   };
   for (const auto& c : hsiCases) {

@@ -43,9 +43,8 @@ TEST(PrincipalComponents, EqualsNumpyOnAPhoto) {
   std::array<double, 3> shares{};
   TColorMatrix matrix{};
   std::vector<std::string> shown;
-  PrincipalComponents(rose, false, shares, matrix, [&](const TMatrix&, const std::string& title) {
-    shown.push_back(title);
-  });
+  PrincipalComponents(rose, false, shares, matrix,
+                      [&](const TMatrix&, const std::string& title) { shown.push_back(title); });
   EXPECT_EQ(shown, (std::vector<std::string>{"Covariance", "T"}));
   for (int32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -53,8 +52,7 @@ TEST(PrincipalComponents, EqualsNumpyOnAPhoto) {
     // Row i is the eigenvector up to its sign; the matrix columns are red, green, blue.
     const std::array<double, 3>& vector = reference[4 + i];
     const double sign = matrix[i][2] * vector[0] < 0 ? -1 : 1;
-    for (int32_t channel = 0; channel < 3; ++channel)
-      EXPECT_NEAR(sign * matrix[i][2 - channel], vector[channel], 1e-9);
+    for (int32_t channel = 0; channel < 3; ++channel) EXPECT_NEAR(sign * matrix[i][2 - channel], vector[channel], 1e-9);
     EXPECT_EQ(matrix[i][3], 0);
   }
 
