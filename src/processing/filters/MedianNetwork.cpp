@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 namespace pixtrel {
 
@@ -76,31 +78,41 @@ constexpr TNetwork BuildNetwork(int32_t windowSize) {
 constexpr std::array<TNetwork, kMaxNetworkWindow + 1> kNetworks = {
     TNetwork{}, TNetwork{}, BuildNetwork(2), BuildNetwork(3), BuildNetwork(4), BuildNetwork(5)};
 
-constexpr int32_t kLanes = 32;  // bytes handled side by side
+// Sixteen bytes handled side by side; the compiler maps the element-wise min and max to vector
+// instructions.
+using TLanes = uint8_t __attribute__((vector_size(16)));
+constexpr int32_t kLanes = sizeof(TLanes);
 
-// One block of kLanes output bytes starting at byte `first` of the row.
-void MedianBlock(const uint8_t* const* sourceRows, int32_t windowSize, int32_t channels, int32_t first,
-                 const TNetwork& network, uint8_t* out) {
-  alignas(32) uint8_t wire[kMaxWires][kLanes];
-  const int32_t before = windowSize / 2;
+inline void CompareExchange(TLanes& low, TLanes& high) {
+  const TLanes a = low, b = high;
+  low = a < b ? a : b;
+  high = a < b ? b : a;
+}
+
+// One block of kLanes output bytes starting at byte `first` of the row. The network's steps are
+// unrolled at compile time, so the wires can live in registers.
+template <int32_t kWindow>
+void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first, uint8_t* out) {
+  static constexpr TNetwork kNetwork = kNetworks[kWindow];
+  TLanes wire[kNetwork.wires];
+  constexpr int32_t kBefore = kWindow / 2;
   int32_t w = 0;
-  for (int32_t dy = 0; dy < windowSize; ++dy)
-    for (int32_t dx = -before; dx < windowSize - before; ++dx, ++w) {
-      const uint8_t* from = sourceRows[dy] + first + dx * channels;
-      for (int32_t lane = 0; lane < kLanes; ++lane) wire[w][lane] = from[lane];
-    }
-  for (; w < network.wires; ++w)
-    for (int32_t lane = 0; lane < kLanes; ++lane) wire[w][lane] = 255;
-  for (int32_t s = 0; s < network.count; ++s) {
-    uint8_t* low = wire[network.steps[s].low];
-    uint8_t* high = wire[network.steps[s].high];
-    for (int32_t lane = 0; lane < kLanes; ++lane) {
-      const uint8_t a = low[lane], b = high[lane];
-      low[lane] = std::min(a, b);
-      high[lane] = std::max(a, b);
-    }
-  }
-  for (int32_t lane = 0; lane < kLanes; ++lane) out[first + lane] = wire[network.rank][lane];
+  for (int32_t dy = 0; dy < kWindow; ++dy)
+    for (int32_t dx = -kBefore; dx < kWindow - kBefore; ++dx, ++w)
+      std::memcpy(&wire[w], sourceRows[dy] + first + dx * channels, kLanes);
+  for (; w < kNetwork.wires; ++w) wire[w] = TLanes{} + 255;
+  [&]<size_t... kStep>(std::index_sequence<kStep...>) {
+    (CompareExchange(wire[kNetwork.steps[kStep].low], wire[kNetwork.steps[kStep].high]), ...);
+  }(std::make_index_sequence<kNetwork.count>{});
+  std::memcpy(out + first, &wire[kNetwork.rank], kLanes);
+}
+
+template <int32_t kWindow>
+void NetworkBlocks(const uint8_t* const* sourceRows, int32_t channels, int32_t first, int32_t last, uint8_t* out) {
+  int32_t block = first;
+  for (; block + kLanes <= last; block += kLanes) MedianBlock<kWindow>(sourceRows, channels, block, out);
+  // The last block overlaps the previous one; it writes the same values again.
+  if (block < last) MedianBlock<kWindow>(sourceRows, channels, last - kLanes, out);
 }
 
 }  // namespace
@@ -109,8 +121,8 @@ void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int
                        int32_t last, uint8_t* out) {
   const TNetwork& network = kNetworks[windowSize];
   if (last - first < kLanes) {
-    // Too short for one block: a block that starts earlier may read outside the span, so work
-    // one byte at a time through a block that is filled lane by lane.
+    // Too short for one block (a block placed earlier would read outside the span): the same
+    // network, one byte at a time.
     for (int32_t b = first; b < last; ++b) {
       std::array<uint8_t, kMaxWires> values;
       values.fill(255);
@@ -129,10 +141,12 @@ void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int
     }
     return;
   }
-  int32_t block = first;
-  for (; block + kLanes <= last; block += kLanes) MedianBlock(sourceRows, windowSize, channels, block, network, out);
-  // The last block overlaps the previous one; it writes the same values again.
-  if (block < last) MedianBlock(sourceRows, windowSize, channels, last - kLanes, network, out);
+  switch (windowSize) {
+    case 2: NetworkBlocks<2>(sourceRows, channels, first, last, out); break;
+    case 3: NetworkBlocks<3>(sourceRows, channels, first, last, out); break;
+    case 4: NetworkBlocks<4>(sourceRows, channels, first, last, out); break;
+    default: NetworkBlocks<5>(sourceRows, channels, first, last, out); break;
+  }
 }
 
 }  // namespace pixtrel
