@@ -78,49 +78,89 @@ constexpr TNetwork BuildNetwork(int32_t windowSize) {
 constexpr std::array<TNetwork, kMaxNetworkWindow + 1> kNetworks = {
     TNetwork{}, TNetwork{}, BuildNetwork(2), BuildNetwork(3), BuildNetwork(4), BuildNetwork(5)};
 
-// Sixteen bytes handled side by side; the compiler maps the element-wise min and max to vector
-// instructions.
-using TLanes = uint8_t __attribute__((vector_size(16)));
-constexpr int32_t kLanes = sizeof(TLanes);
+// Bytes handled side by side: 16 everywhere, 32 where the processor has 256-bit integer vectors.
+// The compiler maps the element-wise min and max to vector instructions.
+using TLanes16 = uint8_t __attribute__((vector_size(16)));
+using TLanes32 = uint8_t __attribute__((vector_size(32)));
+constexpr int32_t kMinLanes = sizeof(TLanes16);
 
-inline void CompareExchange(TLanes& low, TLanes& high) {
+// The helpers below are always inlined, so that their bodies are compiled for the instruction set
+// of the function that calls them (the 32-byte caller is compiled for AVX2).
+template <typename TLanes>
+[[gnu::always_inline]] inline void CompareExchange(TLanes& low, TLanes& high) {
   const TLanes a = low, b = high;
   low = a < b ? a : b;
   high = a < b ? b : a;
 }
 
-// One block of kLanes output bytes starting at byte `first` of the row. The network's steps are
-// unrolled at compile time, so the wires can live in registers.
-template <int32_t kWindow>
-void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first, uint8_t* out) {
-  static constexpr TNetwork kNetwork = kNetworks[kWindow];
-  TLanes wire[kNetwork.wires];
+// The network's steps unrolled at compile time, so that the wires can live in registers.
+template <typename TLanes, int32_t kWindow, size_t... kStep>
+[[gnu::always_inline]] inline void RunNetwork(TLanes* wire, std::index_sequence<kStep...>) {
+  (CompareExchange(wire[kNetworks[kWindow].steps[kStep].low], wire[kNetworks[kWindow].steps[kStep].high]), ...);
+}
+
+// One block of output bytes starting at byte `first` of the row.
+template <typename TLanes, int32_t kWindow>
+[[gnu::always_inline]] inline void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                               uint8_t* out) {
+  constexpr TNetwork kNetwork = kNetworks[kWindow];
   constexpr int32_t kBefore = kWindow / 2;
+  TLanes wire[kNetwork.wires];
   int32_t w = 0;
   for (int32_t dy = 0; dy < kWindow; ++dy)
     for (int32_t dx = -kBefore; dx < kWindow - kBefore; ++dx, ++w)
-      std::memcpy(&wire[w], sourceRows[dy] + first + dx * channels, kLanes);
+      std::memcpy(&wire[w], sourceRows[dy] + first + dx * channels, sizeof(TLanes));
   for (; w < kNetwork.wires; ++w) wire[w] = TLanes{} + 255;
-  [&]<size_t... kStep>(std::index_sequence<kStep...>) {
-    (CompareExchange(wire[kNetwork.steps[kStep].low], wire[kNetwork.steps[kStep].high]), ...);
-  }(std::make_index_sequence<kNetwork.count>{});
-  std::memcpy(out + first, &wire[kNetwork.rank], kLanes);
+  RunNetwork<TLanes, kWindow>(wire, std::make_index_sequence<kNetwork.count>{});
+  std::memcpy(out + first, &wire[kNetwork.rank], sizeof(TLanes));
 }
 
-template <int32_t kWindow>
-void NetworkBlocks(const uint8_t* const* sourceRows, int32_t channels, int32_t first, int32_t last, uint8_t* out) {
+// Blocks over bytes [first, last); needs last - first >= the block size.
+template <typename TLanes, int32_t kWindow>
+[[gnu::always_inline]] inline void NetworkBlocks(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                                 int32_t last, uint8_t* out) {
+  constexpr int32_t kLanes = sizeof(TLanes);
   int32_t block = first;
-  for (; block + kLanes <= last; block += kLanes) MedianBlock<kWindow>(sourceRows, channels, block, out);
+  for (; block + kLanes <= last; block += kLanes) MedianBlock<TLanes, kWindow>(sourceRows, channels, block, out);
   // The last block overlaps the previous one; it writes the same values again.
-  if (block < last) MedianBlock<kWindow>(sourceRows, channels, last - kLanes, out);
+  if (block < last) MedianBlock<TLanes, kWindow>(sourceRows, channels, last - kLanes, out);
 }
+
+template <typename TLanes>
+[[gnu::always_inline]] inline void NetworkBlocksOfSize(int32_t windowSize, const uint8_t* const* sourceRows,
+                                                       int32_t channels, int32_t first, int32_t last,
+                                                       uint8_t* out) {
+  switch (windowSize) {
+    case 2: NetworkBlocks<TLanes, 2>(sourceRows, channels, first, last, out); break;
+    case 3: NetworkBlocks<TLanes, 3>(sourceRows, channels, first, last, out); break;
+    case 4: NetworkBlocks<TLanes, 4>(sourceRows, channels, first, last, out); break;
+    default: NetworkBlocks<TLanes, 5>(sourceRows, channels, first, last, out); break;
+  }
+}
+
+void NetworkBlocks16(int32_t windowSize, const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                     int32_t last, uint8_t* out) {
+  NetworkBlocksOfSize<TLanes16>(windowSize, sourceRows, channels, first, last, out);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void NetworkBlocks32(int32_t windowSize, const uint8_t* const* sourceRows,
+                                                     int32_t channels, int32_t first, int32_t last, uint8_t* out) {
+  NetworkBlocksOfSize<TLanes32>(windowSize, sourceRows, channels, first, last, out);
+}
+
+bool HasAvx2() {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  return hasAvx2;
+}
+#endif
 
 }  // namespace
 
 void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int32_t channels, int32_t first,
                        int32_t last, uint8_t* out) {
   const TNetwork& network = kNetworks[windowSize];
-  if (last - first < kLanes) {
+  if (last - first < kMinLanes) {
     // Too short for one block (a block placed earlier would read outside the span): the same
     // network, one byte at a time.
     for (int32_t b = first; b < last; ++b) {
@@ -141,12 +181,13 @@ void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int
     }
     return;
   }
-  switch (windowSize) {
-    case 2: NetworkBlocks<2>(sourceRows, channels, first, last, out); break;
-    case 3: NetworkBlocks<3>(sourceRows, channels, first, last, out); break;
-    case 4: NetworkBlocks<4>(sourceRows, channels, first, last, out); break;
-    default: NetworkBlocks<5>(sourceRows, channels, first, last, out); break;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (last - first >= static_cast<int32_t>(sizeof(TLanes32)) && HasAvx2()) {
+    NetworkBlocks32(windowSize, sourceRows, channels, first, last, out);
+    return;
   }
+#endif
+  NetworkBlocks16(windowSize, sourceRows, channels, first, last, out);
 }
 
 }  // namespace pixtrel
