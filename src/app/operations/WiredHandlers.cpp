@@ -4,8 +4,8 @@
 
 #include "app/operations/ImageKind.h"
 #include "app/operations/OperationContext.h"
-#include "base/Exceptions.h"
 #include "base/Arithmetic.h"
+#include "base/Exceptions.h"
 #include "expr/ProgramRandom.h"
 #include "image/Color.h"
 #include "processing/filters/InvertBitmap.h"

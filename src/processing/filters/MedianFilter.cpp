@@ -69,7 +69,7 @@ void HistogramMedianSpan(const TLinearBitmap& source, TLinearBitmap& output, int
       for (int32_t c = 0; c < channels; ++c) add ? histograms[c].Add(pixel[c]) : histograms[c].Remove(pixel[c]);
   };
 
-  int32_t first = std::max(0, x0 - window.before);      // first column in the window
+  int32_t first = std::max(0, x0 - window.before);        // first column in the window
   int32_t last = std::min(width - 1, x0 + window.after);  // last column in the window
   for (int32_t x = first; x <= last; ++x) addColumn(x, true);
   uint8_t* out = output.Row(y) + static_cast<ptrdiff_t>(x0) * channels;
@@ -110,7 +110,8 @@ void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest
     throw ELinearBitmap("Unsupported pixel format");
   TLinearBitmap result(bitmap);
   if (windowSize >= 2 && bitmap.HasImage()) {
-    ParallelFor(0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, windowSize); }, 2);
+    ParallelFor(
+        0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, windowSize); }, 2);
   }
   if (dest == &bitmap) dest = nullptr;
   if (dest)

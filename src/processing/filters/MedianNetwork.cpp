@@ -75,8 +75,8 @@ constexpr TNetwork BuildNetwork(int32_t windowSize) {
   return selector;
 }
 
-constexpr std::array<TNetwork, kMaxNetworkWindow + 1> kNetworks = {
-    TNetwork{}, TNetwork{}, BuildNetwork(2), BuildNetwork(3), BuildNetwork(4), BuildNetwork(5)};
+constexpr std::array<TNetwork, kMaxNetworkWindow + 1> kNetworks = {TNetwork{},      TNetwork{},      BuildNetwork(2),
+                                                                   BuildNetwork(3), BuildNetwork(4), BuildNetwork(5)};
 
 // Bytes handled side by side: 16 everywhere, 32 where the processor has 256-bit integer vectors.
 // The compiler maps the element-wise min and max to vector instructions.
@@ -128,8 +128,7 @@ template <typename TLanes, int32_t kWindow>
 
 template <typename TLanes>
 [[gnu::always_inline]] inline void NetworkBlocksOfSize(int32_t windowSize, const uint8_t* const* sourceRows,
-                                                       int32_t channels, int32_t first, int32_t last,
-                                                       uint8_t* out) {
+                                                       int32_t channels, int32_t first, int32_t last, uint8_t* out) {
   switch (windowSize) {
     case 2: NetworkBlocks<TLanes, 2>(sourceRows, channels, first, last, out); break;
     case 3: NetworkBlocks<TLanes, 3>(sourceRows, channels, first, last, out); break;

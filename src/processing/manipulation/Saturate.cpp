@@ -26,7 +26,8 @@ void Saturate(TLinearBitmap& source, TLinearBitmap* dest, double factor) {
     target = dest;
   }
   if (!target->HasImage()) return;
-  ParallelFor(0, target->Height() - 1, [&](int32_t y) { SaturateRow(target->Row(y), target->Width(), factor); }, 16);
+  ParallelFor(
+      0, target->Height() - 1, [&](int32_t y) { SaturateRow(target->Row(y), target->Width(), factor); }, 16);
 }
 
 }  // namespace pixtrel

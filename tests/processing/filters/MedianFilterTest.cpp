@@ -48,10 +48,16 @@ TEST(MedianFilter, EqualsTheLiteralDefinition) {
   const struct {
     int32_t width, height;
     TPixelFormat format;
-  } images[] = {{13, 9, TPixelFormat::Indexed8}, {11, 7, TPixelFormat::Bgr24}, {1, 17, TPixelFormat::Indexed8},
-                {19, 1, TPixelFormat::Bgr24},    {6, 5, TPixelFormat::Bgrx32}, {3, 2, TPixelFormat::Indexed8},
+  } images[] = {{13, 9, TPixelFormat::Indexed8},
+                {11, 7, TPixelFormat::Bgr24},
+                {1, 17, TPixelFormat::Indexed8},
+                {19, 1, TPixelFormat::Bgr24},
+                {6, 5, TPixelFormat::Bgrx32},
+                {3, 2, TPixelFormat::Indexed8},
                 // Rows wide enough for whole blocks of the small-window path and a remainder.
-                {77, 9, TPixelFormat::Indexed8}, {29, 8, TPixelFormat::Bgr24},  {20, 6, TPixelFormat::Bgrx32}};
+                {77, 9, TPixelFormat::Indexed8},
+                {29, 8, TPixelFormat::Bgr24},
+                {20, 6, TPixelFormat::Bgrx32}};
   for (const auto& image : images)
     for (int32_t size : {1, 2, 3, 4, 5, 8, 20}) {
       SCOPED_TRACE(std::to_string(image.width) + "x" + std::to_string(image.height) + " size " + std::to_string(size));

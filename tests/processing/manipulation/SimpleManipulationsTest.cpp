@@ -51,10 +51,10 @@ TEST(Saturate, GreyAndStrongerColours) {
     double factor;
     uint8_t out[3];  // red, green, blue
   } cases[] = {
-      {{255, 0, 0}, 0, {85, 85, 85}},        // grey (2 * 255) / 6
-      {{200, 100, 100}, 2, {255, 67, 67}},   // grey 133.3: 266.7 clamps, 66.7 rounds up
-      {{10, 200, 90}, 1, {10, 200, 90}},     // identity
-      {{20, 50, 110}, 0.5, {35, 50, 80}},    // grey 50: halfway
+      {{255, 0, 0}, 0, {85, 85, 85}},       // grey (2 * 255) / 6
+      {{200, 100, 100}, 2, {255, 67, 67}},  // grey 133.3: 266.7 clamps, 66.7 rounds up
+      {{10, 200, 90}, 1, {10, 200, 90}},    // identity
+      {{20, 50, 110}, 0.5, {35, 50, 80}},   // grey 50: halfway
   };
   for (const auto& c : cases) {
     TLinearBitmap image = OnePixel(c.in[0], c.in[1], c.in[2]);
@@ -101,14 +101,14 @@ TEST(Deinterlace, RebuildsOneField) {
     int32_t threshold;
     std::vector<uint8_t> expected;
   } cases[] = {
-      {{10, 90}, true, 0, {10, 10}},                        // the last row copies the row above
-      {{10, 90}, false, 0, {90, 90}},                       // row 0 copies row 1
-      {{50}, true, 0, {50}},                                // one row: nothing to rebuild from
+      {{10, 90}, true, 0, {10, 10}},   // the last row copies the row above
+      {{10, 90}, false, 0, {90, 90}},  // row 0 copies row 1
+      {{50}, true, 0, {50}},           // one row: nothing to rebuild from
       {{50}, false, 0, {50}},
       {{10, 0, 13, 200, 20}, true, 0, {10, 12, 13, 17, 20}},  // (10 + 13 + 1) shr 1 = 12
       {{10, 0, 13, 200, 20}, false, 0, {0, 0, 100, 200, 200}},
       {{100, 0, 100, 98, 100, 250}, true, 3, {100, 100, 100, 98, 100, 100}},  // |100 - 98| < 3 stays
-      {{100, 0, 100, 97, 100}, true, 3, {100, 100, 100, 100, 100}},          // |100 - 97| >= 3 changes
+      {{100, 0, 100, 97, 100}, true, 3, {100, 100, 100, 100, 100}},           // |100 - 97| >= 3 changes
   };
   for (const auto& c : cases) {
     TLinearBitmap image = GreyRows(c.rows);
@@ -121,8 +121,7 @@ TEST(Deinterlace, WorksOnEveryChannel) {
   TLinearBitmap image = Ramp(3, 3, TPixelFormat::Bgr24);
   const TLinearBitmap original(image);
   Deinterlace(image, true, 0);
-  for (int32_t b = 0; b < 9; ++b)
-    EXPECT_EQ(image.Row(1)[b], (original.Row(0)[b] + original.Row(2)[b] + 1) >> 1) << b;
+  for (int32_t b = 0; b < 9; ++b) EXPECT_EQ(image.Row(1)[b], (original.Row(0)[b] + original.Row(2)[b] + 1) >> 1) << b;
 }
 
 TEST(AddNoise, ParametersThatChangeNothing) {
@@ -131,7 +130,9 @@ TEST(AddNoise, ParametersThatChangeNothing) {
     const struct {
       TNoiseMode mode;
       int32_t n;
-    } cases[] = {{TNoiseMode::White, 0}, {TNoiseMode::White, -5}, {TNoiseMode::SaltAndPepper, 0},
+    } cases[] = {{TNoiseMode::White, 0},
+                 {TNoiseMode::White, -5},
+                 {TNoiseMode::SaltAndPepper, 0},
                  {TNoiseMode::SaltAndPepper, -1}};
     for (const auto& c : cases) {
       TLinearBitmap image(original);
