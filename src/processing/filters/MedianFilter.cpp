@@ -110,8 +110,12 @@ void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest
     throw ELinearBitmap("Unsupported pixel format");
   TLinearBitmap result(bitmap);
   if (windowSize >= 2 && bitmap.HasImage()) {
+    // From 2 x (the larger side) + 2 on, every clipped window is the whole image; capping the size
+    // there keeps the window arithmetic far from overflow.
+    const int32_t wholeImage = 2 * std::max(bitmap.Width(), bitmap.Height()) + 2;
+    const int32_t size = std::min(windowSize, wholeImage);
     ParallelFor(
-        0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, windowSize); }, 2);
+        0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, size); }, 2);
   }
   if (dest == &bitmap) dest = nullptr;
   if (dest)

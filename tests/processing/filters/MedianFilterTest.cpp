@@ -130,6 +130,14 @@ TEST(MedianFilter, OneThreadAndManyThreadsAgree) {
   EXPECT_TRUE(SamePixels(many, BruteForceMedian(BruteForceMedian(source, 5), 7)));
 }
 
+// Any window from twice the image size on covers the whole image for every pixel.
+TEST(MedianFilter, HugeWindowTakesTheWholeImage) {
+  TLinearBitmap bitmap = RandomImage(5, 4, TPixelFormat::Bgr24, 17);
+  const TLinearBitmap expected = BruteForceMedian(bitmap, 12);
+  MedianFilter(bitmap, 2147483647);
+  EXPECT_TRUE(SamePixels(bitmap, expected));
+}
+
 TEST(MedianFilter, RefusesSixteenBitGrey) {
   TLinearBitmap bitmap(4, 4, TPixelFormat::Gray16);
   EXPECT_THROW(MedianFilter(bitmap, 3), ELinearBitmap);
