@@ -44,6 +44,12 @@ constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 2
 constexpr Spec kMaxColorsParams[] = {
     {"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+constexpr Spec kSaturationParams[] = {{"saturation", Float, 1, 0, 100}};
+constexpr Spec kThresholdParams[] = {{"threshold-value", Integer, 127, 0, 254}};
+// "even" is the dialog's radio choice: 1 rebuilds the even rows, 0 (the default) the odd ones.
+constexpr Spec kDeInterlaceParams[] = {{"threshold-value", Integer, 10, 0, 255}, {"even", Integer, 0, 0, 1}};
+constexpr Spec kWhiteNoiseParams[] = {{"noise-strength", Integer, 11, 0, 20000}};
+constexpr Spec kSaltAndPepperParams[] = {{"noise-strength", Float, 10, 0, 1000}};
 constexpr Spec kLocalHistogramParams[] = {{"window-size", Integer, 11, 2, 1000}};
 constexpr Spec kStatisticalParams[] = {{"k", Float, 0.5, 0, 1e10}};
 constexpr Spec kStatisticsMapParams[] = {{"window-size", Integer, 9, 2, 1000}};
@@ -104,13 +110,13 @@ constexpr TCommandRow kRows[] = {
     {HistogramAndColorCurves, "Histogram and color curves", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true, kNone, nullptr},
-    {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kNone, nullptr},
+    {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kSaturationParams, SaturationHandler},
     {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC, true, kNone, nullptr},
     {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
-    {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams, ApplyThresholdHandler},
     {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams, nullptr},
     {EditPalette, "Edit palette...", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
     {ImportPalette, "Import palette...", "", kColor, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
@@ -125,7 +131,7 @@ constexpr TCommandRow kRows[] = {
 
     {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kNone, nullptr},
     {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
-    {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams, nullptr},
+    {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams, MedianFilterHandler},
     {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kNone, nullptr},
     {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kNone, nullptr},
     {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone, nullptr},
@@ -133,7 +139,7 @@ constexpr TCommandRow kRows[] = {
     {LocalHistogramEqualization, "Local histogram equalization...", "", kFilters, R::Tag, 12, E::Kinds, GC, true, kLocalHistogramParams, nullptr},
     {StatisticalImageEnhancement, "Statistical image enhancement...", "", kFilters, R::Tag, 13, E::Kinds, GC, true, kStatisticalParams, nullptr},
     {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, nullptr},
-    {DeInterlace, "De-interlace...", "", kFilters, R::Tag, 11, E::Kinds, GC, true, kNone, nullptr},
+    {DeInterlace, "De-interlace...", "", kFilters, R::Tag, 11, E::Kinds, GC, true, kDeInterlaceParams, DeInterlaceHandler},
     {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, nullptr},
     {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {FrequencyDomainFilter, "Frequency domain filter...", "", kFilters, R::Tag, 21, E::Kinds, GC, true, kNone, nullptr},
@@ -142,8 +148,8 @@ constexpr TCommandRow kRows[] = {
     {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kNone, nullptr},
     {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kNone, nullptr},
 
-    {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
-    {SaltAndPepperNoise, "Salt && pepper noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kWhiteNoiseParams, WhiteNoiseHandler},
+    {SaltAndPepperNoise, "Salt && pepper noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kSaltAndPepperParams, SaltAndPepperNoiseHandler},
 
     {Erosion, "Erosion", "", kMorphology, R::Tag, 4, E::Kinds, GC, true, kNone, ErosionHandler},
     {Dilation, "Dilation", "", kMorphology, R::Tag, 5, E::Kinds, GC, true, kNone, DilationHandler},

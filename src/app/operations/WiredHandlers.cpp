@@ -4,9 +4,16 @@
 
 #include "app/operations/ImageKind.h"
 #include "app/operations/OperationContext.h"
+#include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "expr/ProgramRandom.h"
 #include "image/Color.h"
 #include "processing/filters/InvertBitmap.h"
+#include "processing/filters/MedianFilter.h"
+#include "processing/manipulation/AddNoise.h"
+#include "processing/manipulation/Deinterlace.h"
+#include "processing/manipulation/Saturate.h"
+#include "processing/manipulation/Threshold.h"
 #include "processing/morphology/GreyMorphology.h"
 #include "processing/morphology/Skeleton.h"
 #include "processing/morphology/StructuringElement.h"
@@ -68,6 +75,38 @@ void SkeletonizeHandler(TOperationContext& context) {
   MakeGrey(context.Image());
   context.SetKind(kKindGrayImage);
   ApplyWithCross(context, Skeletonize);
+}
+
+void MedianFilterHandler(TOperationContext& context) {
+  MedianFilter(context.Image(), RoundToInt(context.Values().Number(0)));
+}
+
+void ApplyThresholdHandler(TOperationContext& context) {
+  Threshold(context.Image(), RoundToInt(context.Values().Number(0)), nullptr);
+}
+
+void DeInterlaceHandler(TOperationContext& context) {
+  const bool even = RoundToInt(context.Values().Number(1)) == 1;
+  Deinterlace(context.Image(), !even, RoundToInt(context.Values().Number(0)));
+}
+
+void SaturationHandler(TOperationContext& context) { Saturate(context.Image(), nullptr, context.Values().Number(0)); }
+
+namespace {
+
+uint32_t NextNoiseSeed() { return static_cast<uint32_t>(ProgramRandom() * 4294967296.0L); }
+
+}  // namespace
+
+void WhiteNoiseHandler(TOperationContext& context) {
+  AddNoise(context.Image(), TNoiseMode::White, RoundToInt(context.Values().Number(0)), NextNoiseSeed());
+}
+
+// The strength is the share of changed pixels in per mille: one pixel in round(1000 / strength).
+void SaltAndPepperNoiseHandler(TOperationContext& context) {
+  const double strength = context.Values().Number(0);
+  if (strength <= 0) return;
+  AddNoise(context.Image(), TNoiseMode::SaltAndPepper, RoundToInt(1000 / strength), NextNoiseSeed());
 }
 
 }  // namespace pixtrel

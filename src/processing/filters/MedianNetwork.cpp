@@ -1,0 +1,192 @@
+#include "processing/filters/MedianNetwork.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace pixtrel {
+
+namespace {
+
+struct TComparator {
+  uint8_t low;   // receives the minimum
+  uint8_t high;  // receives the maximum
+};
+
+constexpr int32_t kMaxWires = 32;
+constexpr int32_t kMaxComparators = 191;  // Batcher's odd-even merge sort of 32 wires
+
+struct TNetwork {
+  std::array<TComparator, kMaxComparators> steps{};
+  int32_t count = 0;
+  int32_t wires = 0;
+  int32_t rank = 0;
+};
+
+constexpr int32_t WireCount(int32_t values) {
+  int32_t wires = 1;
+  while (wires < values) wires *= 2;
+  return wires;
+}
+
+// Batcher's odd-even merge sort over a power of two of wires, the wires from `values` on padded
+// with 255; then only the steps that can still move a value onto the rank's wire are kept.
+constexpr TNetwork BuildNetwork(int32_t windowSize) {
+  const int32_t values = windowSize * windowSize;
+  TNetwork sorter;
+  sorter.wires = WireCount(values);
+  sorter.rank = values / 2;
+  const int32_t n = sorter.wires;
+  for (int32_t p = 1; p < n; p *= 2)
+    for (int32_t k = p; k >= 1; k /= 2)
+      for (int32_t j = k % p; j + k < n; j += 2 * k)
+        for (int32_t i = 0; i < std::min(k, n - j - k); ++i)
+          if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+            sorter.steps[sorter.count++] = {static_cast<uint8_t>(i + j), static_cast<uint8_t>(i + j + k)};
+
+  // A step whose high wire still holds padding (255) changes nothing.
+  std::array<bool, kMaxWires> padding{};
+  for (int32_t w = values; w < n; ++w) padding[w] = true;
+  std::array<bool, kMaxComparators> effective{};
+  for (int32_t s = 0; s < sorter.count; ++s) {
+    const TComparator c = sorter.steps[s];
+    effective[s] = !padding[c.high];
+    if (!effective[s]) continue;
+    // Padding on the low wire moves up to the high wire.
+    padding[c.high] = padding[c.low];
+    padding[c.low] = false;
+  }
+  // Backwards from the rank's wire: a step matters when it writes a wire that still matters.
+  std::array<bool, kMaxWires> needed{};
+  needed[sorter.rank] = true;
+  std::array<bool, kMaxComparators> keep{};
+  for (int32_t s = sorter.count - 1; s >= 0; --s) {
+    const TComparator c = sorter.steps[s];
+    if (!effective[s] || (!needed[c.low] && !needed[c.high])) continue;
+    keep[s] = true;
+    needed[c.low] = needed[c.high] = true;
+  }
+  TNetwork selector;
+  selector.wires = sorter.wires;
+  selector.rank = sorter.rank;
+  for (int32_t s = 0; s < sorter.count; ++s)
+    if (keep[s]) selector.steps[selector.count++] = sorter.steps[s];
+  return selector;
+}
+
+constexpr std::array<TNetwork, kMaxNetworkWindow + 1> kNetworks = {TNetwork{},      TNetwork{},      BuildNetwork(2),
+                                                                   BuildNetwork(3), BuildNetwork(4), BuildNetwork(5)};
+
+// Bytes handled side by side: 16 everywhere, 32 where the processor has 256-bit integer vectors.
+// The compiler maps the element-wise min and max to vector instructions.
+using TLanes16 = uint8_t __attribute__((vector_size(16)));
+using TLanes32 = uint8_t __attribute__((vector_size(32)));
+constexpr int32_t kMinLanes = sizeof(TLanes16);
+
+// The helpers below are always inlined, so that their bodies are compiled for the instruction set
+// of the function that calls them (the 32-byte caller is compiled for AVX2).
+template <typename TLanes>
+[[gnu::always_inline]] inline void CompareExchange(TLanes& low, TLanes& high) {
+  const TLanes a = low, b = high;
+  low = a < b ? a : b;
+  high = a < b ? b : a;
+}
+
+// The network's steps unrolled at compile time, so that the wires can live in registers.
+template <typename TLanes, int32_t kWindow, size_t... kStep>
+[[gnu::always_inline]] inline void RunNetwork(TLanes* wire, std::index_sequence<kStep...>) {
+  (CompareExchange(wire[kNetworks[kWindow].steps[kStep].low], wire[kNetworks[kWindow].steps[kStep].high]), ...);
+}
+
+// One block of output bytes starting at byte `first` of the row.
+template <typename TLanes, int32_t kWindow>
+[[gnu::always_inline]] inline void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                               uint8_t* out) {
+  constexpr TNetwork kNetwork = kNetworks[kWindow];
+  constexpr int32_t kBefore = kWindow / 2;
+  TLanes wire[kNetwork.wires];
+  int32_t w = 0;
+  for (int32_t dy = 0; dy < kWindow; ++dy)
+    for (int32_t dx = -kBefore; dx < kWindow - kBefore; ++dx, ++w)
+      std::memcpy(&wire[w], sourceRows[dy] + first + dx * channels, sizeof(TLanes));
+  for (; w < kNetwork.wires; ++w) wire[w] = TLanes{} + 255;
+  RunNetwork<TLanes, kWindow>(wire, std::make_index_sequence<kNetwork.count>{});
+  std::memcpy(out + first, &wire[kNetwork.rank], sizeof(TLanes));
+}
+
+// Blocks over bytes [first, last); needs last - first >= the block size.
+template <typename TLanes, int32_t kWindow>
+[[gnu::always_inline]] inline void NetworkBlocks(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                                 int32_t last, uint8_t* out) {
+  constexpr int32_t kLanes = sizeof(TLanes);
+  int32_t block = first;
+  for (; block + kLanes <= last; block += kLanes) MedianBlock<TLanes, kWindow>(sourceRows, channels, block, out);
+  // The last block overlaps the previous one; it writes the same values again.
+  if (block < last) MedianBlock<TLanes, kWindow>(sourceRows, channels, last - kLanes, out);
+}
+
+template <typename TLanes>
+[[gnu::always_inline]] inline void NetworkBlocksOfSize(int32_t windowSize, const uint8_t* const* sourceRows,
+                                                       int32_t channels, int32_t first, int32_t last, uint8_t* out) {
+  switch (windowSize) {
+    case 2: NetworkBlocks<TLanes, 2>(sourceRows, channels, first, last, out); break;
+    case 3: NetworkBlocks<TLanes, 3>(sourceRows, channels, first, last, out); break;
+    case 4: NetworkBlocks<TLanes, 4>(sourceRows, channels, first, last, out); break;
+    default: NetworkBlocks<TLanes, 5>(sourceRows, channels, first, last, out); break;
+  }
+}
+
+void NetworkBlocks16(int32_t windowSize, const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                     int32_t last, uint8_t* out) {
+  NetworkBlocksOfSize<TLanes16>(windowSize, sourceRows, channels, first, last, out);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void NetworkBlocks32(int32_t windowSize, const uint8_t* const* sourceRows,
+                                                     int32_t channels, int32_t first, int32_t last, uint8_t* out) {
+  NetworkBlocksOfSize<TLanes32>(windowSize, sourceRows, channels, first, last, out);
+}
+
+bool HasAvx2() {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  return hasAvx2;
+}
+#endif
+
+}  // namespace
+
+void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int32_t channels, int32_t first,
+                       int32_t last, uint8_t* out) {
+  const TNetwork& network = kNetworks[windowSize];
+  if (last - first < kMinLanes) {
+    // Too short for one block (a block placed earlier would read outside the span): the same
+    // network, one byte at a time.
+    for (int32_t b = first; b < last; ++b) {
+      std::array<uint8_t, kMaxWires> values;
+      values.fill(255);
+      const int32_t before = windowSize / 2;
+      int32_t w = 0;
+      for (int32_t dy = 0; dy < windowSize; ++dy)
+        for (int32_t dx = -before; dx < windowSize - before; ++dx) values[w++] = sourceRows[dy][b + dx * channels];
+      for (int32_t s = 0; s < network.count; ++s) {
+        uint8_t& low = values[network.steps[s].low];
+        uint8_t& high = values[network.steps[s].high];
+        const uint8_t a = low;
+        low = std::min(a, high);
+        high = std::max(a, high);
+      }
+      out[b] = values[network.rank];
+    }
+    return;
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (last - first >= static_cast<int32_t>(sizeof(TLanes32)) && HasAvx2()) {
+    NetworkBlocks32(windowSize, sourceRows, channels, first, last, out);
+    return;
+  }
+#endif
+  NetworkBlocks16(windowSize, sourceRows, channels, first, last, out);
+}
+
+}  // namespace pixtrel
