@@ -61,42 +61,51 @@ int32_t FixedWeight(double fraction) {
   return fraction >= 1 ? 256 : std::max(static_cast<int32_t>(fraction * 256 + 0.5), 0);
 }
 
-void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels,
-                   const TBackMapping& map, uint8_t* out, int32_t width, int32_t y) {
+// The four source pixels around a back-mapped position and the weights of the right column
+// and the lower row.
+struct TNeighbours {
+  const uint8_t *topLeft, *topRight, *bottomLeft, *bottomRight;
+  double u, v;
+};
+
+// Calls Mix(neighbours, out) for every destination pixel of row Y whose source lies inside;
+// the others keep the background.
+template <typename Mix>
+void BilinearRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels,
+                 const TBackMapping& map, uint8_t* out, int32_t width, int32_t y, Mix mix) {
   const int32_t sourceHeight = static_cast<int32_t>(source.size());
   for (int32_t x = 0; x < width; ++x, out += channels) {
     const TSampleIndex column = SampleIndex(map.SourceX(x, y), sourceWidth);
     const TSampleIndex row = SampleIndex(map.SourceY(x, y), sourceHeight);
     if (!column.inside || !row.inside) continue;
-    const int32_t u = FixedWeight(column.fraction), v = FixedWeight(row.fraction);
     const uint8_t* top = source[static_cast<size_t>(row.index)];
     const uint8_t* bottom = source[static_cast<size_t>(row.next)];
     const int32_t left = column.index * channels, right = column.next * channels;
-    for (int32_t c = 0; c < channels; ++c) {
-      const int32_t upper = (256 - u) * top[left + c] + u * top[right + c];
-      const int32_t lower = (256 - u) * bottom[left + c] + u * bottom[right + c];
-      out[c] = static_cast<uint8_t>(((256 - v) * upper + v * lower) >> 16);
-    }
+    mix(TNeighbours{top + left, top + right, bottom + left, bottom + right, column.fraction, row.fraction}, out);
   }
+}
+
+void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels,
+                   const TBackMapping& map, uint8_t* out, int32_t width, int32_t y) {
+  BilinearRow(source, sourceWidth, channels, map, out, width, y, [channels](const TNeighbours& n, uint8_t* pixel) {
+    const int32_t u = FixedWeight(n.u), v = FixedWeight(n.v);
+    for (int32_t c = 0; c < channels; ++c) {
+      const int32_t upper = (256 - u) * n.topLeft[c] + u * n.topRight[c];
+      const int32_t lower = (256 - u) * n.bottomLeft[c] + u * n.bottomRight[c];
+      pixel[c] = static_cast<uint8_t>(((256 - v) * upper + v * lower) >> 16);
+    }
+  });
 }
 
 void GammaRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels, const TBackMapping& map,
               const TGammaTable& gamma, uint8_t* out, int32_t width, int32_t y) {
-  const int32_t sourceHeight = static_cast<int32_t>(source.size());
-  for (int32_t x = 0; x < width; ++x, out += channels) {
-    const TSampleIndex column = SampleIndex(map.SourceX(x, y), sourceWidth);
-    const TSampleIndex row = SampleIndex(map.SourceY(x, y), sourceHeight);
-    if (!column.inside || !row.inside) continue;
-    const double u = column.fraction, v = row.fraction;
-    const uint8_t* top = source[static_cast<size_t>(row.index)];
-    const uint8_t* bottom = source[static_cast<size_t>(row.next)];
-    const int32_t left = column.index * channels, right = column.next * channels;
+  BilinearRow(source, sourceWidth, channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
     for (int32_t c = 0; c < channels; ++c) {
-      const double upper = (1 - u) * gamma.ToLinear(top[left + c]) + u * gamma.ToLinear(top[right + c]);
-      const double lower = (1 - u) * gamma.ToLinear(bottom[left + c]) + u * gamma.ToLinear(bottom[right + c]);
-      out[c] = gamma.FromLinear((1 - v) * upper + v * lower);
+      const double upper = (1 - n.u) * gamma.ToLinear(n.topLeft[c]) + n.u * gamma.ToLinear(n.topRight[c]);
+      const double lower = (1 - n.u) * gamma.ToLinear(n.bottomLeft[c]) + n.u * gamma.ToLinear(n.bottomRight[c]);
+      pixel[c] = gamma.FromLinear((1 - n.v) * upper + n.v * lower);
     }
-  }
+  });
 }
 
 // Palette images: doubled coordinates put pixel centres on odd numbers.

@@ -51,6 +51,19 @@ void WithPixelType(const TLinearBitmap& bitmap, Function function) {
   }
 }
 
+// Swaps two byte ranges through a small buffer: three memcpy calls run near memory speed,
+// where a byte-wise swap does not.
+void SwapBytes(uint8_t* a, uint8_t* b, int32_t count) {
+  constexpr int32_t kChunk = 4096;
+  uint8_t buffer[kChunk];
+  for (int32_t done = 0; done < count; done += kChunk) {
+    const size_t n = static_cast<size_t>(std::min(kChunk, count - done));
+    std::memcpy(buffer, a + done, n);
+    std::memcpy(a + done, b + done, n);
+    std::memcpy(b + done, buffer, n);
+  }
+}
+
 template <typename Pixel>
 void ReverseRow(uint8_t* row, int32_t width) {
   Pixel* pixels = reinterpret_cast<Pixel*>(row);
@@ -113,11 +126,8 @@ void FlipBitmap(TLinearBitmap& bitmap) {
   if (!bitmap.HasImage()) return;
   const int32_t rowBytes = bitmap.Width() * bitmap.PixelSize();
   const int32_t height = bitmap.Height();
-  ForRange(RunsInParallel(bitmap), 0, height / 2 - 1, [&](int32_t y) {
-    uint8_t* top = bitmap.Row(y);
-    uint8_t* bottom = bitmap.Row(height - 1 - y);
-    std::swap_ranges(top, top + rowBytes, bottom);
-  });
+  ForRange(RunsInParallel(bitmap), 0, height / 2 - 1,
+           [&](int32_t y) { SwapBytes(bitmap.Row(y), bitmap.Row(height - 1 - y), rowBytes); });
 }
 
 void Rotate180(TLinearBitmap& bitmap) {
