@@ -44,7 +44,8 @@ struct TSampleIndex {
   double fraction;
 };
 
-TSampleIndex SampleIndex(double position, int32_t length) {
+// Inlined: it runs twice for every destination pixel.
+[[gnu::always_inline]] inline TSampleIndex SampleIndex(double position, int32_t length) {
   if (!(position > -1) || !(position < length)) return {false, 0, 0, 0};
   int32_t index = static_cast<int32_t>(position);  // trunc: -1 < position < length
   double fraction = std::max(position - index, 0.0);
@@ -85,11 +86,13 @@ void BilinearRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth,
   }
 }
 
-void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels,
-                   const TBackMapping& map, uint8_t* out, int32_t width, int32_t y) {
-  BilinearRow(source, sourceWidth, channels, map, out, width, y, [channels](const TNeighbours& n, uint8_t* pixel) {
+// Channels is 1 (grey) or 3 (24-bit), fixed at compile time so that the channel loop unrolls.
+template <int32_t Channels>
+void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, const TBackMapping& map,
+                   uint8_t* out, int32_t width, int32_t y) {
+  BilinearRow(source, sourceWidth, Channels, map, out, width, y, [](const TNeighbours& n, uint8_t* pixel) {
     const int32_t u = FixedWeight(n.u), v = FixedWeight(n.v);
-    for (int32_t c = 0; c < channels; ++c) {
+    for (int32_t c = 0; c < Channels; ++c) {
       const int32_t upper = (256 - u) * n.topLeft[c] + u * n.topRight[c];
       const int32_t lower = (256 - u) * n.bottomLeft[c] + u * n.bottomRight[c];
       pixel[c] = static_cast<uint8_t>(((256 - v) * upper + v * lower) >> 16);
@@ -97,10 +100,11 @@ void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidt
   });
 }
 
-void GammaRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels, const TBackMapping& map,
+template <int32_t Channels>
+void GammaRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, const TBackMapping& map,
               const TGammaTable& gamma, uint8_t* out, int32_t width, int32_t y) {
-  BilinearRow(source, sourceWidth, channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
-    for (int32_t c = 0; c < channels; ++c) {
+  BilinearRow(source, sourceWidth, Channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
+    for (int32_t c = 0; c < Channels; ++c) {
       const double upper = (1 - n.u) * gamma.ToLinear(n.topLeft[c]) + n.u * gamma.ToLinear(n.topRight[c]);
       const double lower = (1 - n.u) * gamma.ToLinear(n.bottomLeft[c]) + n.u * gamma.ToLinear(n.bottomRight[c]);
       pixel[c] = gamma.FromLinear((1 - n.v) * upper + n.v * lower);
@@ -156,9 +160,9 @@ void Resample(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, do
         if (nearest)
           NearestRow(rows, source.Width(), map, out, dest.Width(), y);
         else if (table)
-          GammaRow(rows, source.Width(), channels, map, *table, out, dest.Width(), y);
+          (channels == 1 ? GammaRow<1> : GammaRow<3>)(rows, source.Width(), map, *table, out, dest.Width(), y);
         else
-          FixedPointRow(rows, source.Width(), channels, map, out, dest.Width(), y);
+          (channels == 1 ? FixedPointRow<1> : FixedPointRow<3>)(rows, source.Width(), map, out, dest.Width(), y);
       },
       8);
 }
