@@ -35,7 +35,16 @@ using Spec = TParameterSpec;
 using enum TParameterType;
 
 constexpr Spec kInvertParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
-constexpr Spec kRotateParams[] = {{"angle", Float, 90, -360, 360}};
+// Angle in degrees, counter-clockwise; background -1 takes the image's dominant colour.
+constexpr Spec kRotateParams[] = {{"angle", Float, 90, -1e100, 1e100},
+                                  {"background", Integer, -1, -1, 0xFFFFFF},
+                                  {"gamma", Float, 2.2, 0.1, 10, {}, TParameterSource::GammaSetting}};
+// Width and height 0 keep the present size; position 0..8 is the old image's anchor, row-major
+// from the top-left.
+constexpr Spec kResizeCanvasParams[] = {{"width", Integer, 0, 0, 32767},
+                                        {"height", Integer, 0, 0, 32767},
+                                        {"position", Integer, 0, 0, 8},
+                                        {"background", Integer, 0, 0, 0xFFFFFF}};
 constexpr Spec kResizeParams[] = {
     {"width", Integer, 100, 1, 50000}, {"height", Integer, 100, 1, 50000}, {"method", Integer, 0, 0, 2}};
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
@@ -94,14 +103,14 @@ constexpr TCommandRow kRows[] = {
     {Characterize, "Characterize...", "", kOps, R::Shell, 0, E::Kinds, G | M, false, kNone, nullptr},
     {SplitColorPlanes, "Split color planes", "", kOps, R::Shell, 0, E::Kinds, C, false, kNone, nullptr},
 
-    {Flip, "Flip", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
-    {Mirror, "Mirror", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
-    {Rotate, "Rotate...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRotateParams, nullptr},
-    {RotateLeft, "Rotate left", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
-    {RotateRight, "Rotate right", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
-    {Rotate180, "Rotate 180°", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Flip, "Flip", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, FlipHandler},
+    {Mirror, "Mirror", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, MirrorHandler},
+    {Rotate, "Rotate...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRotateParams, RotateHandler},
+    {RotateLeft, "Rotate left", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateLeftHandler},
+    {RotateRight, "Rotate right", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateRightHandler},
+    {Rotate180, "Rotate 180°", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, Rotate180Handler},
     {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, nullptr},
-    {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
+    {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true, kResizeCanvasParams, ResizeCanvasHandler},
     {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
     {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {LensDistortionCorrection, "Lens distortion correction...", "", kTransform, R::Identity, 0, E::Kinds, GC, false, kNone, nullptr},

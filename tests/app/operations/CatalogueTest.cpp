@@ -50,7 +50,7 @@ TEST(Catalogue, CliNamesAreTheFixedOnesAndUnique) {
 
 TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
   const struct { TCommandId id; std::vector<std::string> names; } fixed[] = {
-      {TCommandId::Rotate, {"angle"}},
+      {TCommandId::Rotate, {"angle", "background", "gamma"}},
       {TCommandId::Resize, {"width", "height", "method"}},
       {TCommandId::MedianFilter, {"size"}},
       {TCommandId::UpdateWithExpression, {"expression"}},

@@ -176,7 +176,7 @@ TEST(ImageDispatcher, RefusesMissingHandlersAndOtherKinds) {
   TFakeUi ui;
   TImageDispatcher dispatcher(document, ui);
   const struct { TCommandId command; const char* message; } cases[] = {
-      {TCommandId::Flip, "Not available yet"},
+      {TCommandId::TextureSynthesis, "Not available yet"},
       {TCommandId::TreatAsGrayscale, kOperationNotForThisImage},   // colour image
       {TCommandId::ConvertTo24Bit, kOperationNotForThisImage},     // already 24-bit
       {TCommandId::FourierTransform, kOperationNotForThisImage},   // not an image command

@@ -1,0 +1,27 @@
+#pragma once
+// The gamma tables of linear-light resampling: 8-bit samples expand through a power curve to
+// linear values 0..255, are mixed there, and compress again through a table in 1/256 steps.
+#include <array>
+#include <cstdint>
+
+namespace pixtrel {
+
+class TGammaTable {
+public:
+  static constexpr int32_t kFromLinearLast = 65280;  // 255 x 256
+
+  // Tables for gamma G (finite and positive, else EInvalidOp "Invalid floating point operation").
+  explicit TGammaTable(double gamma);
+
+  // 255 x (i / 255)^g.
+  float ToLinear(uint8_t value) const { return toLinear_[value]; }
+  // The 8-bit value of linear V (0..255): 0 below 0, 255 from 255 up, else the table entry of
+  // round(V x 256), its index clamped to the table.
+  uint8_t FromLinear(double value) const;
+
+private:
+  std::array<float, 256> toLinear_;
+  std::array<uint8_t, kFromLinearLast + 1> fromLinear_;
+};
+
+}  // namespace pixtrel
