@@ -2,8 +2,12 @@
 
 #include <cctype>
 
+#include "app/operations/BasicHandlers.h"
+#include "app/operations/FilterHandlers.h"
+#include "app/operations/GeometryHandlers.h"
+#include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
-#include "app/operations/WiredHandlers.h"
+#include "app/operations/MorphologyHandlers.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {
