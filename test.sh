@@ -10,6 +10,9 @@ scripts/install-deps.sh
 
 step() { printf '\n=== %s ===\n' "$*"; }
 
+step "Formatting (.clang-format)"
+scripts/format.sh --check
+
 step "Build (RelWithDebInfo)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
