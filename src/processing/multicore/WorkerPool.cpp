@@ -40,15 +40,23 @@ public:
     return ticket;
   }
 
+  // Spins a little first: with work shared between the blocks, the last block of a run usually
+  // ends within moments of the caller's own.
   void WaitFor(uint32_t ticket) {
+    for (int spin = 0; spin < kSpinRounds; ++spin) {
+      if (IsCompleted(completed_.load(std::memory_order_acquire), ticket)) return;
+      SpinPause();
+    }
     for (;;) {
       const uint32_t done = completed_.load(std::memory_order_acquire);
-      if (static_cast<int32_t>(done - ticket) >= 0) return;
+      if (IsCompleted(done, ticket)) return;
       completed_.wait(done, std::memory_order_acquire);
     }
   }
 
 private:
+  static bool IsCompleted(uint32_t done, uint32_t ticket) { return static_cast<int32_t>(done - ticket) >= 0; }
+
   void Loop() {
     uint32_t seen = 0;
     for (;;) {
