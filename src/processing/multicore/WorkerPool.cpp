@@ -88,7 +88,7 @@ private:
     }
   }
 
-  static constexpr int kSpinRounds = 4000;
+  static constexpr int kSpinRounds = 1000;  // some tens of microseconds
 
   std::atomic<bool> busy_{true};  // claimed by its creator for its first job
   std::atomic<uint32_t> posted_{0};
