@@ -9,6 +9,7 @@
 
 #include "image/LinearBitmap.h"
 #include "image/PixelConversion.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_QT
 #include <QImage>
@@ -86,9 +87,12 @@ void BM_MemcpyFresh(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFresh)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- TLinearBitmap::ConvertTo: a new buffer every time, as callers get it --------------------
+// The argument is the processor count (ProcessorCountOverride): 1 is the single-threaded
+// conversion, 2 the split over both cores of the build machine.
 
 template <TPixelFormat From, TPixelFormat To>
 void BM_ConvertTo(benchmark::State& state) {
+  ProcessorCountOverride cpus(static_cast<int32_t>(state.range(0)));
   const TLinearBitmap& source = From == TPixelFormat::Indexed8 ? SourceIndexed8() : SourceBgr24();
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,11 +107,11 @@ void BM_ConvertTo(benchmark::State& state) {
   SetBytes(state, PixelSizeOf(From), PixelSizeOf(To));
 }
 BENCHMARK(BM_ConvertTo<TPixelFormat::Bgr24, TPixelFormat::Indexed8>)
-    ->Name("ConvertTo/Bgr24->Indexed8")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Bgr24->Indexed8")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertTo<TPixelFormat::Indexed8, TPixelFormat::Bgr24>)
-    ->Name("ConvertTo/Indexed8->Bgr24")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Indexed8->Bgr24")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertTo<TPixelFormat::Bgr24, TPixelFormat::Bgrx32>)
-    ->Name("ConvertTo/Bgr24->Bgrx32")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Bgr24->Bgrx32")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- The row kernels alone, into a buffer that is already mapped -----------------------------
 

@@ -1,9 +1,12 @@
-// The multi-core framework against OpenMP and TBB: the cost of one run (threads created per run)
-// and the speed-up of a light per-row kernel at 1 and 2 threads.
+// The multi-core framework against OpenMP and TBB: the cost of one run (pooled workers) and the
+// speed-up of a light per-row kernel at 1 and 2 threads.
+// The kernels report the CPU time of the whole process (all threads): what the split costs
+// beyond the work itself, whatever the other load on the machine.
 // Run: build/bench/MultiCoreBench --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "processing/multicore/MultiCoreProcessing.h"
@@ -58,7 +61,28 @@ void BM_Kernel_ParallelFor(benchmark::State& state) {
   for (auto _ : state) pixtrel::ParallelFor(0, kHeight - 1, [&](int32_t y) { image.Row(y); });
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_Kernel_ParallelFor)->Arg(1)->Arg(2)->UseRealTime();
+BENCHMARK(BM_Kernel_ParallelFor)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime();
+
+// The framework as it was before the pool, for the before/after comparison in one run: two
+// fixed halves, the second on a thread created and joined for every run.
+void BM_Kernel_FreshThreadHalves(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  Image& image = SharedImage();
+  auto rows = [&image](int first, int last) {
+    for (int y = first; y <= last; ++y) image.Row(y);
+  };
+  for (auto _ : state) {
+    if (threads == 1) {
+      rows(0, kHeight - 1);
+      continue;
+    }
+    std::thread second(rows, kHeight / 2, kHeight - 1);
+    rows(0, kHeight / 2 - 1);
+    second.join();
+  }
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_Kernel_FreshThreadHalves)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime();
 
 #ifdef PIXTREL_HAVE_OPENMP
 void BM_RunOverhead_OpenMP(benchmark::State& state) {
@@ -79,7 +103,7 @@ void BM_Kernel_OpenMP(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_Kernel_OpenMP)->Arg(1)->Arg(2)->UseRealTime();
+BENCHMARK(BM_Kernel_OpenMP)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime();
 #endif
 
 #ifdef PIXTREL_HAVE_TBB
@@ -98,7 +122,7 @@ void BM_Kernel_TBB(benchmark::State& state) {
     tbb::parallel_for(0, kHeight, [&](int y) { image.Row(y); });
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_Kernel_TBB)->Arg(1)->Arg(2)->UseRealTime();
+BENCHMARK(BM_Kernel_TBB)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime();
 #endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
 #include "image/PixelConversion.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 
@@ -199,18 +200,47 @@ void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y
 
 namespace {
 
-// Runs a row kernel over the whole image into a packed buffer: in one call when the source
-// is packed, else row by row.
+// Results above this size are converted on all cores; below it a run would cost more than it saves.
+constexpr size_t kParallelConversionBytes = size_t{2} << 20;
+
+// Rows per band of a conversion split over the cores: bands large enough that the kernel keeps
+// its streaming stores, and at least two per thread so that the bands even out between threads.
+int32_t ConversionBandRows(int32_t height, size_t destLine) {
+  const int64_t streamingRows = static_cast<int64_t>((kStreamingOutputBytes + destLine - 1) / destLine);
+  const int64_t bands = 2 * static_cast<int64_t>(ProcessorCount());
+  const int64_t evenRows = (height + bands - 1) / bands;
+  return static_cast<int32_t>(std::max<int64_t>(1, std::min(streamingRows, evenRows)));
+}
+
+// Runs a row kernel over rows First..Last into a packed buffer: in one call when the source is
+// packed, else row by row.
 template <typename Kernel>
-void ConvertRows(const TLinearBitmap& source, uint8_t* dest, int32_t destPixelSize, Kernel kernel) {
+void ConvertRowRange(const TLinearBitmap& source, uint8_t* dest, size_t destLine, int32_t first,
+                     int32_t last, Kernel& kernel) {
   const size_t width = static_cast<size_t>(source.Width());
   if (source.IsPacked()) {
-    kernel(source.Pixels(), dest, width * source.Height());
+    kernel(source.RowAddress(first), dest + first * destLine, width * (last - first + 1));
     return;
   }
-  for (int32_t y = 0; y < source.Height(); ++y) {
-    kernel(source.RowAddress(y), dest + y * width * destPixelSize, width);
+  for (int32_t y = first; y <= last; ++y) kernel(source.RowAddress(y), dest + y * destLine, width);
+}
+
+// Runs a row kernel over the whole image into a packed buffer; large images in bands of rows
+// over the cores. The kernels work pixel by pixel, so every split gives the same bytes.
+template <typename Kernel>
+void ConvertRows(const TLinearBitmap& source, uint8_t* dest, int32_t destPixelSize, Kernel kernel) {
+  const size_t destLine = static_cast<size_t>(source.Width()) * destPixelSize;
+  const int32_t height = source.Height();
+  if (destLine * height <= kParallelConversionBytes) {
+    ConvertRowRange(source, dest, destLine, 0, height - 1, kernel);
+    return;
   }
+  const int32_t bandRows = ConversionBandRows(height, destLine);
+  const int32_t bands = (height + bandRows - 1) / bandRows;
+  ParallelFor(0, bands - 1, [&](int32_t band) {
+    const int32_t first = band * bandRows;
+    ConvertRowRange(source, dest, destLine, first, std::min(first + bandRows, height) - 1, kernel);
+  });
 }
 
 }  // namespace

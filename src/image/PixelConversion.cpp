@@ -119,10 +119,6 @@ __attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* so
   return i;
 }
 
-// Outputs from this size on do not fit in the cache anyway: they are written with streaming
-// stores, which spare the read of every destination line before it is overwritten.
-constexpr size_t kStreamingOutputBytes = size_t{8} << 20;
-
 bool UseStreamingStores(const uint8_t* dest, size_t outputBytes) {
   return outputBytes >= kStreamingOutputBytes && (reinterpret_cast<uintptr_t>(dest) & 15) == 0;
 }

@@ -9,6 +9,11 @@
 
 namespace pixtrel {
 
+// Outputs of one call from this size on do not fit in the cache anyway: they are written with
+// streaming stores (when the output is 16-byte aligned), which spare the read of every
+// destination line before it is overwritten.
+inline constexpr size_t kStreamingOutputBytes = size_t{8} << 20;
+
 // The fixed 3-3-2 colour cube of Bgr24 -> Indexed8: index = R & 0xE0 | (G >> 5) << 2 | B >> 6.
 // Channels are truncated, not rounded or dithered.
 constexpr uint8_t CubeIndex332(uint8_t red, uint8_t green, uint8_t blue) noexcept {

@@ -6,6 +6,7 @@
 
 #include "base/Exceptions.h"
 #include "image/PixelConversion.h"
+#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {
@@ -191,11 +192,18 @@ TEST(LinearBitmapConvert, AllPathsMatchPerPixelDefinition) {
   }
 }
 
-// Outputs of 8 MiB and more are written with streaming stores.
+// Large images are converted in bands of rows over the cores, bands of 8 MiB and more with
+// streaming stores: on one processor and on several, packed and padded, every pixel is exact.
 TEST(LinearBitmapConvert, LargeImagesConvertExactly) {
-  CheckConversion(F::Bgr24, F::Bgrx32, 1501, 1501, 0);
-  CheckConversion(F::Indexed8, F::Bgr24, 1501, 2001, 0);
-  CheckConversion(F::Bgr24, F::Indexed8, 1501, 1001, 0);
+  for (int32_t processors : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << processors << " processors");
+    ProcessorCountOverride cpus(processors);
+    CheckConversion(F::Bgr24, F::Bgrx32, 1501, 1501, 0);
+    CheckConversion(F::Indexed8, F::Bgr24, 1501, 2001, 0);
+    CheckConversion(F::Indexed8, F::Bgr24, 1501, 701, 5);
+    CheckConversion(F::Bgr24, F::Indexed8, 1501, 1001, 0);
+    CheckConversion(F::Gray16, F::Bgrx32, 999, 701, 3);
+  }
 }
 
 TEST(LinearBitmapConvert, RefusedAndIgnoredTargets) {

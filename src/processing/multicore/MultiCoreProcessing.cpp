@@ -150,11 +150,23 @@ void TMultiCoreProcess::RaiseRecordedFailure() {
 // ---- TMultiCoreProcessThread -----------------------------------------------------------------
 
 TMultiCoreProcessThread::TMultiCoreProcessThread(TMultiCoreProcess& process, void* data)
-    : Process(&process),
-      Data(data),
-      thread_(multicore_detail::StartCountedThread(&TMultiCoreProcessThread::Execute, this)) {}
+    : Process(&process), Data(data) {
+  // Counted before the hand-over: the pooled worker's last step is ThreadFinished().
+  multicore_detail::ThreadStarted();
+  bool pooled = false;
+  try {
+    pooled = pooled_.TryStart([this] { Execute(); });
+  } catch (...) {
+    multicore_detail::ThreadFinished();
+    throw;
+  }
+  if (pooled) return;
+  multicore_detail::ThreadFinished();
+  thread_ = multicore_detail::StartCountedThread(&TMultiCoreProcessThread::Execute, this);
+}
 
 TMultiCoreProcessThread::~TMultiCoreProcessThread() {
+  pooled_.WaitUntilDone();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -166,9 +178,29 @@ void TMultiCoreProcessThread::Execute() {
 
 // ---- Ready-made work items -------------------------------------------------------------------
 
+void TParallelForProcess::ShareRange(int32_t First, int32_t Last, int32_t ChunkSize) {
+  sharing_ = true;
+  nextChunk_.store(First, std::memory_order_relaxed);
+  sharedLast_ = Last;
+  chunkSize_ = AtLeastOne(ChunkSize);
+}
+
 void TParallelForProcess::ProcessBlock(TMultiCoreProcessThread*, void* Data) {
+  if (sharing_) {
+    ProcessSharedChunks();
+    return;
+  }
   const auto& block = *static_cast<const TThreadBlock*>(Data);
   for (int64_t i = block.First; i <= block.Last; ++i) Body(static_cast<int32_t>(i));
+}
+
+void TParallelForProcess::ProcessSharedChunks() {
+  for (;;) {
+    const int64_t first = nextChunk_.fetch_add(chunkSize_, std::memory_order_relaxed);
+    if (first > sharedLast_) return;
+    const int64_t last = std::min(first + chunkSize_ - 1, sharedLast_);
+    for (int64_t i = first; i <= last; ++i) Body(static_cast<int32_t>(i));
+  }
 }
 
 void TParallelRunProcess::ProcessBlock(TMultiCoreProcessThread*, void* Data) {
@@ -179,10 +211,25 @@ void TParallelRunProcess::ProcessBlock(TMultiCoreProcessThread*, void* Data) {
   }
 }
 
+namespace {
+
+// About kChunksPerThread chunks per thread: small enough to even out a thread that loses its
+// core for a while, large enough that taking a chunk costs nothing beside the work in it.
+constexpr int64_t kChunksPerThread = 16;
+
+int32_t SharedChunkSize(int32_t First, int32_t Last, int32_t MinBlockSize, int32_t Threads) {
+  const int64_t count = static_cast<int64_t>(Last) - First + 1;
+  return static_cast<int32_t>(std::max<int64_t>(AtLeastOne(MinBlockSize), count / (Threads * kChunksPerThread)));
+}
+
+}  // namespace
+
 void ParallelFor(int32_t First, int32_t Last, std::function<void(int32_t)> Body,
                  int32_t MinBlockSize, int32_t ThreadsPerCore) {
+  const int32_t threads = WorkerThreadCount(ThreadsPerCore, 16);
   TParallelForProcess process(std::move(Body));
-  process.Run(First, Last, MinBlockSize, WorkerThreadCount(ThreadsPerCore, 16));
+  if (threads > 1) process.ShareRange(First, Last, SharedChunkSize(First, Last, MinBlockSize, threads));
+  process.Run(First, Last, MinBlockSize, threads);
 }
 
 void ParallelRun(std::span<const TParallelTask> Tasks) {

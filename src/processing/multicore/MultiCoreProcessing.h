@@ -1,8 +1,9 @@
 #pragma once
 // The one mechanism that splits pixel work over the processor cores. A work item splits an
 // inclusive range of integers (usually image rows) into contiguous blocks, runs block 0 on the
-// calling thread and every other block on a thread created for this run, joins them all and turns
-// a failure in any worker into one exception in the calling thread. There is no thread pool.
+// calling thread and every other block on a worker thread, waits for them all and turns a failure
+// in any worker into one exception in the calling thread. Workers are kept in a pool between runs
+// (processing/multicore/WorkerPool.h); a run that finds none idle creates threads of its own.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "processing/multicore/WorkerPool.h"
 
 namespace pixtrel {
 
@@ -97,8 +100,9 @@ private:
   std::string ErrorMessage;  // the first worker error's message; read after the join
 };
 
-// A worker thread running one block of a work item; started on construction, joined on
-// destruction. Catches everything its block throws and records it in the work item.
+// A worker running one block of a work item: on an idle pooled thread when there is one, else on
+// a thread of its own. Starts on construction; destruction waits for the end of the block.
+// Catches everything its block throws and records it in the work item.
 class TMultiCoreProcessThread {
 public:
   TMultiCoreProcessThread(TMultiCoreProcess& process, void* data);
@@ -111,19 +115,32 @@ private:
 
   TMultiCoreProcess* Process;
   void* Data;
-  std::thread thread_;
+  multicore_detail::TPooledJob pooled_;
+  std::thread thread_;  // only when no pooled worker was idle
 };
 
 // Applies Body to every index of a range; each block calls it in increasing order.
+// After ShareRange, the blocks of a run instead take chunks of the shared range in turn, each
+// thread its chunks in increasing order: a thread slowed down by other work on its core then
+// does less of the range and the others do more. Body is still called once per index.
 class TParallelForProcess : public TMultiCoreProcess {
 public:
   explicit TParallelForProcess(std::function<void(int32_t)> body) : Body(std::move(body)) {}
+
+  // Shares First..Last between the blocks of the next run in chunks of ChunkSize indices.
+  void ShareRange(int32_t First, int32_t Last, int32_t ChunkSize);
 
 protected:
   void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) override;
 
 private:
+  void ProcessSharedChunks();
+
   std::function<void(int32_t)> Body;
+  bool sharing_ = false;
+  int64_t sharedLast_ = 0;
+  int64_t chunkSize_ = 1;
+  std::atomic<int64_t> nextChunk_{0};
 };
 
 // A task of ParallelRun: a callable and the argument it is called with.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -40,5 +42,37 @@ TEST(MultiCoreSoak, NestedRunsWithFailuresStayConsistent) {
     }
     EXPECT_EQ(failures.load(), 8);
   }
+  EXPECT_EQ(LiveThreadCount(), 0);
+}
+
+// Runs started side by side from several threads share the pooled workers (and create threads
+// of their own when none is idle): every run must see exactly its own indices, once each, and
+// its own error, whichever worker ran its blocks.
+TEST(MultiCoreSoak, ConcurrentRunsKeepTheirOwnBlocks) {
+  ProcessorCountOverride cpus(4);
+  constexpr int kCallers = 4;
+  constexpr int kRounds = 60;
+  std::vector<int> badRounds(kCallers, 0);
+  std::vector<std::thread> callers;
+  for (int caller = 0; caller < kCallers; ++caller) {
+    callers.emplace_back([caller, &badRounds] {
+      for (int round = 0; round < kRounds; ++round) {
+        const int32_t count = 50 + 7 * caller + round;
+        std::vector<int> visits(static_cast<size_t>(count), 0);
+        ParallelFor(0, count - 1, [&](int32_t i) { ++visits[static_cast<size_t>(i)]; });
+        for (int v : visits) badRounds[caller] += v != 1;
+        try {
+          ParallelFor(0, count - 1, [&](int32_t i) {
+            if (i == count - 1) throw Exception("caller " + std::to_string(caller));
+          });
+          ++badRounds[caller];
+        } catch (const Exception& e) {
+          badRounds[caller] += e.Message() != "caller " + std::to_string(caller);
+        }
+      }
+    });
+  }
+  for (std::thread& t : callers) t.join();
+  for (int caller = 0; caller < kCallers; ++caller) EXPECT_EQ(badRounds[caller], 0) << caller;
   EXPECT_EQ(LiveThreadCount(), 0);
 }
