@@ -52,12 +52,12 @@ const std::vector<uint8_t>& Quality90File() {
   return file;
 }
 
-void PixtrelDecode(benchmark::State& state, int32_t max_size) {
+void PixtrelDecode(benchmark::State& state, int32_t maxSize) {
   const std::vector<uint8_t>& file = Quality90File();
   TMemStream stream;
   stream.Write(file.data(), int32_t(file.size()));
   TJPEGLoader loader;
-  loader.MaxWidth = loader.MaxHeight = max_size;
+  loader.MaxWidth = loader.MaxHeight = maxSize;
   for (auto _ : state) {
     stream.Seek(0);
     TLinearBitmap bitmap;

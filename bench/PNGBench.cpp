@@ -89,9 +89,9 @@ TestImage MakeScreenshot(int width, int height) {
   return image;
 }
 
-std::vector<uint8_t> SaveOurs(const TestImage& image, int32_t filter_mode) {
+std::vector<uint8_t> SaveOurs(const TestImage& image, int32_t filterMode) {
   TPNGLoader loader;
-  loader.FilterMode = filter_mode;
+  loader.FilterMode = filterMode;
   if (image.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(*image.alpha);
   TMemStream stream;
   loader.SaveToStream(stream, "PNG", image.pixels);
@@ -166,11 +166,11 @@ void BM_DecodeLibpng(benchmark::State& state) {
     png_read_info(png, info);
     png_set_bgr(png);
     png_read_update_info(png, info);
-    const size_t row_bytes = png_get_rowbytes(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    std::vector<uint8_t> pixels(row_bytes * height);
+    std::vector<uint8_t> pixels(rowBytes * height);
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * row_bytes;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int64_t FileSize = int64_t{256} << 20;
+constexpr int64_t kFileSize = int64_t{256} << 20;
 
 // The test file, written once per run into the temporary folder and removed at exit.
 class BenchFile {
@@ -25,7 +25,7 @@ public:
     name_ = file->FileName();
     std::vector<uint8_t> block(1 << 20);
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 31 + 7);
-    for (int64_t done = 0; done < FileSize; done += block.size())
+    for (int64_t done = 0; done < kFileSize; done += block.size())
       file->Write(block.data(), static_cast<int32_t>(block.size()));
   }
   ~BenchFile() { ::unlink(name_.c_str()); }
@@ -51,7 +51,7 @@ void BM_BufferedRead(benchmark::State& state) {
     while (buffered.Read(buffer.data(), chunk) == chunk) sum += buffer[0];
     benchmark::DoNotOptimize(sum);
   }
-  state.SetBytesProcessed(state.iterations() * FileSize);
+  state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
 void BM_StdioFread(benchmark::State& state) {
@@ -70,7 +70,7 @@ void BM_StdioFread(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     std::fclose(file);
   }
-  state.SetBytesProcessed(state.iterations() * FileSize);
+  state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
 }  // namespace

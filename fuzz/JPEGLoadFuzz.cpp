@@ -13,9 +13,9 @@
 
 namespace {
 
-void Load(const uint8_t* data, size_t size, int32_t max_size) {
+void Load(const uint8_t* data, size_t size, int32_t maxSize) {
   pixtrel::TJPEGLoader loader;
-  loader.MaxWidth = loader.MaxHeight = max_size;
+  loader.MaxWidth = loader.MaxHeight = maxSize;
   pixtrel::TMemStream stream;
   stream.Write(data, static_cast<int32_t>(size));
   stream.Seek(0);

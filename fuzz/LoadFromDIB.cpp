@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TLinearBitmap bgr24(bitmap);
   bgr24.ConvertTo(TPixelFormat::Bgr24);
-  TLinearBitmap round_trip(bitmap);
-  round_trip.ConvertTo(TPixelFormat::Bgrx32);
-  round_trip.ConvertTo(TPixelFormat::Bgr24);
-  if (round_trip.Size() != bgr24.Size() ||
-      std::memcmp(round_trip.Pixels(), bgr24.Pixels(), static_cast<size_t>(bgr24.Size())) != 0) {
+  TLinearBitmap roundTrip(bitmap);
+  roundTrip.ConvertTo(TPixelFormat::Bgrx32);
+  roundTrip.ConvertTo(TPixelFormat::Bgr24);
+  if (roundTrip.Size() != bgr24.Size() ||
+      std::memcmp(roundTrip.Pixels(), bgr24.Pixels(), static_cast<size_t>(bgr24.Size())) != 0) {
     std::abort();
   }
   return 0;

@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   const size_t split = size > 1 ? (data[0] * input.size()) / 255 : 0;
-  const bool builtin_identifiers = data[0] & 1;
+  const bool builtinIdentifiers = data[0] & 1;
   pixtrel::TTranslationManager manager;
   try {
-    if (builtin_identifiers)
+    if (builtinIdentifiers)
       manager.ReadIdentifierFile(pixtrel::IdentifierFileText(), "Pixtrel.drc");
     else
       manager.ReadIdentifierFile(input.substr(0, split), "fuzz.drc");
-    manager.ReadLanguageFile(builtin_identifiers ? input : input.substr(split), "fuzz.lrs.txt");
+    manager.ReadLanguageFile(builtinIdentifiers ? input : input.substr(split), "fuzz.lrs.txt");
     manager.DecodeTexts();
     std::string text;
     manager.ResourceString(manager.FirstId(), text);

@@ -5,10 +5,10 @@
 
 namespace pixtrel {
 
-std::string SystemErrorMessage(int error_number) {
+std::string SystemErrorMessage(int errorNumber) {
   char buffer[256];
   // GNU strerror_r may return a static string instead of filling the buffer.
-  const char* text = strerror_r(error_number, buffer, sizeof buffer);
+  const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
   return text ? std::string(text) : std::string("Unknown error");
 }
 

@@ -77,7 +77,7 @@ private:
 #undef PIXTREL_EXCEPTION_CLASS
 
 // The operating system's text for an errno value (thread-safe).
-std::string SystemErrorMessage(int error_number);
+std::string SystemErrorMessage(int errorNumber);
 
 // Raises EOSError with the system text of the current errno.
 [[noreturn]] void RaiseLastOSError();

@@ -263,10 +263,10 @@ std::string Evaluation::ReadDefinitionBody() {
 
 }  // namespace
 
-long double EvaluateExpression(std::string_view Text, TSymbolTable* Table) {
-  if (Text.empty()) throw EExpressionError("Expression is empty", 0);
+long double EvaluateExpression(std::string_view text, TSymbolTable* table) {
+  if (text.empty()) throw EExpressionError("Expression is empty", 0);
   OutermostFlagsGuard flags;
-  Evaluation evaluation(Text, Table != nullptr ? *Table : GlobalSymbolTable());
+  Evaluation evaluation(text, table != nullptr ? *table : GlobalSymbolTable());
   return evaluation.Run();
 }
 

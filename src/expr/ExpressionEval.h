@@ -13,7 +13,7 @@ namespace pixtrel {
 // EExpressionError for every error in the text and every failure of an operator or function.
 // Division by zero and overflow give infinities; an invalid operation is an error. The caller's
 // floating-point flags are the same afterwards.
-long double EvaluateExpression(std::string_view Text, TSymbolTable* Table = nullptr);
+long double EvaluateExpression(std::string_view text, TSymbolTable* table = nullptr);
 
 // How deep parentheses, calls and stored definitions may nest before the evaluation stops with
 // "Expression nested too deeply" instead of exhausting the stack.

@@ -34,40 +34,40 @@ int OperatorLevel(char c) {
   }
 }
 
-bool SameValue(long double L, long double R) {
-  if (L == R) return true;  // also equal infinities, whose difference would be NaN
-  const long double smaller = std::fmin(std::fabs(L), std::fabs(R));
-  return std::fabs(L - R) <= std::fmax(kSameValueEpsilon, kSameValueEpsilon * smaller);
+bool SameValue(long double l, long double r) {
+  if (l == r) return true;  // also equal infinities, whose difference would be NaN
+  const long double smaller = std::fmin(std::fabs(l), std::fabs(r));
+  return std::fabs(l - r) <= std::fmax(kSameValueEpsilon, kSameValueEpsilon * smaller);
 }
 
-long double Power(long double L, long double R) {
-  if (R == 0) return 1.0L;
-  if (L == 0 && R > 0) return 0.0L;
-  if (R == std::trunc(R) && std::fabs(R) <= 2147483647.0L)
-    return IntegerPower(L, static_cast<int64_t>(R));
-  return std::exp(R * std::log(L));
+long double Power(long double l, long double r) {
+  if (r == 0) return 1.0L;
+  if (l == 0 && r > 0) return 0.0L;
+  if (r == std::trunc(r) && std::fabs(r) <= 2147483647.0L)
+    return IntegerPower(l, static_cast<int64_t>(r));
+  return std::exp(r * std::log(l));
 }
 
-long double Modulus(long double L, long double R) {
-  const long double quotient = L / R;
-  return (quotient - std::trunc(quotient)) * R;
+long double Modulus(long double l, long double r) {
+  const long double quotient = l / r;
+  return (quotient - std::trunc(quotient)) * r;
 }
 
-long double ApplyOperator(char op, long double L, long double R) {
+long double ApplyOperator(char op, long double l, long double r) {
   switch (op) {
-    case '+': return L + R;
-    case '-': return L - R;
-    case '*': return L * R;
-    case '/': return L / R;
-    case '%': return Modulus(L, R);
-    case '^': return Power(L, R);
-    case '=': return Truth(SameValue(L, R));
-    case '#': return Truth(!SameValue(L, R));
-    case '<': return Truth(L < R && !SameValue(L, R));
-    case '>': return Truth(L > R && !SameValue(L, R));
-    case '&': return Truth(L != 0 && R != 0);
-    case '|': return Truth(L != 0 || R != 0);
-    default: return R;
+    case '+': return l + r;
+    case '-': return l - r;
+    case '*': return l * r;
+    case '/': return l / r;
+    case '%': return Modulus(l, r);
+    case '^': return Power(l, r);
+    case '=': return Truth(SameValue(l, r));
+    case '#': return Truth(!SameValue(l, r));
+    case '<': return Truth(l < r && !SameValue(l, r));
+    case '>': return Truth(l > r && !SameValue(l, r));
+    case '&': return Truth(l != 0 && r != 0);
+    case '|': return Truth(l != 0 || r != 0);
+    default: return r;
   }
 }
 

@@ -12,15 +12,15 @@ int OperatorLevel(char c);
 
 // L and R count as the same value when they differ by at most the larger of 1e-16 and 1e-16
 // times the smaller magnitude (equal infinities are the same value).
-bool SameValue(long double L, long double R);
+bool SameValue(long double l, long double r);
 
 // L ^ R: 1 for R = 0, 0 for L = 0 and R > 0, repeated squaring for integral R up to 2^31 - 1 in
 // magnitude (negative L allowed), otherwise exp(R ln L).
-long double Power(long double L, long double R);
+long double Power(long double l, long double r);
 
 // L % R: frac(L / R) times R, the sign following L / R.
-long double Modulus(long double L, long double R);
+long double Modulus(long double l, long double r);
 
-long double ApplyOperator(char op, long double L, long double R);
+long double ApplyOperator(char op, long double l, long double r);
 
 }  // namespace pixtrel::expr_operators

@@ -130,22 +130,22 @@ std::string TOptimizationFunction::GetDescription() const {
   }
 }
 
-long double TOptimizationFunction::Evaluate(std::string_view Text, size_t& Pos, TSymbolTable& Table) {
-  const size_t argumentStart = Pos;
-  const std::string_view argument = ReadExpressionArgument(Text, Pos);
-  ++Pos;  // the comma
-  SkipBlanks(Text, Pos);
-  if (Pos >= Text.size() || !IsNameStart(Text[Pos])) Raise("Name expected", Pos);
-  const std::string variableName(ReadName(Text, Pos));
+long double TOptimizationFunction::Evaluate(std::string_view text, size_t& pos, TSymbolTable& table) {
+  const size_t argumentStart = pos;
+  const std::string_view argument = ReadExpressionArgument(text, pos);
+  ++pos;  // the comma
+  SkipBlanks(text, pos);
+  if (pos >= text.size() || !IsNameStart(text[pos])) Raise("Name expected", pos);
+  const std::string variableName(ReadName(text, pos));
 
-  const auto* guess = dynamic_cast<const TSymbolValue*>(Table.FindSymbol("num.Guess"));
-  if (guess == nullptr) Raise("Guess undefined", Pos);
+  const auto* guess = dynamic_cast<const TSymbolValue*>(table.FindSymbol("num.Guess"));
+  if (guess == nullptr) Raise("Guess undefined", pos);
   const long double start = guess->Value;
 
-  TTemporaryBinding variable(Table, variableName, start);
+  TTemporaryBinding variable(table, variableName, start);
   std::string expression =
-      Mode == ModeSolve ? EquationAsDifference(argument, Pos) : std::string(argument);
-  Objective f(std::move(expression), variable.Value(), Table, Mode >= ModeRoot);
+      Mode == ModeSolve ? EquationAsDifference(argument, pos) : std::string(argument);
+  Objective f(std::move(expression), variable.Value(), table, Mode >= ModeRoot);
 
   long double first;
   try {
@@ -158,7 +158,7 @@ long double TOptimizationFunction::Evaluate(std::string_view Text, size_t& Pos, 
   const SearchResult found = StepSearch(f, start, first);
   if (Mode == ModeMin) return CleanResult(found.best);
   if (Mode >= ModeRoot && !(found.best <= kRootTolerance))
-    Raise("No solution found, try changing starting guess", Pos);
+    Raise("No solution found, try changing starting guess", pos);
   return CleanResult(found.x);
 }
 

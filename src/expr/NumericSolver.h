@@ -13,7 +13,7 @@ public:
   explicit TOptimizationFunction(uint8_t mode) : Mode(mode) {}
   const char* ClassName() const override { return "TOptimizationFunction"; }
   std::shared_ptr<TSymbolicFunction> Create() const override;
-  long double Evaluate(std::string_view Text, size_t& Pos, TSymbolTable& Table) override;
+  long double Evaluate(std::string_view text, size_t& pos, TSymbolTable& table) override;
   std::string GetParameters() const override;
   std::string GetDescription() const override;
 

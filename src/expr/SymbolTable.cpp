@@ -30,29 +30,29 @@ TSymbolTable::TSymbolTable() : TOpenStringListOf<TSymbolPtr>(true, TDuplicates::
   AddStandardSymbols();
 }
 
-TSymbol* TSymbolTable::SetSymbol(std::string_view Name, TSymbolPtr Symbol) {
-  TSymbol* raw = Symbol.get();
+TSymbol* TSymbolTable::SetSymbol(std::string_view name, TSymbolPtr symbol) {
+  TSymbol* raw = symbol.get();
   int32_t index;
-  if (Find(Name, index))
-    PutObject(index, std::move(Symbol));
+  if (Find(name, index))
+    PutObject(index, std::move(symbol));
   else
-    Add(std::string(Name), std::move(Symbol));
+    Add(std::string(name), std::move(symbol));
   return raw;
 }
 
-TSymbol* TSymbolTable::FindSymbol(std::string_view Name) const {
+TSymbol* TSymbolTable::FindSymbol(std::string_view name) const {
   int32_t index;
-  return Find(Name, index) ? Objects(index).get() : nullptr;
+  return Find(name, index) ? Objects(index).get() : nullptr;
 }
 
-TSymbolPtr TSymbolTable::FindSharedSymbol(std::string_view Name) const {
+TSymbolPtr TSymbolTable::FindSharedSymbol(std::string_view name) const {
   int32_t index;
-  return Find(Name, index) ? Objects(index) : nullptr;
+  return Find(name, index) ? Objects(index) : nullptr;
 }
 
-void TSymbolTable::RemoveSymbol(std::string_view Name) {
+void TSymbolTable::RemoveSymbol(std::string_view name) {
   int32_t index;
-  if (!Find(Name, index)) throw Exception("Symbol not found");
+  if (!Find(name, index)) throw Exception("Symbol not found");
   Delete(index);
 }
 
@@ -80,12 +80,12 @@ TSymbolTable& GlobalSymbolTable() {
   return table;
 }
 
-void RegisterSymbolicFunction(std::string Name, TSymbolicFunctionClass Class) {
+void RegisterSymbolicFunction(std::string name, TSymbolicFunctionClass Class) {
   {
     std::lock_guard<std::mutex> guard(RegistryLock);
-    Registry().push_back({Name, Class});
+    Registry().push_back({name, Class});
   }
-  if (GlobalTableIfCreated != nullptr) GlobalTableIfCreated->SetSymbol(Name, Class());
+  if (GlobalTableIfCreated != nullptr) GlobalTableIfCreated->SetSymbol(name, Class());
 }
 
 // ---- TTemporaryBinding -----------------------------------------------------------------------

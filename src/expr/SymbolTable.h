@@ -19,11 +19,11 @@ public:
   TSymbolTable();
 
   // Adds the symbol under the name, replacing (and releasing) any symbol of that name.
-  TSymbol* SetSymbol(std::string_view Name, TSymbolPtr Symbol);
-  TSymbol* FindSymbol(std::string_view Name) const;
-  TSymbolPtr FindSharedSymbol(std::string_view Name) const;
+  TSymbol* SetSymbol(std::string_view name, TSymbolPtr symbol);
+  TSymbol* FindSymbol(std::string_view name) const;
+  TSymbolPtr FindSharedSymbol(std::string_view name) const;
   // Deletes the symbol; raises Exception "Symbol not found" when the name is absent.
-  void RemoveSymbol(std::string_view Name);
+  void RemoveSymbol(std::string_view name);
   // Clears the table and adds the built-ins again.
   void ResetSymbols();
   // Constants, standard functions, solver functions and every registered symbolic function.
@@ -41,7 +41,7 @@ using TSymbolicFunctionClass = std::function<std::shared_ptr<TSymbolicFunction>(
 
 // Appends to the registry; adds an instance to the global table at once if it exists already.
 // Every table made later gets its own instance when its built-ins are added.
-void RegisterSymbolicFunction(std::string Name, TSymbolicFunctionClass Class);
+void RegisterSymbolicFunction(std::string name, TSymbolicFunctionClass Class);
 
 // Binds a name to a temporary value for the life of the object (function parameters, solver
 // variables, image coordinates). A symbol of that name is taken out of the table meanwhile and

@@ -11,17 +11,17 @@ namespace {
 
 }  // namespace
 
-long double TSymbolExpression::Evaluate(TSymbolTable& Table) {
+long double TSymbolExpression::Evaluate(TSymbolTable& table) {
   if (InUse) RaiseRecursiveReference();
   InUseGuard guard(InUse);
-  return EvaluateExpression(Text, &Table);
+  return EvaluateExpression(Text, &table);
 }
 
-long double TExpressionFunction::Evaluate(TSymbolTable& Table, long double X) {
+long double TExpressionFunction::Evaluate(TSymbolTable& table, long double x) {
   if (InUse) RaiseRecursiveReference();
-  TTemporaryBinding parameter(Table, ParamName, X);
+  TTemporaryBinding parameter(table, ParamName, x);
   InUseGuard guard(InUse);
-  return EvaluateExpression(Body, &Table);
+  return EvaluateExpression(Body, &table);
 }
 
 }  // namespace pixtrel

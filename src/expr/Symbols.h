@@ -47,7 +47,7 @@ public:
   explicit TSymbolExpression(std::string text) : TSymbol(KindExpression), Text(std::move(text)) {}
   const char* ClassName() const override { return "TSymbolExpression"; }
   // Evaluates Text in the table; "Recursive reference" when it is already being evaluated.
-  long double Evaluate(TSymbolTable& Table);
+  long double Evaluate(TSymbolTable& table);
 
   std::string Text;
   bool InUse = false;
@@ -56,7 +56,7 @@ public:
 class TSymbolFunction : public TSymbol {
 public:
   const char* ClassName() const override { return "TSymbolFunction"; }
-  virtual long double Evaluate(TSymbolTable& Table, long double X) = 0;
+  virtual long double Evaluate(TSymbolTable& table, long double x) = 0;
 
 protected:
   TSymbolFunction() : TSymbol(KindFunction) {}
@@ -68,7 +68,7 @@ public:
   TStandardFunction(TCallback callback, std::string description)
       : Callback(callback), Description(std::move(description)) {}
   const char* ClassName() const override { return "TStandardFunction"; }
-  long double Evaluate(TSymbolTable&, long double X) override { return Callback(X); }
+  long double Evaluate(TSymbolTable&, long double x) override { return Callback(x); }
 
   TCallback Callback;
   std::string Description;  // may be empty
@@ -81,7 +81,7 @@ public:
   TExpressionFunction(std::string body, std::string paramName)
       : Body(std::move(body)), ParamName(std::move(paramName)) {}
   const char* ClassName() const override { return "TExpressionFunction"; }
-  long double Evaluate(TSymbolTable& Table, long double X) override;
+  long double Evaluate(TSymbolTable& table, long double x) override;
 
   std::string Body;
   std::string ParamName;
@@ -96,7 +96,7 @@ public:
   virtual std::shared_ptr<TSymbolicFunction> Create() const = 0;
   // Called with Pos on the first non-blank character after "("; reads the arguments from Text
   // and leaves Pos on the first character not used.
-  virtual long double Evaluate(std::string_view Text, size_t& Pos, TSymbolTable& Table) = 0;
+  virtual long double Evaluate(std::string_view text, size_t& pos, TSymbolTable& table) = 0;
   // The text shown between the parentheses in the symbol list, such as "expression,x".
   virtual std::string GetParameters() const = 0;
   virtual std::string GetDescription() const = 0;

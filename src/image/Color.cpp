@@ -22,18 +22,18 @@ TColor MixColors(TColor colorA, TColor colorB, int32_t weight, int32_t total) {
 
 uint8_t NearestPaletteIndex(TColor color, const TPaletteEntry* palette) {
   const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
-  int best_index = 0;
-  int best_distance = 0x7FFFFFFF;
-  for (int i = 0; i < PaletteEntryCount; ++i) {
+  int bestIndex = 0;
+  int bestDistance = 0x7FFFFFFF;
+  for (int i = 0; i < kPaletteEntryCount; ++i) {
     const int dr = palette[i].Red - red, dg = palette[i].Green - green, db = palette[i].Blue - blue;
     const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) {
-      best_distance = distance;
-      best_index = i;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      bestIndex = i;
       if (distance == 0) break;
     }
   }
-  return static_cast<uint8_t>(best_index);
+  return static_cast<uint8_t>(bestIndex);
 }
 
 void GrayRamp(TPaletteEntry* buffer, int32_t count) {

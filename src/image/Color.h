@@ -18,13 +18,13 @@ struct TPaletteEntry {
 };
 static_assert(sizeof(TPaletteEntry) == 3, "palette entries are packed triples");
 
-constexpr int32_t PaletteEntryCount = 256;
+constexpr int32_t kPaletteEntryCount = 256;
 
-using TPalette = std::array<TPaletteEntry, PaletteEntryCount>;
+using TPalette = std::array<TPaletteEntry, kPaletteEntryCount>;
 
 constexpr TPalette MakeGrayPalette() noexcept {
   TPalette ramp{};
-  for (int i = 0; i < PaletteEntryCount; ++i) {
+  for (int i = 0; i < kPaletteEntryCount; ++i) {
     const auto level = static_cast<uint8_t>(i);
     ramp[i] = {level, level, level};
   }
@@ -32,7 +32,7 @@ constexpr TPalette MakeGrayPalette() noexcept {
 }
 
 // The process-wide grey ramp: entry i = (i, i, i). Built at compile time, read-only.
-inline constexpr TPalette GrayPalette = MakeGrayPalette();
+inline constexpr TPalette kGrayPalette = MakeGrayPalette();
 
 constexpr uint8_t RedOf(TColor color) noexcept { return static_cast<uint8_t>(color); }
 constexpr uint8_t GreenOf(TColor color) noexcept { return static_cast<uint8_t>(color >> 8); }

@@ -65,7 +65,7 @@ uint8_t* TFileMappedBitmap::EnsureRows(int32_t first, int32_t count) {
 }
 
 void TFileMappedBitmap::MapWhole() {
-  if (TotalSize() > MaxBitmapBytes) RaiseOutOfMemory();
+  if (TotalSize() > kMaxBitmapBytes) RaiseOutOfMemory();
   pixels_ = BorrowedBlock(mapped_->MapView(TotalSize() + 1, 0));
   wholeView_ = true;
 }
@@ -86,11 +86,11 @@ void TFileMappedBitmap::SetImageGeometry(int32_t width, int32_t height, TPixelFo
   const int64_t total = line * height;
   width_ = width;
   height_ = height;
-  pixel_format_ = format;
-  pixel_size_ = PixelSizeOf(format);
-  bytes_per_line_ = static_cast<int32_t>(line);
+  pixelFormat_ = format;
+  pixelSize_ = PixelSizeOf(format);
+  bytesPerLine_ = static_cast<int32_t>(line);
   size_ = total <= INT32_MAX ? static_cast<int32_t>(total) : -1;
-  has_image_ = true;
+  hasImage_ = true;
   if (format == TPixelFormat::Indexed8) EnsurePalette();
 }
 
@@ -130,7 +130,7 @@ void TFileMappedBitmap::SetStorage(bool keepContent, TPixelStorage storage, bool
 }
 
 void TFileMappedBitmap::MoveToMemory() {
-  if (TotalSize() > MaxBitmapBytes) RaiseOutOfMemory();
+  if (TotalSize() > kMaxBitmapBytes) RaiseOutOfMemory();
   if (IsFileBacked()) {
     TAlignedBlock block = AllocateBlock(static_cast<size_t>(TotalSize()) + 1);
     const size_t line = static_cast<size_t>(BytesPerLine());
@@ -151,7 +151,7 @@ void TFileMappedBitmap::MoveToFile(bool keepContent, TPixelStorage storage, bool
   if (!HasImage()) return;
   const int64_t fileSize = TotalSize() + 1;
   if (storage == TPixelStorage::PagingFile) {
-    if (TotalSize() > MaxBitmapBytes) RaiseOutOfMemory();
+    if (TotalSize() > kMaxBitmapBytes) RaiseOutOfMemory();
     mapped_ = TMemoryMappedFile::CreateInPagingFile(fileSize, wholeView);
   } else {
     mapped_ = TMemoryMappedFile::CreateInTemporaryFile(fileSize, wholeView);
@@ -184,7 +184,7 @@ void TFileMappedBitmap::Assign(const TAssignObject& source) {
       std::memcpy(Row(y), row.data(), line);
     }
     if (PixelFormat() == TPixelFormat::Indexed8)
-      std::copy_n(bitmap->Palette() ? bitmap->Palette() : GrayPalette.data(), PaletteEntryCount, Palette());
+      std::copy_n(bitmap->Palette() ? bitmap->Palette() : kGrayPalette.data(), kPaletteEntryCount, Palette());
     return;
   }
   TLinearBitmap::Assign(source);

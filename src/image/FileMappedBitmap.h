@@ -8,7 +8,7 @@
 // pointer they return is valid until the next call of any of them (the view may move).
 // Pixels() is null. Base operations that walk the flat buffer (FillColor, ResizeCanvas,
 // IsGrayScale, AssignPlanes, pixel get/set, ConvertTo) first map the bitmap whole, or raise
-// ELinearBitmap "Out of memory" when it is larger than MaxBitmapBytes. Size() is -1 when the
+// ELinearBitmap "Out of memory" when it is larger than kMaxBitmapBytes. Size() is -1 when the
 // image has more than 2^31 - 1 bytes; TotalSize() always holds the 64-bit size.
 //
 // Rows are always packed; only Indexed8, Gray16, Bgr24 and Bgrx32 are allowed.

@@ -56,13 +56,13 @@ TLinearBitmap::~TLinearBitmap() { ResetToEmpty(); }
 void TLinearBitmap::ResetToEmpty() noexcept {
   pixels_.reset();
   palette_.reset();
-  width_ = height_ = bytes_per_line_ = pixel_size_ = size_ = 0;
-  pixel_format_ = TPixelFormat::NoFormat;
-  has_image_ = false;
+  width_ = height_ = bytesPerLine_ = pixelSize_ = size_ = 0;
+  pixelFormat_ = TPixelFormat::NoFormat;
+  hasImage_ = false;
 }
 
 void TLinearBitmap::EnsurePalette() {
-  if (!palette_) palette_ = std::make_unique<TPalette>(GrayPalette);
+  if (!palette_) palette_ = std::make_unique<TPalette>(kGrayPalette);
 }
 
 void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height,
@@ -70,11 +70,11 @@ void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t hei
   pixels_ = std::move(buffer);
   width_ = width;
   height_ = height;
-  pixel_format_ = format;
-  pixel_size_ = PixelSizeOf(format);
-  bytes_per_line_ = bytesPerLine;
+  pixelFormat_ = format;
+  pixelSize_ = PixelSizeOf(format);
+  bytesPerLine_ = bytesPerLine;
   size_ = height * bytesPerLine;
-  has_image_ = true;
+  hasImage_ = true;
   if (format != TPixelFormat::Indexed8) palette_.reset();
 }
 
@@ -84,11 +84,11 @@ void TLinearBitmap::TakeOver(TLinearBitmap& source) noexcept {
   palette_ = std::move(source.palette_);
   width_ = source.width_;
   height_ = source.height_;
-  pixel_format_ = source.pixel_format_;
-  bytes_per_line_ = source.bytes_per_line_;
-  pixel_size_ = source.pixel_size_;
+  pixelFormat_ = source.pixelFormat_;
+  bytesPerLine_ = source.bytesPerLine_;
+  pixelSize_ = source.pixelSize_;
   size_ = source.size_;
-  has_image_ = source.has_image_;
+  hasImage_ = source.hasImage_;
   source.ResetToEmpty();
 }
 
@@ -100,11 +100,11 @@ void TLinearBitmap::CopyImageFrom(const TLinearBitmap& source) {
   }
   Allocate(source.Width(), source.Height(), source.PixelFormat(), 0);
   // Only the pixels of a row are copied: the source's stride may be wider than ours.
-  const size_t row_bytes = static_cast<size_t>(width_) * pixel_size_;
-  for (int32_t y = 0; y < height_; ++y) std::memcpy(Row(y), source.Row(y), row_bytes);
-  if (pixel_format_ == TPixelFormat::Indexed8) {
+  const size_t rowBytes = static_cast<size_t>(width_) * pixelSize_;
+  for (int32_t y = 0; y < height_; ++y) std::memcpy(Row(y), source.Row(y), rowBytes);
+  if (pixelFormat_ == TPixelFormat::Indexed8) {
     EnsurePalette();
-    *palette_ = source.Palette() ? *source.palette_ : GrayPalette;
+    *palette_ = source.Palette() ? *source.palette_ : kGrayPalette;
   }
 }
 
@@ -122,21 +122,21 @@ uint8_t* TLinearBitmap::Row(int32_t y) { return RowAddress(y); }
 
 void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
                              int32_t bytesPerLine) {
-  if (has_image_ && width == width_ && height == height_ && format == pixel_format_) return;
+  if (hasImage_ && width == width_ && height == height_ && format == pixelFormat_) return;
   if (!IsImageFormat(format)) RaiseUnsupportedPixelFormat();
   if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
 
   // From here on a failure leaves the bitmap empty.
   pixels_.reset();
-  has_image_ = false;
-  const int32_t pixel_size = PixelSizeOf(format);
-  const int64_t packed_line = static_cast<int64_t>(width) * pixel_size;
+  hasImage_ = false;
+  const int32_t pixelSize = PixelSizeOf(format);
+  const int64_t packedLine = static_cast<int64_t>(width) * pixelSize;
   try {
-    if (packed_line * height > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
-    if (bytesPerLine != 0 && bytesPerLine < packed_line) throw ELinearBitmap("Invalid bitmap size");
-    const int64_t line = bytesPerLine != 0 ? bytesPerLine : packed_line;
+    if (packedLine * height > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+    if (bytesPerLine != 0 && bytesPerLine < packedLine) throw ELinearBitmap("Invalid bitmap size");
+    const int64_t line = bytesPerLine != 0 ? bytesPerLine : packedLine;
     // The limit holds for the stride actually used, padding included.
-    if (line * height > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
+    if (line * height > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
     TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(line * height) + 1);
     if (format == TPixelFormat::Indexed8) EnsurePalette();
     AdoptBuffer(std::move(buffer), width, height, format, static_cast<int32_t>(line));
@@ -149,7 +149,7 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
 void TLinearBitmap::Release() { ResetToEmpty(); }
 
 void TLinearBitmap::Fill(uint8_t value) {
-  if (has_image_) std::memset(pixels_.get(), value, static_cast<size_t>(size_));
+  if (hasImage_) std::memset(pixels_.get(), value, static_cast<size_t>(size_));
 }
 
 void TLinearBitmap::MoveFrom(TLinearBitmap& source) {
@@ -165,16 +165,16 @@ void TLinearBitmap::MoveFrom(TLinearBitmap& source) {
 }
 
 void TLinearBitmap::PackRows() {
-  if (!has_image_ || IsPacked()) return;
-  const size_t row_bytes = static_cast<size_t>(width_) * pixel_size_;
-  TAlignedBlock buffer = AllocateBlock(row_bytes * height_ + 1);
-  for (int32_t y = 0; y < height_; ++y) std::memcpy(buffer.get() + y * row_bytes, Row(y), row_bytes);
-  AdoptBuffer(std::move(buffer), width_, height_, pixel_format_, static_cast<int32_t>(row_bytes));
+  if (!hasImage_ || IsPacked()) return;
+  const size_t rowBytes = static_cast<size_t>(width_) * pixelSize_;
+  TAlignedBlock buffer = AllocateBlock(rowBytes * height_ + 1);
+  for (int32_t y = 0; y < height_; ++y) std::memcpy(buffer.get() + y * rowBytes, Row(y), rowBytes);
+  AdoptBuffer(std::move(buffer), width_, height_, pixelFormat_, static_cast<int32_t>(rowBytes));
 }
 
 void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
                                int32_t maxWidth, int32_t maxHeight) {
-  if (source.PixelFormat() != pixel_format_) RaiseUnsupportedPixelFormat();
+  if (source.PixelFormat() != pixelFormat_) RaiseUnsupportedPixelFormat();
   if (&source == this) {
     // Rows would be overwritten before they are read: place from a copy.
     const TLinearBitmap copy(*this);
@@ -187,12 +187,12 @@ void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y
   const int64_t bottom =
       std::min<int64_t>(int64_t{y} + std::min(source.Height(), maxHeight), height_);
   if (left >= right || top >= bottom) return;
-  const int64_t source_x = std::max<int64_t>(0, -int64_t{x});
-  const int64_t source_y = std::max<int64_t>(0, -int64_t{y});
-  const size_t row_bytes = static_cast<size_t>(right - left) * pixel_size_;
+  const int64_t sourceX = std::max<int64_t>(0, -int64_t{x});
+  const int64_t sourceY = std::max<int64_t>(0, -int64_t{y});
+  const size_t rowBytes = static_cast<size_t>(right - left) * pixelSize_;
   for (int64_t row = top; row < bottom; ++row) {
-    const uint8_t* from = source.Row(static_cast<int32_t>(source_y + row - top)) + source_x * pixel_size_;
-    std::memcpy(Row(static_cast<int32_t>(row)) + left * pixel_size_, from, row_bytes);
+    const uint8_t* from = source.Row(static_cast<int32_t>(sourceY + row - top)) + sourceX * pixelSize_;
+    std::memcpy(Row(static_cast<int32_t>(row)) + left * pixelSize_, from, rowBytes);
   }
 }
 
@@ -246,24 +246,24 @@ void ConvertRows(const TLinearBitmap& source, uint8_t* dest, int32_t destPixelSi
 }  // namespace
 
 void TLinearBitmap::ConvertTo(TPixelFormat format) {
-  if (!has_image_ || format == pixel_format_) return;
+  if (!hasImage_ || format == pixelFormat_) return;
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 &&
       format != TPixelFormat::Bgrx32) {
     RaiseUnsupportedPixelFormat();
   }
-  const int32_t new_pixel_size = PixelSizeOf(format);
-  const int64_t new_line = static_cast<int64_t>(width_) * new_pixel_size;
-  if (new_line * height_ > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
-  TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(new_line * height_) + 1);
+  const int32_t newPixelSize = PixelSizeOf(format);
+  const int64_t newLine = static_cast<int64_t>(width_) * newPixelSize;
+  if (newLine * height_ > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(newLine * height_) + 1);
   uint8_t* dest = buffer.get();
   const TPaletteEntry* palette = Palette();
-  const TPixelFormat from = pixel_format_;
+  const TPixelFormat from = pixelFormat_;
   using F = TPixelFormat;
 
-  std::unique_ptr<TPalette> new_palette;
+  std::unique_ptr<TPalette> newPalette;
   if (format == F::Indexed8) {
     // Gray16 keeps its grey levels under the grey ramp; colour images get the 3-3-2 cube.
-    new_palette = std::make_unique<TPalette>(from == F::Gray16 ? GrayPalette : CubePalette332());
+    newPalette = std::make_unique<TPalette>(from == F::Gray16 ? kGrayPalette : CubePalette332());
     if (from == F::Gray16) ConvertRows(*this, dest, 1, ConvertGray16ToIndexed8);
     if (from == F::Bgr24) ConvertRows(*this, dest, 1, ConvertBgr24ToIndexed332);
     if (from == F::Bgrx32) ConvertRows(*this, dest, 1, ConvertBgrx32ToIndexed332);
@@ -285,20 +285,20 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
     if (from == F::Gray16) ConvertRows(*this, dest, 4, ConvertGray16ToBgrx32);
     if (from == F::Bgr24) ConvertRows(*this, dest, 4, ConvertBgr24ToBgrx32);
   }
-  AdoptBuffer(std::move(buffer), width_, height_, format, static_cast<int32_t>(new_line));
-  if (new_palette) palette_ = std::move(new_palette);
+  AdoptBuffer(std::move(buffer), width_, height_, format, static_cast<int32_t>(newLine));
+  if (newPalette) palette_ = std::move(newPalette);
 }
 
 // --- Whole-image operations ------------------------------------------------------------------
 
 void TLinearBitmap::FillColor(TColor color) {
-  if (!has_image_) return;
+  if (!hasImage_) return;
   PrepareFlatAccess();
   if ((color & 0xFFFFFF) == 0) {
     Fill(0);
     return;
   }
-  if (pixel_format_ != TPixelFormat::Bgr24) {
+  if (pixelFormat_ != TPixelFormat::Bgr24) {
     Fill(GrayLevel(color));
     return;
   }
@@ -309,8 +309,8 @@ void TLinearBitmap::FillColor(TColor color) {
     first[3 * x + 1] = GreenOf(color);
     first[3 * x + 2] = RedOf(color);
   }
-  const size_t row_bytes = static_cast<size_t>(width_) * 3;
-  for (int32_t y = 1; y < height_; ++y) std::memcpy(Row(y), first, row_bytes);
+  const size_t rowBytes = static_cast<size_t>(width_) * 3;
+  for (int32_t y = 1; y < height_; ++y) std::memcpy(Row(y), first, rowBytes);
 }
 
 void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset,
@@ -320,14 +320,14 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
     return;
   }
   PrepareFlatAccess();
-  if (!has_image_) {
+  if (!hasImage_) {
     Allocate(newWidth, newHeight, TPixelFormat::Indexed8, 0);
-    *palette_ = GrayPalette;
+    *palette_ = kGrayPalette;
     FillColor(background);
     return;
   }
   if (newWidth == width_ && newHeight == height_ && xOffset == 0 && yOffset == 0) return;
-  TLinearBitmap canvas(newWidth, newHeight, pixel_format_);
+  TLinearBitmap canvas(newWidth, newHeight, pixelFormat_);
   if (palette_) *canvas.palette_ = *palette_;
   canvas.FillColor(background);
   canvas.PlaceImage(*this, xOffset, yOffset);
@@ -335,11 +335,11 @@ void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xO
 }
 
 bool TLinearBitmap::IsGrayScale() const {
-  if (!has_image_) return false;
+  if (!hasImage_) return false;
   PrepareFlatAccess();
-  switch (pixel_format_) {
+  switch (pixelFormat_) {
     case TPixelFormat::Indexed8:
-      return *palette_ == GrayPalette;
+      return *palette_ == kGrayPalette;
     case TPixelFormat::Gray16:
       return true;
     case TPixelFormat::Bgr24:
@@ -356,19 +356,19 @@ bool TLinearBitmap::IsGrayScale() const {
 }
 
 void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
-  if (!has_image_) return;
+  if (!hasImage_) return;
   PrepareFlatAccess();
-  if (pixel_format_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
+  if (pixelFormat_ != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   planeCount = std::clamp(planeCount, 0, 3);
-  TAlignedBlock own_copy;
+  TAlignedBlock ownCopy;
   if (planes == nullptr || planes == pixels_.get()) {
-    own_copy = AllocateBlock(static_cast<size_t>(size_));
-    std::memcpy(own_copy.get(), pixels_.get(), static_cast<size_t>(size_));
-    planes = own_copy.get();
+    ownCopy = AllocateBlock(static_cast<size_t>(size_));
+    std::memcpy(ownCopy.get(), pixels_.get(), static_cast<size_t>(size_));
+    planes = ownCopy.get();
   }
-  const size_t plane_size = static_cast<size_t>(width_) * height_;
+  const size_t planeSize = static_cast<size_t>(width_) * height_;
   for (int32_t plane = 0; plane < planeCount; ++plane) {
-    const uint8_t* from = planes + plane * plane_size;
+    const uint8_t* from = planes + plane * planeSize;
     for (int32_t y = 0; y < height_; ++y) {
       uint8_t* to = RowAddress(y) + plane;
       for (int32_t x = 0; x < width_; ++x) to[3 * x] = *from++;
@@ -379,10 +379,10 @@ void TLinearBitmap::AssignPlanes(const uint8_t* planes, int32_t planeCount) {
 // --- Pixel access ----------------------------------------------------------------------------
 
 TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
-  if (!has_image_) return 0;
+  if (!hasImage_) return 0;
   PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
-  switch (pixel_format_) {
+  switch (pixelFormat_) {
     case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
     case TPixelFormat::Bgr24:
     case TPixelFormat::Bgrx32: return MakeColor(p[2], p[1], p[0]);
@@ -394,7 +394,7 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
-  switch (pixel_format_) {
+  switch (pixelFormat_) {
     case TPixelFormat::Indexed8: *p = NearestPaletteIndex(color, Palette()); break;
     case TPixelFormat::Bgr24:
     case TPixelFormat::Bgrx32:
@@ -407,10 +407,10 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
 }
 
 int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
-  if (!has_image_) return 0;
+  if (!hasImage_) return 0;
   PrepareFlatAccess();
   const uint8_t* p = PixelAddress(ClampCoordinate(x, width_), ClampCoordinate(y, height_));
-  switch (pixel_format_) {
+  switch (pixelFormat_) {
     case TPixelFormat::Indexed8: return *p;
     case TPixelFormat::Gray16: return p[0] | (p[1] << 8);
     case TPixelFormat::Bgr24: return GrayLevel(p[2], p[1], p[0]);
@@ -422,7 +422,7 @@ void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   PrepareFlatAccess();
   uint8_t* p = PixelAddress(x, y);
-  switch (pixel_format_) {
+  switch (pixelFormat_) {
     case TPixelFormat::Indexed8: *p = static_cast<uint8_t>(value); break;
     case TPixelFormat::Gray16:
       p[0] = static_cast<uint8_t>(value);

@@ -29,7 +29,7 @@ class TSeekableStream;  // streams/Streams.h
 class TBitmapLoader;    // image/BitmapLoader.h
 
 // Largest pixel buffer the image model accepts, in bytes.
-constexpr int64_t MaxBitmapBytes = 0x7FFFFFFE;
+constexpr int64_t kMaxBitmapBytes = 0x7FFFFFFE;
 
 class TLinearBitmap : public TAssignObject {
 public:
@@ -52,18 +52,18 @@ public:
   // --- State -----------------------------------------------------------------------------
   int32_t Width() const noexcept { return width_; }
   int32_t Height() const noexcept { return height_; }
-  TPixelFormat PixelFormat() const noexcept { return pixel_format_; }
-  int32_t BytesPerLine() const noexcept { return bytes_per_line_; }
-  int32_t PixelSize() const noexcept { return pixel_size_; }
+  TPixelFormat PixelFormat() const noexcept { return pixelFormat_; }
+  int32_t BytesPerLine() const noexcept { return bytesPerLine_; }
+  int32_t PixelSize() const noexcept { return pixelSize_; }
   int32_t Size() const noexcept { return size_; }  // Height * BytesPerLine
-  bool HasImage() const noexcept { return has_image_; }
+  bool HasImage() const noexcept { return hasImage_; }
   uint8_t* Pixels() noexcept { return pixels_.get(); }
   const uint8_t* Pixels() const noexcept { return pixels_.get(); }
   // The 256-entry palette; present only for Indexed8 (nullptr otherwise).
   TPaletteEntry* Palette() noexcept { return palette_ ? palette_->data() : nullptr; }
   const TPaletteEntry* Palette() const noexcept { return palette_ ? palette_->data() : nullptr; }
   // True when rows carry no padding.
-  bool IsPacked() const noexcept { return bytes_per_line_ == width_ * pixel_size_; }
+  bool IsPacked() const noexcept { return bytesPerLine_ == width_ * pixelSize_; }
 
   // --- Virtual operations, in the order descendants override them --------------------------
   // Copies a TLinearBitmap (any descendant); other sources go to TAssignObject.
@@ -79,7 +79,7 @@ public:
   // that width, height and format nothing happens (pixels and palette are kept). BytesPerLine
   // 0 means packed rows; a larger stride may be asked for. Errors (ELinearBitmap):
   // "Unsupported pixel format", "Invalid bitmap size", "Out of memory" (Height x stride above
-  // MaxBitmapBytes). An Indexed8 bitmap keeps an existing palette; a new one is the grey ramp.
+  // kMaxBitmapBytes). An Indexed8 bitmap keeps an existing palette; a new one is the grey ramp.
   virtual void Allocate(int32_t width, int32_t height, TPixelFormat format,
                         int32_t bytesPerLine = 0);
   // Frees buffer and palette: the empty state.
@@ -116,16 +116,16 @@ public:
   // --- Pixel access -----------------------------------------------------------------------
   // Non-virtual twin of Row(); no check.
   uint8_t* RowAddress(int32_t y) noexcept {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytesPerLine_;
   }
   const uint8_t* RowAddress(int32_t y) const noexcept {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytes_per_line_;
+    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytesPerLine_;
   }
   uint8_t* PixelAddress(int32_t x, int32_t y) noexcept {
-    return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixel_size_;
+    return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixelSize_;
   }
   const uint8_t* PixelAddress(int32_t x, int32_t y) const noexcept {
-    return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixel_size_;
+    return RowAddress(y) + static_cast<ptrdiff_t>(x) * pixelSize_;
   }
   // Coordinates are clamped into the image. An empty bitmap gives 0 (its memory is never
   // read). Gray16 raises "Unsupported pixel format".
@@ -166,11 +166,11 @@ protected:
 
   int32_t width_ = 0;
   int32_t height_ = 0;
-  TPixelFormat pixel_format_ = TPixelFormat::NoFormat;
-  int32_t bytes_per_line_ = 0;
-  int32_t pixel_size_ = 0;
+  TPixelFormat pixelFormat_ = TPixelFormat::NoFormat;
+  int32_t bytesPerLine_ = 0;
+  int32_t pixelSize_ = 0;
   int32_t size_ = 0;
-  bool has_image_ = false;
+  bool hasImage_ = false;
   TAlignedBlock pixels_;
   std::unique_ptr<TPalette> palette_;
 

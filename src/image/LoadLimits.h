@@ -18,7 +18,7 @@ struct TLoadLimits {
   int64_t MaxPixelsPerInputByte;
 };
 
-// By default the pixel limit is the image model's own (an 8-bit image of MaxBitmapBytes).
+// By default the pixel limit is the image model's own (an 8-bit image of kMaxBitmapBytes).
 inline constexpr TLoadLimits kDefaultLoadLimits{int64_t{0x7FFFFFFE}, int64_t{1} << 14};
 
 const TLoadLimits& CurrentLoadLimits();

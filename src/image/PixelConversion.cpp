@@ -25,9 +25,9 @@ inline void Store32(uint8_t* p, uint32_t v) noexcept { std::memcpy(p, &v, 4); }
 inline void Store64(uint8_t* p, uint64_t v) noexcept { std::memcpy(p, &v, 8); }
 
 // Palette entries as little-endian B, G, R, 0 words, for one store per pixel.
-std::array<uint32_t, PaletteEntryCount> PaletteWords(const TPaletteEntry* palette) noexcept {
-  std::array<uint32_t, PaletteEntryCount> words;
-  for (int i = 0; i < PaletteEntryCount; ++i) {
+std::array<uint32_t, kPaletteEntryCount> PaletteWords(const TPaletteEntry* palette) noexcept {
+  std::array<uint32_t, kPaletteEntryCount> words;
+  for (int i = 0; i < kPaletteEntryCount; ++i) {
     words[i] = palette[i].Blue | (uint32_t{palette[i].Green} << 8) |
                (uint32_t{palette[i].Red} << 16);
   }
@@ -55,7 +55,7 @@ inline void StoreBgr24Words(uint8_t* dest, size_t count, WordOf wordOf) noexcept
 
 TPalette CubePalette332() {
   TPalette palette;
-  for (int i = 0; i < PaletteEntryCount; ++i) {
+  for (int i = 0; i < kPaletteEntryCount; ++i) {
     palette[i].Red = static_cast<uint8_t>(RoundToInt(((i >> 5) & 7) * 255.0 / 7.0));
     palette[i].Green = static_cast<uint8_t>(RoundToInt(((i >> 2) & 7) * 255.0 / 7.0));
     palette[i].Blue = static_cast<uint8_t>((i & 3) * 85);
@@ -97,9 +97,9 @@ __attribute__((target("ssse3"))) inline __m128i GatherChannel(__m128i a, __m128i
 // Sixteen pixels per step; returns how many pixels were done.
 __attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* source, uint8_t* dest,
                                                                 size_t count) {
-  const __m128i red_mask = _mm_set1_epi8(static_cast<char>(0xE0));
-  const __m128i green_mask = _mm_set1_epi8(0x1C);
-  const __m128i blue_mask = _mm_set1_epi8(0x03);
+  const __m128i redMask = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i greenMask = _mm_set1_epi8(0x1C);
+  const __m128i blueMask = _mm_set1_epi8(0x03);
   size_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const uint8_t* s = source + 3 * i;
@@ -111,9 +111,9 @@ __attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* so
     const __m128i red = GatherChannel<2>(a, b, c);
     // 16-bit shifts move bits across byte lanes; the masks keep only each byte's own bits.
     const __m128i index = _mm_or_si128(
-        _mm_and_si128(red, red_mask),
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(green, 3), green_mask),
-                     _mm_and_si128(_mm_srli_epi16(blue, 6), blue_mask)));
+        _mm_and_si128(red, redMask),
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(green, 3), greenMask),
+                     _mm_and_si128(_mm_srli_epi16(blue, 6), blueMask)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), index);
   }
   return i;
@@ -178,7 +178,7 @@ namespace {
 // Eight pixels make exactly three 64-bit stores: fewer stores than one per pixel.
 template <bool Streaming>
 size_t Indexed8ToBgr24Words(const uint8_t* source, uint8_t* dest, size_t count,
-                            const std::array<uint64_t, PaletteEntryCount>& words) {
+                            const std::array<uint64_t, kPaletteEntryCount>& words) {
   const auto store = [](uint8_t* to, uint64_t value) {
 #ifdef PIXTREL_X86_SIMD
     if constexpr (Streaming) {
@@ -207,8 +207,8 @@ size_t Indexed8ToBgr24Words(const uint8_t* source, uint8_t* dest, size_t count,
 
 void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count,
                             const TPaletteEntry* palette) {
-  std::array<uint64_t, PaletteEntryCount> words;
-  for (int i = 0; i < PaletteEntryCount; ++i) {
+  std::array<uint64_t, kPaletteEntryCount> words;
+  for (int i = 0; i < kPaletteEntryCount; ++i) {
     words[i] = palette[i].Blue | (uint64_t{palette[i].Green} << 8) | (uint64_t{palette[i].Red} << 16);
   }
 #ifdef PIXTREL_X86_SIMD

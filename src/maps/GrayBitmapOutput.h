@@ -12,7 +12,7 @@ namespace pixtrel {
 // Indexed8 with the grey palette, Width x Height.
 inline void AllocateGrayBitmap(TLinearBitmap& bitmap, int32_t width, int32_t height) {
   bitmap.Allocate(width, height, TPixelFormat::Indexed8);
-  std::copy(GrayPalette.begin(), GrayPalette.end(), bitmap.Palette());
+  std::copy(kGrayPalette.begin(), kGrayPalette.end(), bitmap.Palette());
 }
 
 // Values holds Width x Height elements, rows packed.

@@ -15,7 +15,7 @@ namespace {
 
 bool IsGrayIndexed(const TLinearBitmap& image) {
   return image.PixelFormat() == TPixelFormat::Indexed8 &&
-         std::equal(GrayPalette.begin(), GrayPalette.end(), image.Palette());
+         std::equal(kGrayPalette.begin(), kGrayPalette.end(), image.Palette());
 }
 
 // The image in a format the map conversions read by the grey rule: Bgrx32 and palette colour
@@ -59,7 +59,7 @@ void ImageToMap(const TLinearBitmap& image, TFloatMap& map) {
 void MapToImage(const TComplexMap& map, TLinearBitmap& image) {
   const int32_t part = map.IsReal() ? kPartReal : kPartAmplitude;
   map.ToBitmap(image, part, 0, 1, kScaleLinear);
-  if (image.HasImage()) std::copy(GrayPalette.begin(), GrayPalette.end(), image.Palette());
+  if (image.HasImage()) std::copy(kGrayPalette.begin(), kGrayPalette.end(), image.Palette());
 }
 
 void FourierTransformOfImage(const TLinearBitmap& image, bool shift, TComplexMap& result) {

@@ -11,7 +11,7 @@ namespace {
 
 // -1 stands for the default size, 0 for no buffer; anything else below 2 is refused.
 int32_t ResolveBufferSize(int32_t size, bool directionSupported) {
-  if (size == -1) size = TBufferedStream::DefaultBufferSize;
+  if (size == -1) size = TBufferedStream::kDefaultBufferSize;
   if (!directionSupported || size == 0) return 0;
   if (size < 2) throw EStreamCreate("Invalid buffer size");
   return size;

@@ -9,7 +9,7 @@ namespace pixtrel {
 
 class TBufferedStream : public TFilterStream {
 public:
-  static constexpr int32_t DefaultBufferSize = 65536;
+  static constexpr int32_t kDefaultBufferSize = 65536;
 
   // A size of -1 means 65536, 0 no buffer in that direction; other sizes below 2 raise
   // EStreamCreate "Invalid buffer size". Buffers are made only in directions Next supports.

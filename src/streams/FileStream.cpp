@@ -100,7 +100,7 @@ int32_t TFileStream::MoveBytes(int32_t count, const char* errorPattern, Transfer
 }
 
 void TFileStream::CheckRoomFor(int64_t count, const char* pattern) const {
-  if (position_ + count > MaxStreamSize) RaiseInOut(pattern, EFBIG);
+  if (position_ + count > kMaxStreamSize) RaiseInOut(pattern, EFBIG);
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
@@ -117,7 +117,7 @@ int32_t TFileStream::Read(void* buffer, int32_t count) {
   if (count < 0) RaiseInOut("Error reading from stream - %s", EINVAL);
   auto* bytes = static_cast<uint8_t*>(buffer);
   // The position never moves past the largest stream size; Size() raises for a longer file.
-  const auto allowed = static_cast<int32_t>(std::min<int64_t>(count, MaxStreamSize - position_));
+  const auto allowed = static_cast<int32_t>(std::min<int64_t>(count, kMaxStreamSize - position_));
   if (allowed < count) Size();
   const int32_t done = MoveBytes(allowed, "Error reading from stream - %s",
                                  [&](int32_t at, int32_t n) { return ::read(handle_, bytes + at, n); });
@@ -131,14 +131,14 @@ void TFileStream::Flush() {
 
 int32_t TFileStream::Position() const {
   if (handle_ < 0) RaiseInOut("IO-error: %s", EBADF);
-  if (position_ > MaxStreamSize) RaiseInOut("IO-error: %s", EFBIG);  // a handle taken over there
+  if (position_ > kMaxStreamSize) RaiseInOut("IO-error: %s", EFBIG);  // a handle taken over there
   return static_cast<int32_t>(position_);
 }
 
 int32_t TFileStream::Size() const {
   struct stat info;
   if (::fstat(handle_, &info) < 0) RaiseInOut("IO-error: %s", errno);
-  if (info.st_size > MaxStreamSize) RaiseInOut("IO-error: %s", EFBIG);
+  if (info.st_size > kMaxStreamSize) RaiseInOut("IO-error: %s", EFBIG);
   return static_cast<int32_t>(info.st_size);
 }
 

@@ -10,7 +10,7 @@ namespace pixtrel {
 
 namespace {
 
-constexpr int32_t MinBlockSize = 4096;
+constexpr int32_t kMinBlockSize = 4096;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool TMemStream::StepToNextBlock() {
 }
 
 int32_t TMemStream::Write(const void* buffer, int32_t count) {
-  if (count < 0 || position_ + count > MaxStreamSize)
+  if (count < 0 || position_ + count > kMaxStreamSize)
     throw EInOutError(FormatText("Error writing to stream - %s", {ClassName()}));
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   int32_t remaining = count;
@@ -42,7 +42,7 @@ int32_t TMemStream::Write(const void* buffer, int32_t count) {
       continue;
     }
     // Past the last block: blocks left over from an earlier, longer content are reused above.
-    if (current_ == blocks_.size()) AppendBlock(std::max(MinBlockSize, remaining));
+    if (current_ == blocks_.size()) AppendBlock(std::max(kMinBlockSize, remaining));
     Block& block = blocks_[current_];
     const int32_t take = std::min(remaining, block.capacity - blockOffset_);
     std::memcpy(block.data.get() + blockOffset_, bytes, take);

@@ -47,8 +47,8 @@ StreamChainPtr<TBufferedStream> OpenBufferedFile(const std::string& fileName, bo
     file = std::make_unique<TReplacingFileStream>(fileName);
   else
     file = std::make_unique<TFileStream>(fileName, OpenRead | ShareRead | ShareWrite);
-  const int32_t readSize = forWriting ? 0 : TBufferedStream::DefaultBufferSize;
-  const int32_t writeSize = forWriting ? TBufferedStream::DefaultBufferSize : 0;
+  const int32_t readSize = forWriting ? 0 : TBufferedStream::kDefaultBufferSize;
+  const int32_t writeSize = forWriting ? TBufferedStream::kDefaultBufferSize : 0;
   StreamChainPtr<TBufferedStream> chain(new TBufferedStream(readSize, writeSize, *file));
   file.release();  // now owned through the chain
   return chain;

@@ -6,7 +6,7 @@ namespace pixtrel {
 
 namespace {
 
-constexpr int32_t CopyBlockSize = 4096;
+constexpr int32_t kCopyBlockSize = 4096;
 
 }  // namespace
 
@@ -20,19 +20,19 @@ void TBaseStream::Finish() {}
 
 void TBaseStream::CopyFrom(TBaseStream& source) {
   TExactTransferOff inexact(source);
-  uint8_t block[CopyBlockSize];
+  uint8_t block[kCopyBlockSize];
   while (!source.EndOfStream()) {
-    const int32_t got = source.Read(block, CopyBlockSize);
+    const int32_t got = source.Read(block, kCopyBlockSize);
     if (got <= 0) break;  // a source that claims more data but delivers none would loop forever
     Write(block, got);
   }
 }
 
 int64_t TBaseStream::CopyTo(TBaseStream* dest, int64_t maxCount) {
-  uint8_t block[CopyBlockSize];
+  uint8_t block[kCopyBlockSize];
   int64_t copied = 0;
   while (copied < maxCount && !EndOfStream()) {
-    const auto wanted = static_cast<int32_t>(std::min<int64_t>(CopyBlockSize, maxCount - copied));
+    const auto wanted = static_cast<int32_t>(std::min<int64_t>(kCopyBlockSize, maxCount - copied));
     const int32_t got = Read(block, wanted);
     if (got <= 0) break;
     if (dest) dest->Write(block, got);

@@ -116,6 +116,6 @@ private:
 };
 
 // Largest size or position of any stream: 2 GiB - 1.
-inline constexpr int64_t MaxStreamSize = INT32_MAX;
+inline constexpr int64_t kMaxStreamSize = INT32_MAX;
 
 }  // namespace pixtrel

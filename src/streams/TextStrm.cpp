@@ -10,8 +10,8 @@ namespace pixtrel {
 
 namespace {
 
-constexpr int32_t LineFeed = 10;
-constexpr int32_t CarriageReturn = 13;
+constexpr int32_t kLineFeed = 10;
+constexpr int32_t kCarriageReturn = 13;
 
 // Index of the first Char in [from, to), or `to` when there is none (or Char is -1).
 int32_t Find(const uint8_t* data, int32_t from, int32_t to, int32_t ch) {
@@ -42,16 +42,16 @@ int32_t TTextStream::WriteLine(std::string_view s) {
 
 bool TTextStream::DecideLineEnd(std::string& s) {
   const uint8_t* data = readBuffer_.get();
-  const int32_t lf = Find(data, readPos_, readCount_, LineFeed);
-  const int32_t cr = Find(data, readPos_, readCount_, CarriageReturn);
+  const int32_t lf = Find(data, readPos_, readCount_, kLineFeed);
+  const int32_t cr = Find(data, readPos_, readCount_, kCarriageReturn);
   const int32_t end = std::min(lf, cr);
   s.append(reinterpret_cast<const char*>(data + readPos_), end - readPos_);
   readPos_ = end;
   if (end == readCount_) return false;  // neither yet: the search goes on after a refill
   // The first line's terminator decides for the rest of the stream; its partner is dropped.
   const bool lineFeedFirst = lf < cr;
-  lineEndChar_ = lineFeedFirst ? LineFeed : CarriageReturn;
-  if (skipChar_ == -1) skipChar_ = lineFeedFirst ? CarriageReturn : LineFeed;
+  lineEndChar_ = lineFeedFirst ? kLineFeed : kCarriageReturn;
+  if (skipChar_ == -1) skipChar_ = lineFeedFirst ? kCarriageReturn : kLineFeed;
   ++readPos_;
   return true;
 }

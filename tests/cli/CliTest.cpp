@@ -78,8 +78,8 @@ TEST_F(CliTest, MessagesNameTheFileAndWhatIsWrong) {
   const std::string pngAsBmp = folder_ + "/picture.bmp", pngAsJpeg = folder_ + "/picture.jpg";
   const std::string noExtension = folder_ + "/picture", folder = folder_ + "/pictures.png";
   const std::string cutJpeg = folder_ + "/cut.jpg";
-  const std::string png_bytes = pixtrel::testing::ReadFileText(png);
-  for (const std::string& copy : {pngAsBmp, pngAsJpeg, noExtension}) std::ofstream(copy, std::ios::binary) << png_bytes;
+  const std::string pngBytes = pixtrel::testing::ReadFileText(png);
+  for (const std::string& copy : {pngAsBmp, pngAsJpeg, noExtension}) std::ofstream(copy, std::ios::binary) << pngBytes;
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string jpeg = pixtrel::testing::ReadFileText(std::string(PIXTREL_TEST_DATA) + "/jpeg/colour.jpg");
   std::ofstream(cutJpeg, std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
@@ -164,16 +164,16 @@ TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
   for (const Case& c : cases) {
     const std::string info = RunCli({"info", c.in}).out;
     if (c.expected_info) { EXPECT_EQ(info, c.expected_info) << c.in; }
-    const bool from_png = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
-    const std::string middle = folder_ + (from_png ? "/middle.bmp" : "/middle.png");
-    const std::string back = folder_ + (from_png ? "/back.png" : "/back.bmp");
+    const bool fromPng = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
+    const std::string middle = folder_ + (fromPng ? "/middle.bmp" : "/middle.png");
+    const std::string back = folder_ + (fromPng ? "/back.png" : "/back.bmp");
     ASSERT_EQ(RunCli({"convert", c.in, middle}).exitCode, 0) << c.in;
     ASSERT_EQ(RunCli({"convert", middle, back}).exitCode, 0) << c.in;
     EXPECT_EQ(RunCli({"info", middle}).out, info) << c.in;
     EXPECT_EQ(RunCli({"info", back}).out, info) << c.in;
     // The round trip keeps the pixels: both ends convert to the same BMP bytes.
-    ASSERT_EQ(RunCli({"convert", from_png ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
-    ASSERT_EQ(RunCli({"convert", from_png ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", fromPng ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"convert", fromPng ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
     EXPECT_TRUE(pixtrel::testing::ReadFileText(folder_ + "/a.bmp") == pixtrel::testing::ReadFileText(folder_ + "/b.bmp")) << c.in;
   }
 }

@@ -57,10 +57,10 @@ TEST_P(JPEGConvert, ThereAndBack) {
 
   const std::string grey = folder_.File(std::string("grey.") + GetParam());
   ASSERT_EQ(Convert(JPEGFixture("grey.jpg"), grey).exitCode, 0);
-  TLinearBitmap grey_image;
-  grey_image.LoadFromFile(grey);
-  EXPECT_TRUE(grey_image.IsGrayScale());
-  EXPECT_EQ(PackedPixels(grey_image), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
+  TLinearBitmap greyImage;
+  greyImage.LoadFromFile(grey);
+  EXPECT_TRUE(greyImage.IsGrayScale());
+  EXPECT_EQ(PackedPixels(greyImage), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, JPEGConvert, ::testing::Values("bmp", "png"));

@@ -12,7 +12,7 @@ TEST(Color, PackingAndGreyLevel) {
   EXPECT_EQ(GrayLevel(MakeColor(255, 255, 255)), 255);
   EXPECT_EQ(GrayLevel(0xFF000000u), 0);  // the top byte is ignored
   for (int i = 0; i < 256; ++i) {
-    EXPECT_EQ(GrayPalette[i], (TPaletteEntry{uint8_t(i), uint8_t(i), uint8_t(i)}));
+    EXPECT_EQ(kGrayPalette[i], (TPaletteEntry{uint8_t(i), uint8_t(i), uint8_t(i)}));
   }
 }
 
@@ -36,7 +36,7 @@ TEST(Color, NearestPaletteIndex) {
   EXPECT_EQ(NearestPaletteIndex(MakeColor(190, 0, 0), palette.data()), 3);  // first of two
   EXPECT_EQ(NearestPaletteIndex(MakeColor(110, 0, 0), palette.data()), 10);
   EXPECT_EQ(NearestPaletteIndex(MakeColor(10, 10, 10), palette.data()), 0);
-  EXPECT_EQ(NearestPaletteIndex(MakeColor(77, 77, 77), GrayPalette.data()), 77);
+  EXPECT_EQ(NearestPaletteIndex(MakeColor(77, 77, 77), kGrayPalette.data()), 77);
 }
 
 TEST(Color, GrayRampCounts) {

@@ -74,7 +74,7 @@ TEST(LinearBitmapAllocate, SameSizeKeepsPixelsAndPalette) {
 
 TEST(LinearBitmapAllocate, NewIndexedPaletteIsTheGreyRamp) {
   TLinearBitmap b(2, 2, F::Indexed8);
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(b.Palette()[i], GrayPalette[i]) << i;
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(b.Palette()[i], kGrayPalette[i]) << i;
   EXPECT_TRUE(b.IsGrayScale());
 }
 
@@ -149,7 +149,7 @@ void CheckConversion(F from, F to, int w, int h, int32_t strideExtra) {
   if (from == F::Indexed8) {
     for (int i = 0; i < 256; ++i) src.Palette()[i] = {uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7)};
   }
-  auto source_color = [&](int x, int y) -> TColor {
+  auto sourceColor = [&](int x, int y) -> TColor {
     const uint8_t* p = src.PixelAddress(x, y);
     if (from == F::Gray16) return MakeColor(p[1], p[1], p[1]);
     if (from == F::Indexed8) return PaletteEntryColor(src.Palette()[p[0]]);
@@ -165,7 +165,7 @@ void CheckConversion(F from, F to, int w, int h, int32_t strideExtra) {
   }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const TColor c = source_color(x, y);
+      const TColor c = sourceColor(x, y);
       const uint8_t* p = dst.PixelAddress(x, y);
       if (to == F::Indexed8) {
         const int expected = from == F::Gray16 ? RedOf(c) : CubeIndex332(RedOf(c), GreenOf(c), BlueOf(c));
@@ -183,10 +183,10 @@ void CheckConversion(F from, F to, int w, int h, int32_t strideExtra) {
 // Every path on odd sizes, packed (one run over the whole buffer, the last pixel at its end)
 // and padded (row by row).
 TEST(LinearBitmapConvert, AllPathsMatchPerPixelDefinition) {
-  for (int32_t stride_extra : {0, 7}) {
+  for (int32_t strideExtra : {0, 7}) {
     for (F from : {F::Indexed8, F::Gray16, F::Bgr24, F::Bgrx32}) {
       for (F to : {F::Indexed8, F::Bgr24, F::Bgrx32}) {
-        if (from != to) CheckConversion(from, to, 37, 5, stride_extra);
+        if (from != to) CheckConversion(from, to, 37, 5, strideExtra);
       }
     }
   }
@@ -350,13 +350,13 @@ TEST(LinearBitmapCopy, AssignFromPaddedCopiesOnlyPixels) {
 
   TLinearBitmap indexed(2, 2, F::Indexed8);
   indexed.Palette()[3] = {7, 8, 9};
-  TLinearBitmap palette_copy(indexed);
-  EXPECT_EQ(palette_copy.Palette()[3], (TPaletteEntry{7, 8, 9}));
-  EXPECT_NE(palette_copy.Palette(), indexed.Palette());
+  TLinearBitmap paletteCopy(indexed);
+  EXPECT_EQ(paletteCopy.Palette()[3], (TPaletteEntry{7, 8, 9}));
+  EXPECT_NE(paletteCopy.Palette(), indexed.Palette());
 
   TLinearBitmap empty;
-  palette_copy.Assign(empty);
-  ExpectEmpty(palette_copy);
+  paletteCopy.Assign(empty);
+  ExpectEmpty(paletteCopy);
 }
 
 TEST(LinearBitmapCopy, MoveFromLeavesSourceEmpty) {

@@ -17,19 +17,19 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-  TempDir dir;
+  TempDir dir_;
 };
 
 TEST_F(FileStreamTest, ModeWithoutAccessFailsBeforeTouchingTheFileSystem) {
-  const std::string path = dir.File("never");
+  const std::string path = dir_.File("never");
   EXPECT_EQ(MessageOf<EInOutError>([&] { TFileStream(path, OpenCreate); }),
             "Either read, write or full access must be specified in call to CreateFile");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
-  const std::string missing = dir.File("missing.bin");
-  const std::string data = dir.File("data.bin");
+  const std::string missing = dir_.File("missing.bin");
+  const std::string data = dir_.File("data.bin");
   WriteFileText(data, "abcd");
   TFileStream readOnly(data, OpenRead | ShareRead);
   TFileStream writeOnly(data, OpenWrite);
@@ -41,8 +41,8 @@ TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
   } cases[] = {
       {"open missing", [&] { TFileStream(missing, OpenRead); },
        "Error opening \"" + missing + "\" - No such file or directory"},
-      {"open folder", [&] { TFileStream(dir.Path().string(), OpenRead); },
-       "Error opening \"" + dir.Path().string() + "\" - Is a directory"},
+      {"open folder", [&] { TFileStream(dir_.Path().string(), OpenRead); },
+       "Error opening \"" + dir_.Path().string() + "\" - Is a directory"},
       {"write read-only", [&] { readOnly.Write("x", 1); },
        "Error writing to stream - Bad file descriptor"},
       {"read write-only", [&] { writeOnly.Read(buffer, 1); },
@@ -56,7 +56,7 @@ TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
 }
 
 TEST_F(FileStreamTest, ShortReadIsAnErrorOnlyWhileTransfersAreExact) {
-  const std::string path = dir.File("four.bin");
+  const std::string path = dir_.File("four.bin");
   WriteFileText(path, "wxyz");
   TFileStream stream(path, OpenRead | ShareRead);
   char buffer[10];
@@ -70,7 +70,7 @@ TEST_F(FileStreamTest, ShortReadIsAnErrorOnlyWhileTransfersAreExact) {
 }
 
 TEST_F(FileStreamTest, CreateTruncatesAndOpenWithoutCreateKeepsContent) {
-  const std::string path = dir.File("keep.bin");
+  const std::string path = dir_.File("keep.bin");
   WriteFileText(path, "0123456789");
   {
     TFileStream stream(path, OpenRead | OpenWrite);
@@ -84,7 +84,7 @@ TEST_F(FileStreamTest, CreateTruncatesAndOpenWithoutCreateKeepsContent) {
 }
 
 TEST_F(FileStreamTest, PositionsNeverWrapPastTheLargestStreamSize) {
-  const std::string path = dir.File("sparse.bin");
+  const std::string path = dir_.File("sparse.bin");
   TFileStream stream(path, OpenRead | OpenWrite | OpenCreate);
   stream.Seek(INT32_MAX - 2);
   EXPECT_EQ(stream.Write("ab", 2), 2);
@@ -102,7 +102,7 @@ TEST_F(FileStreamTest, PositionsNeverWrapPastTheLargestStreamSize) {
 
 TEST_F(FileStreamTest, HandleConstructorTakesOverTheDescriptor) {
   EXPECT_THROW(TFileStream(-1), EOSError);
-  const std::string path = dir.File("handle.bin");
+  const std::string path = dir_.File("handle.bin");
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   {
@@ -115,8 +115,8 @@ TEST_F(FileStreamTest, HandleConstructorTakesOverTheDescriptor) {
 }
 
 TEST_F(FileStreamTest, TemporaryFilesArePrivateAndDeleteRemovesThem) {
-  auto first = TFileStream::CreateTemporary(dir.Path().string());
-  auto second = TFileStream::CreateTemporary(dir.Path().string());
+  auto first = TFileStream::CreateTemporary(dir_.Path().string());
+  auto second = TFileStream::CreateTemporary(dir_.Path().string());
   ASSERT_NE(first->FileName(), second->FileName());
   struct stat info;
   ASSERT_EQ(::stat(first->FileName().c_str(), &info), 0);
@@ -130,8 +130,8 @@ TEST_F(FileStreamTest, TemporaryFilesArePrivateAndDeleteRemovesThem) {
   EXPECT_FALSE(std::filesystem::exists(name));
   EXPECT_EQ(MessageOf<EInOutError>([&] { first->Delete(); }),
             "Error deleting \"" + name + "\" - No such file or directory");
-  EXPECT_EQ(MessageOf<EInOutError>([&] { TFileStream::CreateTemporary(dir.File("absent")); }),
-            "Error opening \"" + dir.File("absent") + "/pixtrel-XXXXXX\" - No such file or directory");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { TFileStream::CreateTemporary(dir_.File("absent")); }),
+            "Error opening \"" + dir_.File("absent") + "/pixtrel-XXXXXX\" - No such file or directory");
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ mode_t PermissionsOf(const std::string& path) {
 
 class ReplacingFileStreamTest : public ::testing::Test {
 protected:
-  TempDir dir;
+  TempDir dir_;
 };
 
 TEST_F(ReplacingFileStreamTest, TargetChangesOnlyWhenTheChainIsFinished) {
-  const std::string path = dir.File("picture.bin");
+  const std::string path = dir_.File("picture.bin");
   WriteFileText(path, "old content");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   {
@@ -47,11 +47,11 @@ TEST_F(ReplacingFileStreamTest, TargetChangesOnlyWhenTheChainIsFinished) {
   }
   EXPECT_EQ(ReadFileText(path), std::string(70000, 'n'));
   EXPECT_EQ(PermissionsOf(path), 0640u) << "the new version keeps the old one's permissions";
-  EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file is left";
+  EXPECT_EQ(EntriesIn(dir_.Path()), 1u) << "no temporary file is left";
 }
 
 TEST_F(ReplacingFileStreamTest, AnUnfinishedSaveLeavesTheOriginalAndNoTrace) {
-  const std::string path = dir.File("picture.bin");
+  const std::string path = dir_.File("picture.bin");
   WriteFileText(path, "original");
   {
     auto chain = OpenBufferedFile(path, true);
@@ -60,13 +60,13 @@ TEST_F(ReplacingFileStreamTest, AnUnfinishedSaveLeavesTheOriginalAndNoTrace) {
     // an error ends the save here: the chain is released without finishing
   }
   EXPECT_EQ(ReadFileText(path), "original");
-  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
 }
 
 // The new version keeps the old one's group where the user may give it (root may give any).
 TEST_F(ReplacingFileStreamTest, TheTargetsGroupIsKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file a group it does not belong to";
-  const std::string path = dir.File("shared.bin");
+  const std::string path = dir_.File("shared.bin");
   WriteFileText(path, "old");
   ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), 65534), 0);
   {
@@ -82,7 +82,7 @@ TEST_F(ReplacingFileStreamTest, TheTargetsGroupIsKept) {
 
 TEST_F(ReplacingFileStreamTest, NewFilesGetTheUsualPermissions) {
   const mode_t mask = ::umask(027);
-  const std::string path = dir.File("new.bin");
+  const std::string path = dir_.File("new.bin");
   {
     TReplacingFileStream file(path);
     file.Write("x", 1);
@@ -95,7 +95,7 @@ TEST_F(ReplacingFileStreamTest, NewFilesGetTheUsualPermissions) {
 }
 
 TEST_F(ReplacingFileStreamTest, SymbolicLinkStaysAndItsFileIsReplaced) {
-  const std::string real = dir.File("real.bin"), link = dir.File("link.bin");
+  const std::string real = dir_.File("real.bin"), link = dir_.File("link.bin");
   WriteFileText(real, "before");
   std::filesystem::create_symlink(real, link);
   TReplacingFileStream file(link);
@@ -106,10 +106,10 @@ TEST_F(ReplacingFileStreamTest, SymbolicLinkStaysAndItsFileIsReplaced) {
 }
 
 TEST_F(ReplacingFileStreamTest, FailuresNameTheTarget) {
-  const std::string missing = dir.File("no/such/folder.bin");
+  const std::string missing = dir_.File("no/such/folder.bin");
   EXPECT_EQ(MessageOf<EInOutError>([&] { TReplacingFileStream file(missing); }),
             "Error opening \"" + missing + "\" - No such file or directory");
-  const std::string folder = dir.File("a folder");
+  const std::string folder = dir_.File("a folder");
   std::filesystem::create_directory(folder);
   {
     TReplacingFileStream file(folder);
@@ -118,7 +118,7 @@ TEST_F(ReplacingFileStreamTest, FailuresNameTheTarget) {
               "Error writing \"" + folder + "\" - Is a directory");
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
 }
 
 // Runs Body in a child process as a user other than root (root may write any file), in Folder
@@ -137,11 +137,11 @@ int RunAsOrdinaryUser(const std::filesystem::path& folder, Body body) {
 }
 
 TEST_F(ReplacingFileStreamTest, ATargetTheUserMayNotWriteIsRefusedBeforeWriting) {
-  const std::string path = dir.File("locked.bmp");
+  const std::string path = dir_.File("locked.bmp");
   WriteFileText(path, "locked content");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   for (auto temporary : {TSafeReplace::TTemporary::UnnamedWherePossible, TSafeReplace::TTemporary::Named}) {
-    const int code = RunAsOrdinaryUser(dir.Path(), [&] {
+    const int code = RunAsOrdinaryUser(dir_.Path(), [&] {
       try {
         TReplacingFileStream file(path, temporary);
         file.Write("new", 3);
@@ -154,14 +154,14 @@ TEST_F(ReplacingFileStreamTest, ATargetTheUserMayNotWriteIsRefusedBeforeWriting)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFileText(path), "locked content");
     EXPECT_EQ(PermissionsOf(path), 0444u);
-    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
   }
 }
 
 // A save interrupted by SIGINT, SIGTERM or SIGHUP leaves the target as it was and no file beside
 // it, whether its temporary file is unnamed or named.
 TEST_F(ReplacingFileStreamTest, AnInterruptedSaveLeavesNoFile) {
-  const std::string path = dir.File("picture.bmp");
+  const std::string path = dir_.File("picture.bmp");
   WriteFileText(path, "original");
   for (auto temporary : {TSafeReplace::TTemporary::UnnamedWherePossible, TSafeReplace::TTemporary::Named}) {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
@@ -181,14 +181,14 @@ TEST_F(ReplacingFileStreamTest, AnInterruptedSaveLeavesNoFile) {
       ::close(ready[1]);
       const bool unnamed = temporary == TSafeReplace::TTemporary::UnnamedWherePossible;
       // An unnamed temporary file shows in no folder even while the save runs.
-      if (unnamed) EXPECT_EQ(EntriesIn(dir.Path()), 1u);
-      else EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+      if (unnamed) EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
+      else EXPECT_EQ(EntriesIn(dir_.Path()), 2u);
       ::kill(child, signalNumber);
       int status = 0;
       ::waitpid(child, &status, 0);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << signalNumber;
       EXPECT_EQ(ReadFileText(path), "original");
-      EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "signal " << signalNumber << (unnamed ? ", unnamed" : ", named");
+      EXPECT_EQ(EntriesIn(dir_.Path()), 1u) << "signal " << signalNumber << (unnamed ? ", unnamed" : ", named");
     }
   }
 }

@@ -121,43 +121,43 @@ void RunSeekableModel(TSeekableStream& stream, Model& model, uint32_t seed, int 
   }
 }
 
-constexpr uint32_t Seeds[] = {1, 2, 3, 4};
-constexpr int Steps = 1500;
+constexpr uint32_t kSeeds[] = {1, 2, 3, 4};
+constexpr int kSteps = 1500;
 
 TEST(StreamModel, MemoryStreamAcrossBlocks) {
-  for (uint32_t seed : Seeds) {
+  for (uint32_t seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TMemStream stream;
     Model model;
-    RunSeekableModel(stream, model, seed, Steps, 4096);
+    RunSeekableModel(stream, model, seed, kSteps, 4096);
   }
 }
 
 TEST(StreamModel, FileStreamMatchesFileOnDisk) {
   TempDir dir;
-  for (uint32_t seed : Seeds) {
+  for (uint32_t seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string path = dir.File("model" + std::to_string(seed));
     Model model;
     {
       TFileStream stream(path, OpenRead | OpenWrite | OpenCreate);
-      RunSeekableModel(stream, model, seed, Steps, 4096);
+      RunSeekableModel(stream, model, seed, kSteps, 4096);
     }
     EXPECT_EQ(Bytes(ReadFileText(path)), model.bytes);
   }
 }
 
 TEST(StreamModel, MemoryBlockStreamStaysInsideItsBlock) {
-  for (uint32_t seed : Seeds) {
+  for (uint32_t seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    constexpr int32_t BlockSize = 10000;
+    constexpr int32_t blockSize = 10000;
     // Guard bytes on both sides show any access outside the block.
-    std::vector<uint8_t> memory(BlockSize + 64, 0xA5);
-    TMemBlockStream stream(memory.data() + 32, BlockSize);
+    std::vector<uint8_t> memory(blockSize + 64, 0xA5);
+    TMemBlockStream stream(memory.data() + 32, blockSize);
     Model model;
     model.fixedSize = true;
-    model.bytes.assign(memory.begin() + 32, memory.begin() + 32 + BlockSize);
-    RunSeekableModel(stream, model, seed, Steps, 1024);
+    model.bytes.assign(memory.begin() + 32, memory.begin() + 32 + blockSize);
+    RunSeekableModel(stream, model, seed, kSteps, 1024);
     for (int i = 0; i < 32; ++i) {
       ASSERT_EQ(memory[i], 0xA5);
       ASSERT_EQ(memory[memory.size() - 1 - i], 0xA5);
@@ -176,7 +176,7 @@ void RunBufferedModel(TSeekableStream& inner, uint32_t seed, int sessions) {
   for (int session = 0; session < sessions; ++session) {
     SCOPED_TRACE("session " + std::to_string(session));
     const int32_t size = bufferSizes[ops.Below(6)];
-    const int32_t boundary = size == -1 ? TBufferedStream::DefaultBufferSize : size;
+    const int32_t boundary = size == -1 ? TBufferedStream::kDefaultBufferSize : size;
     const auto target = static_cast<int32_t>(ops.Below(static_cast<int>(model.bytes.size()) + 1));
     inner.Seek(target);
     model.position = target;
@@ -226,7 +226,7 @@ void RunBufferedModel(TSeekableStream& inner, uint32_t seed, int sessions) {
 
 TEST(StreamModel, BufferedStreamOverMemoryAndFile) {
   TempDir dir;
-  for (uint32_t seed : Seeds) {
+  for (uint32_t seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TMemStream memory;
     RunBufferedModel(memory, seed, 300);

@@ -33,26 +33,26 @@ QDateTime FixedNow() { return QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)); }
 
 class ControllerTest : public ::testing::Test {
  protected:
-  QAction* TrayItem(const QStringList& path) { return test::FindMenuAction(controller.TrayMenu()->actions(), path); }
+  QAction* TrayItem(const QStringList& path) { return test::FindMenuAction(controller_.TrayMenu()->actions(), path); }
   QAction* NotaraItem(const QStringList& path) {
-    return test::FindMenuAction(controller.Notara()->MainMenu()->actions(), path);
+    return test::FindMenuAction(controller_.Notara()->MainMenu()->actions(), path);
   }
   // The frame captures, the save dialog answers with answer; returns when the capture is done.
   void Capture(ScreenshotFormat format, const QString& answer) {
-    prompts.fileAnswers << answer;
-    QSignalSpy finished(&controller, &TZelvikController::captureFinished);
-    controller.TakeScreenshot();
-    QAction* item = controller.CaptureFrame()->PictureMenu()->actions().value(format == ScreenshotFormat::Png ? 0 : 1);
+    prompts_.fileAnswers << answer;
+    QSignalSpy finished(&controller_, &TZelvikController::captureFinished);
+    controller_.TakeScreenshot();
+    QAction* item = controller_.CaptureFrame()->PictureMenu()->actions().value(format == ScreenshotFormat::Png ? 0 : 1);
     ASSERT_NE(item, nullptr);
     item->trigger();
-    EXPECT_TRUE(controller.IsCapturePending()) << "the grab waits for the pop-up menu to go";
-    EXPECT_FALSE(actions.calls.join(QLatin1Char('\n')).contains(QStringLiteral("GrabScreen")));
+    EXPECT_TRUE(controller_.IsCapturePending()) << "the grab waits for the pop-up menu to go";
+    EXPECT_FALSE(actions_.calls.join(QLatin1Char('\n')).contains(QStringLiteral("GrabScreen")));
     ASSERT_TRUE(finished.wait(5000));
   }
 
-  test::TRecordingSystemActions actions;
-  test::TScriptedPrompts prompts;
-  TZelvikController controller{actions, prompts, kProgramDir, FixedNow};
+  test::TRecordingSystemActions actions_;
+  test::TScriptedPrompts prompts_;
+  TZelvikController controller_{actions_, prompts_, kProgramDir, FixedNow};
 };
 
 struct ItemCase {
@@ -83,7 +83,7 @@ TEST_F(ControllerTest, TrayItemsCallTheirActions) {
       {{"Block Input"}, "BlockInput"},
       {{"Помощь"}, "OpenUrl file:///opt/zelvik/h_zelvik.html"},
   };
-  ExpectItemsCall(actions, controller.TrayMenu()->actions(), cases);
+  ExpectItemsCall(actions_, controller_.TrayMenu()->actions(), cases);
 }
 
 TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
@@ -97,73 +97,73 @@ TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
   };
   for (const LinkEntry& link : NotaraLinks()) cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
   ASSERT_EQ(NotaraLinks().size(), 5);
-  ExpectItemsCall(actions, controller.Notara()->MainMenu()->actions(), cases);
+  ExpectItemsCall(actions_, controller_.Notara()->MainMenu()->actions(), cases);
 }
 
 TEST_F(ControllerTest, WindowItemsOpenTheirWindowsAndCallNothing) {
   TrayItem({"Таймер выключения ПК"})->trigger();
-  EXPECT_TRUE(controller.ShutdownTimer()->isVisible());
-  controller.ShutdownTimer()->hide();
+  EXPECT_TRUE(controller_.ShutdownTimer()->isVisible());
+  controller_.ShutdownTimer()->hide();
   NotaraItem({"Инструменты", "Таймер выключения ПК"})->trigger();
-  EXPECT_TRUE(controller.ShutdownTimer()->isVisible());
+  EXPECT_TRUE(controller_.ShutdownTimer()->isVisible());
 
   TrayItem({"О Программе"})->trigger();
   NotaraItem({"Справка", "О Программе"})->trigger();
-  EXPECT_EQ(prompts.modalWindows, (QStringList{"TOKBottomDlg", "TOKBottomDlg"}));
+  EXPECT_EQ(prompts_.modalWindows, (QStringList{"TOKBottomDlg", "TOKBottomDlg"}));
 
-  QSignalSpy quit(&controller, &TZelvikController::quitRequested);
+  QSignalSpy quit(&controller_, &TZelvikController::quitRequested);
   TrayItem({"Exit"})->trigger();
   EXPECT_EQ(quit.count(), 1);
-  EXPECT_TRUE(actions.calls.isEmpty()) << actions.calls.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(actions_.calls.isEmpty()) << actions_.calls.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ControllerTest, ScreenshotItemsShowTheFrameAt100x100) {
-  controller.CaptureFrame()->setGeometry(10, 10, 500, 400);
+  controller_.CaptureFrame()->setGeometry(10, 10, 500, 400);
   TrayItem({"Сделать Скриншот"})->trigger();
-  EXPECT_EQ(controller.TrayMenu()->defaultAction()->text(), QStringLiteral("Сделать Скриншот"));
-  EXPECT_TRUE(controller.CaptureFrame()->isVisible());
-  EXPECT_EQ(controller.CaptureFrame()->geometry(), QRect(100, 100, 300, 200));
+  EXPECT_EQ(controller_.TrayMenu()->defaultAction()->text(), QStringLiteral("Сделать Скриншот"));
+  EXPECT_TRUE(controller_.CaptureFrame()->isVisible());
+  EXPECT_EQ(controller_.CaptureFrame()->geometry(), QRect(100, 100, 300, 200));
 
-  controller.CaptureFrame()->hide();
-  controller.Notara()->show();
+  controller_.CaptureFrame()->hide();
+  controller_.Notara()->show();
   NotaraItem({"Инструменты", "Скриншот"})->trigger();
-  EXPECT_TRUE(controller.CaptureFrame()->isVisible());
-  EXPECT_FALSE(controller.Notara()->isVisible());
+  EXPECT_TRUE(controller_.CaptureFrame()->isVisible());
+  EXPECT_FALSE(controller_.Notara()->isVisible());
 }
 
 TEST_F(ControllerTest, EscapeAndTheCloseItemHideTheFrame) {
-  controller.TakeScreenshot();
-  QTest::keyClick(controller.CaptureFrame(), Qt::Key_Escape);
-  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
-  controller.TakeScreenshot();
-  QAction* close = test::FindMenuAction(controller.CaptureFrame()->PictureMenu()->actions(), {"Выход"});
+  controller_.TakeScreenshot();
+  QTest::keyClick(controller_.CaptureFrame(), Qt::Key_Escape);
+  EXPECT_FALSE(controller_.CaptureFrame()->isVisible());
+  controller_.TakeScreenshot();
+  QAction* close = test::FindMenuAction(controller_.CaptureFrame()->PictureMenu()->actions(), {"Выход"});
   ASSERT_NE(close, nullptr);
   close->trigger();
-  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
-  EXPECT_TRUE(actions.calls.isEmpty());
+  EXPECT_FALSE(controller_.CaptureFrame()->isVisible());
+  EXPECT_TRUE(actions_.calls.isEmpty());
 }
 
 TEST_F(ControllerTest, TrayClickShowsNotaraAndMovesTheFrameToTheCorner) {
-  controller.CaptureFrame()->move(300, 300);
-  emit controller.TrayIcon()->activated(QSystemTrayIcon::Trigger);
-  EXPECT_TRUE(controller.Notara()->isVisible());
-  EXPECT_EQ(controller.CaptureFrame()->pos(), QPoint(0, 0));
-  EXPECT_TRUE(controller.CaptureFrame()->windowFlags() & Qt::WindowStaysOnTopHint);
+  controller_.CaptureFrame()->move(300, 300);
+  emit controller_.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(controller_.Notara()->isVisible());
+  EXPECT_EQ(controller_.CaptureFrame()->pos(), QPoint(0, 0));
+  EXPECT_TRUE(controller_.CaptureFrame()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(ControllerTest, StartRegistersAutostartAndShowsTheTrayIcon) {
-  controller.Start(true);
-  EXPECT_EQ(actions.calls, QStringList{"RegisterAutostart"});
-  EXPECT_TRUE(controller.TrayIcon()->isVisible());
-  EXPECT_FALSE(controller.Notara()->isVisible());
+  controller_.Start(true);
+  EXPECT_EQ(actions_.calls, QStringList{"RegisterAutostart"});
+  EXPECT_TRUE(controller_.TrayIcon()->isVisible());
+  EXPECT_FALSE(controller_.Notara()->isVisible());
 }
 
 TEST_F(ControllerTest, WithoutATrayNotaraIsTheWindowAndClosingItQuits) {
-  QSignalSpy quit(&controller, &TZelvikController::quitRequested);
-  controller.Start(false);
-  EXPECT_TRUE(controller.Notara()->isVisible());
-  EXPECT_FALSE(controller.TrayIcon()->isVisible());
-  controller.Notara()->close();
+  QSignalSpy quit(&controller_, &TZelvikController::quitRequested);
+  controller_.Start(false);
+  EXPECT_TRUE(controller_.Notara()->isVisible());
+  EXPECT_FALSE(controller_.TrayIcon()->isVisible());
+  controller_.Notara()->close();
   EXPECT_EQ(quit.count(), 1);
 }
 
@@ -205,7 +205,7 @@ TEST(HelpPageTest, OpensBesideTheProgramIsWellFormedAndCoversTheTrayMenu) {
 
 TEST_F(ControllerTest, PlaceholderAddressesSaySoInTheirTooltips) {
   EXPECT_TRUE(IsPlaceholderUrl(SiteUrl()));
-  EXPECT_TRUE(controller.AboutBox()->SiteLink()->toolTip().contains(QStringLiteral("заглушка")));
+  EXPECT_TRUE(controller_.AboutBox()->SiteLink()->toolTip().contains(QStringLiteral("заглушка")));
 
   QAction* linksMenu = NotaraItem({"Ссылки"});
   ASSERT_NE(linksMenu, nullptr);
@@ -222,8 +222,8 @@ TEST_F(ControllerTest, PlaceholderAddressesSaySoInTheirTooltips) {
 }
 
 TEST_F(ControllerTest, AboutBoxLinkOpensTheSite) {
-  emit controller.AboutBox()->SiteLink()->linkActivated(SiteUrl().toString());
-  EXPECT_EQ(actions.calls, QStringList{"OpenUrl " + SiteUrl().toString()});
+  emit controller_.AboutBox()->SiteLink()->linkActivated(SiteUrl().toString());
+  EXPECT_EQ(actions_.calls, QStringList{"OpenUrl " + SiteUrl().toString()});
 }
 
 QImage Pattern() {
@@ -235,26 +235,26 @@ QImage Pattern() {
 
 TEST_F(ControllerTest, CaptureSavesTheFrameRectangleAsPng) {
   QTemporaryDir dir;
-  actions.screen = Pattern();
+  actions_.screen = Pattern();
   const QString path = dir.filePath(QStringLiteral("shot.png"));
   Capture(ScreenshotFormat::Png, path);
-  EXPECT_EQ(actions.calls, (QStringList{"GrabScreen 100,100 300x200", "PlaySound /opt/zelvik/switch.wav"}));
-  ASSERT_EQ(prompts.askedSaves.size(), 1);
-  EXPECT_EQ(prompts.askedSaves[0].defaultName, QStringLiteral("PNG_Screen"));
-  EXPECT_EQ(prompts.askedSaves[0].defaultSuffix, QStringLiteral("png"));
-  EXPECT_TRUE(prompts.askedSaves[0].confirmOverwrite);
+  EXPECT_EQ(actions_.calls, (QStringList{"GrabScreen 100,100 300x200", "PlaySound /opt/zelvik/switch.wav"}));
+  ASSERT_EQ(prompts_.askedSaves.size(), 1);
+  EXPECT_EQ(prompts_.askedSaves[0].defaultName, QStringLiteral("PNG_Screen"));
+  EXPECT_EQ(prompts_.askedSaves[0].defaultSuffix, QStringLiteral("png"));
+  EXPECT_TRUE(prompts_.askedSaves[0].confirmOverwrite);
   const QImage saved(path, "png");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(test::CountDifferentPixels(saved, Pattern().copy(100, 100, 300, 200)), 0);
-  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  EXPECT_FALSE(controller_.CaptureFrame()->isVisible());
 }
 
 TEST_F(ControllerTest, CaptureSavesJpegAtQuality70) {
   QTemporaryDir dir;
-  actions.screen = Pattern();
+  actions_.screen = Pattern();
   const QString path = dir.filePath(QStringLiteral("shot.jpg"));
   Capture(ScreenshotFormat::Jpeg, path);
-  EXPECT_EQ(prompts.askedSaves.value(0).defaultName, QStringLiteral("JPG_Screen"));
+  EXPECT_EQ(prompts_.askedSaves.value(0).defaultName, QStringLiteral("JPG_Screen"));
   QImageReader reader(path);
   EXPECT_EQ(reader.format(), QByteArray("jpeg"));
   EXPECT_EQ(reader.size(), QSize(300, 200));
@@ -265,20 +265,20 @@ TEST_F(ControllerTest, CaptureSavesJpegAtQuality70) {
 
 TEST_F(ControllerTest, CancellingTheSaveWritesNothingAndHidesTheFrame) {
   QTemporaryDir dir;
-  actions.screen = Pattern();
+  actions_.screen = Pattern();
   Capture(ScreenshotFormat::Png, QString());
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
-  EXPECT_TRUE(prompts.errors.isEmpty());
-  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
-  EXPECT_TRUE(actions.calls.contains(QStringLiteral("PlaySound /opt/zelvik/switch.wav")));
+  EXPECT_TRUE(prompts_.errors.isEmpty());
+  EXPECT_FALSE(controller_.CaptureFrame()->isVisible());
+  EXPECT_TRUE(actions_.calls.contains(QStringLiteral("PlaySound /opt/zelvik/switch.wav")));
 }
 
 TEST_F(ControllerTest, AFailedWriteIsReportedAndLeavesNoFile) {
   QTemporaryDir dir;
-  actions.screen = Pattern();
+  actions_.screen = Pattern();
   const QString path = dir.filePath(QStringLiteral("missing/shot.png"));
   Capture(ScreenshotFormat::Png, path);
-  EXPECT_EQ(prompts.errors.size(), 1);
+  EXPECT_EQ(prompts_.errors.size(), 1);
   EXPECT_FALSE(QFile::exists(path));
 }
 

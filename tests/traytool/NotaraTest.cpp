@@ -28,45 +28,45 @@ class NotaraTest : public ::testing::Test {
     return rtf::ReadRtf(std::string_view(data.constData(), data.size()));
   }
   void TriggerEditorItem(const QStringList& path) {
-    QAction* action = test::FindMenuAction(notara.EditorMenu()->actions(), path);
+    QAction* action = test::FindMenuAction(notara_.EditorMenu()->actions(), path);
     ASSERT_NE(action, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
     action->trigger();
   }
   void TriggerMainItem(const QStringList& path) {
-    QAction* action = test::FindMenuAction(notara.MainMenu()->actions(), path);
+    QAction* action = test::FindMenuAction(notara_.MainMenu()->actions(), path);
     ASSERT_NE(action, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
     action->trigger();
   }
   void SelectWord(int start, int length) {
-    QTextCursor cursor(notara.Editor()->document());
+    QTextCursor cursor(notara_.Editor()->document());
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    notara.Editor()->setTextCursor(cursor);
+    notara_.Editor()->setTextCursor(cursor);
   }
 
-  QTemporaryDir dir;
-  test::TScriptedPrompts prompts;
-  TNotaraWindow notara{prompts};
+  QTemporaryDir dir_;
+  test::TScriptedPrompts prompts_;
+  TNotaraWindow notara_{prompts_};
 };
 
 TEST_F(NotaraTest, StartsWithItsInitialText) {
-  EXPECT_EQ(notara.Editor()->toPlainText(), QStringLiteral("Документ в формате RTF"));
+  EXPECT_EQ(notara_.Editor()->toPlainText(), QStringLiteral("Документ в формате RTF"));
 }
 
 TEST_F(NotaraTest, AttributeItemsApplyToTheSelectionAndAreSaved) {
-  notara.Editor()->setPlainText(QStringLiteral("Привет мир"));
+  notara_.Editor()->setPlainText(QStringLiteral("Привет мир"));
   SelectWord(0, 6);
   TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Цвет"), QStringLiteral("Красный")});
   TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Стиль"), QStringLiteral("Жирный")});
   TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Размер"), QStringLiteral("16")});
   TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Выравнивание"), QStringLiteral("В Центре")});
 
-  const QString path = dir.filePath(QStringLiteral("saved.rtf"));
-  prompts.fileAnswers << path;
+  const QString path = dir_.filePath(QStringLiteral("saved.rtf"));
+  prompts_.fileAnswers << path;
   TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранть как...")});
-  ASSERT_EQ(prompts.askedSaves.size(), 1);
-  EXPECT_EQ(prompts.askedSaves[0].defaultSuffix, QStringLiteral("rtf"));
-  EXPECT_TRUE(prompts.askedSaves[0].confirmOverwrite);
+  ASSERT_EQ(prompts_.askedSaves.size(), 1);
+  EXPECT_EQ(prompts_.askedSaves[0].defaultSuffix, QStringLiteral("rtf"));
+  EXPECT_TRUE(prompts_.askedSaves[0].confirmOverwrite);
 
   const rtf::RtfDocument saved = ReadSaved(path);
   ASSERT_EQ(saved.paragraphs.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(NotaraTest, AttributeItemsApplyToTheSelectionAndAreSaved) {
 
   SelectWord(0, 6);
   TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Стиль"), QStringLiteral("Обычный")});
-  EXPECT_LT(notara.Editor()->textCursor().charFormat().fontWeight(), QFont::DemiBold);
+  EXPECT_LT(notara_.Editor()->textCursor().charFormat().fontWeight(), QFont::DemiBold);
 }
 
 TEST_F(NotaraTest, ColourItemsTakeTheirColourValues) {
@@ -96,15 +96,15 @@ TEST_F(NotaraTest, ColourItemsTakeTheirColourValues) {
                                               {QStringLiteral("Чёрный"), QColor(0, 0, 0)}};
   for (const auto& [caption, color] : items) {
     TriggerEditorItem({QStringLiteral("Аттрибуты текста"), QStringLiteral("Цвет"), caption});
-    EXPECT_EQ(notara.Editor()->textColor(), color) << caption.toStdString();
+    EXPECT_EQ(notara_.Editor()->textColor(), color) << caption.toStdString();
   }
 }
 
 TEST_F(NotaraTest, ClearAllThenSaveWritesAValidEmptyDocument) {
   TriggerEditorItem({QStringLiteral("Очистить Всё")});
-  EXPECT_TRUE(notara.Editor()->document()->isEmpty());
-  const QString path = dir.filePath(QStringLiteral("empty.rtf"));
-  ASSERT_TRUE(notara.SaveFile(path));
+  EXPECT_TRUE(notara_.Editor()->document()->isEmpty());
+  const QString path = dir_.filePath(QStringLiteral("empty.rtf"));
+  ASSERT_TRUE(notara_.SaveFile(path));
   const rtf::RtfDocument saved = ReadSaved(path);
   EXPECT_EQ(rtf::PlainText(saved), "");
   const test::ToolResult text = test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
@@ -114,10 +114,10 @@ TEST_F(NotaraTest, ClearAllThenSaveWritesAValidEmptyDocument) {
 }
 
 TEST_F(NotaraTest, OpensTheLibreOfficeDocumentWithItsAttributes) {
-  prompts.fileAnswers << test::TestDataPath(QStringLiteral("traytool/libreoffice_attributes.rtf"));
+  prompts_.fileAnswers << test::TestDataPath(QStringLiteral("traytool/libreoffice_attributes.rtf"));
   TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Открыть")});
-  EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
-  QTextDocument* document = notara.Editor()->document();
+  EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('\n')).toStdString();
+  QTextDocument* document = notara_.Editor()->document();
   EXPECT_EQ(document->toPlainText(), QStringLiteral("Красный заголовок\nОбычный текст"));
   const QTextBlock title = document->firstBlock();
   EXPECT_TRUE(title.blockFormat().alignment() & Qt::AlignHCenter);
@@ -130,34 +130,34 @@ TEST_F(NotaraTest, OpensTheLibreOfficeDocumentWithItsAttributes) {
 }
 
 TEST_F(NotaraTest, AFileThatFailsToParseKeepsTheText) {
-  notara.Editor()->setPlainText(QStringLiteral("keep me"));
-  const QString bad = dir.filePath(QStringLiteral("bad.rtf"));
+  notara_.Editor()->setPlainText(QStringLiteral("keep me"));
+  const QString bad = dir_.filePath(QStringLiteral("bad.rtf"));
   QFile file(bad);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("{\\rtf1 " + QByteArray(1000, '{'));
   file.close();
-  for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.rtf"))}) {
-    prompts.errors.clear();
-    EXPECT_FALSE(notara.OpenFile(path));
-    EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(notara.Editor()->toPlainText(), QStringLiteral("keep me"));
+  for (const QString& path : {bad, dir_.filePath(QStringLiteral("missing.rtf"))}) {
+    prompts_.errors.clear();
+    EXPECT_FALSE(notara_.OpenFile(path));
+    EXPECT_EQ(prompts_.errors.size(), 1);
+    EXPECT_EQ(notara_.Editor()->toPlainText(), QStringLiteral("keep me"));
   }
 }
 
 TEST_F(NotaraTest, AFailedSaveShowsTheErrorAndWritesNothing) {
-  const QString path = dir.filePath(QStringLiteral("no/such/folder/file.rtf"));
-  EXPECT_FALSE(notara.SaveFile(path));
-  EXPECT_EQ(prompts.errors.size(), 1);
+  const QString path = dir_.filePath(QStringLiteral("no/such/folder/file.rtf"));
+  EXPECT_FALSE(notara_.SaveFile(path));
+  EXPECT_EQ(prompts_.errors.size(), 1);
   EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(NotaraTest, CancelledDialogsChangeNothing) {
-  notara.Editor()->setPlainText(QStringLiteral("unchanged"));
+  notara_.Editor()->setPlainText(QStringLiteral("unchanged"));
   TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Открыть")});
   TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранть как...")});
-  EXPECT_EQ(notara.Editor()->toPlainText(), QStringLiteral("unchanged"));
-  EXPECT_TRUE(prompts.errors.isEmpty());
-  EXPECT_TRUE(dir.isValid() && QDir(dir.path()).isEmpty());
+  EXPECT_EQ(notara_.Editor()->toPlainText(), QStringLiteral("unchanged"));
+  EXPECT_TRUE(prompts_.errors.isEmpty());
+  EXPECT_TRUE(dir_.isValid() && QDir(dir_.path()).isEmpty());
 }
 
 }  // namespace

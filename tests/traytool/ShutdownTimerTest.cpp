@@ -22,36 +22,36 @@ QDateTime At(int hour, int minute, int second, int msec = 0) { return QDateTime(
 class ShutdownTimerTest : public ::testing::Test {
  protected:
   void StartAt(const QDateTime& start, const QTime& target) {
-    now = start;
-    window.TimePicker()->setTime(target);
-    window.show();
-    window.Start();
+    now_ = start;
+    window_.TimePicker()->setTime(target);
+    window_.show();
+    window_.Start();
   }
   void TickAt(const QDateTime& moment) {
-    now = moment;
-    window.Tick();
+    now_ = moment;
+    window_.Tick();
   }
-  int PowerOffs() const { return static_cast<int>(actions.calls.count(QStringLiteral("PowerOff"))); }
+  int PowerOffs() const { return static_cast<int>(actions_.calls.count(QStringLiteral("PowerOff"))); }
 
-  QDateTime now = At(11, 0, 0);
-  test::TRecordingSystemActions actions;
-  TShutdownTimerWindow window{actions, [this] { return now; }};
+  QDateTime now_ = At(11, 0, 0);
+  test::TRecordingSystemActions actions_;
+  TShutdownTimerWindow window_{actions_, [this] { return now_; }};
 };
 
 TEST_F(ShutdownTimerTest, PickerStartsAtTheCurrentTime) {
-  EXPECT_EQ(window.TimePicker()->time(), QTime(11, 0, 0));
-  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
-  EXPECT_FALSE(window.StopButton()->isEnabled());
+  EXPECT_EQ(window_.TimePicker()->time(), QTime(11, 0, 0));
+  EXPECT_EQ(window_.StatusLabel()->text(), QStringLiteral("Отключен"));
+  EXPECT_FALSE(window_.StopButton()->isEnabled());
 }
 
 TEST_F(ShutdownTimerTest, StartShowsTheStateAndHidesTheWindow) {
   StartAt(At(12, 0, 0, 300), QTime(12, 0, 5));
-  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Включен"));
-  EXPECT_FALSE(window.StartButton()->isEnabled());
-  EXPECT_TRUE(window.StopButton()->isEnabled());
-  EXPECT_TRUE(window.TimerTrayIcon()->isVisible());
-  EXPECT_TRUE(window.IsTicking());
-  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window_.StatusLabel()->text(), QStringLiteral("Включен"));
+  EXPECT_FALSE(window_.StartButton()->isEnabled());
+  EXPECT_TRUE(window_.StopButton()->isEnabled());
+  EXPECT_TRUE(window_.TimerTrayIcon()->isVisible());
+  EXPECT_TRUE(window_.IsTicking());
+  EXPECT_FALSE(window_.isVisible());
 }
 
 struct TickCase {
@@ -72,8 +72,8 @@ TEST_P(ShutdownTickTest, FiresOnceOnTheFirstTickAtOrAfterTheTarget) {
     EXPECT_EQ(PowerOffs(), expected) << "after tick " << i;
   }
   if (c.firingTick >= 0) {
-    EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
-    EXPECT_FALSE(window.IsTicking());
+    EXPECT_EQ(window_.StatusLabel()->text(), QStringLiteral("Отключен"));
+    EXPECT_FALSE(window_.IsTicking());
   }
 }
 
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShutdownTimerTest, TypingAWholeTimeSetsHourMinutesAndSeconds) {
-  window.show();
-  QTimeEdit* picker = window.TimePicker();
+  window_.show();
+  QTimeEdit* picker = window_.TimePicker();
   picker->setFocus();
   const std::pair<const char*, QTime> cases[] = {
       {"23:45:00", QTime(23, 45, 0)}, {"07:05:09", QTime(7, 5, 9)}, {"234501", QTime(23, 45, 1)},
@@ -108,8 +108,8 @@ TEST_F(ShutdownTimerTest, TypingAWholeTimeSetsHourMinutesAndSeconds) {
   picker->setTime(QTime(11, 0, 0));
   QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(picker, QStringLiteral("23:45:00"));
-  now = At(12, 0, 0);
-  QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+  now_ = At(12, 0, 0);
+  QTest::mouseClick(window_.StartButton(), Qt::LeftButton);
   TickAt(At(23, 44, 59));
   EXPECT_EQ(PowerOffs(), 0);
   TickAt(At(23, 45, 0));
@@ -118,20 +118,20 @@ TEST_F(ShutdownTimerTest, TypingAWholeTimeSetsHourMinutesAndSeconds) {
 
 TEST_F(ShutdownTimerTest, StopHidesTheIconShowsOffAndCallsNothing) {
   StartAt(At(12, 0, 0), QTime(12, 0, 10));
-  window.Stop();
-  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Отключен"));
-  EXPECT_FALSE(window.TimerTrayIcon()->isVisible());
-  EXPECT_TRUE(window.StartButton()->isEnabled());
-  EXPECT_FALSE(window.StopButton()->isEnabled());
-  EXPECT_FALSE(window.IsTicking());
+  window_.Stop();
+  EXPECT_EQ(window_.StatusLabel()->text(), QStringLiteral("Отключен"));
+  EXPECT_FALSE(window_.TimerTrayIcon()->isVisible());
+  EXPECT_TRUE(window_.StartButton()->isEnabled());
+  EXPECT_FALSE(window_.StopButton()->isEnabled());
+  EXPECT_FALSE(window_.IsTicking());
   TickAt(At(12, 0, 10));
-  EXPECT_TRUE(actions.calls.isEmpty()) << actions.calls.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(actions_.calls.isEmpty()) << actions_.calls.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ShutdownTimerTest, TrayIconClickShowsTheWindow) {
   StartAt(At(12, 0, 0), QTime(13, 0, 0));
-  emit window.TimerTrayIcon()->activated(QSystemTrayIcon::Trigger);
-  EXPECT_TRUE(window.isVisible());
+  emit window_.TimerTrayIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(window_.isVisible());
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   pixtrel::TPixtrelApplication application(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  const int exit_code = pixtrel::RunPixtrel(arguments);
+  const int exitCode = pixtrel::RunPixtrel(arguments);
   // The settings store goes last: the main window wrote into it when it was destroyed.
   pixtrel::SetProgramSetup(nullptr);
-  return exit_code;
+  return exitCode;
 }

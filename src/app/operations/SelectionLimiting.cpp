@@ -11,7 +11,7 @@ namespace pixtrel {
 namespace {
 
 bool SamePalette(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return std::equal(a.Palette(), a.Palette() + PaletteEntryCount, b.Palette());
+  return std::equal(a.Palette(), a.Palette() + kPaletteEntryCount, b.Palette());
 }
 
 }  // namespace

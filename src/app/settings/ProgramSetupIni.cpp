@@ -18,9 +18,9 @@ std::string_view LineName(std::string_view line) {
 }
 }  // namespace
 
-TProgramSetupIni::TProgramSetupIni(std::string file_name) : file_name_(std::move(file_name)) {
+TProgramSetupIni::TProgramSetupIni(std::string fileName) : fileName_(std::move(fileName)) {
   std::string text;
-  if (ReadFileBounded(file_name_, kMaxFileSize, text)) LoadFromText(text);
+  if (ReadFileBounded(fileName_, kMaxFileSize, text)) LoadFromText(text);
 }
 
 TProgramSetupIni::~TProgramSetupIni() {
@@ -49,7 +49,7 @@ std::string TProgramSetupIni::SaveToText() const {
 
 void TProgramSetupIni::Flush() {
   if (!modified_) return;
-  WriteFileAtomically(file_name_, SaveToText());
+  WriteFileAtomically(fileName_, SaveToText());
   modified_ = false;
 }
 

@@ -11,7 +11,7 @@ namespace pixtrel {
 class TProgramSetupIni : public TProgramSetup {
 public:
   // Loads the file; a missing, unreadable or oversized file gives empty settings.
-  explicit TProgramSetupIni(std::string file_name);
+  explicit TProgramSetupIni(std::string fileName);
   // Writes the file back; a failure is ignored.
   ~TProgramSetupIni() override;
 
@@ -42,7 +42,7 @@ private:
   bool ReadRaw(std::string_view name, std::string& raw) const;
   void WriteRaw(std::string_view name, std::string_view raw);
 
-  std::string file_name_;
+  std::string fileName_;
   std::vector<std::string> lines_;
   bool modified_ = false;
 };

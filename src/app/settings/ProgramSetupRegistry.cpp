@@ -29,10 +29,10 @@ std::string ConfigHome() {
   return std::string(home ? home : "") + "/.config";
 }
 
-void MakeFolders(const std::string& file_name) {
-  for (size_t slash = file_name.find('/', 1); slash != std::string::npos;
-       slash = file_name.find('/', slash + 1)) {
-    const std::string folder = file_name.substr(0, slash);
+void MakeFolders(const std::string& fileName) {
+  for (size_t slash = fileName.find('/', 1); slash != std::string::npos;
+       slash = fileName.find('/', slash + 1)) {
+    const std::string folder = fileName.substr(0, slash);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) RaiseLastOSError();
   }
 }
@@ -77,13 +77,13 @@ bool ParseInt32(std::string_view text, int32_t& value) {
 
 }  // namespace
 
-std::string TProgramSetupRegistry::FileForKey(std::string_view key_path) {
+std::string TProgramSetupRegistry::FileForKey(std::string_view keyPath) {
   std::string relative;
   size_t start = 0;
-  while (start <= key_path.size()) {
-    size_t end = key_path.find('\\', start);
-    if (end == std::string_view::npos) end = key_path.size();
-    const std::string_view part = key_path.substr(start, end - start);
+  while (start <= keyPath.size()) {
+    size_t end = keyPath.find('\\', start);
+    if (end == std::string_view::npos) end = keyPath.size();
+    const std::string_view part = keyPath.substr(start, end - start);
     const bool skip = part.empty() || part == "." || part == ".." ||
                       (relative.empty() && SameSettingName(part, "Software"));
     if (!skip) relative += "/" + std::string(part);
@@ -92,11 +92,11 @@ std::string TProgramSetupRegistry::FileForKey(std::string_view key_path) {
   return ConfigHome() + relative;
 }
 
-TProgramSetupRegistry::TProgramSetupRegistry(std::string_view key_path, bool read_only)
-    : file_name_(FileForKey(key_path)), read_only_(read_only) {
-  if (!read_only_) MakeFolders(file_name_);
+TProgramSetupRegistry::TProgramSetupRegistry(std::string_view keyPath, bool readOnly)
+    : fileName_(FileForKey(keyPath)), readOnly_(readOnly) {
+  if (!readOnly_) MakeFolders(fileName_);
   std::string text;
-  if (ReadFileBounded(file_name_, kMaxFileSize, text)) LoadFromText(text);
+  if (ReadFileBounded(fileName_, kMaxFileSize, text)) LoadFromText(text);
 }
 
 TProgramSetupRegistry::~TProgramSetupRegistry() {
@@ -111,15 +111,15 @@ void TProgramSetupRegistry::LoadFromText(std::string_view text) {
   entries_.clear();
   modified_ = false;
   size_t start = 0;
-  bool header_seen = false;
+  bool headerSeen = false;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    if (!header_seen) {
+    if (!headerSeen) {
       if (line != kHeader) return;  // not our file: no values
-      header_seen = true;
+      headerSeen = true;
       continue;
     }
     if (line.size() < 2 || line[1] != ':') continue;
@@ -164,8 +164,8 @@ std::string TProgramSetupRegistry::SaveToText() const {
 }
 
 void TProgramSetupRegistry::Flush() {
-  if (read_only_ || !modified_) return;
-  WriteFileAtomically(file_name_, SaveToText());
+  if (readOnly_ || !modified_) return;
+  WriteFileAtomically(fileName_, SaveToText());
   modified_ = false;
 }
 

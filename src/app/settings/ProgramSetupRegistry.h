@@ -20,11 +20,11 @@ public:
   // key_path is a "\"-separated path such as "Software\Kestrova\ImagePixtrel"; it names the file
   // "$XDG_CONFIG_HOME/Kestrova/ImagePixtrel" (a leading "Software" is left out). Unless
   // read_only, the folders are created (mode 0700) and changes are written back.
-  TProgramSetupRegistry(std::string_view key_path, bool read_only);
+  TProgramSetupRegistry(std::string_view keyPath, bool readOnly);
   ~TProgramSetupRegistry() override;
 
   // The file that holds a key path's values.
-  static std::string FileForKey(std::string_view key_path);
+  static std::string FileForKey(std::string_view keyPath);
 
   void LoadFromText(std::string_view text);
   std::string SaveToText() const;
@@ -57,8 +57,8 @@ private:
   const Entry* Find(std::string_view name, ValueType type) const;
   void Put(std::string_view name, ValueType type, std::string value);
 
-  std::string file_name_;
-  bool read_only_;
+  std::string fileName_;
+  bool readOnly_;
   std::vector<Entry> entries_;
   bool modified_ = false;
 };

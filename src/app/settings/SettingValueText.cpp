@@ -45,9 +45,9 @@ std::string EscapeBinaryValue(const void* buffer, size_t count) {
   return text;
 }
 
-bool UnescapeBinaryValue(std::string_view text, size_t max_count, std::string& bytes) {
+bool UnescapeBinaryValue(std::string_view text, size_t maxCount, std::string& bytes) {
   bytes.clear();
-  for (size_t i = 0; i < text.size() && bytes.size() < max_count; ++i) {
+  for (size_t i = 0; i < text.size() && bytes.size() < maxCount; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c != kEscape) {
       bytes += static_cast<char>(c);

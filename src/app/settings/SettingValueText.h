@@ -11,7 +11,7 @@ namespace pixtrel {
 // Binary value: each byte below 32 and each backslash becomes "\" + (byte + 65); others stay.
 std::string EscapeBinaryValue(const void* buffer, size_t count);
 // Reverses EscapeBinaryValue for at most max_count bytes; false on a malformed escape.
-bool UnescapeBinaryValue(std::string_view text, size_t max_count, std::string& bytes);
+bool UnescapeBinaryValue(std::string_view text, size_t maxCount, std::string& bytes);
 
 // String value: NUL, LF and CR become "\A", "\K" and "\N", a backslash becomes "\\".
 std::string EscapeStringValue(std::string_view value);

@@ -11,12 +11,12 @@
 
 namespace pixtrel {
 
-bool ReadFileBounded(const std::string& path, size_t max_bytes, std::string& text) {
+bool ReadFileBounded(const std::string& path, size_t maxBytes, std::string& text) {
   TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.IsOpen()) return false;
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (static_cast<unsigned long long>(info.st_size) > max_bytes) return false;
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) return false;
   text.clear();
   char buffer[16384];
   for (;;) {
@@ -27,7 +27,7 @@ bool ReadFileBounded(const std::string& path, size_t max_bytes, std::string& tex
     }
     if (n == 0) break;
     // The file may grow while being read: keep to the bound regardless of the size seen first.
-    if (text.size() + static_cast<size_t>(n) > max_bytes) return false;
+    if (text.size() + static_cast<size_t>(n) > maxBytes) return false;
     text.append(buffer, static_cast<size_t>(n));
   }
   return true;

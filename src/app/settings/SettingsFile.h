@@ -7,7 +7,7 @@
 namespace pixtrel {
 
 // Reads the whole file into text; false when it is missing, unreadable or larger than max_bytes.
-bool ReadFileBounded(const std::string& path, size_t max_bytes, std::string& text);
+bool ReadFileBounded(const std::string& path, size_t maxBytes, std::string& text);
 
 // Writes data to a fresh temporary file beside path and renames it over path, so a failed write
 // never leaves a half-written file. Raises EInOutError on failure.

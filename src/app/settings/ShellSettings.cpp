@@ -35,22 +35,22 @@ bool IsPlausibleExtension(const std::string& text) {
 }
 }  // namespace
 
-TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& default_image_path,
-                                 const std::string& program_folder) {
+TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& defaultImagePath,
+                                 const std::string& programFolder) {
   TShellSettings settings;
   double gamma = 0;
   if (setup.ReadFloat("ImageGamma", gamma) && gamma >= 0.01 && gamma <= 100) settings.image_gamma = gamma;
   settings.red_eye_threshold = ReadIntegerIn(setup, "RedEyeThreshold", 0, 255, 24);
   settings.fast_image_zoom = setup.ReadBoolDef("FastImageZoom", true);
-  settings.image_path = ReadPath(setup, "ImagePath", default_image_path);
+  settings.image_path = ReadPath(setup, "ImagePath", defaultImagePath);
   const std::string format = setup.ReadStringDef("DefaultImageFormat", "");
   if (IsPlausibleExtension(format)) settings.default_image_format = format;
   const int32_t state = ReadIntegerIn(setup, "WindowState", 0, 2, -1);
   if (state >= 0) settings.window_state = state;
   settings.child_maximized = setup.ReadBoolDef("ChildMaximized", false);
-  settings.color_map_path = ReadPath(setup, "ColorMapPath", program_folder);
-  settings.filter_path = ReadPath(setup, "FilterPath", program_folder);
-  settings.palette_path = ReadPath(setup, "PalettePath", program_folder);
+  settings.color_map_path = ReadPath(setup, "ColorMapPath", programFolder);
+  settings.filter_path = ReadPath(setup, "FilterPath", programFolder);
+  settings.palette_path = ReadPath(setup, "PalettePath", programFolder);
   settings.recent_files.LoadFromSetting(setup.ReadStringDef("RecentFileList", ""));
   return settings;
 }

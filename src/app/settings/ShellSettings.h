@@ -27,8 +27,8 @@ struct TShellSettings {
 };
 
 // Reads the values; default_image_path and program_folder are the defaults of the paths.
-TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& default_image_path,
-                                 const std::string& program_folder);
+TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& defaultImagePath,
+                                 const std::string& programFolder);
 void WriteShellSettings(TProgramSetup& setup, const TShellSettings& settings);
 
 }  // namespace pixtrel

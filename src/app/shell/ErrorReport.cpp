@@ -45,16 +45,16 @@ bool DescribeException(std::exception_ptr error, TErrorReport& report) {
 }
 
 std::string BugReportBody(const TErrorReport& report, const TBugReportContext& context) {
-  const std::string line_break = "\n\r";
-  return "Application: " + context.program_file + " " + context.version + line_break +
-         report.message + line_break + line_break +
-         "Please describe what you did do before the error occurred:" + line_break + line_break +
-         line_break +
+  const std::string lineBreak = "\n\r";
+  return "Application: " + context.program_file + " " + context.version + lineBreak +
+         report.message + lineBreak + lineBreak +
+         "Please describe what you did do before the error occurred:" + lineBreak + lineBreak +
+         lineBreak +
          "(You cannot expect a direct reply to this bug report, but it will be used to make the "
          "next version better!)" +
-         line_break + "Exception class: " + report.class_name + line_break +
-         "Caught by: " + context.caught_by + line_break + "Active form: " + context.active_form +
-         line_break;
+         lineBreak + "Exception class: " + report.class_name + lineBreak +
+         "Caught by: " + context.caught_by + lineBreak + "Active form: " + context.active_form +
+         lineBreak;
 }
 
 std::string BugReportMailUrl(const TErrorReport& report, const TBugReportContext& context) {

@@ -32,7 +32,7 @@ int FilterIndexOf(std::string_view filter, std::string_view extension) {
 }
 }  // namespace
 
-TFileDialogStart OpenDialogStart(std::string_view path, bool (*folder_exists)(const std::string&)) {
+TFileDialogStart OpenDialogStart(std::string_view path, bool (*folderExists)(const std::string&)) {
   TFileDialogStart start;
   const size_t slash = path.find_last_of('/');
   if (slash == std::string_view::npos) {
@@ -41,15 +41,15 @@ TFileDialogStart OpenDialogStart(std::string_view path, bool (*folder_exists)(co
     start.folder = std::string(path.substr(0, slash + 1));
     start.file_name = std::string(path.substr(slash + 1));
   }
-  const bool usable_folder = start.folder.empty() || folder_exists(start.folder);
-  if (!usable_folder || path.find_first_of("|<>\"") != std::string_view::npos)
+  const bool usableFolder = start.folder.empty() || folderExists(start.folder);
+  if (!usableFolder || path.find_first_of("|<>\"") != std::string_view::npos)
     start.file_name.clear();
   return start;
 }
 
 TFileDialogStart SaveDialogStart(std::string_view path, std::string_view filter,
-                                 bool (*folder_exists)(const std::string&)) {
-  TFileDialogStart start = OpenDialogStart(path, folder_exists);
+                                 bool (*folderExists)(const std::string&)) {
+  TFileDialogStart start = OpenDialogStart(path, folderExists);
   const size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.find_last_of('.');

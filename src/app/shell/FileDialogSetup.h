@@ -16,10 +16,10 @@ struct TFileDialogStart {
 // A path ending in "/" starts in that folder. Otherwise the dialog starts in the path's folder
 // and proposes its file name, unless the folder does not exist (and is not empty) or the path
 // holds one of "|", "<", ">" or a double quote. folder_exists is asked about the folder.
-TFileDialogStart OpenDialogStart(std::string_view path, bool (*folder_exists)(const std::string&));
+TFileDialogStart OpenDialogStart(std::string_view path, bool (*folderExists)(const std::string&));
 // As OpenDialogStart, but the proposed name drops its extension, which becomes the default
 // suffix and selects the filter entry. filter is "Caption|patterns|Caption|patterns|...".
 TFileDialogStart SaveDialogStart(std::string_view path, std::string_view filter,
-                                 bool (*folder_exists)(const std::string&));
+                                 bool (*folderExists)(const std::string&));
 
 }  // namespace pixtrel

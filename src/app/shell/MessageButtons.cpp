@@ -36,17 +36,17 @@ int FirstPresent(const TButtonLayout& layout, std::initializer_list<int> results
 }
 }  // namespace
 
-TButtonLayout LayoutMessageButtons(uint16_t button_set) {
+TButtonLayout LayoutMessageButtons(uint16_t buttonSet) {
   TButtonLayout layout;
   for (size_t bit = 0; bit < kButtons.size(); ++bit) {
-    if (button_set & (1u << bit)) layout.buttons.push_back({LoadResString(kButtons[bit].caption), kButtons[bit].result});
+    if (buttonSet & (1u << bit)) layout.buttons.push_back({LoadResString(kButtons[bit].caption), kButtons[bit].result});
   }
   layout.default_index = FirstPresent(layout, {mrOk, mrYes, mrRetry});
   layout.cancel_index = FirstPresent(layout, {mrCancel, mrNo, mrOk});
   return layout;
 }
 
-std::string MessageTypeCaption(TMessageType type, const std::string& application_title) {
+std::string MessageTypeCaption(TMessageType type, const std::string& applicationTitle) {
   switch (type) {
     case TMessageType::Warning: return LoadResString(TResId::SMsgWarning);
     case TMessageType::Error: return LoadResString(TResId::SMsgError);
@@ -54,7 +54,7 @@ std::string MessageTypeCaption(TMessageType type, const std::string& application
     case TMessageType::Confirmation: return LoadResString(TResId::SMsgConfirm);
     case TMessageType::Custom: break;
   }
-  return application_title;
+  return applicationTitle;
 }
 
 }  // namespace pixtrel

@@ -36,9 +36,9 @@ struct TButtonLayout {
 
 // Buttons of a set in display order; the default is OK, else Yes, else Retry; the cancel button
 // is Cancel, else No, else OK.
-TButtonLayout LayoutMessageButtons(uint16_t button_set);
+TButtonLayout LayoutMessageButtons(uint16_t buttonSet);
 
 // Caption of the dialog for a type; Custom uses the application title.
-std::string MessageTypeCaption(TMessageType type, const std::string& application_title);
+std::string MessageTypeCaption(TMessageType type, const std::string& applicationTitle);
 
 }  // namespace pixtrel

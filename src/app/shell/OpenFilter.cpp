@@ -4,10 +4,10 @@
 
 namespace pixtrel {
 
-std::string BuildOpenFilter(std::string_view registry_load_filter) {
+std::string BuildOpenFilter(std::string_view registryLoadFilter) {
   std::string filter = LoadResString(TResId::SAllFiles) + "|*.*|";
-  if (!registry_load_filter.empty()) {
-    filter += LoadResString(TResId::SKnownImageFormats) + " (" + std::string(registry_load_filter);
+  if (!registryLoadFilter.empty()) {
+    filter += LoadResString(TResId::SKnownImageFormats) + " (" + std::string(registryLoadFilter);
     if (filter.back() != '|') filter += '|';
   }
   filter += LoadResString(TResId::SMapMatrixFiles) + "|*.map;*.mat;*.txt;*.csv|";

@@ -8,7 +8,7 @@ namespace pixtrel {
 
 // registry_load_filter is the registry's combined load filter ("<list>)|<list>|desc|pattern|...|"),
 // which follows a caption and an opening parenthesis.
-std::string BuildOpenFilter(std::string_view registry_load_filter);
+std::string BuildOpenFilter(std::string_view registryLoadFilter);
 
 // A filter's parts between the "|" marks: description, patterns, description, patterns, ...
 std::vector<std::string_view> SplitFilter(std::string_view filter);

@@ -44,9 +44,9 @@ std::string TRecentFileList::Caption(size_t index) const {
 std::string TRecentFileList::Hint(size_t index) const { return "Открыть " + paths_.at(index); }
 
 bool TRecentFileList::IsEnabled(size_t index,
-                                const std::function<bool(const std::string&)>& file_exists) const {
+                                const std::function<bool(const std::string&)>& fileExists) const {
   const std::string& path = paths_.at(index);
-  return !path.empty() && file_exists(path);
+  return !path.empty() && fileExists(path);
 }
 
 }  // namespace pixtrel

@@ -28,7 +28,7 @@ public:
   // Menu hint: "Открыть " + the full path.
   std::string Hint(size_t index) const;
   // An entry is offered when its path is not empty and the file exists.
-  bool IsEnabled(size_t index, const std::function<bool(const std::string&)>& file_exists) const;
+  bool IsEnabled(size_t index, const std::function<bool(const std::string&)>& fileExists) const;
 
 private:
   std::vector<std::string> paths_;

@@ -7,9 +7,9 @@
 
 namespace pixtrel {
 
-std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& file_names) {
+std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& fileNames) {
   std::vector<TLanguageEntry> entries{{std::string(kBuiltInLanguage), std::string(kBuiltInLanguage)}};
-  for (const std::string& file : file_names) {
+  for (const std::string& file : fileNames) {
     const size_t dot = file.find('.');
     if (dot == std::string::npos || file.compare(dot, 4, ".lrs") != 0) continue;
     const std::string code = file.substr(0, dot);
@@ -32,13 +32,13 @@ int PreselectedLanguage(const std::vector<TLanguageEntry>& entries, const std::s
 }
 
 TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code,
-                                     const std::string& program_folder,
-                                     const std::string& identifier_file) {
+                                     const std::string& programFolder,
+                                     const std::string& identifierFile) {
   TLanguageChoiceResult result;
   if (code == setup.ReadStringDef("Language", kBuiltInLanguage)) return result;
   setup.WriteString("Language", code);
   result.changed = true;
-  const TLanguageLoadResult loaded = LoadLanguage(&setup, program_folder, identifier_file);
+  const TLanguageLoadResult loaded = LoadLanguage(&setup, programFolder, identifierFile);
   result.restart_needed = loaded.activated;
   result.error_message = loaded.error_message;
   return result;

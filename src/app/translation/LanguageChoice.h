@@ -14,7 +14,7 @@ struct TLanguageEntry {
 
 // One entry per file name of the form "<code>.lrs*" (a language library or text file), plus
 // the built-in "0409_English"; names that are not language codes are left out. Sorted by name.
-std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& file_names);
+std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& fileNames);
 
 // Index of the entry to preselect: the stored language, else English; -1 for an empty list.
 int PreselectedLanguage(const std::vector<TLanguageEntry>& entries, const std::string& stored);
@@ -28,7 +28,7 @@ struct TLanguageChoiceResult {
 // Stores code as "Language" when it differs from the stored one (default "0409_English") and
 // loads it without re-reading forms.
 TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code,
-                                     const std::string& program_folder,
-                                     const std::string& identifier_file);
+                                     const std::string& programFolder,
+                                     const std::string& identifierFile);
 
 }  // namespace pixtrel

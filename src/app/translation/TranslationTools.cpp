@@ -18,9 +18,9 @@ std::unique_ptr<TTranslationManager>& ActiveManager() {
 }
 
 
-[[noreturn]] void RaiseReadError(const std::string& file_name, const std::string& message,
+[[noreturn]] void RaiseReadError(const std::string& fileName, const std::string& message,
                                  std::string_view line) {
-  throw Exception("Error reading \"" + file_name + "\": " + message + "\n" + std::string(line));
+  throw Exception("Error reading \"" + fileName + "\": " + message + "\n" + std::string(line));
 }
 
 int32_t ParseInteger(std::string_view text) {
@@ -62,25 +62,25 @@ std::string_view StringLineText(std::string_view line) {
   return line.substr(comma + 3, line.size() - comma - 4);
 }
 
-std::string StripLeadingT(const std::string& class_name) {
-  return (!class_name.empty() && class_name[0] == 'T') ? class_name.substr(1) : class_name;
+std::string StripLeadingT(const std::string& className) {
+  return (!className.empty() && className[0] == 'T') ? className.substr(1) : className;
 }
 
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
 
-void TTranslationManager::ReadIdentifierFile(std::string_view text, const std::string& file_name) {
+void TTranslationManager::ReadIdentifierFile(std::string_view text, const std::string& fileName) {
   names_.clear();
   texts_.clear();
-  default_charset_ = 0;
+  defaultCharset_ = 0;
   const std::vector<std::string_view> lines = SplitLines(text);
-  size_t line_index = 0;
+  size_t lineIndex = 0;
   std::vector<Definition> definitions;
   std::string_view current;
   try {
-    for (; line_index < lines.size(); ++line_index) {
-      current = lines[line_index];
+    for (; lineIndex < lines.size(); ++lineIndex) {
+      current = lines[lineIndex];
       if (current == "BEGIN") break;
       if (!current.starts_with("#define ")) continue;
       const std::string_view rest = current.substr(8);
@@ -94,18 +94,18 @@ void TTranslationManager::ReadIdentifierFile(std::string_view text, const std::s
       definitions.push_back({std::string(rest.substr(0, blank)), id});
     }
     if (definitions.empty()) return;
-    first_id_ = definitions.front().id;
+    firstId_ = definitions.front().id;
     for (const Definition& definition : definitions) {
-      while (first_id_ + static_cast<int64_t>(texts_.size()) < definition.id)
+      while (firstId_ + static_cast<int64_t>(texts_.size()) < definition.id)
         texts_.emplace_back(std::string(), FromIdentifierFile);
-      ++line_index;
-      current = line_index < lines.size() ? lines[line_index] : std::string_view();
-      if (line_index >= lines.size()) throw Exception("Unexpected end of file");
+      ++lineIndex;
+      current = lineIndex < lines.size() ? lines[lineIndex] : std::string_view();
+      if (lineIndex >= lines.size()) throw Exception("Unexpected end of file");
       names_[definition.name] = static_cast<int64_t>(texts_.size());
       texts_.emplace_back(std::string(StringLineText(current)), FromIdentifierFile);
     }
   } catch (const Exception& error) {
-    RaiseReadError(file_name, error.Message(), current);
+    RaiseReadError(fileName, error.Message(), current);
   }
 }
 
@@ -121,7 +121,7 @@ void TTranslationManager::ApplyText(const std::string& key, const std::string& t
   texts_.emplace_back(text, AddedFormText);
 }
 
-void TTranslationManager::ReadLanguageFile(std::string_view text, const std::string& file_name) {
+void TTranslationManager::ReadLanguageFile(std::string_view text, const std::string& fileName) {
   const std::vector<std::string_view> lines = SplitLines(text);
   for (size_t number = 1; number <= lines.size(); ++number) {
     const std::string_view line = lines[number - 1];
@@ -130,16 +130,16 @@ void TTranslationManager::ReadLanguageFile(std::string_view text, const std::str
       const size_t tab = line.find('\t');
       const std::string_view original = line.substr(0, tab);
       const std::string_view rest = tab == std::string_view::npos ? "" : line.substr(tab + 1);
-      const size_t second_tab = rest.find('\t');
-      if (second_tab == std::string_view::npos) {
+      const size_t secondTab = rest.find('\t');
+      if (secondTab == std::string_view::npos) {
         if (tab == std::string_view::npos || original != "DefaultCharset")
           throw Exception("Missing string ID: " + std::string(rest) + " (line " +
                           IntToStr(static_cast<int64_t>(number)) + ")");
-        default_charset_ = ParseInteger(rest);
+        defaultCharset_ = ParseInteger(rest);
         continue;
       }
-      const std::string translation(rest.substr(0, second_tab));
-      std::string_view keys = rest.substr(second_tab + 1);
+      const std::string translation(rest.substr(0, secondTab));
+      std::string_view keys = rest.substr(secondTab + 1);
       for (;;) {
         const size_t next = keys.find('\t');
         const std::string key(keys.substr(0, next));
@@ -153,7 +153,7 @@ void TTranslationManager::ReadLanguageFile(std::string_view text, const std::str
         keys.remove_prefix(next + 1);
       }
     } catch (const Exception& error) {
-      RaiseReadError(file_name, error.Message(), line);
+      RaiseReadError(fileName, error.Message(), line);
     }
   }
 }
@@ -173,13 +173,13 @@ bool TTranslationManager::Lookup(std::string_view key, std::string& text) const 
 }
 
 bool TTranslationManager::ResourceString(int id, std::string& text) const {
-  const int64_t index = int64_t{id} - first_id_;
+  const int64_t index = int64_t{id} - firstId_;
   if (index < 0 || index >= static_cast<int64_t>(texts_.size())) return false;
   text = texts_[static_cast<size_t>(index)].first;
   return true;
 }
 
-std::string DecodeTranslation(std::string_view text, bool with_backslashes) {
+std::string DecodeTranslation(std::string_view text, bool withBackslashes) {
   std::string decoded(text);
   try {
     // Character codes, scanned from the end so that a produced "#" is never read again.
@@ -198,7 +198,7 @@ std::string DecodeTranslation(std::string_view text, bool with_backslashes) {
   } catch (const Exception& error) {
     throw Exception("Error decoding \"" + std::string(text) + "\"\n" + error.Message());
   }
-  if (!with_backslashes) return decoded;
+  if (!withBackslashes) return decoded;
   std::string out;
   out.reserve(decoded.size());
   for (size_t i = 0; i < decoded.size(); ++i) {
@@ -214,20 +214,20 @@ std::string DecodeTranslation(std::string_view text, bool with_backslashes) {
 
 const TTranslationManager* TranslationManager() { return ActiveManager().get(); }
 
-void ActivateTranslation(const std::string& language_file, const std::string& identifier_file) {
+void ActivateTranslation(const std::string& languageFile, const std::string& identifierFile) {
   auto manager = std::make_unique<TTranslationManager>();
   std::string identifiers;
-  if (!identifier_file.empty() && FileExists(identifier_file)) {
-    if (!ReadFileBounded(identifier_file, TTranslationManager::kMaxFileSize, identifiers))
-      RaiseReadError(identifier_file, "File cannot be read", "");
-    manager->ReadIdentifierFile(identifiers, identifier_file);
+  if (!identifierFile.empty() && FileExists(identifierFile)) {
+    if (!ReadFileBounded(identifierFile, TTranslationManager::kMaxFileSize, identifiers))
+      RaiseReadError(identifierFile, "File cannot be read", "");
+    manager->ReadIdentifierFile(identifiers, identifierFile);
   } else {
     manager->ReadIdentifierFile(IdentifierFileText(), "Pixtrel.drc");
   }
   std::string language;
-  if (!ReadFileBounded(language_file, TTranslationManager::kMaxFileSize, language))
-    RaiseReadError(language_file, "File cannot be read", "");
-  manager->ReadLanguageFile(language, language_file);
+  if (!ReadFileBounded(languageFile, TTranslationManager::kMaxFileSize, language))
+    RaiseReadError(languageFile, "File cannot be read", "");
+  manager->ReadLanguageFile(language, languageFile);
   manager->DecodeTexts();
   ActiveManager() = std::move(manager);
 }
@@ -235,18 +235,18 @@ void ActivateTranslation(const std::string& language_file, const std::string& id
 void DeactivateTranslation() { ActiveManager().reset(); }
 
 std::string TranslateFormText(const TTranslationManager& manager,
-                              const std::vector<std::string>& class_chain, std::string_view path,
+                              const std::vector<std::string>& classChain, std::string_view path,
                               const std::string& text) {
-  if (class_chain.empty()) return text;
+  if (classChain.empty()) return text;
   const size_t dot = path.find('.');
-  const std::string_view first_part = path.substr(0, dot);
-  const bool names_form = first_part == StripLeadingT(class_chain.front());
-  const std::string_view after_first = dot == std::string_view::npos ? "" : path.substr(dot);
+  const std::string_view firstPart = path.substr(0, dot);
+  const bool namesForm = firstPart == StripLeadingT(classChain.front());
+  const std::string_view afterFirst = dot == std::string_view::npos ? "" : path.substr(dot);
   std::string translated;
-  for (const std::string& class_name : class_chain) {
-    const std::string step_path =
-        names_form ? StripLeadingT(class_name) + std::string(after_first) : std::string(path);
-    if (manager.Lookup(class_name + ": " + step_path, translated)) return translated;
+  for (const std::string& className : classChain) {
+    const std::string stepPath =
+        namesForm ? StripLeadingT(className) + std::string(afterFirst) : std::string(path);
+    if (manager.Lookup(className + ": " + stepPath, translated)) return translated;
   }
   return text;
 }
@@ -262,17 +262,17 @@ bool IsValidLanguageCode(std::string_view code) {
   return true;
 }
 
-TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& program_folder,
-                                 const std::string& identifier_file) {
+TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& programFolder,
+                                 const std::string& identifierFile) {
   if (!setup) throw Exception(LoadResString(TResId::SSetupNotAssigned));
   TLanguageLoadResult result;
   std::string code = setup->ReadStringDef("Language", kBuiltInLanguage);
   if (!IsValidLanguageCode(code)) code = kBuiltInLanguage;
   if (code == kBuiltInLanguage) return result;
-  const std::string base = program_folder + code + ".lrs";
+  const std::string base = programFolder + code + ".lrs";
   try {
     if (FileExists(base + ".txt")) {
-      ActivateTranslation(base + ".txt", identifier_file);
+      ActivateTranslation(base + ".txt", identifierFile);
       result.activated = true;
     } else if (FileExists(base)) {
       // A resource library would be code run inside this process; only text files are loaded.

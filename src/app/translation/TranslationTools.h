@@ -24,9 +24,9 @@ public:
   static constexpr size_t kMaxFileSize = 16 << 20;
 
   // Parses the identifier file text; errors raise "Error reading "<file>": <message>\n<line>".
-  void ReadIdentifierFile(std::string_view text, const std::string& file_name);
+  void ReadIdentifierFile(std::string_view text, const std::string& fileName);
   // Applies the language text file; same error form.
-  void ReadLanguageFile(std::string_view text, const std::string& file_name);
+  void ReadLanguageFile(std::string_view text, const std::string& fileName);
   // Turns "#ddd" codes (and for resource strings backslash escapes) into characters.
   void DecodeTexts();
 
@@ -35,8 +35,8 @@ public:
   // The text of resource identifier id, when the identifier file defined it.
   bool ResourceString(int id, std::string& text) const;
 
-  int32_t FirstId() const { return first_id_; }
-  int32_t DefaultCharset() const { return default_charset_; }
+  int32_t FirstId() const { return firstId_; }
+  int32_t DefaultCharset() const { return defaultCharset_; }
   const std::vector<std::pair<std::string, int>>& Texts() const { return texts_; }
 
 private:
@@ -44,8 +44,8 @@ private:
 
   std::map<std::string, int64_t, std::less<>> names_;
   std::vector<std::pair<std::string, int>> texts_;
-  int32_t first_id_ = 0;
-  int32_t default_charset_ = 0;
+  int32_t firstId_ = 0;
+  int32_t defaultCharset_ = 0;
 };
 
 // The active translation, or null.
@@ -54,20 +54,20 @@ const TTranslationManager* TranslationManager();
 // Reads the identifier file (the built-in table's text when identifier_file is empty or
 // missing) and the language file, and makes the result the active translation. Any error
 // leaves the previous state and raises.
-void ActivateTranslation(const std::string& language_file, const std::string& identifier_file);
+void ActivateTranslation(const std::string& languageFile, const std::string& identifierFile);
 // Ends the active translation (tests and language changes).
 void DeactivateTranslation();
 
 // Decodes "#ddd" character codes (Unicode code points, written as UTF-8) and, when
 // with_backslashes, the escapes "\n", "\r", "\t" and "\<c>" = c. Raises "Error decoding ...".
-std::string DecodeTranslation(std::string_view text, bool with_backslashes);
+std::string DecodeTranslation(std::string_view text, bool withBackslashes);
 
 // Lookup of a form's property text. class_chain is the form's class and its ancestors up to
 // the last one that is still a form class; path is "<component>.<property>", where the form
 // itself is named by its class name without the leading "T" (replaced by each ancestor's name
 // in turn). Returns the translation, or text when no class has an entry.
 std::string TranslateFormText(const TTranslationManager& manager,
-                              const std::vector<std::string>& class_chain, std::string_view path,
+                              const std::vector<std::string>& classChain, std::string_view path,
                               const std::string& text);
 
 // "0409_English": four hexadecimal digits, "_", and a name of 1-64 bytes holding no path
@@ -83,7 +83,7 @@ struct TLanguageLoadResult {
 // Reads "Language" from setup and activates it from program_folder (ending in "/"). Language
 // resource libraries (".lrs" without ".txt") are never loaded as code: they give the load error.
 // On failure "Language" is reset to "0409_English". Raises "Setup not assigned" without setup.
-TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& program_folder,
-                                 const std::string& identifier_file);
+TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& programFolder,
+                                 const std::string& identifierFile);
 
 }  // namespace pixtrel

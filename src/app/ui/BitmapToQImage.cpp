@@ -23,10 +23,10 @@ QImage BitmapToQImage(const TLinearBitmap& bitmap) {
   if (!bitmap.HasImage() || format == QImage::Format_Invalid) return QImage();
   QImage image(bitmap.Width(), bitmap.Height(), format);
   if (image.isNull()) return image;  // Qt could not allocate it
-  const size_t row_bytes = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.PixelSize());
+  const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.PixelSize());
   for (int32_t y = 0; y < bitmap.Height(); ++y) {
     uchar* target = image.scanLine(y);
-    std::memcpy(target, bitmap.Row(y), row_bytes);
+    std::memcpy(target, bitmap.Row(y), rowBytes);
     if (format == QImage::Format_RGB32) {
       // The fourth byte means nothing to the image model; Qt wants it opaque.
       for (int32_t x = 0; x < bitmap.Width(); ++x) target[x * 4 + 3] = 0xFF;

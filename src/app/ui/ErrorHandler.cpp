@@ -18,11 +18,11 @@ QString ClassOf(const QObject* object) {
   return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
 }
 
-void SendBugReport(const TErrorReport& report, const QString& caught_by) {
+void SendBugReport(const TErrorReport& report, const QString& caughtBy) {
   TBugReportContext context;
   context.program_file = FromQt(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
   context.version = FromQt(QCoreApplication::applicationVersion());
-  context.caught_by = FromQt(caught_by);
+  context.caught_by = FromQt(caughtBy);
   context.active_form = FromQt(ClassOf(QApplication::activeWindow()));
   const QUrl url(ToQt(BugReportMailUrl(report, context)), QUrl::StrictMode);
   if (!ShellServices().OpenUrl(url))
@@ -30,7 +30,7 @@ void SendBugReport(const TErrorReport& report, const QString& caught_by) {
 }
 }  // namespace
 
-void ShowException(std::exception_ptr error, const QString& caught_by) {
+void ShowException(std::exception_ptr error, const QString& caughtBy) {
   try {
     TErrorReport report;
     if (!DescribeException(error, report)) return;
@@ -42,7 +42,7 @@ void ShowException(std::exception_ptr error, const QString& caught_by) {
                                   ToQt(LoadResString(TResId::SSendBugReport)),
                                   ToQt(LoadResString(TResId::STerminateApplication))};
     switch (MessageDialogCustom(ToQt(report.message), TMessageType::Error, captions, 0, 0)) {
-      case kSendBugReport: SendBugReport(report, caught_by); break;
+      case kSendBugReport: SendBugReport(report, caughtBy); break;
       case kTerminate: ShellServices().TerminateApplication(); break;
       default: break;
     }

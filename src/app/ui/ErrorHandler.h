@@ -10,7 +10,7 @@ namespace pixtrel {
 // Shows the exception: a plain error message, or for programming and arithmetic faults an error
 // with "OK", "Send bug report" and "Terminate application". EAbort shows nothing.
 // caught_by names the window class that caught it, for the bug report.
-void ShowException(std::exception_ptr error, const QString& caught_by = QString());
+void ShowException(std::exception_ptr error, const QString& caughtBy = QString());
 
 // The application object: routes exceptions thrown by event handlers to ShowException.
 class TPixtrelApplication : public QApplication {

@@ -5,9 +5,9 @@
 namespace pixtrel {
 
 bool InputText(const QString& caption, const QString& prompt, QString& value, bool password,
-               const std::function<void(const QString&)>& on_change, int width, QWidget* parent) {
+               const std::function<void(const QString&)>& onChange, int width, QWidget* parent) {
   TInputTextForm form(caption, prompt, value, password, width, parent);
-  if (on_change) QObject::connect(form.Edit(), &QLineEdit::textChanged, &form, on_change);
+  if (onChange) QObject::connect(form.Edit(), &QLineEdit::textChanged, &form, onChange);
   if (form.exec() != QDialog::Accepted) return false;
   value = form.Edit()->text();
   return true;

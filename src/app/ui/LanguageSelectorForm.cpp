@@ -47,18 +47,18 @@ void TLanguageSelectorForm::accept() {
   QDialog::accept();
 }
 
-bool ShowLanguageSelector(bool always, const QString& program_folder, QWidget* parent) {
+bool ShowLanguageSelector(bool always, const QString& programFolder, QWidget* parent) {
   TProgramSetup* setup = ProgramSetup();
   if (!setup) throw Exception(LoadResString(TResId::SSetupNotAssigned));
   std::vector<std::string> files;
-  for (const QString& name : QDir(program_folder).entryList({"*.lrs*"}, QDir::Files)) files.push_back(FromQt(name));
+  for (const QString& name : QDir(programFolder).entryList({"*.lrs*"}, QDir::Files)) files.push_back(FromQt(name));
   std::vector<TLanguageEntry> entries = ListLanguages(files);
   if (!always && entries.size() < 2) return false;
   const int preselected = PreselectedLanguage(entries, setup->ReadStringDef("Language", ""));
   TLanguageSelectorForm form(std::move(entries), preselected, parent);
   if (form.exec() != QDialog::Accepted) return false;
-  const TLanguageChoiceResult result = ChooseLanguage(*setup, form.ChosenCode(), FromQt(program_folder),
-                                                     FromQt(IdentifierFilePath(program_folder)));
+  const TLanguageChoiceResult result = ChooseLanguage(*setup, form.ChosenCode(), FromQt(programFolder),
+                                                     FromQt(IdentifierFilePath(programFolder)));
   if (!result.error_message.empty())
     MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK, parent);
   if (result.restart_needed)

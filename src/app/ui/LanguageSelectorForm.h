@@ -26,6 +26,6 @@ private:
 
 // Shows the selector for the languages in program_folder (always, or only when it offers at
 // least two) and applies the choice. Returns true when a choice was made.
-bool ShowLanguageSelector(bool always, const QString& program_folder, QWidget* parent = nullptr);
+bool ShowLanguageSelector(bool always, const QString& programFolder, QWidget* parent = nullptr);
 
 }  // namespace pixtrel

@@ -68,12 +68,12 @@ QElapsedTimer& ProcessClock() {
 
 }  // namespace
 
-TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_line,
-                     QString program_folder, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine,
+                     QString programFolder, QWidget* parent)
     : QMainWindow(parent),
       opener_(std::move(opener)),
-      command_line_(std::move(command_line)),
-      program_folder_(std::move(program_folder)),
+      commandLine_(std::move(commandLine)),
+      programFolder_(std::move(programFolder)),
       workspace_(new QMdiArea) {
   ProcessClock();
   setObjectName("MainForm");
@@ -87,66 +87,66 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
-  previous_progress_ = SetProgressReceiver(this);
+  previousProgress_ = SetProgressReceiver(this);
 }
 
 TMainForm::~TMainForm() {
   // The workspace deactivates its windows while the base class deletes it, after this class's
   // members (the catalogue's actions among them) are gone: nothing may reach UpdateActions then.
   disconnect(workspace_, nullptr, this, nullptr);
-  SetProgressReceiver(previous_progress_);
+  SetProgressReceiver(previousProgress_);
   WriteSettings();
 }
 
 void TMainForm::BuildMenus() {
   using namespace menu_names;
   QMenuBar* bar = menuBar();
-  file_menu_ = AddMenu(bar, kFileMenu, "&File");
-  QAction* open = AddItem(file_menu_, kFileOpenItem, "&Open...");
+  fileMenu_ = AddMenu(bar, kFileMenu, "&File");
+  QAction* open = AddItem(fileMenu_, kFileOpenItem, "&Open...");
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
-  QMenu* acquire = file_menu_->addMenu("TWAIN источник");
+  QMenu* acquire = fileMenu_->addMenu("TWAIN источник");
   acquire->setObjectName(kTwainSourceMenu);
   acquire->menuAction()->setObjectName(kTwainSourceMenu);
   auto* sources = new QActionGroup(acquire);
-  QAction* default_source = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
-  default_source->setCheckable(true);
-  default_source->setChecked(true);
-  sources->addAction(default_source);
-  QAction* print = AddItem(file_menu_, kFilePrintItem, "&Print...");
+  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
+  defaultSource->setCheckable(true);
+  defaultSource->setChecked(true);
+  sources->addAction(defaultSource);
+  QAction* print = AddItem(fileMenu_, kFilePrintItem, "&Print...");
   print->setEnabled(false);  // enabled once an image window is active and printing exists
-  file_menu_->addSeparator();
-  QAction* exit = AddItem(file_menu_, kFileExitItem, "E&xit");
+  fileMenu_->addSeparator();
+  QAction* exit = AddItem(fileMenu_, kFileExitItem, "E&xit");
   connect(exit, &QAction::triggered, this, &QWidget::close);
-  recent_separator_ = file_menu_->addSeparator();
-  recent_separator_->setVisible(false);
-  connect(file_menu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
+  recentSeparator_ = fileMenu_->addSeparator();
+  recentSeparator_->setVisible(false);
+  connect(fileMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
 
   QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
-  QMenu* select_from = edit->addMenu("Выбрать из картинок");
-  select_from->setObjectName(kSelectFromImageMenu);
-  select_from->menuAction()->setObjectName(kSelectFromImageMenu);
-  select_from->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
-  QAction* none = AddItem(select_from, "SelectFromImageNoneItem", "None");
+  QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
+  selectFrom->setObjectName(kSelectFromImageMenu);
+  selectFrom->menuAction()->setObjectName(kSelectFromImageMenu);
+  selectFrom->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
+  QAction* none = AddItem(selectFrom, "SelectFromImageNoneItem", "None");
   none->setEnabled(false);
   none->setStatusTip("Не черно-белое изображение");
 
   QMenu* view = AddMenu(bar, kViewMenu, "&View");
-  fast_zoom_action_ = AddItem(view, kFastZoomItem, "Fast image zoom");
-  fast_zoom_action_->setCheckable(true);
-  connect(fast_zoom_action_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
+  fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
+  fastZoomAction_->setCheckable(true);
+  connect(fastZoomAction_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
-  operation_actions_ = BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) {
+  operationActions_ = BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) {
     ApplyOperation(command);
   });
 
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
-    Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
+    Guarded([this] { ShowLanguageSelector(true, programFolder_, this); });
   });
   connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
-          [this] { Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); }); });
+          [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
@@ -161,22 +161,22 @@ void TMainForm::BuildMenus() {
           [this] { ShowMenuSearch(menuBar(), this); });
   help->addSeparator();
   connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this,
-          [this] { TAboutBox(open_filter_, this).exec(); });
+          [this] { TAboutBox(openFilter_, this).exec(); });
   connect(AddItem(help, "HelpAboutQtItem", "About &Qt..."), &QAction::triggered, qApp, &QApplication::aboutQt);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!startup_done_) {
-    startup_done_ = true;
+  if (!startupDone_) {
+    startupDone_ = true;
     // The rest runs once the window is on screen, as the splash is already showing.
     QTimer::singleShot(0, this, &TMainForm::RunStartup);
   }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && !first_paint_seen_ && watched == workspace_->viewport()) {
-    first_paint_seen_ = true;
+  if (event->type() == QEvent::Paint && !firstPaintSeen_ && watched == workspace_->viewport()) {
+    firstPaintSeen_ = true;
     if (ExitAfterFirstPaint()) {
       std::printf("first-paint-ms %lld\n", static_cast<long long>(ProcessClock().elapsed()));
       std::fflush(stdout);
@@ -194,7 +194,7 @@ void TMainForm::RunStartup() {
   ClearFloatingPointFlags();
   ReadSettings();
   SetSplashText(ToQt(LoadResString(TResId::SLoadPlugins)));
-  open_filter_ = ToQt(BuildOpenFilter(opener_ ? FromQt(opener_->LoadFilter()) : std::string()));
+  openFilter_ = ToQt(BuildOpenFilter(opener_ ? FromQt(opener_->LoadFilter()) : std::string()));
   if (splash_) {
     splash_->SetStatus(QString());
     splash_->StartClosing();
@@ -217,11 +217,11 @@ QString TMainForm::DefaultImagePath() const {
 void TMainForm::ReadSettings() {
   TProgramSetup* setup = ProgramSetup();
   if (!setup) return;
-  settings_ = ReadShellSettings(*setup, FromQt(DefaultImagePath()), FromQt(program_folder_));
-  setup->WriteString("PixtrelPath", FromQt(program_folder_));
+  settings_ = ReadShellSettings(*setup, FromQt(DefaultImagePath()), FromQt(programFolder_));
+  setup->WriteString("PixtrelPath", FromQt(programFolder_));
   ApplyWindowState();
   RebuildRecentMenu();
-  fast_zoom_action_->setChecked(settings_.fast_image_zoom);
+  fastZoomAction_->setChecked(settings_.fast_image_zoom);
 }
 
 void TMainForm::ApplyWindowState() {
@@ -241,17 +241,17 @@ void TMainForm::GiveActionsHints() {
 }
 
 void TMainForm::OpenCommandLine() {
-  switch (command_line_.mode) {
+  switch (commandLine_.mode) {
     case TStartMode::Normal:
       return;
     case TStartMode::LanguageSelection:
-      Guarded([this] { ShowLanguageSelector(true, program_folder_, this); });
+      Guarded([this] { ShowLanguageSelector(true, programFolder_, this); });
       return;
     case TStartMode::FileAssociations:
       // Only the association dialog runs; the program then ends, writing nothing but what
       // start-up wrote.
       if (splash_) splash_->close();
-      Guarded([this] { RunAssociateDialog(open_filter_, false, false, this); });
+      Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); });
       SetProgramSetup(nullptr);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return;
@@ -264,7 +264,7 @@ void TMainForm::OpenCommandLine() {
   }
   statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
   setEnabled(false);
-  for (const std::string& file : command_line_.files) Guarded([&] { OpenFile(ToQt(file)); });
+  for (const std::string& file : commandLine_.files) Guarded([&] { OpenFile(ToQt(file)); });
   setEnabled(true);
 }
 
@@ -278,8 +278,8 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
-  const QString full_path = QFileInfo(path).absoluteFilePath();
-  auto* window = new TPlainImageWindow(opener_->Open(full_path), full_path);
+  const QString fullPath = QFileInfo(path).absoluteFilePath();
+  auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath);
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   if (settings_.child_maximized)
@@ -287,7 +287,7 @@ void TMainForm::OpenFile(const QString& path) {
   else
     sub->show();
   statusBar()->clearMessage();
-  AddRecent(full_path);
+  AddRecent(fullPath);
   UpdateActions();
 }
 
@@ -333,7 +333,7 @@ void TMainForm::UpdateActions() {
     state.hasRectangle = document.Selection().Exists();
     state.fromFile = true;
   }
-  UpdateCatalogueActions(operation_actions_, state);
+  UpdateCatalogueActions(operationActions_, state);
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {
@@ -386,7 +386,7 @@ void TMainForm::ChooseAndOpen() {
   // The folder of the last opened file while it exists, else the default.
   QString path = ToQt(settings_.image_path);
   if (!QFileInfo(path).isDir()) path = DefaultImagePath();
-  if (!OpenFileDialog(path, open_filter_, fdMultiSelect, this)) return;
+  if (!OpenFileDialog(path, openFilter_, fdMultiSelect, this)) return;
   const QStringList files = path.split('\n', Qt::SkipEmptyParts);
   if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");
   for (const QString& file : files) Guarded([&] { OpenFile(file); });
@@ -399,28 +399,28 @@ void TMainForm::AddRecent(const QString& path) {
 
 // The items are made anew from the list after every change, so captions and paths never drift.
 void TMainForm::RebuildRecentMenu() {
-  for (QAction* action : recent_actions_) {
-    file_menu_->removeAction(action);
+  for (QAction* action : recentActions_) {
+    fileMenu_->removeAction(action);
     action->deleteLater();
   }
-  recent_actions_.clear();
+  recentActions_.clear();
   const TRecentFileList& list = settings_.recent_files;
   for (size_t i = 0; i < list.Count(); ++i) {
-    auto* action = new QAction(ToQt(list.Caption(i)), file_menu_);
+    auto* action = new QAction(ToQt(list.Caption(i)), fileMenu_);
     action->setObjectName(menu_names::kRecentFileItem);
     action->setStatusTip(ToQt(list.Hint(i)));
     const QString path = ToQt(list.Paths()[i]);
     connect(action, &QAction::triggered, this, [this, path] { Guarded([&] { OpenFile(path); }); });
-    file_menu_->addAction(action);
-    recent_actions_.push_back(action);
+    fileMenu_->addAction(action);
+    recentActions_.push_back(action);
   }
-  recent_separator_->setVisible(!recent_actions_.isEmpty());
+  recentSeparator_->setVisible(!recentActions_.isEmpty());
 }
 
 void TMainForm::UpdateRecentItemsEnabled() {
   const auto exists = [](const std::string& path) { return QFileInfo::exists(ToQt(path)); };
-  for (qsizetype i = 0; i < recent_actions_.size(); ++i)
-    recent_actions_[i]->setEnabled(settings_.recent_files.IsEnabled(static_cast<size_t>(i), exists));
+  for (qsizetype i = 0; i < recentActions_.size(); ++i)
+    recentActions_[i]->setEnabled(settings_.recent_files.IsEnabled(static_cast<size_t>(i), exists));
 }
 
 void TMainForm::WriteSettings() const {

@@ -24,8 +24,8 @@ class TPlainImageWindow;
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
 public:
-  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine command_line,
-            QString program_folder, QWidget* parent = nullptr);
+  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine,
+            QString programFolder, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Opens the file in a new document window and puts it first in the recent list; raises the
@@ -40,19 +40,19 @@ public:
   QMdiArea* Workspace() const { return workspace_; }
   const TRecentFileList& RecentFiles() const { return settings_.recent_files; }
   const TShellSettings& Settings() const { return settings_; }
-  const QString& OpenFilter() const { return open_filter_; }
-  QMenu* FileMenu() const { return file_menu_; }
-  QList<QAction*> RecentFileActions() const { return recent_actions_; }
+  const QString& OpenFilter() const { return openFilter_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+  QList<QAction*> RecentFileActions() const { return recentActions_; }
   void SetSplash(TSplashForm* splash) { splash_ = splash; }
   // Runs an operation of the catalogue on the active image window (nothing without one);
   // errors go to the error display.
   void ApplyOperation(TCommandId command);
   // Enables the catalogue's actions for the active window.
   void UpdateActions();
-  QList<QAction*> OperationActions() const { return operation_actions_; }
+  QList<QAction*> OperationActions() const { return operationActions_; }
   // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
   void ShowProgress(int32_t value);
-  bool StartupDone() const { return startup_done_; }
+  bool StartupDone() const { return startupDone_; }
 
 signals:
   void StartupFinished();
@@ -84,22 +84,22 @@ private:
   void Guarded(const std::function<void()>& action);
 
   std::unique_ptr<TImageOpener> opener_;
-  TCommandLine command_line_;
-  QString program_folder_;
+  TCommandLine commandLine_;
+  QString programFolder_;
   QMdiArea* workspace_;
-  QMenu* file_menu_ = nullptr;
-  QAction* fast_zoom_action_ = nullptr;
-  QAction* recent_separator_ = nullptr;
-  QList<QAction*> recent_actions_;
-  QList<QAction*> operation_actions_;
+  QMenu* fileMenu_ = nullptr;
+  QAction* fastZoomAction_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  QList<QAction*> recentActions_;
+  QList<QAction*> operationActions_;
   TProgressDisplay progress_;
-  TProgressReceiver* previous_progress_ = nullptr;
+  TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
   TShellSettings settings_;
-  QString open_filter_;
+  QString openFilter_;
   QPointer<TSplashForm> splash_;
-  bool startup_done_ = false;
-  bool first_paint_seen_ = false;
+  bool startupDone_ = false;
+  bool firstPaintSeen_ = false;
 };
 
 }  // namespace pixtrel

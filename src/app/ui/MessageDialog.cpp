@@ -5,18 +5,18 @@
 
 namespace pixtrel {
 
-int MessageDialog(const QString& text, TMessageType type, uint16_t button_set, QWidget* parent) {
-  TMessageForm form(text, type, LayoutMessageButtons(button_set), parent);
+int MessageDialog(const QString& text, TMessageType type, uint16_t buttonSet, QWidget* parent) {
+  TMessageForm form(text, type, LayoutMessageButtons(buttonSet), parent);
   form.exec();
   return form.Result();
 }
 
 int MessageDialogCustom(const QString& text, TMessageType type, const QStringList& captions,
-                        int default_index, int cancel_index, QWidget* parent) {
+                        int defaultIndex, int cancelIndex, QWidget* parent) {
   TButtonLayout layout;
   for (int i = 0; i < captions.size(); ++i) layout.buttons.push_back({FromQt(captions[i]), i + 1});
-  layout.default_index = default_index;
-  layout.cancel_index = cancel_index;
+  layout.default_index = defaultIndex;
+  layout.cancel_index = cancelIndex;
   TMessageForm form(text, type, layout, parent);
   form.exec();
   return form.Result();

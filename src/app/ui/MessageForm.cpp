@@ -41,8 +41,8 @@ int DialogUnitsX(const QWidget* widget, int units) {
 TMessageForm::TMessageForm(const QString& text, TMessageType type, const TButtonLayout& layout,
                            QWidget* parent)
     : TStyleForm(parent),
-      cancel_result_(layout.cancel_index >= 0 ? layout.buttons[layout.cancel_index].result : mrCancel),
-      result_(cancel_result_) {
+      cancelResult_(layout.cancel_index >= 0 ? layout.buttons[layout.cancel_index].result : mrCancel),
+      result_(cancelResult_) {
   setObjectName("MessageForm");
   setWindowTitle(ToQt(MessageTypeCaption(type, FromQt(QApplication::applicationDisplayName()))));
   auto* top = new QHBoxLayout;
@@ -93,7 +93,7 @@ void TMessageForm::Press(int result) {
 }
 
 void TMessageForm::reject() {
-  result_ = cancel_result_;
+  result_ = cancelResult_;
   QDialog::reject();
 }
 

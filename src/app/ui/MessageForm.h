@@ -24,7 +24,7 @@ private:
   void Press(int result);
 
   std::vector<QPushButton*> buttons_;
-  int cancel_result_;
+  int cancelResult_;
   int result_;
 };
 

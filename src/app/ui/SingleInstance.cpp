@@ -92,7 +92,7 @@ void THandOverServer::Accept() {
   }
 }
 
-THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files, int timeout_ms) {
+THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files, int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(kProbeTimeoutMs)) return THandOverResult::NoInstance;
@@ -101,9 +101,9 @@ THandOverResult HandOverToRunningInstance(const QString& name, const QStringList
   const std::string request = EncodeHandOverRequest({kHandOverFileListId, EncodeFileList(names)});
   if (request.size() > kHandOverHeaderSize + kMaxHandOverText) return THandOverResult::Failed;
   socket.write(request.data(), static_cast<qint64>(request.size()));
-  if (!socket.waitForBytesWritten(timeout_ms)) return THandOverResult::Failed;
+  if (!socket.waitForBytesWritten(timeoutMs)) return THandOverResult::Failed;
   QByteArray answer;
-  while (answer.size() < 4 && socket.waitForReadyRead(timeout_ms)) answer += socket.read(4 - answer.size());
+  while (answer.size() < 4 && socket.waitForReadyRead(timeoutMs)) answer += socket.read(4 - answer.size());
   const auto decoded = DecodeHandOverAnswer(std::string_view(answer.constData(), static_cast<size_t>(answer.size())));
   return decoded && *decoded == kHandOverAccepted ? THandOverResult::Accepted : THandOverResult::Failed;
 }

@@ -42,6 +42,6 @@ enum class THandOverResult {
 // Sends the file names to the instance listening on name. The answer may take a while: the
 // running instance loads the files before it answers.
 THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files,
-                                          int timeout_ms = 60000);
+                                          int timeoutMs = 60000);
 
 }  // namespace pixtrel

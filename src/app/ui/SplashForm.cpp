@@ -30,8 +30,8 @@ QImage TSplashForm::LogoImage() {
 
 TSplashForm::TSplashForm(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      first_line_(new QLabel),
-      second_line_(new QLabel) {
+      firstLine_(new QLabel),
+      secondLine_(new QLabel) {
   setObjectName("SplashForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowOpacity(kOpacity);
@@ -50,8 +50,8 @@ TSplashForm::TSplashForm(QWidget* owner)
   title->setFont(big);
   auto* text = new QVBoxLayout;
   text->addWidget(title);
-  text->addWidget(first_line_);
-  text->addWidget(second_line_);
+  text->addWidget(firstLine_);
+  text->addWidget(secondLine_);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(16, 16, 24, 16);
   layout->addWidget(logo);
@@ -62,8 +62,8 @@ TSplashForm::TSplashForm(QWidget* owner)
 }
 
 void TSplashForm::SetStatus(const QString& first, const QString& second) {
-  first_line_->setText(first);
-  second_line_->setText(second);
+  firstLine_->setText(first);
+  secondLine_->setText(second);
 }
 
 void TSplashForm::StartClosing() { QTimer::singleShot(kCloseDelayMs, this, &QWidget::close); }

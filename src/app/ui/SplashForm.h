@@ -16,8 +16,8 @@ public:
   static QImage LogoImage();
 
 private:
-  QLabel* first_line_;
-  QLabel* second_line_;
+  QLabel* firstLine_;
+  QLabel* secondLine_;
 };
 
 }  // namespace pixtrel

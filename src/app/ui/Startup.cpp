@@ -18,16 +18,16 @@
 
 namespace pixtrel {
 
-std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& program_folder) {
-  const QString ini = program_folder + "Pixtrel.ini";
+std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& programFolder) {
+  const QString ini = programFolder + "Pixtrel.ini";
   if (QFileInfo(ini).isFile()) return std::make_unique<TProgramSetupIni>(FromQt(ini));
   return std::make_unique<TProgramSetupRegistry>(kUserSettingsKey, false);
 }
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + "/"; }
 
-QString IdentifierFilePath(const QString& program_folder) {
-  return program_folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".drc";
+QString IdentifierFilePath(const QString& programFolder) {
+  return programFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".drc";
 }
 
 namespace {
@@ -58,13 +58,13 @@ int RunPixtrel(const QStringList& arguments) {
   const QString folder = ProgramFolder();
   SetProgramSetup(ChooseSettingsStore(folder));
   LoadUserInterfaceLanguage(folder);
-  const TCommandLine command_line = ParseCommandLine(ToStrings(arguments));
+  const TCommandLine commandLine = ParseCommandLine(ToStrings(arguments));
 
-  TMainForm main_form(MakeRegistryImageOpener(), command_line, folder);
-  THandOverServer server([&main_form](const QStringList& files) { return main_form.ReceiveHandOver(files); });
-  const QString instance_name = SingleInstanceName();
-  if (!server.Listen(instance_name) && command_line.mode == TStartMode::OpenFiles) {
-    switch (HandOverToRunningInstance(instance_name, AbsolutePaths(command_line.files))) {
+  TMainForm mainForm(MakeRegistryImageOpener(), commandLine, folder);
+  THandOverServer server([&mainForm](const QStringList& files) { return mainForm.ReceiveHandOver(files); });
+  const QString instanceName = SingleInstanceName();
+  if (!server.Listen(instanceName) && commandLine.mode == TStartMode::OpenFiles) {
+    switch (HandOverToRunningInstance(instanceName, AbsolutePaths(commandLine.files))) {
       case THandOverResult::Accepted:
         SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
         return 0;
@@ -77,21 +77,21 @@ int RunPixtrel(const QStringList& arguments) {
         break;  // nobody listens although the name is taken: run on, without receiving
     }
   }
-  auto* splash = new TSplashForm(&main_form);
-  main_form.SetSplash(splash);
-  if (command_line.mode == TStartMode::FileAssociations) {
-    main_form.setWindowFlag(Qt::FramelessWindowHint);
-    main_form.resize(0, 0);
-    main_form.show();
+  auto* splash = new TSplashForm(&mainForm);
+  mainForm.SetSplash(splash);
+  if (commandLine.mode == TStartMode::FileAssociations) {
+    mainForm.setWindowFlag(Qt::FramelessWindowHint);
+    mainForm.resize(0, 0);
+    mainForm.show();
   } else {
     // Sized to the screen first: without a window manager "maximised" alone changes nothing.
-    if (const QScreen* screen = QApplication::primaryScreen()) main_form.setGeometry(screen->availableGeometry());
+    if (const QScreen* screen = QApplication::primaryScreen()) mainForm.setGeometry(screen->availableGeometry());
     splash->show();
-    main_form.showMaximized();
+    mainForm.showMaximized();
   }
   QuitEventLoopOnTerminate();
-  const int exit_code = QApplication::exec();
-  return exit_code;
+  const int exitCode = QApplication::exec();
+  return exitCode;
 }
 
 }  // namespace pixtrel

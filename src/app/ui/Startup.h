@@ -12,13 +12,13 @@ constexpr const char* kApplicationTitle = "Image Pixtrel";
 constexpr const char* kUserSettingsKey = "Software\\Kestrova\\ImagePixtrel";
 
 // "Pixtrel.ini" in program_folder when that file exists, else the per-user store.
-std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& program_folder);
+std::unique_ptr<TProgramSetup> ChooseSettingsStore(const QString& programFolder);
 
 // The program folder with a trailing "/".
 QString ProgramFolder();
 
 // The identifier file of the translations: the program's name with ".drc" in program_folder.
-QString IdentifierFilePath(const QString& program_folder);
+QString IdentifierFilePath(const QString& programFolder);
 
 // Runs Pixtrel with the arguments after the program name; returns the exit code. The
 // QApplication must exist.

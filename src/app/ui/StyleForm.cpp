@@ -9,8 +9,8 @@ namespace pixtrel {
 
 namespace {
 
-std::string WithoutNamespace(const char* class_name) {
-  const std::string name(class_name);
+std::string WithoutNamespace(const char* className) {
+  const std::string name(className);
   const size_t colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
@@ -22,7 +22,7 @@ std::string StripT(const std::string& name) {
 }
 
 void TranslateProperties(const TTranslationManager& manager, const std::vector<std::string>& chain,
-                         QObject* object, const std::string& object_name) {
+                         QObject* object, const std::string& objectName) {
   const QMetaObject* meta = object->metaObject();
   for (int i = 0; i < meta->propertyCount(); ++i) {
     const QMetaProperty property = meta->property(i);
@@ -31,7 +31,7 @@ void TranslateProperties(const TTranslationManager& manager, const std::vector<s
       continue;
     const QString text = property.read(object).toString();
     if (text.isEmpty()) continue;
-    const std::string path = object_name + "." + property.name();
+    const std::string path = objectName + "." + property.name();
     const std::string translated = TranslateFormText(manager, chain, path, FromQt(text));
     if (translated != FromQt(text)) property.write(object, ToQt(translated));
   }

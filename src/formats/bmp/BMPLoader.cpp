@@ -139,7 +139,7 @@ std::vector<uint8_t> Headers(const TLinearBitmap& bitmap, const TWriteLayout& la
     Put32(h + 46, 256);
     Put32(h + 50, 256);
     const TPaletteEntry* palette =
-        bitmap.PixelFormat() == TPixelFormat::Indexed8 ? bitmap.Palette() : GrayPalette.data();
+        bitmap.PixelFormat() == TPixelFormat::Indexed8 ? bitmap.Palette() : kGrayPalette.data();
     for (int i = 0; i < 256; ++i) {
       uint8_t* entry = h + 54 + i * 4;
       entry[0] = palette[i].Blue;

@@ -30,7 +30,7 @@ constexpr int64_t PaddedRowSize(int64_t width, int32_t bitsPerPixel) {
 
 void WriteInfoHeader(uint8_t* h, const TLinearBitmap& bitmap, int32_t bits, uint32_t imageSize,
                      uint32_t colors) {
-  WriteLE32(h + 0, DibInfoHeaderSize);
+  WriteLE32(h + 0, kDibInfoHeaderSize);
   WriteLE32(h + 4, static_cast<uint32_t>(bitmap.Width()));
   WriteLE32(h + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
   WriteLE16(h + 12, 1);
@@ -74,9 +74,9 @@ void ReadMasks(TDibLayout& layout, const uint8_t* data, int64_t at, size_t lengt
 TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   if (data == nullptr || length < 4) RaiseInvalidSize();
   TDibLayout layout;
-  const uint32_t header_size = ReadLE32(data);
-  if (!IsKnownHeaderSize(header_size)) RaiseUnsupported();
-  if (length < header_size) RaiseInvalidSize();
+  const uint32_t headerSize = ReadLE32(data);
+  if (!IsKnownHeaderSize(headerSize)) RaiseUnsupported();
+  if (length < headerSize) RaiseInvalidSize();
 
   bmp::TInfoHeader fields;
   switch (bmp::ReadInfoHeader(data, fields)) {
@@ -90,12 +90,12 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   layout.top_down = fields.topDown;
   layout.bits = fields.bitsPerPixel;
   layout.compression = fields.compression;
-  const uint32_t colors_used = fields.coloursUsed;
+  const uint32_t colorsUsed = fields.coloursUsed;
 
-  int64_t offset = header_size;
+  int64_t offset = headerSize;
   if (layout.compression == bmp::kBitFields && (layout.bits == 16 || layout.bits == 32)) {
     // Masks lie inside the larger headers and follow the 40-byte one.
-    if (header_size >= 52) {
+    if (headerSize >= 52) {
       ReadMasks(layout, data, 40, length);
     } else {
       ReadMasks(layout, data, offset, length);
@@ -112,8 +112,8 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   }
 
   if (layout.bits <= 8) {
-    const int64_t full_table = int64_t{1} << layout.bits;
-    layout.color_count = (colors_used == 0 || colors_used > 256) ? full_table : colors_used;
+    const int64_t fullTable = int64_t{1} << layout.bits;
+    layout.color_count = (colorsUsed == 0 || colorsUsed > 256) ? fullTable : colorsUsed;
   }
   layout.table_offset = offset;
   layout.pixel_offset = offset + layout.color_count * kColorTableEntrySize;
@@ -161,9 +161,9 @@ void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t len
     result.Fill(0);  // pixels that no code sets are index 0
     const std::span<const uint8_t> codes(pixels, length - static_cast<size_t>(layout.pixel_offset));
     // Run-length rows are stored bottom-up.
-    const auto image_row = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
+    const auto imageRow = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
     const bool complete =
-        bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, image_row);
+        bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, imageRow);
     if (!complete) RaiseInvalidSize();
     return;
   }
@@ -179,21 +179,21 @@ std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap) {
   const bool indexed = bitmap.PixelFormat() == TPixelFormat::Indexed8;
   if (!bitmap.HasImage() || (!indexed && bitmap.PixelFormat() != TPixelFormat::Bgr24)) return {};
   const int32_t bits = indexed ? 8 : 24;
-  const int64_t row_size = PaddedRowSize(bitmap.Width(), bits);
-  const int64_t image_size = row_size * bitmap.Height();
-  const int64_t table_size = indexed ? 256 * kColorTableEntrySize : 0;
-  std::vector<uint8_t> dib(static_cast<size_t>(DibInfoHeaderSize + table_size + image_size), 0);
+  const int64_t rowSize = PaddedRowSize(bitmap.Width(), bits);
+  const int64_t imageSize = rowSize * bitmap.Height();
+  const int64_t tableSize = indexed ? 256 * kColorTableEntrySize : 0;
+  std::vector<uint8_t> dib(static_cast<size_t>(kDibInfoHeaderSize + tableSize + imageSize), 0);
 
-  WriteInfoHeader(dib.data(), bitmap, bits, static_cast<uint32_t>(image_size), indexed ? 256 : 0);
-  uint8_t* table = dib.data() + DibInfoHeaderSize;
+  WriteInfoHeader(dib.data(), bitmap, bits, static_cast<uint32_t>(imageSize), indexed ? 256 : 0);
+  uint8_t* table = dib.data() + kDibInfoHeaderSize;
   for (int i = 0; indexed && i < 256; ++i) {
     const TPaletteEntry& e = bitmap.Palette()[i];
     table[4 * i] = e.Blue, table[4 * i + 1] = e.Green, table[4 * i + 2] = e.Red;
   }
-  uint8_t* rows = table + table_size;
-  const size_t pixel_bytes = static_cast<size_t>(bitmap.Width()) * bitmap.PixelSize();
+  uint8_t* rows = table + tableSize;
+  const size_t pixelBytes = static_cast<size_t>(bitmap.Width()) * bitmap.PixelSize();
   for (int32_t y = 0; y < bitmap.Height(); ++y) {
-    std::memcpy(rows + (bitmap.Height() - 1 - y) * row_size, bitmap.Row(y), pixel_bytes);
+    std::memcpy(rows + (bitmap.Height() - 1 - y) * rowSize, bitmap.Row(y), pixelBytes);
   }
   return dib;
 }
@@ -201,19 +201,19 @@ std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap) {
 void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) {
   const TDibLayout layout = ParseLayout(data, length);
   result.Release();
-  const bool indexed_result = layout.bits == 8;
+  const bool indexedResult = layout.bits == 8;
   CheckPixelLimit(int64_t{layout.width} * layout.height);
   // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
-  if (!indexed_result && int64_t{layout.width} * layout.height * 3 > MaxBitmapBytes) {
+  if (!indexedResult && int64_t{layout.width} * layout.height * 3 > kMaxBitmapBytes) {
     throw ELinearBitmap("Out of memory");
   }
   const TPalette palette = layout.bits <= 8 ? ReadColorTable(layout, data) : TPalette{};
-  if (indexed_result || IsRunLength(layout)) {
+  if (indexedResult || IsRunLength(layout)) {
     // Run-length codes jump between rows: decode the whole index image, then expand.
     result.Allocate(layout.width, layout.height, TPixelFormat::Indexed8, 0);
     std::memcpy(result.Palette(), palette.data(), sizeof palette);
     DecodeIndexedRows(layout, data, length, result);
-    if (!indexed_result) result.ConvertTo(TPixelFormat::Bgr24);
+    if (!indexedResult) result.ConvertTo(TPixelFormat::Bgr24);
     return;
   }
   result.Allocate(layout.width, layout.height, TPixelFormat::Bgr24, 0);

@@ -12,7 +12,7 @@ namespace pixtrel {
 
 class TLinearBitmap;
 
-constexpr uint32_t DibInfoHeaderSize = 40;
+constexpr uint32_t kDibInfoHeaderSize = 40;
 
 // Indexed8 -> 8-bit DIB with a 256-entry table; Bgr24 -> 24-bit DIB; rows bottom-up.
 // Any other format (or an empty bitmap) gives an empty vector.

@@ -69,8 +69,8 @@ struct TEncoding {
 
 std::vector<uint8_t> EncodeJPEG(const TJPEGInput& input, int quality, bool grayscale_output) {
   TEncoding encoding;
-  std::vector<uint8_t> converted_row;
-  if (!IsDirectLayout(input.layout)) converted_row.resize(size_t(input.width) * 3);
+  std::vector<uint8_t> convertedRow;
+  if (!IsDirectLayout(input.layout)) convertedRow.resize(size_t(input.width) * 3);
   JPEGGuarded(encoding.errors, [&] {
     jpeg_compress_struct& info = encoding.info;
     jpeg_mem_dest(&info, &encoding.output, &encoding.output_size);
@@ -85,9 +85,9 @@ std::vector<uint8_t> EncodeJPEG(const TJPEGInput& input, int quality, bool grays
     while (info.next_scanline < info.image_height) {
       const uint8_t* source = input.pixels + ptrdiff_t(info.next_scanline) * input.stride;
       JSAMPROW row = const_cast<JSAMPROW>(source);
-      if (!converted_row.empty()) {
-        ConvertRow(input, source, converted_row.data());
-        row = converted_row.data();
+      if (!convertedRow.empty()) {
+        ConvertRow(input, source, convertedRow.data());
+        row = convertedRow.data();
       }
       jpeg_write_scanlines(&info, &row, 1);
     }

@@ -29,6 +29,6 @@ inline constexpr int kJPEGDefaultQuality = 75;
 
 // Encodes Input at Quality (1..100; 0 or less = the codec's default) as a baseline JPEG,
 // one grey component when GrayscaleOutput is set, else YCbCr. Raises EJPEG on codec failure.
-std::vector<uint8_t> EncodeJPEG(const TJPEGInput& input, int quality, bool grayscale_output);
+std::vector<uint8_t> EncodeJPEG(const TJPEGInput& input, int quality, bool grayscaleOutput);
 
 }  // namespace pixtrel

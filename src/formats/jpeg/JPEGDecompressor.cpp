@@ -65,11 +65,11 @@ bool TJPEGDecompressor::IsCMYK() const {
   return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
 }
 
-void TJPEGDecompressor::SetScale(int denominator, bool fast_preview) {
+void TJPEGDecompressor::SetScale(int denominator, bool fastPreview) {
   info_.scale_num = 1;
   info_.scale_denom = static_cast<unsigned>(denominator);
-  info_.dct_method = fast_preview ? JDCT_IFAST : JDCT_ISLOW;
-  info_.do_fancy_upsampling = fast_preview ? FALSE : TRUE;
+  info_.dct_method = fastPreview ? JDCT_IFAST : JDCT_ISLOW;
+  info_.do_fancy_upsampling = fastPreview ? FALSE : TRUE;
   info_.out_color_space = IsGrayscale() ? JCS_GRAYSCALE : (IsCMYK() ? JCS_CMYK : JCS_EXT_BGR);
   JPEGGuarded(errors_, [&] { jpeg_calc_output_dimensions(&info_); });
 }
@@ -83,28 +83,28 @@ int32_t TJPEGDecompressor::OutputPixelSize() const { return IsGrayscale() ? 1 : 
 void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
   // The image model's limit is checked before libjpeg allocates anything for the output.
   const int64_t bytes = int64_t{OutputWidth()} * OutputHeight() * OutputPixelSize();
-  if (bytes > MaxBitmapBytes) throw ELinearBitmap("Out of memory");
-  std::vector<uint8_t> cmyk_row(IsCMYK() ? size_t(OutputWidth()) * 4 : 0);
+  if (bytes > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  std::vector<uint8_t> cmykRow(IsCMYK() ? size_t(OutputWidth()) * 4 : 0);
   JPEGGuarded(errors_, [&] {
     jpeg_start_decompress(&info_);
     while (info_.output_scanline < info_.output_height) {
       uint8_t* target = first_row + static_cast<ptrdiff_t>(info_.output_scanline) * stride;
-      JSAMPROW row = cmyk_row.empty() ? target : cmyk_row.data();
+      JSAMPROW row = cmykRow.empty() ? target : cmykRow.data();
       jpeg_read_scanlines(&info_, &row, 1);
-      if (!cmyk_row.empty()) ConvertInvertedCMYKRow(cmyk_row.data(), target, OutputWidth());
+      if (!cmykRow.empty()) ConvertInvertedCMYKRow(cmykRow.data(), target, OutputWidth());
     }
     jpeg_finish_decompress(&info_);
   });
 }
 
-int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t max_width,
-                               int32_t max_height) {
+int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth,
+                               int32_t maxHeight) {
   // The size at each scale is the one libjpeg delivers: the full size divided, rounded up.
   int denominator = 1;
   while (denominator < 8) {
-    const int64_t current_width = (int64_t{width} + denominator - 1) / denominator;
-    const int64_t current_height = (int64_t{height} + denominator - 1) / denominator;
-    if (current_width / 2 < max_width || current_height / 2 < max_height) break;
+    const int64_t currentWidth = (int64_t{width} + denominator - 1) / denominator;
+    const int64_t currentHeight = (int64_t{height} + denominator - 1) / denominator;
+    if (currentWidth / 2 < maxWidth || currentHeight / 2 < maxHeight) break;
     denominator *= 2;
   }
   return denominator;

@@ -27,13 +27,13 @@ public:
 
   // Output at 1/Denominator (1, 2, 4 or 8). The preview form uses libjpeg's fast integer
   // transform without fancy upsampling; otherwise libjpeg's accurate defaults apply.
-  void SetScale(int denominator, bool fast_preview);
+  void SetScale(int denominator, bool fastPreview);
   int32_t OutputWidth() const;
   int32_t OutputHeight() const;
   int32_t OutputPixelSize() const;  // 1 for grey, 3 for blue-green-red
 
   // Decodes every row; row y goes to FirstRow + y * Stride, OutputWidth * OutputPixelSize bytes.
-  void Decode(uint8_t* first_row, ptrdiff_t stride);
+  void Decode(uint8_t* firstRow, ptrdiff_t stride);
 
 private:
   TJPEGErrorManager errors_;
@@ -44,7 +44,7 @@ private:
 
 // The smallest scale 1/1 .. 1/8 at which an image of Width x Height still covers the wanted
 // maximum size: halving stops as soon as half the width or half the height would fall below it.
-int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t max_width,
-                               int32_t max_height);
+int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth,
+                               int32_t maxHeight);
 
 }  // namespace pixtrel

@@ -21,24 +21,24 @@ bool IsBlankText(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& file_name) {
+std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& fileName) {
   auto metadata = std::make_unique<TJPEGMetadata>();
-  if (!metadata->ReadFromFile(file_name) || !metadata->HasExif()) return nullptr;
+  if (!metadata->ReadFromFile(fileName) || !metadata->HasExif()) return nullptr;
   return metadata;
 }
 
-void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& file_name) {
+void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileName) {
   if (!IsBlankText(metadata.TagText("ImageDescription"))) return;
-  metadata.SetTagText("ImageDescription", std::filesystem::path(file_name).stem().string());
+  metadata.SetTagText("ImageDescription", std::filesystem::path(fileName).stem().string());
 }
 
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& file_name,
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
                                  TJPEGMetadata* metadata) {
-  TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(file_name));
-  if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(file_name);
-  FillEmptyImageDescription(*metadata, file_name);
+  TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(fileName));
+  if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(fileName);
+  FillEmptyImageDescription(*metadata, fileName);
   TJPEGSaveMetadataScope scope(JPEGLoader(), metadata);
-  return bitmap.SaveToFile(file_name);
+  return bitmap.SaveToFile(fileName);
 }
 
 std::string ExifInfoText(const TJPEGMetadata& metadata) {

@@ -12,16 +12,16 @@ class TBitmapLoader;
 class TLinearBitmap;
 
 // The metadata of a loaded file, or nullptr when it cannot be read or has no EXIF segment.
-std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& file_name);
+std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& fileName);
 
 // Before a save: an EXIF "ImageDescription" that is empty after trimming becomes the file name
 // without folder and extension.
-void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& file_name);
+void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileName);
 
 // Saves a document's image as FileName through the loader registry. When the JPEG loader
 // writes it and the document has Metadata, the file keeps them: an empty description first
 // becomes the file's base name, and the EXIF pixel size follows the image. Returns the loader.
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& file_name,
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
                                  TJPEGMetadata* metadata);
 
 // The lines the information box adds after its own: "-- EXIF --" and the EXIF summary.

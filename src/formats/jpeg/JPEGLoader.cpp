@@ -77,7 +77,7 @@ TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& opti
   TLinearBitmap decoded;
   if (jpeg.IsGrayscale()) {
     decoded.Allocate(jpeg.OutputWidth(), jpeg.OutputHeight(), TPixelFormat::Indexed8);
-    std::copy(GrayPalette.begin(), GrayPalette.end(), decoded.Palette());
+    std::copy(kGrayPalette.begin(), kGrayPalette.end(), decoded.Palette());
   } else {
     decoded.Allocate(jpeg.OutputWidth(), jpeg.OutputHeight(), TPixelFormat::Bgr24);
   }
@@ -122,11 +122,11 @@ TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadat
 
 TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
 
-TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screen_width,
-                                             int32_t screen_height)
+TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screenWidth,
+                                             int32_t screenHeight)
     : loader_(loader) {
-  loader_.MaxWidth = static_cast<int32_t>(int64_t{screen_width} * 2 / 3);
-  loader_.MaxHeight = static_cast<int32_t>(int64_t{screen_height} * 2 / 3);
+  loader_.MaxWidth = static_cast<int32_t>(int64_t{screenWidth} * 2 / 3);
+  loader_.MaxHeight = static_cast<int32_t>(int64_t{screenHeight} * 2 / 3);
 }
 
 TJPEGPreviewSizeScope::~TJPEGPreviewSizeScope() {

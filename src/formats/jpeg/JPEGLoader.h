@@ -85,7 +85,7 @@ private:
 // screen; the full size returns when the scope ends.
 class TJPEGPreviewSizeScope {
 public:
-  TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screen_width, int32_t screen_height);
+  TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screenWidth, int32_t screenHeight);
   ~TJPEGPreviewSizeScope();
   TJPEGPreviewSizeScope(const TJPEGPreviewSizeScope&) = delete;
   TJPEGPreviewSizeScope& operator=(const TJPEGPreviewSizeScope&) = delete;

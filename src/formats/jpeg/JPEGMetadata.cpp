@@ -27,26 +27,26 @@ void MuteLibraryMessages() {
   (void)muted;
 }
 
-std::string LowerExtension(const std::string& file_name) {
-  const size_t slash = file_name.find_last_of('/');
-  const size_t dot = file_name.find_last_of('.');
+std::string LowerExtension(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  const size_t dot = fileName.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string extension = file_name.substr(dot);
+  std::string extension = fileName.substr(dot);
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
 
-bool HasMetadataExtension(const std::string& file_name) {
+bool HasMetadataExtension(const std::string& fileName) {
   static const char* const kExtensions[] = {".jpg", ".jpeg", ".jpe", ".tif", ".tiff", ".nef"};
-  const std::string extension = LowerExtension(file_name);
+  const std::string extension = LowerExtension(fileName);
   return std::any_of(std::begin(kExtensions), std::end(kExtensions),
                      [&](const char* known) { return extension == known; });
 }
 
 Exiv2::ExifData::const_iterator FindByTagName(const Exiv2::ExifData& exif,
-                                              std::string_view tag_name) {
+                                              std::string_view tagName) {
   return std::find_if(exif.begin(), exif.end(), [&](const Exiv2::Exifdatum& datum) {
-    return datum.tagName() == tag_name;
+    return datum.tagName() == tagName;
   });
 }
 
@@ -68,8 +68,8 @@ std::string SummaryValue(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& e
 }
 
 // Degrees from the usual three rationals (degrees, minutes, seconds); fewer are allowed.
-bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* ref_key,
-                 char negative_ref, double limit, double& degrees) {
+bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* refKey,
+                 char negativeRef, double limit, double& degrees) {
   const auto value = exif.findKey(Exiv2::ExifKey(key));
   if (value == exif.end() || value->count() < 1 || value->count() > 3) return false;
   degrees = 0;
@@ -79,8 +79,8 @@ bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* ref_k
     if (part.second == 0) return false;
     degrees += double(part.first) / double(part.second) * unit;
   }
-  const auto ref = exif.findKey(Exiv2::ExifKey(ref_key));
-  if (ref != exif.end() && !ref->toString().empty() && ref->toString()[0] == negative_ref)
+  const auto ref = exif.findKey(Exiv2::ExifKey(refKey));
+  if (ref != exif.end() && !ref->toString().empty() && ref->toString()[0] == negativeRef)
     degrees = -degrees;
   return std::isfinite(degrees) && std::fabs(degrees) <= limit;
 }
@@ -131,9 +131,9 @@ bool EncodeExifFitting(const Exiv2::ExifData& exif, Exiv2::ByteOrder order, Exiv
 std::vector<uint8_t> MakeExifSegment(const Exiv2::ExifData& exif, Exiv2::ByteOrder order) {
   Exiv2::Blob blob;
   if (!EncodeExifFitting(exif, order, blob)) {
-    Exiv2::ExifData without_thumbnail = exif;
-    Exiv2::ExifThumb(without_thumbnail).erase();
-    if (!EncodeExifFitting(without_thumbnail, order, blob))
+    Exiv2::ExifData withoutThumbnail = exif;
+    Exiv2::ExifThumb(withoutThumbnail).erase();
+    if (!EncodeExifFitting(withoutThumbnail, order, blob))
       throw Exception("EXIF data too large for a JPEG file (more than 64 KB without thumbnail)");
   }
   std::vector<uint8_t> payload(std::begin(kExifHeader), std::end(kExifHeader));
@@ -171,9 +171,9 @@ bool ReadImageMetadata(TJPEGMetadata::TData& data, OpenImage open) {
 TJPEGMetadata::TJPEGMetadata() : data_(std::make_unique<TData>()) { MuteLibraryMessages(); }
 TJPEGMetadata::~TJPEGMetadata() = default;
 
-bool TJPEGMetadata::ReadFromFile(const std::string& file_name) {
-  if (!HasMetadataExtension(file_name)) return false;
-  return ReadImageMetadata(*data_, [&] { return Exiv2::ImageFactory::open(file_name, false); });
+bool TJPEGMetadata::ReadFromFile(const std::string& fileName) {
+  if (!HasMetadataExtension(fileName)) return false;
+  return ReadImageMetadata(*data_, [&] { return Exiv2::ImageFactory::open(fileName, false); });
 }
 
 bool TJPEGMetadata::ReadFromMemory(std::span<const uint8_t> data) {
@@ -184,15 +184,15 @@ bool TJPEGMetadata::ReadFromMemory(std::span<const uint8_t> data) {
 bool TJPEGMetadata::HasExif() const { return !data_->exif.empty(); }
 bool TJPEGMetadata::HasIptc() const { return !data_->iptc.empty(); }
 
-std::string TJPEGMetadata::TagText(std::string_view tag_name) const {
-  const auto datum = FindByTagName(data_->exif, tag_name);
+std::string TJPEGMetadata::TagText(std::string_view tagName) const {
+  const auto datum = FindByTagName(data_->exif, tagName);
   return datum == data_->exif.end() ? std::string() : ValueText(*datum, data_->exif);
 }
 
-void TJPEGMetadata::SetTagText(std::string_view tag_name, const std::string& text) {
-  const auto existing = FindByTagName(data_->exif, tag_name);
+void TJPEGMetadata::SetTagText(std::string_view tagName, const std::string& text) {
+  const auto existing = FindByTagName(data_->exif, tagName);
   const std::string key =
-      existing != data_->exif.end() ? existing->key() : "Exif.Image." + std::string(tag_name);
+      existing != data_->exif.end() ? existing->key() : "Exif.Image." + std::string(tagName);
   data_->exif[key] = text;
 }
 

@@ -24,7 +24,7 @@ public:
 
   // Reads the metadata of a JPEG file (".jpg", ".jpeg", ".jpe") or a TIFF-structured file
   // (".tif", ".tiff", ".nef"); false when the extension is another or the file is unreadable.
-  bool ReadFromFile(const std::string& file_name);
+  bool ReadFromFile(const std::string& fileName);
   // The same for a file's contents in memory (the extension rule does not apply).
   bool ReadFromMemory(std::span<const uint8_t> data);
 
@@ -34,9 +34,9 @@ public:
 
   // The value text of the EXIF tag named TagName ("ImageDescription", "GPSLatitude"...);
   // empty when the tag is absent.
-  std::string TagText(std::string_view tag_name) const;
+  std::string TagText(std::string_view tagName) const;
   // Sets an EXIF text tag of the main image (e.g. "ImageDescription").
-  void SetTagText(std::string_view tag_name, const std::string& text);
+  void SetTagText(std::string_view tagName, const std::string& text);
 
   // "Label: value" lines of every EXIF entry, one per line; long binary values are summarised.
   std::string SummaryText() const;

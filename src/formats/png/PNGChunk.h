@@ -50,8 +50,8 @@ inline void WriteBE32(uint8_t* p, uint32_t v) {
 enum ColourType : uint8_t { kGrey = 0, kRGB = 2, kPalette = 3, kGreyAlpha = 4, kRGBAlpha = 6 };
 
 // Samples per pixel of a colour type, 0 for a type PNG does not define.
-constexpr int ChannelsOf(uint8_t colour_type) {
-  switch (colour_type) {
+constexpr int ChannelsOf(uint8_t colourType) {
+  switch (colourType) {
     case kGrey: return 1;
     case kRGB: return 3;
     case kPalette: return 1;
@@ -62,8 +62,8 @@ constexpr int ChannelsOf(uint8_t colour_type) {
 }
 
 // The depths PNG allows for each colour type.
-constexpr bool IsValidDepth(uint8_t colour_type, uint8_t depth) {
-  switch (colour_type) {
+constexpr bool IsValidDepth(uint8_t colourType, uint8_t depth) {
+  switch (colourType) {
     case kGrey: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case kPalette: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case kRGB:

@@ -107,16 +107,16 @@ void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, siz
 FilterType ChooseFilter(int mode, const uint8_t* row, const uint8_t* previous, size_t size,
                         size_t distance, uint8_t* scratch) {
   FilterType best = FilterNone;
-  int64_t best_score = 0;
-  for (int t = 0; t < FilterTypeCount; ++t) {
+  int64_t bestScore = 0;
+  for (int t = 0; t < kFilterTypeCount; ++t) {
     uint8_t* out = scratch + static_cast<size_t>(t) * size;
     FilterRow(static_cast<FilterType>(t), row, previous, size, distance, out);
     int64_t score = 0;
     if (mode == -1) score = MinimumSumScore(out, size);
     else if (mode == -2) score = CountRunsScore(out, size);
-    if (t == 0 || score < best_score) {
+    if (t == 0 || score < bestScore) {
       best = static_cast<FilterType>(t);
-      best_score = score;
+      bestScore = score;
     }
   }
   return best;

@@ -8,8 +8,8 @@
 
 namespace pixtrel::png {
 
-TIDATStream::TIDATStream(TCRC32Stream& chunks, uint32_t chunk_length)
-    : chunks_(chunks), remaining_(chunk_length) {
+TIDATStream::TIDATStream(TCRC32Stream& chunks, uint32_t chunkLength)
+    : chunks_(chunks), remaining_(chunkLength) {
   SetCanRead(true);
 }
 
@@ -19,18 +19,18 @@ bool TIDATStream::EnterNextChunk() {
   // after the last IDAT chunk; the stream then ends with nothing following.
   const uint32_t computed = chunks_.CRC();
   uint8_t header[12] = {};
-  int32_t crc_bytes, length_bytes, type_bytes;
+  int32_t crcBytes, lengthBytes, typeBytes;
   {
     TExactTransferOff lenient(chunks_);
-    crc_bytes = chunks_.Read(header, 4);
-    length_bytes = chunks_.Read(header + 4, 4);
+    crcBytes = chunks_.Read(header, 4);
+    lengthBytes = chunks_.Read(header + 4, 4);
     chunks_.ResetCRC();
-    type_bytes = chunks_.Read(header + 8, 4);
+    typeBytes = chunks_.Read(header + 8, 4);
   }
   const uint32_t length = ReadBE32(header + 4), type = ReadBE32(header + 8);
-  if (crc_bytes + length_bytes + type_bytes < 12) {
+  if (crcBytes + lengthBytes + typeBytes < 12) {
     ended_ = true;
-    following_ = {0, 0, crc_bytes == 4 ? ReadBE32(header) : ~computed, computed, true};
+    following_ = {0, 0, crcBytes == 4 ? ReadBE32(header) : ~computed, computed, true};
     return false;
   }
   if (length > kMaxChunkLength) throw Exception("Invalid PNG data");
@@ -53,9 +53,9 @@ int32_t TIDATStream::ReadFromChunk(uint8_t* out, int32_t count) {
 int32_t TIDATStream::Read(void* buffer, int32_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t done = 0;
-  const size_t replayed = std::min<size_t>(static_cast<size_t>(count), replay_.size() - replay_pos_);
-  if (replayed > 0) std::memcpy(out, replay_.data() + replay_pos_, replayed);
-  replay_pos_ += replayed;
+  const size_t replayed = std::min<size_t>(static_cast<size_t>(count), replay_.size() - replayPos_);
+  if (replayed > 0) std::memcpy(out, replay_.data() + replayPos_, replayed);
+  replayPos_ += replayed;
   done += static_cast<int32_t>(replayed);
   while (done < count) {
     if (remaining_ == 0 && !EnterNextChunk()) break;
@@ -64,7 +64,7 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
     done += got;
   }
   position_ += done;
-  last_block_.assign(out, out + done);
+  lastBlock_.assign(out, out + done);
   if (done < count && ExactTransfer()) throw EInOutError("Read less than expected");
   return done;
 }
@@ -84,22 +84,22 @@ int32_t TIDATStream::Size() const {
 
 void TIDATStream::Seek(int32_t position) {
   const int64_t back = position_ - position;
-  if (back < 0 || back > static_cast<int64_t>(last_block_.size())) throw EInOutError("Error moving stream pointer");
+  if (back < 0 || back > static_cast<int64_t>(lastBlock_.size())) throw EInOutError("Error moving stream pointer");
   if (back == 0) return;
   // The handed-back bytes come before whatever was still waiting to be replayed.
-  std::vector<uint8_t> replay(last_block_.end() - back, last_block_.end());
-  replay.insert(replay.end(), replay_.begin() + static_cast<ptrdiff_t>(replay_pos_), replay_.end());
+  std::vector<uint8_t> replay(lastBlock_.end() - back, lastBlock_.end());
+  replay.insert(replay.end(), replay_.begin() + static_cast<ptrdiff_t>(replayPos_), replay_.end());
   replay_ = std::move(replay);
-  replay_pos_ = 0;
-  last_block_.resize(last_block_.size() - static_cast<size_t>(back));
+  replayPos_ = 0;
+  lastBlock_.resize(lastBlock_.size() - static_cast<size_t>(back));
   position_ = position;
 }
 
 void TIDATStream::Truncate() { throw EInOutError("Stream not open for write"); }
 
 void TIDATStream::SkipInChunk(int64_t count) {
-  const int64_t replayed = std::min<int64_t>(count, static_cast<int64_t>(replay_.size() - replay_pos_));
-  replay_pos_ += static_cast<size_t>(replayed);
+  const int64_t replayed = std::min<int64_t>(count, static_cast<int64_t>(replay_.size() - replayPos_));
+  replayPos_ += static_cast<size_t>(replayed);
   count -= replayed;
   while (count > 0) {
     uint8_t scratch[4096];

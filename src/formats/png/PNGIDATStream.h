@@ -27,7 +27,7 @@ class TIDATStream : public TSeekableStream {
 public:
   // Starts in an IDAT chunk of `chunk_length` bytes whose header has just been read through
   // `chunks` (the CRC stream over the file).
-  TIDATStream(TCRC32Stream& chunks, uint32_t chunk_length);
+  TIDATStream(TCRC32Stream& chunks, uint32_t chunkLength);
 
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
@@ -42,7 +42,7 @@ public:
   const char* ClassName() const noexcept override { return "TIDATStream"; }
 
   // Bytes of the current chunk not yet delivered, without looking at the next chunk.
-  int64_t RemainingInChunk() const { return static_cast<int64_t>(replay_.size() - replay_pos_) + remaining_; }
+  int64_t RemainingInChunk() const { return static_cast<int64_t>(replay_.size() - replayPos_) + remaining_; }
   // Passes over Count bytes of the current chunk (Count <= RemainingInChunk()).
   void SkipInChunk(int64_t count);
   // True once a chunk other than IDAT followed; Following() then describes it.
@@ -59,9 +59,9 @@ private:
   int64_t position_ = 0;      // bytes delivered
   bool ended_ = false;
   TFollowingChunk following_;
-  std::vector<uint8_t> last_block_;  // the block delivered last, for seeking back
+  std::vector<uint8_t> lastBlock_;  // the block delivered last, for seeking back
   std::vector<uint8_t> replay_;      // bytes handed back, delivered again before the file's
-  size_t replay_pos_ = 0;
+  size_t replayPos_ = 0;
 };
 
 }  // namespace pixtrel::png

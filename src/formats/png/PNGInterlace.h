@@ -9,11 +9,11 @@ struct InterlacePass {
   uint32_t x_start, y_start, x_step, y_step;
 };
 
-constexpr std::array<InterlacePass, 7> Adam7Passes{{
+constexpr std::array<InterlacePass, 7> kAdam7Passes{{
     {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
 
 // The one pass of a non-interlaced image.
-constexpr InterlacePass WholeImagePass{0, 0, 1, 1};
+constexpr InterlacePass kWholeImagePass{0, 0, 1, 1};
 
 // Pixels of a pass along one axis: ceil((size - start) / step), 0 when start >= size.
 constexpr uint32_t PassExtent(uint32_t size, uint32_t start, uint32_t step) {

@@ -7,9 +7,9 @@ namespace pixtrel {
 
 const char* const kPNGMergeAlphaQuestion = "Слияние альфа-канал с фото?";
 
-std::string PNGGammaQuestion(double file_gamma) {
+std::string PNGGammaQuestion(double fileGamma) {
   char number[32];
-  const auto result = std::to_chars(number, number + sizeof number, file_gamma, std::chars_format::fixed, 2);
+  const auto result = std::to_chars(number, number + sizeof number, fileGamma, std::chars_format::fixed, 2);
   return "The file contains gamma information: g=" + std::string(number, result.ptr) + "\nDo monitor gamma correction?";
 }
 
@@ -27,19 +27,19 @@ bool IsUniform(const TLinearBitmap& alpha) {
 
 }  // namespace
 
-void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& file_name, double display_gamma,
+void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& fileName, double displayGamma,
                    TPNGLoadQuestions* questions) {
   std::unique_ptr<TLinearBitmap> alpha = std::move(found.AlphaBitmap);
   if (!questions) return;
   const double gamma = found.Gamma;
-  if (gamma != 0 && display_gamma != 0 && std::fabs(gamma - 1 / display_gamma) > 0.0001 &&
+  if (gamma != 0 && displayGamma != 0 && std::fabs(gamma - 1 / displayGamma) > 0.0001 &&
       questions->Confirm(PNGGammaQuestion(gamma)))
-    questions->CorrectGamma(image, display_gamma * gamma);
+    questions->CorrectGamma(image, displayGamma * gamma);
   if (!alpha || !alpha->HasImage() || IsUniform(*alpha)) return;
   if (questions->Confirm(kPNGMergeAlphaQuestion)) {
     if (const auto background = questions->ChooseBackground()) CompositeAlpha(image, *alpha, *background);
   } else {
-    questions->OpenAsDocument(std::move(*alpha), file_name + " Alpha channel");
+    questions->OpenAsDocument(std::move(*alpha), fileName + " Alpha channel");
   }
 }
 

@@ -27,14 +27,14 @@ protected:
 };
 
 // "The file contains gamma information: g=0.45\nDo monitor gamma correction?"
-std::string PNGGammaQuestion(double file_gamma);
+std::string PNGGammaQuestion(double fileGamma);
 // "Слияние альфа-канал с фото?"
 extern const char* const kPNGMergeAlphaQuestion;
 
 // Runs the after-load steps for a file just loaded with these findings: gamma (when the file has one
 // that differs by more than 0.0001 from 1 / DisplayGamma) and an alpha channel that is not
 // uniform. The findings' alpha bitmap is given up in every case.
-void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& file_name, double display_gamma,
+void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& fileName, double displayGamma,
                    TPNGLoadQuestions* questions);
 
 }  // namespace pixtrel

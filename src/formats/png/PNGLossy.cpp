@@ -103,8 +103,8 @@ FilterType QuantizePaletteImage(PixelPlane plane, uint8_t* palette, int toleranc
   return FilterPaeth;
 }
 
-FilterType QuantizeDirectImage(PixelPlane plane, int bytes_per_pixel, int tolerance, int32_t transparent) {
-  const size_t bpp = static_cast<size_t>(bytes_per_pixel);
+FilterType QuantizeDirectImage(PixelPlane plane, int bytesPerPixel, int tolerance, int32_t transparent) {
+  const size_t bpp = static_cast<size_t>(bytesPerPixel);
   for (int y = 1; y < plane.height; ++y) {
     uint8_t* row = plane.pixels + static_cast<size_t>(y) * plane.stride;
     const uint8_t* above = row - plane.stride;

@@ -27,6 +27,6 @@ FilterType QuantizePaletteImage(PixelPlane plane, uint8_t* palette, int toleranc
 // rounds each byte toward the Average prediction within `tolerance`. `transparent` is the grey
 // value, or the colour red | green << 8 | blue << 16, or -1; no pixel becomes the transparent
 // colour that was not it before. Returns the filter to use for the whole image.
-FilterType QuantizeDirectImage(PixelPlane plane, int bytes_per_pixel, int tolerance, int32_t transparent);
+FilterType QuantizeDirectImage(PixelPlane plane, int bytesPerPixel, int tolerance, int32_t transparent);
 
 }  // namespace pixtrel::png

@@ -53,7 +53,7 @@ private:
     input_.Read(signature, 8);
     if (std::memcmp(signature, kPNGSignature, 8) == 0) return;
     if (std::memcmp(signature, kMNGSignature, 8) != 0) throw Exception("Invalid PNG header");
-    is_mng_ = true;
+    isMng_ = true;
   }
 
   // Reads one chunk; false after IEND or at the end of the data.
@@ -109,8 +109,8 @@ private:
     if (ReadBE32(stored) != computed) throw Exception("CRC error");
   }
   // Passes over the rest of a chunk's data and its CRC without checking it.
-  void SkipChunk(uint64_t data_left) {
-    const int64_t count = static_cast<int64_t>(data_left) + 4;
+  void SkipChunk(uint64_t dataLeft) {
+    const int64_t count = static_cast<int64_t>(dataLeft) + 4;
     if (input_.CopyTo(nullptr, count) < count && input_.ExactTransfer()) throw EInOutError("Read less than expected");
   }
 
@@ -136,7 +136,7 @@ private:
     if (!DeclaredPixelsFit(pixels, inputBytes_)) InvalidData();
     CheckPixelLimit(pixels);
     header_ = h;
-    has_header_ = true;
+    hasHeader_ = true;
     AllocateImage();
     found_.BitsPerPixel = static_cast<uint32_t>(h.depth) * static_cast<uint32_t>(h.channels);
   }
@@ -151,10 +151,10 @@ private:
     if (format == TPixelFormat::Indexed8 && type != kPalette) {
       TPaletteEntry* palette = bitmap_.Palette();
       if (header_.depth < 8) {
-        std::fill(palette, palette + PaletteEntryCount, TPaletteEntry{0, 0, 0});
+        std::fill(palette, palette + kPaletteEntryCount, TPaletteEntry{0, 0, 0});
         GrayRamp(palette, 1 << header_.depth);
       } else {
-        std::copy(GrayPalette.begin(), GrayPalette.end(), palette);
+        std::copy(kGrayPalette.begin(), kGrayPalette.end(), palette);
       }
     }
     found_.AlphaBitmap.reset();
@@ -165,15 +165,15 @@ private:
   void ReadPalette(uint32_t length) {
     TPaletteEntry* palette = bitmap_.Palette();
     if (!palette && !keepExtras_) return SkipChunk(length);
-    if (length > 3 * PaletteEntryCount) InvalidData();
-    const auto data = ReadData(length, 3 * PaletteEntryCount);
+    if (length > 3 * kPaletteEntryCount) InvalidData();
+    const auto data = ReadData(length, 3 * kPaletteEntryCount);
     CheckCRC();
     if (!palette) {
       found_.SuggestedPalette = std::make_unique<TPalette>();
       palette = found_.SuggestedPalette->data();
     }
     const size_t entries = data.size() / 3;
-    for (size_t i = 0; i < PaletteEntryCount; ++i)
+    for (size_t i = 0; i < kPaletteEntryCount; ++i)
       palette[i] = i < entries ? TPaletteEntry{data[3 * i + 2], data[3 * i + 1], data[3 * i]} : TPaletteEntry{0, 0, 0};
   }
 
@@ -184,7 +184,7 @@ private:
   }
 
   void ReadTransparency(uint32_t length) {
-    if (!has_header_) return SkipChunk(length);
+    if (!hasHeader_) return SkipChunk(length);
     switch (header_.colour_type) {
       case kGrey: {
         const auto data = ReadData(length, 2);
@@ -208,7 +208,7 @@ private:
 
   void ReadPaletteTransparency(uint32_t length) {
     if (keepExtras_) {
-      const auto data = ReadData(length, PaletteEntryCount);
+      const auto data = ReadData(length, kPaletteEntryCount);
       CheckCRC();
       found_.PaletteAlpha = std::make_unique<std::array<uint8_t, 256>>();
       found_.PaletteAlpha->fill(255);
@@ -217,7 +217,7 @@ private:
     }
     // Without extras the first fully transparent entry becomes the transparent colour.
     uint32_t index = 0;
-    for (; index < length && index < PaletteEntryCount; ++index) {
+    for (; index < length && index < kPaletteEntryCount; ++index) {
       uint8_t alpha = 255;
       chunks_.Read(&alpha, 1);
       if (alpha == 0) {
@@ -231,10 +231,10 @@ private:
 
   // --- Image data ----------------------------------------------------------------------------
   void ReadImageData(uint32_t length) {
-    if (!has_header_) InvalidData();
+    if (!hasHeader_) InvalidData();
     if (decoded_) return SkipChunk(length);  // data after the image's end is not looked at
     if (header_.interlace > 1) InvalidData();
-    if (header_.filter_method != 0 && !(is_mng_ && header_.filter_method == kIntrapixelDifferencing))
+    if (header_.filter_method != 0 && !(isMng_ && header_.filter_method == kIntrapixelDifferencing))
       InvalidData();
     TIDATStream idat(chunks_, length);
     try {
@@ -255,16 +255,16 @@ private:
   }
 
   static void ReadZlibHeader(TIDATStream& idat) {
-    uint8_t zlib_header[2];
-    idat.Read(zlib_header, 2);
-    if ((zlib_header[0] & 0x0F) != 8 || (zlib_header[0] >> 4) > 7) InvalidData();
+    uint8_t zlibHeader[2];
+    idat.Read(zlibHeader, 2);
+    if ((zlibHeader[0] & 0x0F) != 8 || (zlibHeader[0] >> 4) > 7) InvalidData();
   }
 
   void DecodeImage(TIDATStream& idat) {
     TDeflateStream inflate(idat, TDeflateStream::kModeDecompress);
     AdlerInit(adler_);
     if (header_.interlace == 0) {
-      DecodePass(inflate, WholeImagePass, nullptr, nullptr);
+      DecodePass(inflate, kWholeImagePass, nullptr, nullptr);
     } else {
       DecodeInterlaced(inflate);
     }
@@ -280,25 +280,25 @@ private:
   size_t ImagePixelSize() const { return static_cast<size_t>(bitmap_.PixelSize()); }
 
   // Decodes one pass into the image (pass_pixels null) or into the pass buffers.
-  void DecodePass(TDeflateStream& inflate, InterlacePass pass, uint8_t* pass_pixels, uint8_t* pass_alpha) {
+  void DecodePass(TDeflateStream& inflate, InterlacePass pass, uint8_t* passPixels, uint8_t* passAlpha) {
     const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
     const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
-    const int bits_per_pixel = header_.channels * header_.depth;
-    const uint64_t row_size = (uint64_t{width} * static_cast<uint64_t>(bits_per_pixel) + 7) / 8;
-    if (rows == 0 || row_size == 0) return;
-    const size_t distance = static_cast<size_t>((bits_per_pixel + 7) / 8);
+    const int bitsPerPixel = header_.channels * header_.depth;
+    const uint64_t rowSize = (uint64_t{width} * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
+    if (rows == 0 || rowSize == 0) return;
+    const size_t distance = static_cast<size_t>((bitsPerPixel + 7) / 8);
     std::vector<uint8_t> current, previous;
     const bool report = rows > 1 && CurrentProgressReceiver() != nullptr;
     for (uint32_t r = 0; r < rows; ++r) {
-      ReadFilteredRow(inflate, current, row_size + 1);
+      ReadFilteredRow(inflate, current, rowSize + 1);
       AdlerUpdate(adler_, current.data(), current.size());
       if (previous.empty()) previous.assign(current.size(), 0);  // the row above the first
-      if (!UnfilterRow(current[0], current.data() + 1, previous.data() + 1, row_size, distance)) InvalidData();
+      if (!UnfilterRow(current[0], current.data() + 1, previous.data() + 1, rowSize, distance)) InvalidData();
       uint8_t* pixels;
       uint8_t* alpha = nullptr;
-      if (pass_pixels) {
-        pixels = pass_pixels + static_cast<size_t>(r) * width * ImagePixelSize();
-        if (pass_alpha) alpha = pass_alpha + static_cast<size_t>(r) * width;
+      if (passPixels) {
+        pixels = passPixels + static_cast<size_t>(r) * width * ImagePixelSize();
+        if (passAlpha) alpha = passAlpha + static_cast<size_t>(r) * width;
       } else {
         pixels = bitmap_.Row(static_cast<int32_t>(r));
         if (found_.AlphaBitmap) alpha = found_.AlphaBitmap->Row(static_cast<int32_t>(r));
@@ -323,13 +323,13 @@ private:
   }
 
   void DecodeInterlaced(TDeflateStream& inflate) {
-    const size_t pixel_size = ImagePixelSize();
+    const size_t pixelSize = ImagePixelSize();
     std::array<std::vector<uint8_t>, 7> pixels, alpha;
-    for (size_t p = 0; p < Adam7Passes.size(); ++p) {
-      const InterlacePass pass = Adam7Passes[p];
+    for (size_t p = 0; p < kAdam7Passes.size(); ++p) {
+      const InterlacePass pass = kAdam7Passes[p];
       const size_t count = static_cast<size_t>(PassExtent(header_.width, pass.x_start, pass.x_step)) *
                            PassExtent(header_.height, pass.y_start, pass.y_step);
-      pixels[p].resize(count * pixel_size);
+      pixels[p].resize(count * pixelSize);
       if (found_.AlphaBitmap) alpha[p].resize(count);
       DecodePass(inflate, pass, pixels[p].data(), found_.AlphaBitmap ? alpha[p].data() : nullptr);
     }
@@ -338,21 +338,21 @@ private:
 
   // Puts every pass pixel at its place in the image.
   void SpreadPasses(const std::array<std::vector<uint8_t>, 7>& pixels, const std::array<std::vector<uint8_t>, 7>& alpha) {
-    const size_t pixel_size = ImagePixelSize();
-    for (size_t p = 0; p < Adam7Passes.size(); ++p) {
-      const InterlacePass pass = Adam7Passes[p];
+    const size_t pixelSize = ImagePixelSize();
+    for (size_t p = 0; p < kAdam7Passes.size(); ++p) {
+      const InterlacePass pass = kAdam7Passes[p];
       const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
       const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
       for (uint32_t r = 0; r < rows; ++r) {
         const auto y = static_cast<int32_t>(pass.y_start + r * pass.y_step);
         uint8_t* row = bitmap_.Row(y);
-        const uint8_t* source = pixels[p].data() + static_cast<size_t>(r) * width * pixel_size;
+        const uint8_t* source = pixels[p].data() + static_cast<size_t>(r) * width * pixelSize;
         for (uint32_t i = 0; i < width; ++i)
-          std::memcpy(row + (pass.x_start + static_cast<size_t>(i) * pass.x_step) * pixel_size, source + i * pixel_size, pixel_size);
+          std::memcpy(row + (pass.x_start + static_cast<size_t>(i) * pass.x_step) * pixelSize, source + i * pixelSize, pixelSize);
         if (!found_.AlphaBitmap) continue;
-        uint8_t* alpha_row = found_.AlphaBitmap->Row(y);
-        const uint8_t* alpha_source = alpha[p].data() + static_cast<size_t>(r) * width;
-        for (uint32_t i = 0; i < width; ++i) alpha_row[pass.x_start + static_cast<size_t>(i) * pass.x_step] = alpha_source[i];
+        uint8_t* alphaRow = found_.AlphaBitmap->Row(y);
+        const uint8_t* alphaSource = alpha[p].data() + static_cast<size_t>(r) * width;
+        for (uint32_t i = 0; i < width; ++i) alphaRow[pass.x_start + static_cast<size_t>(i) * pass.x_step] = alphaSource[i];
       }
     }
   }
@@ -384,9 +384,9 @@ private:
   const int64_t inputBytes_;  // from the start of the file to the stream's end
   ImageHeader header_;
   TAdler32 adler_;
-  bool has_header_ = false;
+  bool hasHeader_ = false;
   bool decoded_ = false;
-  bool is_mng_ = false;
+  bool isMng_ = false;
   std::optional<TFollowingChunk> following_;
 };
 

@@ -6,11 +6,11 @@ namespace pixtrel::png {
 namespace {
 
 void UnpackSubByte(const uint8_t* row, int depth, size_t width, uint8_t* pixels) {
-  const int per_byte = 8 / depth;
+  const int perByte = 8 / depth;
   const uint8_t mask = static_cast<uint8_t>((1 << depth) - 1);
   for (size_t x = 0; x < width; ++x) {
-    const int shift = 8 - depth * (1 + static_cast<int>(x % static_cast<size_t>(per_byte)));
-    pixels[x] = static_cast<uint8_t>((row[x / static_cast<size_t>(per_byte)] >> shift) & mask);
+    const int shift = 8 - depth * (1 + static_cast<int>(x % static_cast<size_t>(perByte)));
+    pixels[x] = static_cast<uint8_t>((row[x / static_cast<size_t>(perByte)] >> shift) & mask);
   }
 }
 

@@ -45,8 +45,8 @@ public:
   TPNGWriter(TSeekableStream& out, const TLinearBitmap& image, const TPNGLoader& options, bool mng)
       : out_(out), image_(image), options_(options), mng_(mng) {}
 
-  void Write(int32_t filter_mode) {
-    filter_mode_ = filter_mode;
+  void Write(int32_t filterMode) {
+    filterMode_ = filterMode;
     const RowLayout layout = ChooseLayout();
     WriteSignature();
     WriteHeader(layout);
@@ -109,7 +109,7 @@ private:
     else if (options_.SuggestedPalette && (layout.colour_type == kRGB || layout.colour_type == kRGBAlpha))
       palette = options_.SuggestedPalette->data();
     if (!palette) return;
-    int count = PaletteEntryCount;
+    int count = kPaletteEntryCount;
     while (count > 1 && HasBlackEntry(palette[count - 1])) --count;
     std::vector<uint8_t> data;
     for (int i = 0; i < count; ++i) data.insert(data.end(), {palette[i].Red, palette[i].Green, palette[i].Blue});
@@ -135,7 +135,7 @@ private:
         data = {0, static_cast<uint8_t>(key), 0, static_cast<uint8_t>(key >> 8), 0, static_cast<uint8_t>(key >> 16)};
         break;
       case kPalette:
-        if (key >= PaletteEntryCount) return;  // no such index
+        if (key >= kPaletteEntryCount) return;  // no such index
         data.assign(static_cast<size_t>(key) + 1, 255);
         data.back() = 0;
         break;
@@ -147,13 +147,13 @@ private:
 
   // The image data as one IDAT chunk whose length is patched in afterwards.
   void WriteImageData(const RowLayout& layout) {
-    const int32_t length_position = out_.Position();
+    const int32_t lengthPosition = out_.Position();
     const uint8_t placeholder[4] = {0, 0, 0, 0};
     out_.Write(placeholder, 4);
     TCRC32Stream crc(out_);
     TBufferedStream buffered(0, 65536, crc);
-    const uint8_t type_and_header[6] = {'I', 'D', 'A', 'T', 0x78, 0xDA};
-    buffered.Write(type_and_header, 6);
+    const uint8_t typeAndHeader[6] = {'I', 'D', 'A', 'T', 0x78, 0xDA};
+    buffered.Write(typeAndHeader, 6);
     {
       TDeflateStream deflate(buffered, TDeflateStream::kModeCompress);
       TAdler32 adler;
@@ -167,8 +167,8 @@ private:
     buffered.Finish();
     const int32_t end = out_.Position();
     uint8_t field[4];
-    WriteBE32(field, static_cast<uint32_t>(end - length_position - 8));
-    out_.Seek(length_position);
+    WriteBE32(field, static_cast<uint32_t>(end - lengthPosition - 8));
+    out_.Seek(lengthPosition);
     out_.Write(field, 4);
     out_.Seek(end);
     WriteBE32(field, crc.CRC());
@@ -177,9 +177,9 @@ private:
 
   void WriteRows(const RowLayout& layout, TDeflateStream& deflate, TAdler32& adler) {
     const size_t width = static_cast<size_t>(image_.Width());
-    const size_t row_size = width * static_cast<size_t>(layout.channels) * layout.depth / 8;
+    const size_t rowSize = width * static_cast<size_t>(layout.channels) * layout.depth / 8;
     const size_t distance = std::max<size_t>(1, static_cast<size_t>(layout.depth * layout.channels / 8));
-    std::vector<uint8_t> row(row_size), previous(row_size, 0), scratch(FilterTypeCount * row_size);
+    std::vector<uint8_t> row(rowSize), previous(rowSize, 0), scratch(kFilterTypeCount * rowSize);
     std::vector<uint8_t> differenced;
     if (layout.filter_method == kIntrapixelDifferencing) differenced.resize(width * 3);
     const TLinearBitmap* alpha = options_.AlphaBitmap.get();
@@ -190,18 +190,18 @@ private:
         throw Exception("Unsupported pixel format");
       const uint8_t* filtered;
       uint8_t filter;
-      if (filter_mode_ >= 0) {
-        filter = static_cast<uint8_t>(filter_mode_);
-        FilterRow(static_cast<FilterType>(filter), row.data(), previous.data(), row_size, distance, scratch.data());
+      if (filterMode_ >= 0) {
+        filter = static_cast<uint8_t>(filterMode_);
+        FilterRow(static_cast<FilterType>(filter), row.data(), previous.data(), rowSize, distance, scratch.data());
         filtered = scratch.data();
       } else {
-        filter = ChooseFilter(filter_mode_, row.data(), previous.data(), row_size, distance, scratch.data());
-        filtered = scratch.data() + filter * row_size;
+        filter = ChooseFilter(filterMode_, row.data(), previous.data(), rowSize, distance, scratch.data());
+        filtered = scratch.data() + filter * rowSize;
       }
       deflate.Write(&filter, 1);
-      deflate.Write(filtered, static_cast<int32_t>(row_size));
+      deflate.Write(filtered, static_cast<int32_t>(rowSize));
       AdlerUpdateByte(adler, filter);
-      AdlerUpdate(adler, filtered, row_size);
+      AdlerUpdate(adler, filtered, rowSize);
       std::swap(row, previous);
     }
   }
@@ -220,7 +220,7 @@ private:
   const TLinearBitmap& image_;
   const TPNGLoader& options_;
   bool mng_;
-  int32_t filter_mode_ = TPNGLoader::kFilterMinimumSum;
+  int32_t filterMode_ = TPNGLoader::kFilterMinimumSum;
 };
 
 bool LossyApplies(const TLinearBitmap& image, const TPNGLoader& options, bool mng) {
@@ -241,18 +241,18 @@ int32_t Quantize(TLinearBitmap& copy, const TPNGLoader& options) {
 
 // Filter mode -3: a trial save with every other mode; the smallest file wins (the first on a tie).
 int32_t SmallestFilterMode(const TLinearBitmap& image, const TPNGLoader& options, bool mng) {
-  int32_t best_mode = TPNGLoader::kFilterCountRuns;
-  int64_t best_size = INT64_MAX;
+  int32_t bestMode = TPNGLoader::kFilterCountRuns;
+  int64_t bestSize = INT64_MAX;
   for (int32_t mode = TPNGLoader::kFilterCountRuns; mode <= FilterPaeth; ++mode) {
     TMemStream trial;
     TPNGWriter(trial, image, options, mng).Write(mode);
-    if (trial.Size() < best_size) {
-      best_size = trial.Size();
-      best_mode = mode;
+    if (trial.Size() < bestSize) {
+      bestSize = trial.Size();
+      bestMode = mode;
     }
     ProgressUpdate((mode * 100 + 300) / 8);
   }
-  return best_mode;
+  return bestMode;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void InvertBitmap(TLinearBitmap& bitmap, double gamma) {
 void InvertPalette(TLinearBitmap& bitmap, double gamma) {
   if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
   const std::array<uint8_t, 256> table = InversionTable(gamma);
-  for (int32_t i = 0; i < PaletteEntryCount; ++i) {
+  for (int32_t i = 0; i < kPaletteEntryCount; ++i) {
     TPaletteEntry& entry = bitmap.Palette()[i];
     entry.Blue = table[entry.Blue];
     entry.Green = table[entry.Green];

@@ -198,7 +198,7 @@ void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double
   if (!std::isfinite(gamma) || gamma <= 0) throw EInvalidOp("Invalid floating point operation");
   const TRotatedSize size = RotatedSize(bitmap.Width(), bitmap.Height(), normalised);
   TLinearBitmap rotated(std::max(size.width, 1), std::max(size.height, 1), format);
-  if (bitmap.Palette()) std::copy_n(bitmap.Palette(), PaletteEntryCount, rotated.Palette());
+  if (bitmap.Palette()) std::copy_n(bitmap.Palette(), kPaletteEntryCount, rotated.Palette());
   // A colour palette holds the background as its nearest entry; grey and 24-bit images take
   // its grey level or the colour itself.
   if (format == TPixelFormat::Indexed8 && !bitmap.IsGrayScale())

@@ -40,7 +40,7 @@ uint8_t NearestPaletteIndex(const TLinearBitmap& bitmap, TColor color) {
   if (!palette) throw ELinearBitmap("Unsupported pixel format");
   int32_t best = 0;
   int64_t bestDistance = INT64_MAX;
-  for (int32_t i = 0; i < PaletteEntryCount; ++i) {
+  for (int32_t i = 0; i < kPaletteEntryCount; ++i) {
     const int64_t r = palette[i].Red - RedOf(color), g = palette[i].Green - GreenOf(color),
                   b = palette[i].Blue - BlueOf(color);
     const int64_t distance = r * r + g * g + b * b;

@@ -102,7 +102,7 @@ template <bool Left>
 void QuarterTurn(TLinearBitmap& bitmap) {
   if (!bitmap.HasImage()) return;
   TLinearBitmap turned(bitmap.Height(), bitmap.Width(), bitmap.PixelFormat());
-  if (bitmap.Palette()) std::copy_n(bitmap.Palette(), PaletteEntryCount, turned.Palette());
+  if (bitmap.Palette()) std::copy_n(bitmap.Palette(), kPaletteEntryCount, turned.Palette());
   const std::vector<const uint8_t*> source = RowPointers(bitmap);
   const int32_t bands = (turned.Height() + kTile - 1) / kTile;
   WithPixelType(bitmap, [&]<typename Pixel>(Pixel) {

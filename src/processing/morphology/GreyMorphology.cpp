@@ -186,7 +186,7 @@ void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t ori
   }
   dest->Allocate(bitmap.Width(), bitmap.Height(), bitmap.PixelFormat());
   if (bitmap.Palette() && dest->Palette())
-    std::copy(bitmap.Palette(), bitmap.Palette() + PaletteEntryCount, dest->Palette());
+    std::copy(bitmap.Palette(), bitmap.Palette() + kPaletteEntryCount, dest->Palette());
   FilterRows(bitmap, offsets, *dest, op);
 }
 

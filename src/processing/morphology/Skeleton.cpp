@@ -72,7 +72,7 @@ void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t or
   TLinearBitmap& target = dest ? *dest : bitmap;
   if (&target != &bitmap) {
     target.Allocate(bitmap.Width(), bitmap.Height(), TPixelFormat::Indexed8);
-    std::copy(bitmap.Palette(), bitmap.Palette() + PaletteEntryCount, target.Palette());
+    std::copy(bitmap.Palette(), bitmap.Palette() + kPaletteEntryCount, target.Palette());
   }
   for (int32_t y = 0; y < bitmap.Height(); ++y)
     std::memcpy(target.Row(y), skeleton.Row(y), static_cast<size_t>(bitmap.Width()));

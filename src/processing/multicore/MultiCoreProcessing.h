@@ -46,7 +46,7 @@ int32_t LiveThreadCount();
 // Threads for a new run: ThreadsPerCore x processors minus the framework threads already running,
 // clamped to 1..MaxThreads; 1 when parallelism is off or there is one processor. A processor
 // count or ThreadsPerCore of 0 counts as 1.
-int32_t WorkerThreadCount(int32_t ThreadsPerCore, int32_t MaxThreads);
+int32_t WorkerThreadCount(int32_t threadsPerCore, int32_t maxThreads);
 
 // One block of a split: rows First..Last inclusive, block number Index.
 struct TThreadBlock {
@@ -69,35 +69,35 @@ public:
 
   // Splits First..Last into blocks of at least MinBlockSize (0 counts as 1), one per thread, and
   // executes them. Threads = 0 chooses WorkerThreadCount(1, 16).
-  void Run(int32_t First, int32_t Last, int32_t MinBlockSize, int32_t Threads);
+  void Run(int32_t first, int32_t last, int32_t minBlockSize, int32_t threads);
 
   // Executes one block per element. On one processor the blocks run in order on the calling
   // thread and exceptions pass unchanged. Otherwise a worker failure raises Exception with the
   // first recorded message after the join, a worker abort raises EAbort (an error outranks it),
   // and a failure of the calling thread's own block propagates unchanged after the join.
-  void ExecuteBlocks(const TThreadDataArray& ThreadData);
+  void ExecuteBlocks(const TThreadDataArray& threadData);
 
   // True once a block has failed or aborted; long blocks poll it between rows and stop early.
-  bool Aborted() const { return Status.load(std::memory_order_relaxed) != StatusOk; }
+  bool Aborted() const { return status_.load(std::memory_order_relaxed) != StatusOk; }
 
   // The split Run uses, exposed so that callers and tests can see the blocks it makes.
-  static std::vector<TThreadBlock> SplitRange(int32_t First, int32_t Last, int32_t MinBlockSize,
-                                              int32_t Threads);
+  static std::vector<TThreadBlock> SplitRange(int32_t first, int32_t last, int32_t minBlockSize,
+                                              int32_t threads);
 
 protected:
   // Processes one block. Thread is the worker running it, or nullptr on the calling thread
   // (the only block that should report progress).
-  virtual void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) = 0;
+  virtual void ProcessBlock(TMultiCoreProcessThread* thread, void* data) = 0;
 
 private:
   friend class TMultiCoreProcessThread;
-  void RunBlockChecked(TMultiCoreProcessThread* Thread, void* Data);
+  void RunBlockChecked(TMultiCoreProcessThread* thread, void* data);
   void RecordWorkerFailure(bool isAbort, std::string message);
   void RaiseRecordedFailure();
 
-  std::atomic<int32_t> Status{StatusOk};
-  std::mutex FailureLock;
-  std::string ErrorMessage;  // the first worker error's message; read after the join
+  std::atomic<int32_t> status_{StatusOk};
+  std::mutex failureLock_;
+  std::string errorMessage_;  // the first worker error's message; read after the join
 };
 
 // A worker running one block of a work item: on an idle pooled thread when there is one, else on
@@ -113,8 +113,8 @@ public:
 private:
   void Execute();
 
-  TMultiCoreProcess* Process;
-  void* Data;
+  TMultiCoreProcess* process_;
+  void* data_;
   multicore_detail::TPooledJob pooled_;
   std::thread thread_;  // only when no pooled worker was idle
 };
@@ -125,18 +125,18 @@ private:
 // does less of the range and the others do more. Body is still called once per index.
 class TParallelForProcess : public TMultiCoreProcess {
 public:
-  explicit TParallelForProcess(std::function<void(int32_t)> body) : Body(std::move(body)) {}
+  explicit TParallelForProcess(std::function<void(int32_t)> body) : body_(std::move(body)) {}
 
   // Shares First..Last between the blocks of the next run in chunks of ChunkSize indices.
-  void ShareRange(int32_t First, int32_t Last, int32_t ChunkSize);
+  void ShareRange(int32_t first, int32_t last, int32_t chunkSize);
 
 protected:
-  void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) override;
+  void ProcessBlock(TMultiCoreProcessThread* thread, void* data) override;
 
 private:
   void ProcessSharedChunks();
 
-  std::function<void(int32_t)> Body;
+  std::function<void(int32_t)> body_;
   bool sharing_ = false;
   int64_t sharedLast_ = 0;
   int64_t chunkSize_ = 1;
@@ -153,21 +153,21 @@ struct TParallelTask {
 class TParallelRunProcess : public TMultiCoreProcess {
 public:
   explicit TParallelRunProcess(std::span<const TParallelTask> tasks)
-      : Tasks(tasks.begin(), tasks.end()) {}
+      : tasks_(tasks.begin(), tasks.end()) {}
 
 protected:
-  void ProcessBlock(TMultiCoreProcessThread* Thread, void* Data) override;
+  void ProcessBlock(TMultiCoreProcessThread* thread, void* data) override;
 
 private:
-  std::vector<TParallelTask> Tasks;
+  std::vector<TParallelTask> tasks_;
 };
 
 // Body(i) for i = First..Last, split over WorkerThreadCount(ThreadsPerCore, 16) threads.
-void ParallelFor(int32_t First, int32_t Last, std::function<void(int32_t)> Body,
-                 int32_t MinBlockSize = 1, int32_t ThreadsPerCore = 1);
+void ParallelFor(int32_t first, int32_t last, std::function<void(int32_t)> body,
+                 int32_t minBlockSize = 1, int32_t threadsPerCore = 1);
 
 // Runs every task once, side by side.
-void ParallelRun(std::span<const TParallelTask> Tasks);
+void ParallelRun(std::span<const TParallelTask> tasks);
 
 // Bookkeeping of LiveThreadCount for threads of other classes in this folder.
 namespace multicore_detail {

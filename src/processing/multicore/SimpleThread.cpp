@@ -12,8 +12,8 @@ namespace pixtrel {
 // ---- TSimpleThread ---------------------------------------------------------------------------
 
 TSimpleThread::TSimpleThread(TProc proc, void* data)
-    : Proc(std::move(proc)),
-      Data(data),
+    : proc_(std::move(proc)),
+      data_(data),
       thread_(multicore_detail::StartCountedThread(&TSimpleThread::Execute, this)) {}
 
 TSimpleThread::~TSimpleThread() { Join(); }
@@ -26,28 +26,28 @@ void TSimpleThread::Join() {
 
 void TSimpleThread::WaitForAndCheck() {
   Join();
-  if (!Failed) return;
-  Failed = false;
+  if (!failed_) return;
+  failed_ = false;
   std::string message;
-  message.swap(ErrorMessage);
+  message.swap(errorMessage_);
   throw Exception(std::move(message));
 }
 
 void TSimpleThread::Execute() {
-  Started_.store(true);
+  started_.store(true);
   const CaughtFailure failure = RunCatchingEverything([this] {
     ClearFloatingPointFlags();
-    if (Proc) Proc(*this, Data);
+    if (proc_) proc_(*this, data_);
     CheckFloatingPointFlags();
   });
-  Failed = failure.failed;
-  ErrorMessage = failure.message;
+  failed_ = failure.failed;
+  errorMessage_ = failure.message;
   multicore_detail::ThreadFinished();
 }
 
 // ---- TProcessThread --------------------------------------------------------------------------
 
-TProcessThread::TProcessThread(TMethod method) : Method(std::move(method)) {
+TProcessThread::TProcessThread(TMethod method) : method_(std::move(method)) {
   thread_ = std::thread(&TProcessThread::Execute, this);
 }
 
@@ -63,11 +63,11 @@ void TProcessThread::WaitFor() {
 
 void TProcessThread::Execute() {
   try {
-    if (Method) Method(*this);
+    if (method_) method_(*this);
   } catch (...) {
     failure_ = std::current_exception();
   }
-  Finished_.store(true);
+  finished_.store(true);
 }
 
 }  // namespace pixtrel

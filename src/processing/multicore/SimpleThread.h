@@ -12,10 +12,10 @@ namespace pixtrel {
 
 class TSimpleThread {
 public:
-  using TProc = std::function<void(TSimpleThread& Thread, void* Data)>;
+  using TProc = std::function<void(TSimpleThread& thread, void* data)>;
 
   // Starts the thread at once; counts in LiveThreadCount until its work is done.
-  TSimpleThread(TProc Proc, void* Data);
+  TSimpleThread(TProc proc, void* data);
   // Waits for the end of the run; an error still pending is dropped (never thrown here).
   ~TSimpleThread();
   TSimpleThread(const TSimpleThread&) = delete;
@@ -25,34 +25,34 @@ public:
   // threw, once (the message is cleared).
   void WaitForAndCheck();
 
-  bool Started() const { return Started_.load(); }
+  bool Started() const { return started_.load(); }
 
 private:
   void Execute();
   void Join();
 
-  TProc Proc;
-  void* Data;
-  std::atomic<bool> Started_{false};
-  bool Failed = false;       // written by the thread, read after the join
-  std::string ErrorMessage;  // likewise
+  TProc proc_;
+  void* data_;
+  std::atomic<bool> started_{false};
+  bool failed_ = false;       // written by the thread, read after the join
+  std::string errorMessage_;  // likewise
   std::thread thread_;
 };
 
 class TProcessThread {
 public:
-  using TMethod = std::function<void(TProcessThread& Thread)>;
+  using TMethod = std::function<void(TProcessThread& thread)>;
 
   // Starts the thread at once; it is not counted in LiveThreadCount.
-  explicit TProcessThread(TMethod Method);
+  explicit TProcessThread(TMethod method);
   // Asks the method to stop (Terminated) and waits for it; never throws.
   ~TProcessThread();
   TProcessThread(const TProcessThread&) = delete;
   TProcessThread& operator=(const TProcessThread&) = delete;
 
-  void Terminate() { Terminated_.store(true); }
-  bool Terminated() const { return Terminated_.load(); }
-  bool Finished() const { return Finished_.load(); }
+  void Terminate() { terminated_.store(true); }
+  bool Terminated() const { return terminated_.load(); }
+  bool Finished() const { return finished_.load(); }
 
   // Waits for the end of the run and raises again whatever the method threw.
   void WaitFor();
@@ -60,9 +60,9 @@ public:
 private:
   void Execute();
 
-  TMethod Method;
-  std::atomic<bool> Terminated_{false};
-  std::atomic<bool> Finished_{false};
+  TMethod method_;
+  std::atomic<bool> terminated_{false};
+  std::atomic<bool> finished_{false};
   std::exception_ptr failure_;
   std::thread thread_;
 };

@@ -47,7 +47,7 @@ void BlendThroughMask(const TLinearBitmap& before, const TLinearBitmap& after,
   const int32_t width = before.Width(), channels = before.PixelSize();
   if (&dest != &after) {
     dest.Allocate(before.Width(), before.Height(), before.PixelFormat());
-    if (before.Palette() != nullptr) std::copy_n(before.Palette(), PaletteEntryCount, dest.Palette());
+    if (before.Palette() != nullptr) std::copy_n(before.Palette(), kPaletteEntryCount, dest.Palette());
   }
   const bool inPlace = &dest == &after;
   ParallelFor(0, before.Height() - 1, [&](int32_t y) {

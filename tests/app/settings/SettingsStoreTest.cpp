@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_P(SettingsStoreTest, EveryTypeRoundTripsThroughTheFile) {
-  std::string all_bytes;
-  for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
   const double floats[] = {0.1, 2.2, 1e-310, -0.0, -123456.789e300};
   {
     auto setup = Open();
@@ -50,7 +50,7 @@ TEST_P(SettingsStoreTest, EveryTypeRoundTripsThroughTheFile) {
     for (size_t i = 0; i < std::size(floats); ++i) setup->WriteFloat("F" + std::to_string(i), floats[i]);
     setup->WriteBool("Yes", true);
     setup->WriteBool("No", false);
-    setup->WriteBinary("Bytes", all_bytes.data(), all_bytes.size());
+    setup->WriteBinary("Bytes", allBytes.data(), allBytes.size());
   }
   auto setup = Open();
   EXPECT_EQ(setup->ReadStringValue("Cyrillic"), "Загрузить плагины");
@@ -67,7 +67,7 @@ TEST_P(SettingsStoreTest, EveryTypeRoundTripsThroughTheFile) {
   EXPECT_FALSE(setup->ReadBoolValue("No"));
   std::string bytes(300, 'x');
   ASSERT_EQ(setup->ReadBinary("Bytes", bytes.data(), bytes.size()), 256);
-  EXPECT_EQ(bytes.substr(0, 256), all_bytes);
+  EXPECT_EQ(bytes.substr(0, 256), allBytes);
   // A value with line breaks must not have created other names.
   EXPECT_FALSE(setup->ValueExists("two"));
   EXPECT_FALSE(setup->ValueExists("three\\A"));

@@ -20,32 +20,32 @@ TLinearBitmap Patterned(int32_t width, int32_t height, TPixelFormat format) {
 TEST(BitmapToQImageTest, EveryFormatKeepsItsPixels) {
   // Odd widths give padded rows in both models.
   const TLinearBitmap colour = Patterned(5, 3, TPixelFormat::Bgr24);
-  const QImage colour_image = BitmapToQImage(colour);
-  ASSERT_EQ(colour_image.size(), QSize(5, 3));
+  const QImage colourImage = BitmapToQImage(colour);
+  ASSERT_EQ(colourImage.size(), QSize(5, 3));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
       const uint8_t* p = colour.Row(y) + x * 3;
-      EXPECT_EQ(colour_image.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << "," << y;
+      EXPECT_EQ(colourImage.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << "," << y;
     }
 
   TLinearBitmap padded = Patterned(3, 2, TPixelFormat::Bgrx32);
-  const QImage padded_image = BitmapToQImage(padded);
+  const QImage paddedImage = BitmapToQImage(padded);
   const uint8_t* p = padded.Row(1) + 2 * 4;
-  EXPECT_EQ(padded_image.pixel(2, 1), qRgb(p[2], p[1], p[0]));
-  EXPECT_EQ(qAlpha(padded_image.pixel(2, 1)), 255);
+  EXPECT_EQ(paddedImage.pixel(2, 1), qRgb(p[2], p[1], p[0]));
+  EXPECT_EQ(qAlpha(paddedImage.pixel(2, 1)), 255);
 
   TLinearBitmap indexed = Patterned(3, 2, TPixelFormat::Indexed8);
   for (int i = 0; i < 256; ++i)
     indexed.Palette()[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
-  const QImage indexed_image = BitmapToQImage(indexed);
+  const QImage indexedImage = BitmapToQImage(indexed);
   const uint8_t index = indexed.Row(1)[2];
-  EXPECT_EQ(indexed_image.pixel(2, 1), qRgb(index / 2, 255 - index, index));
+  EXPECT_EQ(indexedImage.pixel(2, 1), qRgb(index / 2, 255 - index, index));
 
   const TLinearBitmap grey = Patterned(3, 2, TPixelFormat::Gray16);
-  const QImage grey_image = BitmapToQImage(grey);
-  ASSERT_EQ(grey_image.format(), QImage::Format_Grayscale16);
-  const auto* grey_row = reinterpret_cast<const uint16_t*>(grey_image.constScanLine(1));
-  EXPECT_EQ(grey_row[2], grey.Row(1)[4] | (grey.Row(1)[5] << 8));
+  const QImage greyImage = BitmapToQImage(grey);
+  ASSERT_EQ(greyImage.format(), QImage::Format_Grayscale16);
+  const auto* greyRow = reinterpret_cast<const uint16_t*>(greyImage.constScanLine(1));
+  EXPECT_EQ(greyRow[2], grey.Row(1)[4] | (grey.Row(1)[5] << 8));
 
   EXPECT_TRUE(BitmapToQImage(TLinearBitmap()).isNull());
 }

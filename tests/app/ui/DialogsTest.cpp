@@ -134,16 +134,16 @@ TEST_F(ErrorHandlerTest, SevereErrorsOfferBugReportAndTermination) {
 
 TEST_F(ErrorHandlerTest, MailFailureIsReportedAndAbortIsSilent) {
   services_.open_succeeds = false;
-  QString second_text;
+  QString secondText;
   WhenModalShown([&](QWidget* modal) {
     QTest::mouseClick(qobject_cast<TMessageForm*>(modal)->Buttons()[1], Qt::LeftButton);
     WhenModalShown([&](QWidget* next) {
-      second_text = next->findChild<QLabel*>("MessageText")->text();
+      secondText = next->findChild<QLabel*>("MessageText")->text();
       QTest::keyClick(next, Qt::Key_Return);
     });
   });
   ShowException(std::make_exception_ptr(EListError("List index out of bounds (3)")));
-  EXPECT_EQ(second_text, "Error while trying to send e-mail");
+  EXPECT_EQ(secondText, "Error while trying to send e-mail");
   // EAbort shows nothing: no modal dialog may appear (it would block this call).
   ShowException(std::make_exception_ptr(EAbort()));
 }
@@ -167,12 +167,12 @@ TEST(FileDialogTest, SaveStartsInTheFolderWithNameAndMatchingFilter) {
   EXPECT_EQ(ToNameFilters(filter), (QStringList{"Windows bitmap (*.bmp)", "PNG image (*.png)"}));
   EXPECT_EQ(ToNameFilters("Map/matrix (*.map,*.mat)|*.map;*.mat|Known|*.bmp;*.png|"),
             (QStringList{"Map/matrix (*.map *.mat)", "Known (*.bmp *.png)"}));
-  QString folder, name, chosen_filter;
+  QString folder, name, chosenFilter;
   WhenModalShown([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     folder = dialog->directory().absolutePath();
-    chosen_filter = dialog->selectedNameFilter();
+    chosenFilter = dialog->selectedNameFilter();
     name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
     QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
   });
@@ -180,7 +180,7 @@ TEST(FileDialogTest, SaveStartsInTheFolderWithNameAndMatchingFilter) {
   ASSERT_TRUE(SaveFileDialog(path, filter));
   EXPECT_EQ(folder, dir.path());
   EXPECT_EQ(name, "photo");
-  EXPECT_EQ(chosen_filter, "PNG image (*.png)");
+  EXPECT_EQ(chosenFilter, "PNG image (*.png)");
   EXPECT_EQ(path, dir.path() + "/photo.png");  // the default suffix is the old extension
 }
 

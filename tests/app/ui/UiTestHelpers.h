@@ -29,10 +29,10 @@ inline void WhenModalShown(std::function<void(QWidget*)> action) {
 }
 
 // Processes events until done() holds or timeout_ms passes; returns done().
-inline bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < timeout_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 

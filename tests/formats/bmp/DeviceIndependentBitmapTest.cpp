@@ -143,34 +143,34 @@ TEST(LoadFromDib, SixteenAndThirtyTwoBits) {
 
 TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
   struct Case { const char* what; Bytes dib; const char* message; };
-  auto Cut = [](Bytes b, size_t n) { return Bytes(b.begin(), b.begin() + n); };
-  auto with_rows = [](DibSpec s, size_t row_bytes) {
+  auto cut = [](Bytes b, size_t n) { return Bytes(b.begin(), b.begin() + n); };
+  auto withRows = [](DibSpec s, size_t rowBytes) {
     Bytes d = Header(s);
-    d.resize(d.size() + row_bytes, 0);
+    d.resize(d.size() + rowBytes, 0);
     return d;
   };
   const Case cases[] = {
       {"too short for a size", Bytes{40, 0}, "Invalid bitmap size"},
-      {"core header", with_rows({.header_size = 12}, 16), "Unsupported pixel format"},
-      {"odd header size", with_rows({.header_size = 44}, 16), "Unsupported pixel format"},
-      {"header cut", Cut(Header({}), 30), "Invalid bitmap size"},
-      {"v5 header cut", Cut(Header({.header_size = 124}), 60), "Invalid bitmap size"},
-      {"width 0", with_rows({.width = 0}, 16), "Invalid bitmap size"},
-      {"negative width", with_rows({.width = -2}, 16), "Invalid bitmap size"},
-      {"height 0", with_rows({.height = 0}, 16), "Invalid bitmap size"},
-      {"height INT_MIN", with_rows({.height = INT_MIN}, 16), "Invalid bitmap size"},
-      {"2 bits", with_rows({.bits = 2}, 16), "Unsupported pixel format"},
-      {"RLE8 top-down", with_rows({.height = -2, .bits = 8, .compression = 1}, 1100), "Unsupported pixel format"},
-      {"RLE4 at 8 bits", with_rows({.bits = 8, .compression = 2}, 1100), "Unsupported pixel format"},
-      {"RLE8 codes end early", with_rows({.bits = 8, .compression = 1}, 1024 + 3), "Invalid bitmap size"},
-      {"RLE8 bomb", with_rows({.width = 30000, .height = 30000, .bits = 8, .compression = 1}, 1030), "Invalid bitmap size"},
-      {"bit fields at 24", with_rows({.compression = 3}, 28), "Unsupported pixel format"},
-      {"masks cut", with_rows({.bits = 32, .compression = 3}, 8), "Invalid bitmap size"},
-      {"rows one byte short", with_rows({}, 15), "Invalid bitmap size"},
-      {"bottom-up rows short", with_rows({.height = -2}, 15), "Invalid bitmap size"},
-      {"table cut", with_rows({.bits = 8, .colors_used = 200}, 600), "Invalid bitmap size"},
-      {"rows overflow 32 bits", with_rows({.width = INT_MAX, .height = INT_MAX, .bits = 32}, 64), "Invalid bitmap size"},
-      {"huge but present", with_rows({.width = 1 << 30, .height = 1, .bits = 1}, 8 + (1 << 27)), "Out of memory"},
+      {"core header", withRows({.header_size = 12}, 16), "Unsupported pixel format"},
+      {"odd header size", withRows({.header_size = 44}, 16), "Unsupported pixel format"},
+      {"header cut", cut(Header({}), 30), "Invalid bitmap size"},
+      {"v5 header cut", cut(Header({.header_size = 124}), 60), "Invalid bitmap size"},
+      {"width 0", withRows({.width = 0}, 16), "Invalid bitmap size"},
+      {"negative width", withRows({.width = -2}, 16), "Invalid bitmap size"},
+      {"height 0", withRows({.height = 0}, 16), "Invalid bitmap size"},
+      {"height INT_MIN", withRows({.height = INT_MIN}, 16), "Invalid bitmap size"},
+      {"2 bits", withRows({.bits = 2}, 16), "Unsupported pixel format"},
+      {"RLE8 top-down", withRows({.height = -2, .bits = 8, .compression = 1}, 1100), "Unsupported pixel format"},
+      {"RLE4 at 8 bits", withRows({.bits = 8, .compression = 2}, 1100), "Unsupported pixel format"},
+      {"RLE8 codes end early", withRows({.bits = 8, .compression = 1}, 1024 + 3), "Invalid bitmap size"},
+      {"RLE8 bomb", withRows({.width = 30000, .height = 30000, .bits = 8, .compression = 1}, 1030), "Invalid bitmap size"},
+      {"bit fields at 24", withRows({.compression = 3}, 28), "Unsupported pixel format"},
+      {"masks cut", withRows({.bits = 32, .compression = 3}, 8), "Invalid bitmap size"},
+      {"rows one byte short", withRows({}, 15), "Invalid bitmap size"},
+      {"bottom-up rows short", withRows({.height = -2}, 15), "Invalid bitmap size"},
+      {"table cut", withRows({.bits = 8, .colors_used = 200}, 600), "Invalid bitmap size"},
+      {"rows overflow 32 bits", withRows({.width = INT_MAX, .height = INT_MAX, .bits = 32}, 64), "Invalid bitmap size"},
+      {"huge but present", withRows({.width = 1 << 30, .height = 1, .bits = 1}, 8 + (1 << 27)), "Out of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

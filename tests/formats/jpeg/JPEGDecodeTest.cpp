@@ -89,8 +89,8 @@ TEST(JPEGDamage, TruncatedFilesRaise) {
     ExpectJPEGError(cut, "cut at " + std::to_string(length));
   }
   // Only the end marker missing: every row is there, and the image is the whole one.
-  const std::vector<uint8_t> without_end(file.begin(), file.end() - 2);
-  EXPECT_EQ(Decode(without_end, 1, false), Decode(file, 1, false));
+  const std::vector<uint8_t> withoutEnd(file.begin(), file.end() - 2);
+  EXPECT_EQ(Decode(withoutEnd, 1, false), Decode(file, 1, false));
 
   // A progressive file cut anywhere, also between two scans, is refused.
   const std::vector<uint8_t> progressive = ReadFileBytes(JPEGFixture("progressive.jpg"));
@@ -114,23 +114,23 @@ TEST(JPEGDamage, CorruptFilesRaise) {
   ASSERT_NE(sof, std::string::npos);
   ASSERT_NE(sos, std::string::npos);
 
-  std::vector<uint8_t> not_jpeg(file);
-  not_jpeg[0] = 'B';
-  ExpectJPEGError(not_jpeg, "no start marker");
+  std::vector<uint8_t> notJpeg(file);
+  notJpeg[0] = 'B';
+  ExpectJPEGError(notJpeg, "no start marker");
 
-  std::vector<uint8_t> zero_height(file);
-  zero_height[sof + 5] = zero_height[sof + 6] = 0;
-  ExpectJPEGError(zero_height, "height 0");
+  std::vector<uint8_t> zeroHeight(file);
+  zeroHeight[sof + 5] = zeroHeight[sof + 6] = 0;
+  ExpectJPEGError(zeroHeight, "height 0");
 
-  std::vector<uint8_t> bad_table(file);
-  for (size_t i = dht + 5; i < dht + 21; ++i) bad_table[i] = 0xFF;  // code counts overflow
-  ExpectJPEGError(bad_table, "bad Huffman table");
+  std::vector<uint8_t> badTable(file);
+  for (size_t i = dht + 5; i < dht + 21; ++i) badTable[i] = 0xFF;  // code counts overflow
+  ExpectJPEGError(badTable, "bad Huffman table");
 
-  std::vector<uint8_t> end_in_scan(file);  // an end marker in the middle of the scan data
+  std::vector<uint8_t> endInScan(file);  // an end marker in the middle of the scan data
   const size_t middle = sos + (file.size() - sos) / 2;
-  end_in_scan[middle] = 0xFF;
-  end_in_scan[middle + 1] = 0xD9;
-  ExpectJPEGError(end_in_scan, "end of image inside the scan");
+  endInScan[middle] = 0xFF;
+  endInScan[middle + 1] = 0xD9;
+  ExpectJPEGError(endInScan, "end of image inside the scan");
 }
 
 // The end of the entropy-coded data that follows the scan header at Sos.
@@ -147,15 +147,15 @@ TEST(JPEGDamage, EndlessProgressiveScansAreCut) {
   const size_t sos = FindMarker(file, 0xDA);
   const size_t end = ScanEnd(file, sos);
   std::vector<uint8_t> repeated(file.begin(), file.begin() + ptrdiff_t(end));
-  const std::vector<uint8_t> dc_scan(file.begin() + ptrdiff_t(sos), file.begin() + ptrdiff_t(end));
+  const std::vector<uint8_t> dcScan(file.begin() + ptrdiff_t(sos), file.begin() + ptrdiff_t(end));
   // A few repetitions are legal and decode; past the limit the file is refused.
-  for (int i = 0; i < 10; ++i) repeated.insert(repeated.end(), dc_scan.begin(), dc_scan.end());
+  for (int i = 0; i < 10; ++i) repeated.insert(repeated.end(), dcScan.begin(), dcScan.end());
   std::vector<uint8_t> few(repeated);
   few.insert(few.end(), file.begin() + ptrdiff_t(end), file.end());
   EXPECT_NO_THROW(Decode(few, 1, false));
 
   for (int i = 0; i < kMaxJPEGScans; ++i)
-    repeated.insert(repeated.end(), dc_scan.begin(), dc_scan.end());
+    repeated.insert(repeated.end(), dcScan.begin(), dcScan.end());
   repeated.insert(repeated.end(), file.begin() + ptrdiff_t(end), file.end());
   try {
     Decode(repeated, 1, false);

@@ -23,9 +23,9 @@ std::vector<uint8_t> TexturedBgr(int width, int height) {
   return pixels;
 }
 
-TJPEGInput Input(const std::vector<uint8_t>& pixels, int width, int height, int pixel_size,
+TJPEGInput Input(const std::vector<uint8_t>& pixels, int width, int height, int pixelSize,
                  TJPEGInputLayout layout, const uint8_t* palette = nullptr) {
-  return TJPEGInput{pixels.data(), ptrdiff_t(width) * pixel_size, width, height, layout, palette};
+  return TJPEGInput{pixels.data(), ptrdiff_t(width) * pixelSize, width, height, layout, palette};
 }
 
 TEST(JPEGEncode, EveryLayoutEncodesAsItsPlainEquivalent) {
@@ -73,13 +73,13 @@ TEST(JPEGEncode, GreyscaleOutputAndRoundTrip) {
     if (grey) continue;
     std::vector<uint8_t> decoded(bgr.size());
     jpeg.Decode(decoded.data(), w * 3);
-    double error = 0, swapped_error = 0;
+    double error = 0, swappedError = 0;
     for (size_t i = 0; i < bgr.size(); ++i) {
       error += std::abs(int(decoded[i]) - int(bgr[i]));
-      swapped_error += std::abs(int(decoded[i - i % 3 + 2 - i % 3]) - int(bgr[i]));
+      swappedError += std::abs(int(decoded[i - i % 3 + 2 - i % 3]) - int(bgr[i]));
     }
     EXPECT_LT(error / double(bgr.size()), 2.0);
-    EXPECT_GT(swapped_error / double(bgr.size()), 50.0);  // blue stays blue
+    EXPECT_GT(swappedError / double(bgr.size()), 50.0);  // blue stays blue
   }
 }
 

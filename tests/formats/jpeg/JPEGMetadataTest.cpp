@@ -38,9 +38,9 @@ TLinearBitmap LoadFixture(const std::string& name) {
 
 // Loads, edits the size, and saves a document the way the document window does.
 std::string SaveDocument(const test::TempDir& folder, const std::string& name,
-                         TJPEGMetadata* metadata, int new_width, int new_height) {
+                         TJPEGMetadata* metadata, int newWidth, int newHeight) {
   TLinearBitmap bitmap = LoadFixture("tagged.jpg");
-  bitmap.ResizeCanvas(new_width, new_height, 0, 0, 0);
+  bitmap.ResizeCanvas(newWidth, newHeight, 0, 0, 0);
   const std::string path = folder.File(name);
   EXPECT_EQ(&SaveDocumentImage(bitmap, path, metadata), &JPEGLoader());
   EXPECT_EQ(JPEGLoader().Metadata, nullptr);  // set only for the duration of the save
@@ -106,13 +106,13 @@ TEST(JPEGMetadata, OversizedExifDropsTheThumbnailOrRaises) {
   ASSERT_FALSE(metadata->TagText("JPEGInterchangeFormat").empty());  // the thumbnail is there
 
   // Fits without the thumbnail: the thumbnail goes, the long description stays whole.
-  const std::string long_text(60000, 'a');
-  metadata->SetTagText("ImageDescription", long_text);
+  const std::string longText(60000, 'a');
+  metadata->SetTagText("ImageDescription", longText);
   const std::vector<std::vector<uint8_t>> segments = metadata->MakeJPEGSegments();
   std::vector<uint8_t> file = SpliceJPEGSegments(ReadFileBytes(JPEGFixture("colour.jpg")), segments);
   TJPEGMetadata written;
   ASSERT_TRUE(written.ReadFromMemory(file));
-  EXPECT_EQ(written.TagText("ImageDescription"), long_text);
+  EXPECT_EQ(written.TagText("ImageDescription"), longText);
   EXPECT_TRUE(written.TagText("JPEGInterchangeFormat").empty());
   EXPECT_EQ(written.TagText("Make"), "Testmaker");
 

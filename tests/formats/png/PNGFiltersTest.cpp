@@ -16,7 +16,7 @@ TEST(PNGFilters, UnfilteringUndoesEveryFilterForEveryPixelSize) {
     std::vector<uint8_t> previous(size), row(size), filtered(size);
     for (auto& b : previous) b = static_cast<uint8_t>(random());
     for (auto& b : row) b = static_cast<uint8_t>(random() % 7 == 0 ? random() : 200);
-    for (int type = 0; type < FilterTypeCount; ++type) {
+    for (int type = 0; type < kFilterTypeCount; ++type) {
       FilterRow(static_cast<FilterType>(type), row.data(), previous.data(), size, distance, filtered.data());
       ASSERT_TRUE(UnfilterRow(static_cast<uint8_t>(type), filtered.data(), previous.data(), size, distance));
       EXPECT_EQ(filtered, row) << "type " << type << " distance " << distance;
@@ -28,7 +28,7 @@ TEST(PNGFilters, UnfilteringUndoesEveryFilterForEveryPixelSize) {
 
 TEST(PNGFilters, AdaptiveChoiceScoresAndBreaksTiesTowardTheLowerFilter) {
   const size_t size = 12, distance = 3;
-  std::vector<uint8_t> scratch(FilterTypeCount * size);
+  std::vector<uint8_t> scratch(kFilterTypeCount * size);
   const std::vector<uint8_t> zeros(size, 0);
   // A first row of equal non-zero bytes: Sub and Paeth leave only the first pixel, Sub wins.
   const std::vector<uint8_t> flat(size, 90);
@@ -73,13 +73,13 @@ TEST(PNGLossy, DirectImagesKeepEdgesStayWithinToleranceAndAvoidTheTransparentCol
           const size_t i = static_cast<size_t>((y * width + x) * bpp);
           const uint8_t* before = original.data() + i;
           const uint8_t* after = image.data() + i;
-          const int32_t colour_before = bpp == 1 ? before[0] : (before[2] | before[1] << 8 | before[0] << 16);
-          const int32_t colour_after = bpp == 1 ? after[0] : (after[2] | after[1] << 8 | after[0] << 16);
-          if (y == 0 || x == 0 || colour_before == transparent) {
-            ASSERT_EQ(colour_after, colour_before) << x << "," << y;
+          const int32_t colourBefore = bpp == 1 ? before[0] : (before[2] | before[1] << 8 | before[0] << 16);
+          const int32_t colourAfter = bpp == 1 ? after[0] : (after[2] | after[1] << 8 | after[0] << 16);
+          if (y == 0 || x == 0 || colourBefore == transparent) {
+            ASSERT_EQ(colourAfter, colourBefore) << x << "," << y;
             continue;
           }
-          ASSERT_NE(colour_after, transparent) << x << "," << y;
+          ASSERT_NE(colourAfter, transparent) << x << "," << y;
           for (int c = 0; c < bpp; ++c) ASSERT_LE(std::abs(after[c] - before[c]), tolerance + 1);
         }
       EXPECT_NE(image, original) << "tolerance " << tolerance << " changed nothing";
@@ -92,7 +92,7 @@ TEST(PNGLossy, PaletteImagesAreReorderedByBrightnessWithTheTransparentIndexKept)
     uint8_t palette[768];
     std::mt19937 random(3);
     for (auto& b : palette) b = static_cast<uint8_t>(random());
-    const std::vector<uint8_t> entry_9(palette + 27, palette + 30);
+    const std::vector<uint8_t> entry9(palette + 27, palette + 30);
     std::vector<uint8_t> pixels(width * height);
     for (auto& p : pixels) p = static_cast<uint8_t>(random());
     auto colours = [&] {
@@ -100,17 +100,17 @@ TEST(PNGLossy, PaletteImagesAreReorderedByBrightnessWithTheTransparentIndexKept)
       for (uint8_t p : pixels) out.insert(out.end(), palette + 3 * p, palette + 3 * p + 3);
       return out;
     };
-    const auto colours_before = colours();
+    const auto coloursBefore = colours();
 
     // Tolerance 1 only merges identical colours, so every pixel keeps its colour.
     const PixelPlane plane{pixels.data(), width, width, height};
     EXPECT_EQ(QuantizePaletteImage(plane, palette, 1, transparent), FilterPaeth);
-    EXPECT_EQ(colours(), colours_before);
+    EXPECT_EQ(colours(), coloursBefore);
     auto key = [&](int i) { return 2 * palette[3 * i + 2] + 3 * palette[3 * i + 1] + palette[3 * i]; };
     if (transparent < 0) {
       for (int i = 1; i < 256; ++i) EXPECT_LE(key(i - 1), key(i)) << i;
     } else {
-      EXPECT_EQ(std::vector<uint8_t>(palette + 27, palette + 30), entry_9);
+      EXPECT_EQ(std::vector<uint8_t>(palette + 27, palette + 30), entry9);
     }
   }
 }

@@ -96,8 +96,8 @@ TEST(PNGInterop, WrittenFilesPassPngcheckAndDecodeInPillow) {
 
   std::string list;
   for (const Written& w : files) list += " '" + w.path.string() + "'";
-  std::string pngcheck_output;
-  EXPECT_EQ(RunCommand("pngcheck -q" + list + " 2>&1", &pngcheck_output), 0) << pngcheck_output;
+  std::string pngcheckOutput;
+  EXPECT_EQ(RunCommand("pngcheck -q" + list + " 2>&1", &pngcheckOutput), 0) << pngcheckOutput;
 
   std::string decoded;
   ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import sys, numpy\nfrom PIL import Image\n"
@@ -105,12 +105,12 @@ TEST(PNGInterop, WrittenFilesPassPngcheckAndDecodeInPillow) {
                        "  im = Image.open(f)\n"
                        "  data = numpy.asarray(im).astype(\"<u2\").tobytes() if im.mode.startswith(\"I\") else im.tobytes()\n"
                        "  print(data.hex())'" + list, &decoded), 0);
-  size_t line_start = 0;
+  size_t lineStart = 0;
   for (const Written& w : files) {
-    const size_t line_end = decoded.find('\n', line_start);
-    ASSERT_NE(line_end, std::string::npos);
-    EXPECT_TRUE(decoded.substr(line_start, line_end - line_start) == Hex(w.pixels)) << w.path.filename();
-    line_start = line_end + 1;
+    const size_t lineEnd = decoded.find('\n', lineStart);
+    ASSERT_NE(lineEnd, std::string::npos);
+    EXPECT_TRUE(decoded.substr(lineStart, lineEnd - lineStart) == Hex(w.pixels)) << w.path.filename();
+    lineStart = lineEnd + 1;
   }
   fs::remove_all(folder);
 }

@@ -42,9 +42,9 @@ std::vector<uint8_t> SaveBytes(TPNGLoader& loader, const TLinearBitmap& bitmap, 
   return bytes;
 }
 
-std::string LoadError(const std::vector<uint8_t>& bytes, bool keep_extras = true) {
+std::string LoadError(const std::vector<uint8_t>& bytes, bool keepExtras = true) {
   TPNGLoader loader;
-  loader.KeepExtras = keep_extras;
+  loader.KeepExtras = keepExtras;
   TLinearBitmap bitmap;
   try {
     LoadBytes(loader, bytes, bitmap);
@@ -90,17 +90,17 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(kFixtures)) {
     if (entry.path().extension() != ".expected") continue;
-    const fs::path png_path = fs::path(entry.path()).replace_extension(".png");
-    SCOPED_TRACE(png_path.filename().string());
+    const fs::path pngPath = fs::path(entry.path()).replace_extension(".png");
+    SCOPED_TRACE(pngPath.filename().string());
     const auto expected = ReadFileBytes(entry.path());
     const auto newline = std::find(expected.begin(), expected.end(), '\n');
-    int width = 0, height = 0, has_alpha = 0;
+    int width = 0, height = 0, hasAlpha = 0;
     char format[16] = {};
-    ASSERT_EQ(std::sscanf(std::string(expected.begin(), newline).c_str(), "%d %d %15s %d", &width, &height, format, &has_alpha), 4);
+    ASSERT_EQ(std::sscanf(std::string(expected.begin(), newline).c_str(), "%d %d %15s %d", &width, &height, format, &hasAlpha), 4);
 
     TPNGLoader loader;
     TLinearBitmap bitmap;
-    loader.LoadFromFile(png_path.string(), "PNG", bitmap);
+    loader.LoadFromFile(pngPath.string(), "PNG", bitmap);
     ASSERT_EQ(bitmap.Width(), width);
     ASSERT_EQ(bitmap.Height(), height);
     ASSERT_STREQ(FormatName(bitmap.PixelFormat()), format);
@@ -114,8 +114,8 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
       EXPECT_EQ(std::vector<uint8_t>(palette, palette + 768), std::vector<uint8_t>(cursor, cursor + 768));
       cursor += 768;
     }
-    ASSERT_EQ(loader.AlphaBitmap != nullptr, has_alpha == 1);
-    if (has_alpha) { EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end())); }
+    ASSERT_EQ(loader.AlphaBitmap != nullptr, hasAlpha == 1);
+    if (hasAlpha) { EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end())); }
     ++checked;
   }
   EXPECT_EQ(checked, 38);
@@ -250,11 +250,11 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
       TPNGLoader loader;
       loader.LossyTolerance = tolerance;
       loader.TransparentColor = format == TPixelFormat::Bgr24 ? 0x000000 : 7;
-      TPNGLoader plain_with_key;
-      plain_with_key.TransparentColor = loader.TransparentColor;
+      TPNGLoader plainWithKey;
+      plainWithKey.TransparentColor = loader.TransparentColor;
       const auto bytes = SaveBytes(loader, image);
       if (tolerance == 0) {
-        EXPECT_EQ(bytes, SaveBytes(plain_with_key, image));
+        EXPECT_EQ(bytes, SaveBytes(plainWithKey, image));
         continue;
       }
       if (tolerance == 30) { EXPECT_LT(bytes.size(), reference.size()); }
@@ -267,9 +267,9 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
         ASSERT_LE(std::abs(after[i] - before[i]), tolerance + 1) << i;
       }
       for (size_t i = 0; i < after.size(); i += pixel) {
-        const bool was_key = pixel == 1 ? before[i] == 7 : (before[i] | before[i + 1] | before[i + 2]) == 0;
-        const bool is_key = pixel == 1 ? after[i] == 7 : (after[i] | after[i + 1] | after[i + 2]) == 0;
-        if (!was_key) { ASSERT_FALSE(is_key) << "pixel " << i / pixel << " became transparent"; }
+        const bool wasKey = pixel == 1 ? before[i] == 7 : (before[i] | before[i + 1] | before[i + 2]) == 0;
+        const bool isKey = pixel == 1 ? after[i] == 7 : (after[i] | after[i + 1] | after[i + 2]) == 0;
+        if (!wasKey) { ASSERT_FALSE(isKey) << "pixel " << i / pixel << " became transparent"; }
       }
     }
   }
@@ -278,23 +278,23 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
 // Edits of a valid file and the message each must give.
 TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
   TPNGLoader writer;
-  const auto palette_file = SaveBytes(writer, MakeImage(TPixelFormat::Indexed8));
-  const auto rgb_file = SaveBytes(writer, MakeImage(TPixelFormat::Bgr24));
-  const auto base = SplitChunks(palette_file);
+  const auto paletteFile = SaveBytes(writer, MakeImage(TPixelFormat::Indexed8));
+  const auto rgbFile = SaveBytes(writer, MakeImage(TPixelFormat::Bgr24));
+  const auto base = SplitChunks(paletteFile);
   const size_t ihdr = FindChunk(base, "IHDR"), plte = FindChunk(base, "PLTE"), idat = FindChunk(base, "IDAT");
   auto edit = [&](auto change) {
     auto chunks = base;
     change(chunks);
     return JoinChunks(chunks);
   };
-  auto ancillary = [](std::string type, bool bad_crc) { return Chunk{type, {1, 2, 3}, bad_crc}; };
+  auto ancillary = [](std::string type, bool badCrc) { return Chunk{type, {1, 2, 3}, badCrc}; };
 
   struct Case {
     const char* name;
     std::vector<uint8_t> file;
     const char* message;
   } cases[] = {
-      {"valid", palette_file, ""},
+      {"valid", paletteFile, ""},
       {"no IEND after the image data", edit([&](auto& c) { c.pop_back(); }), ""},
       {"IDAT chunk with a bad CRC", edit([&](auto& c) { c[idat].bad_crc = true; }), "CRC error"},
       {"ancillary chunk with a bad CRC", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("tEXt", true)); }), ""},
@@ -302,12 +302,12 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
       {"unknown critical chunk", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("ZZZZ", false)); }),
        "Unsupported PNG data"},
       {"no image", edit([&](auto& c) { c.erase(c.begin(), c.end() - 1); }), "Unsupported PNG data"},
-      {"bad signature", [&] { auto f = palette_file; f[1] = 'Q'; return f; }(), "Invalid PNG header"},
+      {"bad signature", [&] { auto f = paletteFile; f[1] = 'Q'; return f; }(), "Invalid PNG header"},
       {"IHDR of 12 bytes", edit([&](auto& c) { c[ihdr].data.pop_back(); }), "Invalid PNG data"},
       {"colour type 5", edit([&](auto& c) { c[ihdr].data[9] = 5; }), "Invalid PNG data"},
       {"depth 16 palette", edit([&](auto& c) { c[ihdr].data[8] = 16; }), "Invalid PNG data"},
       {"depth 4 colour", [&] {
-         auto c = SplitChunks(rgb_file);
+         auto c = SplitChunks(rgbFile);
          c[0].data[8] = 4;
          return JoinChunks(c);
        }(), "Invalid PNG data"},
@@ -327,19 +327,19 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
          data.resize(20);
          c.insert(c.begin() + static_cast<long>(idat) + 1, {ancillary("tEXt", false), second});
        }), "Invalid PNG data"},
-      {"truncated", std::vector<uint8_t>(palette_file.begin(), palette_file.begin() + 100), "Read less than expected"},
+      {"truncated", std::vector<uint8_t>(paletteFile.begin(), paletteFile.begin() + 100), "Read less than expected"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.file), c.message) << c.name;
 
   // A chunk length of 2^31 or more is refused before anything is skipped or allocated.
-  auto huge = palette_file;
+  auto huge = paletteFile;
   const size_t at = 8 + 12 + 13;  // after the signature and IHDR: the next chunk's length
   png::WriteBE32(&huge[at], 0x80000000u);
   EXPECT_EQ(LoadError(huge), "Invalid PNG data");
   // A huge length on the closing chunk is read through, not allocated.
-  auto huge_end = palette_file;
-  png::WriteBE32(&huge_end[huge_end.size() - 12], 0x7E000000u);
-  EXPECT_EQ(LoadError(huge_end), "CRC error");
+  auto hugeEnd = paletteFile;
+  png::WriteBE32(&hugeEnd[hugeEnd.size() - 12], 0x7E000000u);
+  EXPECT_EQ(LoadError(hugeEnd), "CRC error");
 }
 
 TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {

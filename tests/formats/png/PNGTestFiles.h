@@ -28,14 +28,14 @@ inline std::vector<Chunk> SplitChunks(const std::vector<uint8_t>& file) {
   return chunks;
 }
 
-inline void AppendChunk(std::vector<uint8_t>& file, const Chunk& chunk, uint32_t length_field) {
+inline void AppendChunk(std::vector<uint8_t>& file, const Chunk& chunk, uint32_t lengthField) {
   uint8_t field[4];
-  WriteBE32(field, length_field);
+  WriteBE32(field, lengthField);
   file.insert(file.end(), field, field + 4);
-  const size_t type_at = file.size();
+  const size_t typeAt = file.size();
   file.insert(file.end(), chunk.type.begin(), chunk.type.end());
   file.insert(file.end(), chunk.data.begin(), chunk.data.end());
-  uint32_t crc = CRC32Of(&file[type_at], 4 + chunk.data.size());
+  uint32_t crc = CRC32Of(&file[typeAt], 4 + chunk.data.size());
   if (chunk.bad_crc) crc ^= 1;
   WriteBE32(field, crc);
   file.insert(file.end(), field, field + 4);

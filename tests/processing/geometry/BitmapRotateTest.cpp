@@ -38,7 +38,7 @@ TLinearBitmap Pattern(int32_t width, int32_t height, TPixelFormat format) {
 
 TLinearBitmap ColourPalette(int32_t width, int32_t height) {
   TLinearBitmap image = Pattern(width, height, TPixelFormat::Indexed8);
-  for (int32_t i = 0; i < PaletteEntryCount; ++i)
+  for (int32_t i = 0; i < kPaletteEntryCount; ++i)
     image.Palette()[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
   return image;
 }
@@ -133,7 +133,7 @@ TEST(RotateBitmap, PositiveAnglesTurnCounterClockwise) {
       SCOPED_TRACE(std::string(palette ? "palette" : "grey") + " gamma " + std::to_string(gamma));
       TLinearBitmap image(40, 20, TPixelFormat::Indexed8);
       if (palette)
-        for (int32_t i = 0; i < PaletteEntryCount; ++i) image.Palette()[i] = {0, static_cast<uint8_t>(i), 0};
+        for (int32_t i = 0; i < kPaletteEntryCount; ++i) image.Palette()[i] = {0, static_cast<uint8_t>(i), 0};
       image.Fill(0);
       for (int32_t y = 8; y < 12; ++y) std::memset(image.Row(y) + 34, 255, 6);
       RotateBitmap(image, 0, gamma, 30 * kDegree);

@@ -40,16 +40,16 @@ class CaptureX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ZELVIK_REQUIRE_X11();
-    actions.grabRealScreen = true;
-    pattern.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
-    controller.TakeScreenshot();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.CaptureFrame()));
+    actions_.grabRealScreen = true;
+    pattern_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern_));
+    controller_.TakeScreenshot();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller_.CaptureFrame()));
     QTest::qWait(300);  // let the X server finish drawing both windows
   }
 
   QImage ImportFrameRectangle() {
-    const QString path = dir.filePath(QStringLiteral("import.png"));
+    const QString path = dir_.filePath(QStringLiteral("import.png"));
     const test::ToolResult import = test::RunTool(
         QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
                                    QStringLiteral("300x200+100+100"), QStringLiteral("+repage"), path});
@@ -58,24 +58,24 @@ class CaptureX11Test : public ::testing::Test {
   }
 
   void Capture(ScreenshotFormat format, const QString& path) {
-    prompts.fileAnswers << path;
-    QSignalSpy finished(&controller, &TZelvikController::captureFinished);
-    controller.SaveCapture(format);
+    prompts_.fileAnswers << path;
+    QSignalSpy finished(&controller_, &TZelvikController::captureFinished);
+    controller_.SaveCapture(format);
     ASSERT_TRUE(finished.wait(10000));
   }
 
-  QTemporaryDir dir;
-  PatternWindow pattern;
-  test::TRecordingSystemActions actions;
-  test::TScriptedPrompts prompts;
-  TZelvikController controller{actions, prompts, QStringLiteral("/opt/zelvik"), [] { return QDateTime::currentDateTime(); }};
+  QTemporaryDir dir_;
+  PatternWindow pattern_;
+  test::TRecordingSystemActions actions_;
+  test::TScriptedPrompts prompts_;
+  TZelvikController controller_{actions_, prompts_, QStringLiteral("/opt/zelvik"), [] { return QDateTime::currentDateTime(); }};
 };
 
 TEST_F(CaptureX11Test, PngEqualsImportOfTheSameRectangle) {
   // import reads the screen right after Zelvik's grab, while the frame is still shown.
   QImage reference;
-  prompts.whileAskingSave = [&] { reference = ImportFrameRectangle(); };
-  const QString path = dir.filePath(QStringLiteral("shot.png"));
+  prompts_.whileAskingSave = [&] { reference = ImportFrameRectangle(); };
+  const QString path = dir_.filePath(QStringLiteral("shot.png"));
   Capture(ScreenshotFormat::Png, path);
   ASSERT_EQ(reference.size(), QSize(300, 200));
   const QImage shot = QImage(path, "png").convertToFormat(QImage::Format_RGB888);
@@ -86,11 +86,11 @@ TEST_F(CaptureX11Test, PngEqualsImportOfTheSameRectangle) {
   const int inset = TCaptureFrame::kBorderWidth;
   EXPECT_EQ(shot.pixelColor(inset, 100), QColor(Qt::red));
   EXPECT_EQ(shot.pixelColor(150, 120), PatternWindow::ColorAt(250, 220));
-  EXPECT_FALSE(controller.CaptureFrame()->isVisible());
+  EXPECT_FALSE(controller_.CaptureFrame()->isVisible());
 }
 
 TEST_F(CaptureX11Test, JpegHasQuality70) {
-  const QString path = dir.filePath(QStringLiteral("shot.jpg"));
+  const QString path = dir_.filePath(QStringLiteral("shot.jpg"));
   Capture(ScreenshotFormat::Jpeg, path);
   const test::ToolResult quality = test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
   ASSERT_TRUE(quality.ran) << "ImageMagick's identify is missing";

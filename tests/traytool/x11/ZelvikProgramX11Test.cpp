@@ -26,14 +26,14 @@ class ZelvikProgramX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ZELVIK_REQUIRE_X11();
-    ASSERT_TRUE(runtime.isValid());
-    environment.insert(QStringLiteral("ZELVIK_DRY_RUN"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    ASSERT_TRUE(runtime_.isValid());
+    environment_.insert(QStringLiteral("ZELVIK_DRY_RUN"), QStringLiteral("1"));
+    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
   }
 
   void TearDown() override {
-    for (QProcess* process : {&first, &trayHost}) {
+    for (QProcess* process : {&first_, &trayHost_}) {
       if (process->state() == QProcess::NotRunning) continue;
       process->kill();
       process->waitForFinished(5000);
@@ -43,8 +43,8 @@ class ZelvikProgramX11Test : public ::testing::Test {
   void StartTrayHost() {
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
     if (trayer.isEmpty()) GTEST_SKIP() << "trayer is not installed";
-    trayHost.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("24")});
-    ASSERT_TRUE(trayHost.waitForStarted());
+    trayHost_.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(trayHost_.waitForStarted());
     QDeadlineTimer deadline(10000);
     while (!QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(100);
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "trayer did not take the tray";
@@ -52,15 +52,15 @@ class ZelvikProgramX11Test : public ::testing::Test {
 
   // Starts the first Zelvik and waits until it is past its single-instance check and running.
   void StartFirstZelvik() {
-    first.setProcessEnvironment(environment);
-    first.start(kZelvik, {});
-    ASSERT_TRUE(first.waitForStarted());
+    first_.setProcessEnvironment(environment_);
+    first_.start(kZelvik, {});
+    ASSERT_TRUE(first_.waitForStarted());
     QDeadlineTimer deadline(15000);
-    while (!firstLog.contains("register autostart") && !deadline.hasExpired()) {
-      first.waitForReadyRead(200);
-      firstLog += first.readAllStandardError();
+    while (!firstLog_.contains("register autostart") && !deadline.hasExpired()) {
+      first_.waitForReadyRead(200);
+      firstLog_ += first_.readAllStandardError();
     }
-    ASSERT_TRUE(firstLog.contains("register autostart")) << firstLog.toStdString();
+    ASSERT_TRUE(firstLog_.contains("register autostart")) << firstLog_.toStdString();
   }
 
   // False while a tray host of an earlier test is still going away after a few seconds.
@@ -72,11 +72,11 @@ class ZelvikProgramX11Test : public ::testing::Test {
 
   bool NotaraShown(int waitMs) { return !test::WaitForVisibleWindows(QStringLiteral("^Notara"), 0, waitMs).isEmpty(); }
 
-  QTemporaryDir runtime;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  QProcess trayHost;
-  QProcess first;
-  QByteArray firstLog;
+  QTemporaryDir runtime_;
+  QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+  QProcess trayHost_;
+  QProcess first_;
+  QByteArray firstLog_;
 };
 
 TEST_F(ZelvikProgramX11Test, WithATrayHostASecondStartEndsAtOnce) {
@@ -86,13 +86,13 @@ TEST_F(ZelvikProgramX11Test, WithATrayHostASecondStartEndsAtOnce) {
   EXPECT_FALSE(NotaraShown(1500)) << "with a tray only the tray icon shows";
 
   QProcess second;
-  second.setProcessEnvironment(environment);
+  second.setProcessEnvironment(environment_);
   second.start(kZelvik, {});
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_FALSE(second.readAllStandardError().contains("register autostart"));
-  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
 TEST_F(ZelvikProgramX11Test, WithoutATrayHostNotaraIsShown) {
@@ -112,12 +112,12 @@ TEST_F(ZelvikProgramX11Test, HelpOpensThroughTheDesktopUrlHandler) {
   handler.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
   handler.close();
   handler.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  environment.remove(QStringLiteral("ZELVIK_DRY_RUN"));
-  environment.insert(QStringLiteral("PATH"), tools.path() + QStringLiteral(":/usr/bin:/bin"));
-  first.setProcessEnvironment(environment);
-  first.start(kZelvik, {});
-  ASSERT_TRUE(first.waitForStarted());
-  const QStringList notara = test::WaitForVisibleWindows(QStringLiteral("^Notara"), first.processId(), 15000);
+  environment_.remove(QStringLiteral("ZELVIK_DRY_RUN"));
+  environment_.insert(QStringLiteral("PATH"), tools.path() + QStringLiteral(":/usr/bin:/bin"));
+  first_.setProcessEnvironment(environment_);
+  first_.start(kZelvik, {});
+  ASSERT_TRUE(first_.waitForStarted());
+  const QStringList notara = test::WaitForVisibleWindows(QStringLiteral("^Notara"), first_.processId(), 15000);
   ASSERT_EQ(notara.size(), 1);
 
   // Open the first menu of the bar, step left to the last one ("Справка") and take its first item.
