@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/TemporaryStorage.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
 
 #ifdef PIXTREL_HAVE_QT

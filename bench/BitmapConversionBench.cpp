@@ -52,8 +52,7 @@ const TLinearBitmap& SourceIndexed8() {
 }
 
 void SetBytes(benchmark::State& state, size_t sourcePixelBytes, size_t destPixelBytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPixels *
-                                               (sourcePixelBytes + destPixelBytes)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPixels * (sourcePixelBytes + destPixelBytes)));
 }
 
 // --- The ceiling -----------------------------------------------------------------------------
@@ -107,11 +106,23 @@ void BM_ConvertTo(benchmark::State& state) {
   SetBytes(state, PixelSizeOf(From), PixelSizeOf(To));
 }
 BENCHMARK(BM_ConvertTo<TPixelFormat::Bgr24, TPixelFormat::Indexed8>)
-    ->Name("ConvertTo/Bgr24->Indexed8")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Bgr24->Indexed8")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ConvertTo<TPixelFormat::Indexed8, TPixelFormat::Bgr24>)
-    ->Name("ConvertTo/Indexed8->Bgr24")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Indexed8->Bgr24")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ConvertTo<TPixelFormat::Bgr24, TPixelFormat::Bgrx32>)
-    ->Name("ConvertTo/Bgr24->Bgrx32")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ConvertTo/Bgr24->Bgrx32")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // --- The row kernels alone, into a buffer that is already mapped -----------------------------
 
@@ -121,8 +132,8 @@ void KernelIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count) {
   ConvertIndexed8ToBgr24(source, dest, count, SourceIndexed8().Palette());
 }
 
-void BM_Kernel(benchmark::State& state, TKernel kernel, const TLinearBitmap& (*source)(),
-               size_t fromBytes, size_t toBytes) {
+void BM_Kernel(benchmark::State& state, TKernel kernel, const TLinearBitmap& (*source)(), size_t fromBytes,
+               size_t toBytes) {
   std::vector<uint8_t> dest(kPixels * toBytes + 1);
   for (auto _ : state) {
     kernel(source().Pixels(), dest.data(), kPixels);
@@ -131,11 +142,17 @@ void BM_Kernel(benchmark::State& state, TKernel kernel, const TLinearBitmap& (*s
   SetBytes(state, fromBytes, toBytes);
 }
 BENCHMARK_CAPTURE(BM_Kernel, Bgr24->Indexed8, ConvertBgr24ToIndexed332, SourceBgr24, 3, 1)
-    ->Name("Kernel/Bgr24->Indexed8")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Kernel/Bgr24->Indexed8")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Kernel, Indexed8->Bgr24, KernelIndexed8ToBgr24, SourceIndexed8, 1, 3)
-    ->Name("Kernel/Indexed8->Bgr24")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Kernel/Indexed8->Bgr24")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Kernel, Bgr24->Bgrx32, ConvertBgr24ToBgrx32, SourceBgr24, 3, 4)
-    ->Name("Kernel/Bgr24->Bgrx32")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Kernel/Bgr24->Bgrx32")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // --- QImage::convertToFormat on the same pixels ------------------------------------------------
 
@@ -154,8 +171,8 @@ QImage WrapIndexed8() {
   return image;
 }
 
-void BM_QImageConvert(benchmark::State& state, QImage (*wrap)(), QImage::Format to,
-                      Qt::ImageConversionFlags flags, size_t fromBytes, size_t toBytes) {
+void BM_QImageConvert(benchmark::State& state, QImage (*wrap)(), QImage::Format to, Qt::ImageConversionFlags flags,
+                      size_t fromBytes, size_t toBytes) {
   const QImage source = wrap();
   for (auto _ : state) {
     QImage converted = source.convertToFormat(to, flags);
@@ -168,12 +185,19 @@ void BM_QImageConvert(benchmark::State& state, QImage (*wrap)(), QImage::Format 
 }
 // To 8 bits QImage picks its own palette; ThresholdDither keeps it to a plain mapping, the
 // closest to the fixed colour cube.
-BENCHMARK_CAPTURE(BM_QImageConvert, Bgr24->Indexed8, WrapBgr24, QImage::Format_Indexed8,
-                  Qt::ThresholdDither, 3, 1)->Name("QImage/Bgr24->Indexed8")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_QImageConvert, Indexed8->Bgr24, WrapIndexed8, QImage::Format_BGR888,
-                  Qt::AutoColor, 1, 3)->Name("QImage/Indexed8->Bgr24")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_QImageConvert, Bgr24->Bgrx32, WrapBgr24, QImage::Format_RGB32,
-                  Qt::AutoColor, 3, 4)->Name("QImage/Bgr24->Bgrx32")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_QImageConvert, Bgr24->Indexed8, WrapBgr24, QImage::Format_Indexed8, Qt::ThresholdDither, 3, 1)
+    ->Name("QImage/Bgr24->Indexed8")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_QImageConvert, Indexed8->Bgr24, WrapIndexed8, QImage::Format_BGR888, Qt::AutoColor, 1, 3)
+    ->Name("QImage/Indexed8->Bgr24")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_QImageConvert, Bgr24->Bgrx32, WrapBgr24, QImage::Format_RGB32, Qt::AutoColor, 3, 4)
+    ->Name("QImage/Bgr24->Bgrx32")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 }  // namespace

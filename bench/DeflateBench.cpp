@@ -42,7 +42,8 @@ void AppendPhotoRows(Bytes& out, size_t size, std::mt19937& random) {
   while (size >= rowBytes + 1) {
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < 3; ++c) {
-        const double v = 128 + 60 * std::sin(x * 0.01 + c) * std::cos(y * 0.013) + 30 * std::sin((x + y) * 0.002) + noise(random);
+        const double v =
+            128 + 60 * std::sin(x * 0.01 + c) * std::cos(y * 0.013) + 30 * std::sin((x + y) * 0.002) + noise(random);
         row[x * 3 + c] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
       }
     }
@@ -64,8 +65,8 @@ void AppendPhotoRows(Bytes& out, size_t size, std::mt19937& random) {
 }
 
 void AppendText(Bytes& out, size_t size, std::mt19937& random) {
-  static const char* words[] = {"the", "image", "pixel", "of", "a", "and", "filter", "window", "map", "row",
-                                "colour", "which", "is", "to", "in", "stream", "deflate", "value", "with", "for"};
+  static const char* words[] = {"the",    "image", "pixel", "of", "a",  "and",    "filter",  "window", "map",  "row",
+                                "colour", "which", "is",    "to", "in", "stream", "deflate", "value",  "with", "for"};
   std::geometric_distribution<int> pick(0.18);
   const size_t end = out.size() + size;
   while (out.size() < end) {
@@ -215,7 +216,8 @@ void BM_Compress_Libdeflate(benchmark::State& state) {
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(static_cast<int>(state.range(0)));
   Bytes out(libdeflate_deflate_compress_bound(compressor, corpus.size()));
   size_t compressed = 0;
-  for (auto _ : state) compressed = libdeflate_deflate_compress(compressor, corpus.data(), corpus.size(), out.data(), out.size());
+  for (auto _ : state)
+    compressed = libdeflate_deflate_compress(compressor, corpus.data(), corpus.size(), out.data(), out.size());
   libdeflate_free_compressor(compressor);
   SetBytes(state, corpus.size());
   state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(corpus.size());

@@ -110,16 +110,14 @@ BENCHMARK(BM_Kernel_OpenMP)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTim
 void BM_RunOverhead_TBB(benchmark::State& state) {
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(state.range(0)));
   const int threads = static_cast<int>(state.range(0));
-  for (auto _ : state)
-    tbb::parallel_for(0, threads, [](int i) { benchmark::DoNotOptimize(i); });
+  for (auto _ : state) tbb::parallel_for(0, threads, [](int i) { benchmark::DoNotOptimize(i); });
 }
 BENCHMARK(BM_RunOverhead_TBB)->Arg(1)->Arg(2)->UseRealTime();
 
 void BM_Kernel_TBB(benchmark::State& state) {
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(state.range(0)));
   Image& image = SharedImage();
-  for (auto _ : state)
-    tbb::parallel_for(0, kHeight, [&](int y) { image.Row(y); });
+  for (auto _ : state) tbb::parallel_for(0, kHeight, [&](int y) { image.Row(y); });
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_Kernel_TBB)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime();

@@ -25,8 +25,8 @@ using namespace pixtrel;
 namespace {
 
 struct TestImage {
-  TLinearBitmap pixels;                 // Bgr24
-  std::unique_ptr<TLinearBitmap> alpha; // Indexed8, or none
+  TLinearBitmap pixels;                  // Bgr24
+  std::unique_ptr<TLinearBitmap> alpha;  // Indexed8, or none
 };
 
 // Smooth value noise over several octaves plus sensor-like grain: compresses like a photo.
@@ -141,7 +141,10 @@ void BM_EncodePixtrel(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
   state.SetBytesProcessed(state.iterations() * RawBytes(image));
 }
-BENCHMARK(BM_EncodePixtrel)->ArgsProduct({{0, 1}, {-1, -2, 0}})->ArgNames({"screenshot", "mode"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePixtrel)
+    ->ArgsProduct({{0, 1}, {-1, -2, 0}})
+    ->ArgNames({"screenshot", "mode"})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PIXTREL_HAVE_LIBPNG
 struct MemoryReader {
@@ -215,7 +218,10 @@ void BM_EncodeLibpng(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
   state.SetBytesProcessed(state.iterations() * RawBytes(image));
 }
-BENCHMARK(BM_EncodeLibpng)->ArgsProduct({{0, 1}, {6, 9}})->ArgNames({"screenshot", "level"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeLibpng)
+    ->ArgsProduct({{0, 1}, {6, 9}})
+    ->ArgNames({"screenshot", "level"})
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef PIXTREL_HAVE_SPNG

@@ -76,8 +76,8 @@ void BM_StdioFread(benchmark::State& state) {
 }  // namespace
 
 // Each size runs ours and stdio back to back, so both see the same machine load.
-#define PIXTREL_READ_PAIR(size)                                                              \
-  BENCHMARK(BM_BufferedRead)->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(3);       \
+#define PIXTREL_READ_PAIR(size)                                                        \
+  BENCHMARK(BM_BufferedRead)->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(3); \
   BENCHMARK(BM_StdioFread)->Arg(size)->Unit(benchmark::kMillisecond)->Iterations(3);
 PIXTREL_READ_PAIR(1)
 PIXTREL_READ_PAIR(4)

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/bmp/BMPLoader.h"
 #include "base/Exceptions.h"
+#include "formats/bmp/BMPLoader.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "streams/MemBlockStream.h"

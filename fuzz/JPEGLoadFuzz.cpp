@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/Exceptions.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "formats/jpeg/JPEGMetadata.h"
-#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "streams/MemStream.h"

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/png/PNGLoader.h"
 #include "base/Exceptions.h"
+#include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "streams/MemBlockStream.h"

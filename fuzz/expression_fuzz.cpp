@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Exceptions.h"
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "base/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Long texts only repeat what short ones reach; nested solver calls multiply their 5000-round
@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 512) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const size_t firstSolver = text.find("num.");
-  if (firstSolver != std::string_view::npos && text.find("num.", firstSolver + 1) != std::string_view::npos)
-    return 0;
+  if (firstSolver != std::string_view::npos && text.find("num.", firstSolver + 1) != std::string_view::npos) return 0;
   pixtrel::TSymbolTable table;
   table.RaiseOnUndefined = (data[0] & 1) != 0;
   try {

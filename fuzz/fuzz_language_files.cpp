@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pixtrel::TranslateFormText(manager, {"TDerivedForm", "TBaseForm"}, "DerivedForm.windowTitle", "x");
   } catch (const pixtrel::Exception&) {
   }
-  if (manager.Texts().size() > static_cast<size_t>(pixtrel::TTranslationManager::kMaxTexts) + size)
-    __builtin_trap();
+  if (manager.Texts().size() > static_cast<size_t>(pixtrel::TTranslationManager::kMaxTexts) + size) __builtin_trap();
   return 0;
 }

@@ -17,8 +17,7 @@ thread_local HandOver current_hand_over;
 
 class HandOverScope {
 public:
-  HandOverScope(const TAssignObject& source, const TAssignObject& dest)
-      : saved_(current_hand_over) {
+  HandOverScope(const TAssignObject& source, const TAssignObject& dest) : saved_(current_hand_over) {
     current_hand_over = {&source, &dest};
   }
   ~HandOverScope() { current_hand_over = saved_; }

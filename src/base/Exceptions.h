@@ -24,11 +24,11 @@ private:
   std::string detail_;
 };
 
-#define PIXTREL_EXCEPTION_CLASS(Name, Base)                                   \
-  class Name : public Base {                                                  \
-  public:                                                                     \
-    using Base::Base;                                                         \
-    const char* ClassName() const noexcept override { return #Name; }        \
+#define PIXTREL_EXCEPTION_CLASS(Name, Base)                           \
+  class Name : public Base {                                          \
+  public:                                                             \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   };
 
 // Image model: "Unsupported pixel format", "Invalid bitmap size", "Out of memory".
@@ -65,8 +65,7 @@ public:
 // evaluated text where the error was found, or 0 when there is none.
 class EExpressionError : public Exception {
 public:
-  EExpressionError(std::string message, int32_t position)
-      : Exception(std::move(message)), position_(position) {}
+  EExpressionError(std::string message, int32_t position) : Exception(std::move(message)), position_(position) {}
   int32_t Position() const noexcept { return position_; }
   const char* ClassName() const noexcept override { return "EExpressionError"; }
 

@@ -31,8 +31,8 @@ void RemoveProcessTemporaryFolder() { rmdir(ProcessTemporaryFolder().c_str()); }
 
 std::string RandomNameStem() {
   static std::atomic<uint64_t> counter{0};
-  thread_local std::mt19937_64 random(std::random_device{}() ^
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  thread_local std::mt19937_64 random(
+      std::random_device{}() ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return IntToStr(static_cast<int64_t>((random() ^ ++counter) % 2147483647));
 }
 

@@ -58,8 +58,7 @@ TApplyArguments ParseApplyArguments(std::span<const std::string> args) {
   parsed.output = positional.back();
   for (size_t i = 1; i + 2 < positional.size(); ++i) {
     const size_t equals = positional[i].find('=');
-    if (equals == std::string::npos || equals == 0)
-      throw UsageError{"expected PARAM=VALUE, got " + positional[i]};
+    if (equals == std::string::npos || equals == 0) throw UsageError{"expected PARAM=VALUE, got " + positional[i]};
     parsed.parameters.emplace_back(positional[i].substr(0, equals), positional[i].substr(equals + 1));
   }
   return parsed;

@@ -50,8 +50,7 @@ public:
       std::fprintf(stderr, "\rstep %d   ", -progress);
     } else {
       const int32_t filled = progress >= 100 ? 40 : progress * 40 / 100;
-      std::fprintf(stderr, "\r[%-40.*s] %3d%%", filled, "########################################",
-                   progress);
+      std::fprintf(stderr, "\r[%-40.*s] %3d%%", filled, "########################################", progress);
     }
     if (progress >= 100) std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
   try {
     return command->handler(args);
   } catch (const UsageError& e) {
-    std::cerr << "pixtrel-cli " << name << ": " << e.message << "\nusage: pixtrel-cli "
-              << command->usage << "\n";
+    std::cerr << "pixtrel-cli " << name << ": " << e.message << "\nusage: pixtrel-cli " << command->usage << "\n";
     return 2;
   } catch (const pixtrel::Exception& e) {
     // The library's own words follow the message when it gave any.

@@ -18,8 +18,7 @@ std::span<const CliCommand> CommandTable() {
       {"eval", "eval TEXT", EvalCommand},
       {"identifiers", "identifiers OUT", IdentifiersCommand},
       {"ops", "ops", OpsCommand},
-      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
-       ApplyCommand},
+      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT", ApplyCommand},
   };
   return table;
 }

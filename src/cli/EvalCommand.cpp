@@ -2,10 +2,10 @@
 // line of the expression evaluator. An expression error goes to stderr with its position.
 #include <iostream>
 
+#include "base/Exceptions.h"
 #include "cli/Commands.h"
 #include "expr/ExpressionEval.h"
 #include "expr/ExpressionResultFormat.h"
-#include "base/Exceptions.h"
 
 namespace pixtrel::cli {
 

@@ -1,7 +1,7 @@
 // pixtrel-cli identifiers OUT: writes the identifier file of the program's resource strings
 // (the file translators start from, Pixtrel.drc) to OUT.
-#include "app/translation/ResourceStrings.h"
 #include "app/settings/SettingsFile.h"
+#include "app/translation/ResourceStrings.h"
 #include "cli/Commands.h"
 
 namespace pixtrel::cli {

@@ -33,8 +33,7 @@ bool SameFormat(const std::string& extension, const std::string& content) {
 // Why Path cannot name an image file at all, or "".
 std::string NameProblem(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    return "Unsupported file format: a folder, not a file";
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "Unsupported file format: a folder, not a file";
   if (UpperCaseExtension(path).empty())
     return "Unsupported file format: the name has no extension to choose the format by";
   return "";
@@ -56,7 +55,8 @@ void NamingTheFile(const std::string& path, bool loading, Body body) {
   } catch (const Exception& e) {
     const std::string content = loading ? ContentFormatOf(path) : "";
     if (!content.empty() && !SameFormat(UpperCaseExtension(path), content))
-      RaiseAbout(path, e.Message() + " (the file holds " + (content == "JPG" ? "JPEG" : content) + " data)", e.Detail());
+      RaiseAbout(path, e.Message() + " (the file holds " + (content == "JPG" ? "JPEG" : content) + " data)",
+                 e.Detail());
     if (e.Message().find(path) != std::string::npos) throw;  // it names the file already
     RaiseAbout(path, e.Message(), e.Detail());
   }

@@ -27,8 +27,7 @@ int InfoCommand(std::span<const std::string> args) {
   BitmapLoaders();
   TLinearBitmap bitmap;
   LoadImageFile(args[0], bitmap);
-  std::cout << bitmap.Width() << "x" << bitmap.Height() << " " << PixelFormatName(bitmap.PixelFormat())
-            << "\n";
+  std::cout << bitmap.Width() << "x" << bitmap.Height() << " " << PixelFormatName(bitmap.PixelFormat()) << "\n";
   return 0;
 }
 

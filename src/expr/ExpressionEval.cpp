@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "expr/ExpressionOperators.h"
-#include "expr/ExpressionScanner.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
+#include "expr/ExpressionOperators.h"
+#include "expr/ExpressionScanner.h"
 
 namespace pixtrel {
 namespace {
@@ -61,9 +61,7 @@ const char* const kInvalidOperation = "Invalid floating point operation";
   throw EExpressionError(message, static_cast<int32_t>(pos + 1));
 }
 
-[[noreturn]] void RaiseExpected(const char* what, size_t pos) {
-  Raise(FormatText("%s expected", {what}), pos);
-}
+[[noreturn]] void RaiseExpected(const char* what, size_t pos) { Raise(FormatText("%s expected", {what}), pos); }
 
 // An invalid operation is the only way to a NaN from operands that are not NaN.
 bool BecameInvalid(long double result, long double a, long double b = 0) {

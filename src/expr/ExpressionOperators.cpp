@@ -25,10 +25,17 @@ long double Truth(bool value) { return value ? 1.0L : 0.0L; }
 
 int OperatorLevel(char c) {
   switch (c) {
-    case '|': case '&': return 1;
-    case '=': case '#': case '>': case '<': return 2;
-    case '+': case '-': return 3;
-    case '/': case '*': case '%': return 4;
+    case '|':
+    case '&': return 1;
+    case '=':
+    case '#':
+    case '>':
+    case '<': return 2;
+    case '+':
+    case '-': return 3;
+    case '/':
+    case '*':
+    case '%': return 4;
     case '^': return 5;
     default: return 0;
   }
@@ -43,8 +50,7 @@ bool SameValue(long double l, long double r) {
 long double Power(long double l, long double r) {
   if (r == 0) return 1.0L;
   if (l == 0 && r > 0) return 0.0L;
-  if (r == std::trunc(r) && std::fabs(r) <= 2147483647.0L)
-    return IntegerPower(l, static_cast<int64_t>(r));
+  if (r == std::trunc(r) && std::fabs(r) <= 2147483647.0L) return IntegerPower(l, static_cast<int64_t>(r));
   return std::exp(r * std::log(l));
 }
 

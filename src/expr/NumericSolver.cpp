@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 #include "expr/ExpressionEval.h"
 #include "expr/ExpressionScanner.h"
 #include "expr/SymbolTable.h"
-#include "base/Exceptions.h"
-#include "base/TextFormat.h"
 
 namespace pixtrel {
 namespace {
@@ -117,9 +117,7 @@ std::shared_ptr<TSymbolicFunction> TOptimizationFunction::Create() const {
   return std::make_shared<TOptimizationFunction>(Mode);
 }
 
-std::string TOptimizationFunction::GetParameters() const {
-  return Mode == ModeSolve ? "equation,x" : "expression,x";
-}
+std::string TOptimizationFunction::GetParameters() const { return Mode == ModeSolve ? "equation,x" : "expression,x"; }
 
 std::string TOptimizationFunction::GetDescription() const {
   switch (Mode) {
@@ -143,8 +141,7 @@ long double TOptimizationFunction::Evaluate(std::string_view text, size_t& pos, 
   const long double start = guess->Value;
 
   TTemporaryBinding variable(table, variableName, start);
-  std::string expression =
-      Mode == ModeSolve ? EquationAsDifference(argument, pos) : std::string(argument);
+  std::string expression = Mode == ModeSolve ? EquationAsDifference(argument, pos) : std::string(argument);
   Objective f(std::move(expression), variable.Value(), table, Mode >= ModeRoot);
 
   long double first;
@@ -157,8 +154,7 @@ long double TOptimizationFunction::Evaluate(std::string_view text, size_t& pos, 
   }
   const SearchResult found = StepSearch(f, start, first);
   if (Mode == ModeMin) return CleanResult(found.best);
-  if (Mode >= ModeRoot && !(found.best <= kRootTolerance))
-    Raise("No solution found, try changing starting guess", pos);
+  if (Mode >= ModeRoot && !(found.best <= kRootTolerance)) Raise("No solution found, try changing starting guess", pos);
   return CleanResult(found.x);
 }
 
@@ -170,4 +166,3 @@ void AddSolverFunctions(TSymbolTable& table) {
 }
 
 }  // namespace pixtrel
-

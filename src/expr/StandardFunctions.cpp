@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
 #include "expr/ExpressionOperators.h"
 #include "expr/ProgramRandom.h"
 #include "expr/SymbolTable.h"
-#include "base/Exceptions.h"
-#include "base/TextFormat.h"
 
 namespace pixtrel {
 namespace {

@@ -45,8 +45,7 @@ public:
   // Switching sorting on sorts the entries (equal strings keep their order).
   void SetSorted(bool sorted) {
     if (sorted && !sorted_)
-      std::stable_sort(items_.begin(), items_.end(),
-                       [](const Item& a, const Item& b) { return a.name < b.name; });
+      std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
     sorted_ = sorted;
   }
   TDuplicates Duplicates() const { return duplicates_; }

@@ -7,8 +7,7 @@ namespace pixtrel {
 TSymbolListRow DescribeSymbol(const std::string& name, const TSymbol& symbol) {
   if (const auto* value = dynamic_cast<const TSymbolValue*>(&symbol))
     return {name, FormatExpressionValue(value->Value, true)};
-  if (const auto* expression = dynamic_cast<const TSymbolExpression*>(&symbol))
-    return {name, expression->Text};
+  if (const auto* expression = dynamic_cast<const TSymbolExpression*>(&symbol)) return {name, expression->Text};
   if (const auto* standard = dynamic_cast<const TStandardFunction*>(&symbol))
     return {name + "(x)", standard->Description.empty() ? "Standard function" : standard->Description};
   if (const auto* function = dynamic_cast<const TExpressionFunction*>(&symbol))

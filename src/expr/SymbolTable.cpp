@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "expr/NumericSolver.h"
 #include "expr/StandardFunctions.h"
-#include "base/Exceptions.h"
 
 namespace pixtrel {
 namespace {
@@ -26,9 +26,7 @@ TSymbolTable* GlobalTableIfCreated = nullptr;
 
 }  // namespace
 
-TSymbolTable::TSymbolTable() : TOpenStringListOf<TSymbolPtr>(true, TDuplicates::Ignore) {
-  AddStandardSymbols();
-}
+TSymbolTable::TSymbolTable() : TOpenStringListOf<TSymbolPtr>(true, TDuplicates::Ignore) { AddStandardSymbols(); }
 
 TSymbol* TSymbolTable::SetSymbol(std::string_view name, TSymbolPtr symbol) {
   TSymbol* raw = symbol.get();

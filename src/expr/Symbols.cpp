@@ -1,8 +1,8 @@
 #include "expr/Symbols.h"
 
+#include "base/Exceptions.h"
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "base/Exceptions.h"
 
 namespace pixtrel {
 namespace {

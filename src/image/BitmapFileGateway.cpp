@@ -14,7 +14,6 @@ TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept {
   return previous;
 }
 
-
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext) {
   if (installed_gateway == nullptr) throw EUnsupportedFileFormat("Unsupported file format: " + ext);
   return *installed_gateway;

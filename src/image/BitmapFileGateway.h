@@ -18,14 +18,14 @@ public:
   virtual TBitmapLoader& LoaderForSaving(const std::string& ext) = 0;
 
   // Hand the work to the loader found above.
-  virtual void LoadFile(TBitmapLoader& loader, const std::string& fileName,
-                        const std::string& ext, TLinearBitmap& bitmap) = 0;
-  virtual void SaveFile(TBitmapLoader& loader, const std::string& fileName,
-                        const std::string& ext, const TLinearBitmap& bitmap) = 0;
-  virtual void LoadStream(TBitmapLoader& loader, TSeekableStream& stream,
-                          const std::string& ext, TLinearBitmap& bitmap) = 0;
-  virtual void SaveStream(TBitmapLoader& loader, TSeekableStream& stream,
-                          const std::string& ext, const TLinearBitmap& bitmap) = 0;
+  virtual void LoadFile(TBitmapLoader& loader, const std::string& fileName, const std::string& ext,
+                        TLinearBitmap& bitmap) = 0;
+  virtual void SaveFile(TBitmapLoader& loader, const std::string& fileName, const std::string& ext,
+                        const TLinearBitmap& bitmap) = 0;
+  virtual void LoadStream(TBitmapLoader& loader, TSeekableStream& stream, const std::string& ext,
+                          TLinearBitmap& bitmap) = 0;
+  virtual void SaveStream(TBitmapLoader& loader, TSeekableStream& stream, const std::string& ext,
+                          const TLinearBitmap& bitmap) = 0;
 
 protected:
   ~TBitmapFileGateway() = default;

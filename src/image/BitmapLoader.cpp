@@ -4,8 +4,8 @@
 #include "base/PathUtils.h"
 #include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
-#include "streams/Streams.h"
 #include "streams/ReplacingFileStream.h"
+#include "streams/Streams.h"
 
 namespace pixtrel {
 
@@ -42,21 +42,18 @@ std::string TBitmapLoader::GetLoadFilter() const { return {}; }
 
 std::string TBitmapLoader::GetSaveFilter() const { return GetLoadFilter(); }
 
-void TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string& ext,
-                                 TLinearBitmap& bitmap) {
+void TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap) {
   TFileStream stream(fileName, OpenRead | ShareRead);
   LoadFromStream(stream, ext, bitmap);
 }
 
-void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext,
-                               const TLinearBitmap& bitmap) {
+void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext, const TLinearBitmap& bitmap) {
   TReplacingFileStream stream(fileName);  // the target is replaced only by Finish()
   SaveToStream(stream, ext, bitmap);
   stream.Finish();
 }
 
-void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext,
-                                   TLinearBitmap& bitmap) {
+void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) {
   TBridgeGuard guard(this);
   TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
   {
@@ -67,8 +64,7 @@ void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& e
   LoadFromFile(temporary.Name(), ext, bitmap);
 }
 
-void TBitmapLoader::SaveToStream(TSeekableStream& stream, const std::string& ext,
-                                 const TLinearBitmap& bitmap) {
+void TBitmapLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
   TBridgeGuard guard(this);
   TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
   SaveToFile(temporary.Name(), ext, bitmap);

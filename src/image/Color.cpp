@@ -13,8 +13,7 @@ TColor MixColors(TColor colorA, TColor colorB, int32_t weight, int32_t total) {
     const int64_t a = (colorA >> shift) & 0xFF;
     const int64_t b = (colorB >> shift) & 0xFF;
     const double value =
-        static_cast<double>((total - static_cast<int64_t>(weight)) * b + weight * a) *
-        static_cast<double>(reciprocal);
+        static_cast<double>((total - static_cast<int64_t>(weight)) * b + weight * a) * static_cast<double>(reciprocal);
     return static_cast<TColor>(ClampByte(value)) << shift;
   };
   return mix(0) | mix(8) | mix(16);

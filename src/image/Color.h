@@ -40,8 +40,7 @@ constexpr uint8_t BlueOf(TColor color) noexcept { return static_cast<uint8_t>(co
 
 // Colour value from three bytes.
 constexpr TColor MakeColor(uint8_t red, uint8_t green, uint8_t blue) noexcept {
-  return static_cast<TColor>(red) | (static_cast<TColor>(green) << 8) |
-         (static_cast<TColor>(blue) << 16);
+  return static_cast<TColor>(red) | (static_cast<TColor>(green) << 8) | (static_cast<TColor>(blue) << 16);
 }
 
 // The colour with red and blue exchanged: stored little-endian it is a Bgr24 pixel.
@@ -57,9 +56,7 @@ constexpr TColor PaletteEntryColor(const TPaletteEntry& entry) noexcept {
 constexpr uint8_t GrayLevel(uint8_t red, uint8_t green, uint8_t blue) noexcept {
   return static_cast<uint8_t>((2 * red + 3 * green + blue + 3) / 6);
 }
-constexpr uint8_t GrayLevel(TColor color) noexcept {
-  return GrayLevel(RedOf(color), GreenOf(color), BlueOf(color));
-}
+constexpr uint8_t GrayLevel(TColor color) noexcept { return GrayLevel(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 // Weighted mix of two colours per channel: round(((Total - Weight) * B + Weight * A) / Total),
 // the reciprocal held in single precision. Total = 0 gives ColorB (no division by zero).

@@ -174,9 +174,8 @@ void TFileMappedBitmap::MoveToFile(bool keepContent, TPixelStorage storage, bool
 
 void TFileMappedBitmap::Assign(const TAssignObject& source) {
   const auto* bitmap = dynamic_cast<const TLinearBitmap*>(&source);
-  if (bitmap != nullptr && bitmap != this && HasImage() && bitmap->HasImage() &&
-      bitmap->Width() == Width() && bitmap->Height() == Height() &&
-      bitmap->PixelFormat() == PixelFormat()) {
+  if (bitmap != nullptr && bitmap != this && HasImage() && bitmap->HasImage() && bitmap->Width() == Width() &&
+      bitmap->Height() == Height() && bitmap->PixelFormat() == PixelFormat()) {
     const size_t line = static_cast<size_t>(BytesPerLine());
     std::vector<uint8_t> row(line);
     for (int32_t y = 0; y < Height(); ++y) {  // through a copy: both may slide their views

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "image/BitmapFileGateway.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
+#include "image/BitmapFileGateway.h"
 #include "image/PixelConversion.h"
 #include "processing/multicore/MultiCoreProcessing.h"
 
@@ -26,15 +26,11 @@ inline int32_t ClampCoordinate(int32_t value, int32_t extent) noexcept {
 
 // --- Construction ------------------------------------------------------------------------
 
-TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format) {
-  Allocate(width, height, format, 0);
-}
+TLinearBitmap::TLinearBitmap(int32_t width, int32_t height, TPixelFormat format) { Allocate(width, height, format, 0); }
 
 TLinearBitmap::TLinearBitmap(const TAssignObject& source) : TAssignObject() { Assign(source); }
 
-TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() {
-  CopyImageFrom(source);
-}
+TLinearBitmap::TLinearBitmap(const TLinearBitmap& source) : TAssignObject() { CopyImageFrom(source); }
 
 TLinearBitmap& TLinearBitmap::operator=(const TLinearBitmap& source) {
   if (this != &source) CopyImageFrom(source);
@@ -65,8 +61,8 @@ void TLinearBitmap::EnsurePalette() {
   if (!palette_) palette_ = std::make_unique<TPalette>(kGrayPalette);
 }
 
-void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height,
-                                TPixelFormat format, int32_t bytesPerLine) noexcept {
+void TLinearBitmap::AdoptBuffer(TAlignedBlock buffer, int32_t width, int32_t height, TPixelFormat format,
+                                int32_t bytesPerLine) noexcept {
   pixels_ = std::move(buffer);
   width_ = width;
   height_ = height;
@@ -120,8 +116,7 @@ void TLinearBitmap::Assign(const TAssignObject& source) {
 
 uint8_t* TLinearBitmap::Row(int32_t y) { return RowAddress(y); }
 
-void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
-                             int32_t bytesPerLine) {
+void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format, int32_t bytesPerLine) {
   if (hasImage_ && width == width_ && height == height_ && format == pixelFormat_) return;
   if (!IsImageFormat(format)) RaiseUnsupportedPixelFormat();
   if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
@@ -172,8 +167,7 @@ void TLinearBitmap::PackRows() {
   AdoptBuffer(std::move(buffer), width_, height_, pixelFormat_, static_cast<int32_t>(rowBytes));
 }
 
-void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
-                               int32_t maxWidth, int32_t maxHeight) {
+void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y, int32_t maxWidth, int32_t maxHeight) {
   if (source.PixelFormat() != pixelFormat_) RaiseUnsupportedPixelFormat();
   if (&source == this) {
     // Rows would be overwritten before they are read: place from a copy.
@@ -184,8 +178,7 @@ void TLinearBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y
   const int64_t left = std::max<int64_t>(x, 0);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t right = std::min<int64_t>(int64_t{x} + std::min(source.Width(), maxWidth), width_);
-  const int64_t bottom =
-      std::min<int64_t>(int64_t{y} + std::min(source.Height(), maxHeight), height_);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + std::min(source.Height(), maxHeight), height_);
   if (left >= right || top >= bottom) return;
   const int64_t sourceX = std::max<int64_t>(0, -int64_t{x});
   const int64_t sourceY = std::max<int64_t>(0, -int64_t{y});
@@ -215,8 +208,8 @@ int32_t ConversionBandRows(int32_t height, size_t destLine) {
 // Runs a row kernel over rows First..Last into a packed buffer: in one call when the source is
 // packed, else row by row.
 template <typename Kernel>
-void ConvertRowRange(const TLinearBitmap& source, uint8_t* dest, size_t destLine, int32_t first,
-                     int32_t last, Kernel& kernel) {
+void ConvertRowRange(const TLinearBitmap& source, uint8_t* dest, size_t destLine, int32_t first, int32_t last,
+                     Kernel& kernel) {
   const size_t width = static_cast<size_t>(source.Width());
   if (source.IsPacked()) {
     kernel(source.RowAddress(first), dest + first * destLine, width * (last - first + 1));
@@ -247,8 +240,7 @@ void ConvertRows(const TLinearBitmap& source, uint8_t* dest, int32_t destPixelSi
 
 void TLinearBitmap::ConvertTo(TPixelFormat format) {
   if (!hasImage_ || format == pixelFormat_) return;
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 &&
-      format != TPixelFormat::Bgrx32) {
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32) {
     RaiseUnsupportedPixelFormat();
   }
   const int32_t newPixelSize = PixelSizeOf(format);
@@ -269,18 +261,16 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
     if (from == F::Bgrx32) ConvertRows(*this, dest, 1, ConvertBgrx32ToIndexed332);
   } else if (format == F::Bgr24) {
     if (from == F::Indexed8) {
-      ConvertRows(*this, dest, 3, [palette](const uint8_t* s, uint8_t* d, size_t n) {
-        ConvertIndexed8ToBgr24(s, d, n, palette);
-      });
+      ConvertRows(*this, dest, 3,
+                  [palette](const uint8_t* s, uint8_t* d, size_t n) { ConvertIndexed8ToBgr24(s, d, n, palette); });
     }
     if (from == F::Gray16) ConvertRows(*this, dest, 3, ConvertGray16ToBgr24);
     if (from == F::Bgrx32) ConvertRows(*this, dest, 3, ConvertBgrx32ToBgr24);
   } else {
     // Indexed8 and Gray16 go straight to four bytes; the result equals the way through Bgr24.
     if (from == F::Indexed8) {
-      ConvertRows(*this, dest, 4, [palette](const uint8_t* s, uint8_t* d, size_t n) {
-        ConvertIndexed8ToBgrx32(s, d, n, palette);
-      });
+      ConvertRows(*this, dest, 4,
+                  [palette](const uint8_t* s, uint8_t* d, size_t n) { ConvertIndexed8ToBgrx32(s, d, n, palette); });
     }
     if (from == F::Gray16) ConvertRows(*this, dest, 4, ConvertGray16ToBgrx32);
     if (from == F::Bgr24) ConvertRows(*this, dest, 4, ConvertBgr24ToBgrx32);
@@ -313,8 +303,8 @@ void TLinearBitmap::FillColor(TColor color) {
   for (int32_t y = 1; y < height_; ++y) std::memcpy(Row(y), first, rowBytes);
 }
 
-void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset,
-                                 int32_t yOffset, TColor background) {
+void TLinearBitmap::ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset, int32_t yOffset,
+                                 TColor background) {
   if (newWidth < 1 || newHeight < 1) {
     Release();
     return;
@@ -338,10 +328,8 @@ bool TLinearBitmap::IsGrayScale() const {
   if (!hasImage_) return false;
   PrepareFlatAccess();
   switch (pixelFormat_) {
-    case TPixelFormat::Indexed8:
-      return *palette_ == kGrayPalette;
-    case TPixelFormat::Gray16:
-      return true;
+    case TPixelFormat::Indexed8: return *palette_ == kGrayPalette;
+    case TPixelFormat::Gray16: return true;
     case TPixelFormat::Bgr24:
       for (int32_t y = 0; y < height_; ++y) {
         const uint8_t* p = RowAddress(y);
@@ -350,8 +338,7 @@ bool TLinearBitmap::IsGrayScale() const {
         }
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -80,8 +80,7 @@ public:
   // 0 means packed rows; a larger stride may be asked for. Errors (ELinearBitmap):
   // "Unsupported pixel format", "Invalid bitmap size", "Out of memory" (Height x stride above
   // kMaxBitmapBytes). An Indexed8 bitmap keeps an existing palette; a new one is the grey ramp.
-  virtual void Allocate(int32_t width, int32_t height, TPixelFormat format,
-                        int32_t bytesPerLine = 0);
+  virtual void Allocate(int32_t width, int32_t height, TPixelFormat format, int32_t bytesPerLine = 0);
   // Frees buffer and palette: the empty state.
   virtual void Release();
   // Sets every one of the Size() bytes to Value.
@@ -94,8 +93,8 @@ public:
   // Copies Source (same format, else "Unsupported pixel format") with its top-left corner at
   // (X, Y), at most MaxWidth x MaxHeight of it, clipped to this image. Palettes are untouched.
   // Source may be this bitmap itself.
-  virtual void PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y,
-                          int32_t maxWidth = INT32_MAX, int32_t maxHeight = INT32_MAX);
+  virtual void PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y, int32_t maxWidth = INT32_MAX,
+                          int32_t maxHeight = INT32_MAX);
 
   // --- Whole-image operations -------------------------------------------------------------
   // Color 0 clears every byte; Bgr24 gets the colour; other formats get its grey level in
@@ -103,8 +102,7 @@ public:
   void FillColor(TColor color);
   // New size, old content shifted by the offsets, the rest filled with Background. A size
   // below 1 releases; an empty bitmap becomes a grey-ramp Indexed8 image.
-  void ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset, int32_t yOffset,
-                    TColor background);
+  void ResizeCanvas(int32_t newWidth, int32_t newHeight, int32_t xOffset, int32_t yOffset, TColor background);
   // Indexed8: palette is exactly the grey ramp; Gray16: true; Bgr24: every pixel has B=G=R;
   // Bgrx32 and empty: false.
   bool IsGrayScale() const;
@@ -115,9 +113,7 @@ public:
 
   // --- Pixel access -----------------------------------------------------------------------
   // Non-virtual twin of Row(); no check.
-  uint8_t* RowAddress(int32_t y) noexcept {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * bytesPerLine_;
-  }
+  uint8_t* RowAddress(int32_t y) noexcept { return pixels_.get() + static_cast<ptrdiff_t>(y) * bytesPerLine_; }
   const uint8_t* RowAddress(int32_t y) const noexcept {
     return pixels_.get() + static_cast<ptrdiff_t>(y) * bytesPerLine_;
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "image/BitmapFileGateway.h"
 #include "base/Exceptions.h"
 #include "base/PathUtils.h"
+#include "image/BitmapFileGateway.h"
 
 namespace pixtrel {
 
@@ -26,9 +26,7 @@ void AppendFilterPairs(const std::string& filter, std::vector<std::string>& pair
   }
 }
 
-bool CaseInsensitiveLess(const std::string& a, const std::string& b) {
-  return UpperCase(a) < UpperCase(b);
-}
+bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); }
 
 template <typename GetFilter>
 std::string SortedFilterPairs(const std::vector<TBitmapLoader*>& loaders, GetFilter getFilter) {
@@ -112,8 +110,7 @@ TBitmapLoader& TBitmapLoaders::FindSaver(std::string_view ext) const {
 }
 
 std::string TBitmapLoaders::GetLoadFilter() const {
-  std::string filter =
-      SortedFilterPairs(items_, [](const TBitmapLoader& l) { return l.GetLoadFilter(); });
+  std::string filter = SortedFilterPairs(items_, [](const TBitmapLoader& l) { return l.GetLoadFilter(); });
   if (!filter.empty() && filter.back() != '|') filter += '|';
   const std::string list = ExtensionList(filter);
   return list + ")|" + list + "|" + filter;
@@ -124,7 +121,7 @@ std::string TBitmapLoaders::GetSaveFilter() const {
 }
 
 TBitmapLoaders& BitmapLoaders() {
-  static TBitmapLoaders& registry = [] () -> TBitmapLoaders& {
+  static TBitmapLoaders& registry = []() -> TBitmapLoaders& {
     // Never destroyed: loaders may still be looked up from other static destructors.
     auto* created = new TBitmapLoaders;
     RegisterStandardLoaders(*created);

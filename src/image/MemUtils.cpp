@@ -14,7 +14,7 @@ constexpr size_t kBlockAlignment = 64;
 // first write to a fresh image then faults once per 2 MiB instead of once per 4 KiB.
 constexpr size_t kHugePageSize = size_t{2} << 20;
 constexpr size_t kHugeBlockThreshold = 4 * kHugePageSize;
-}
+}  // namespace
 
 void TAlignedFree::operator()(uint8_t* block) const noexcept {
   if (owned) std::free(block);

@@ -14,9 +14,7 @@ struct TAlignedFree {
 using TAlignedBlock = std::unique_ptr<uint8_t[], TAlignedFree>;
 
 // A block that someone else frees (a file mapping's view), held as a TAlignedBlock.
-inline TAlignedBlock BorrowedBlock(uint8_t* block) noexcept {
-  return TAlignedBlock(block, TAlignedFree{false});
-}
+inline TAlignedBlock BorrowedBlock(uint8_t* block) noexcept { return TAlignedBlock(block, TAlignedFree{false}); }
 
 // A block of Size bytes, aligned to 64 bytes, content undefined. Raises ELinearBitmap
 // "Out of memory" when the system cannot provide it.

@@ -13,8 +13,7 @@ namespace pixtrel {
 
 int64_t TMemoryMappedFile::Granularity() noexcept { return sysconf(_SC_PAGESIZE); }
 
-TMemoryMappedFile::TMemoryMappedFile(int fileHandle, bool mapWhole, int64_t size)
-    : fileSize_(size) {
+TMemoryMappedFile::TMemoryMappedFile(int fileHandle, bool mapWhole, int64_t size) : fileSize_(size) {
   // Owned from here on: every failure below closes it.
   TFileDescriptor file(fileHandle);
   if (ftruncate(file.Get(), size) != 0) RaiseLastOSError();
@@ -43,8 +42,8 @@ uint8_t* TMemoryMappedFile::MapView(int64_t length, int64_t offset) {
   const int64_t start = offset - offset % Granularity();
   const int64_t mappedLength = length + (offset - start);
   if (mappedLength > int64_t{0xFFFFFFFF}) throw Exception("TMemoryMappedFile: Range overflow");
-  void* view = mmap(nullptr, static_cast<size_t>(mappedLength), PROT_READ | PROT_WRITE, MAP_SHARED,
-                    handle_, static_cast<off_t>(start));
+  void* view = mmap(nullptr, static_cast<size_t>(mappedLength), PROT_READ | PROT_WRITE, MAP_SHARED, handle_,
+                    static_cast<off_t>(start));
   if (view == MAP_FAILED) RaiseLastOSError();
   view_ = static_cast<uint8_t*>(view);
   viewOffset_ = start;

@@ -28,8 +28,7 @@ inline void Store64(uint8_t* p, uint64_t v) noexcept { std::memcpy(p, &v, 8); }
 std::array<uint32_t, kPaletteEntryCount> PaletteWords(const TPaletteEntry* palette) noexcept {
   std::array<uint32_t, kPaletteEntryCount> words;
   for (int i = 0; i < kPaletteEntryCount; ++i) {
-    words[i] = palette[i].Blue | (uint32_t{palette[i].Green} << 8) |
-               (uint32_t{palette[i].Red} << 16);
+    words[i] = palette[i].Blue | (uint32_t{palette[i].Green} << 8) | (uint32_t{palette[i].Red} << 16);
   }
   return words;
 }
@@ -95,8 +94,7 @@ __attribute__((target("ssse3"))) inline __m128i GatherChannel(__m128i a, __m128i
 }
 
 // Sixteen pixels per step; returns how many pixels were done.
-__attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* source, uint8_t* dest,
-                                                                size_t count) {
+__attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* source, uint8_t* dest, size_t count) {
   const __m128i redMask = _mm_set1_epi8(static_cast<char>(0xE0));
   const __m128i greenMask = _mm_set1_epi8(0x1C);
   const __m128i blueMask = _mm_set1_epi8(0x03);
@@ -110,10 +108,9 @@ __attribute__((target("ssse3"))) size_t Bgr24ToIndexed332Ssse3(const uint8_t* so
     const __m128i green = GatherChannel<1>(a, b, c);
     const __m128i red = GatherChannel<2>(a, b, c);
     // 16-bit shifts move bits across byte lanes; the masks keep only each byte's own bits.
-    const __m128i index = _mm_or_si128(
-        _mm_and_si128(red, redMask),
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(green, 3), greenMask),
-                     _mm_and_si128(_mm_srli_epi16(blue, 6), blueMask)));
+    const __m128i index =
+        _mm_or_si128(_mm_and_si128(red, redMask), _mm_or_si128(_mm_and_si128(_mm_srli_epi16(green, 3), greenMask),
+                                                               _mm_and_si128(_mm_srli_epi16(blue, 6), blueMask)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), index);
   }
   return i;
@@ -125,8 +122,7 @@ bool UseStreamingStores(const uint8_t* dest, size_t outputBytes) {
 
 // Sixteen pixels per step: four groups of 12 bytes, each widened by one shuffle.
 template <bool Streaming>
-__attribute__((target("ssse3"))) size_t Bgr24ToBgrx32Ssse3(const uint8_t* source, uint8_t* dest,
-                                                            size_t count) {
+__attribute__((target("ssse3"))) size_t Bgr24ToBgrx32Ssse3(const uint8_t* source, uint8_t* dest, size_t count) {
   const __m128i widen = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
   const auto store = [](__m128i* to, __m128i value) {
     if constexpr (Streaming) {
@@ -205,8 +201,7 @@ size_t Indexed8ToBgr24Words(const uint8_t* source, uint8_t* dest, size_t count,
 
 }  // namespace
 
-void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count,
-                            const TPaletteEntry* palette) {
+void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count, const TPaletteEntry* palette) {
   std::array<uint64_t, kPaletteEntryCount> words;
   for (int i = 0; i < kPaletteEntryCount; ++i) {
     words[i] = palette[i].Blue | (uint64_t{palette[i].Green} << 8) | (uint64_t{palette[i].Red} << 16);
@@ -218,8 +213,7 @@ void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count,
 #endif
   const size_t i = streaming ? Indexed8ToBgr24Words<true>(source, dest, count, words)
                              : Indexed8ToBgr24Words<false>(source, dest, count, words);
-  StoreBgr24Words(dest + 3 * i, count - i,
-                  [&](size_t k) { return static_cast<uint32_t>(words[source[i + k]]); });
+  StoreBgr24Words(dest + 3 * i, count - i, [&](size_t k) { return static_cast<uint32_t>(words[source[i + k]]); });
 }
 
 void ConvertGray16ToBgr24(const uint8_t* source, uint8_t* dest, size_t count) {
@@ -230,8 +224,7 @@ void ConvertBgrx32ToBgr24(const uint8_t* source, uint8_t* dest, size_t count) {
   StoreBgr24Words(dest, count, [&](size_t i) { return Load32(source + 4 * i); });
 }
 
-void ConvertIndexed8ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count,
-                             const TPaletteEntry* palette) {
+void ConvertIndexed8ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count, const TPaletteEntry* palette) {
   const auto words = PaletteWords(palette);
   for (size_t i = 0; i < count; ++i) Store32(dest + 4 * i, words[source[i]]);
 }

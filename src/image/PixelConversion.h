@@ -26,14 +26,12 @@ void ConvertBgr24ToIndexed332(const uint8_t* source, uint8_t* dest, size_t count
 void ConvertBgrx32ToIndexed332(const uint8_t* source, uint8_t* dest, size_t count);
 void ConvertGray16ToIndexed8(const uint8_t* source, uint8_t* dest, size_t count);  // high byte
 
-void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count,
-                            const TPaletteEntry* palette);
+void ConvertIndexed8ToBgr24(const uint8_t* source, uint8_t* dest, size_t count, const TPaletteEntry* palette);
 void ConvertGray16ToBgr24(const uint8_t* source, uint8_t* dest, size_t count);
 void ConvertBgrx32ToBgr24(const uint8_t* source, uint8_t* dest, size_t count);
 
 // The fourth byte of every Bgrx32 result is 0.
-void ConvertIndexed8ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count,
-                             const TPaletteEntry* palette);
+void ConvertIndexed8ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count, const TPaletteEntry* palette);
 void ConvertGray16ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count);
 void ConvertBgr24ToBgrx32(const uint8_t* source, uint8_t* dest, size_t count);
 

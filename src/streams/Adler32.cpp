@@ -25,8 +25,8 @@ void AddBlocks(const uint8_t* bytes, size_t blocks, uint32_t& s1, uint64_t& s2) 
   const __m128i weights1 = _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17);
   const __m128i weights2 = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
   const __m128i weights3 = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-  __m128i sum = zero;           // byte sums of the blocks so far
-  __m128i sumBefore = zero;     // for each block, the byte sums of the blocks before it
+  __m128i sum = zero;        // byte sums of the blocks so far
+  __m128i sumBefore = zero;  // for each block, the byte sums of the blocks before it
   __m128i weighted = zero;
   for (size_t k = 0; k < blocks; ++k, bytes += kBlock) {
     sumBefore = _mm_add_epi32(sumBefore, sum);

@@ -15,8 +15,6 @@ uint32_t CRC32Update(uint32_t crcRegister, const void* buffer, size_t count);
 uint32_t CRC32UpdatePortable(uint32_t crcRegister, const void* buffer, size_t count);
 
 // The finished checksum of one buffer.
-inline uint32_t CRC32Of(const void* buffer, size_t count) {
-  return ~CRC32Update(kCRC32Preset, buffer, count);
-}
+inline uint32_t CRC32Of(const void* buffer, size_t count) { return ~CRC32Update(kCRC32Preset, buffer, count); }
 
 }  // namespace pixtrel

@@ -8,8 +8,10 @@
 namespace pixtrel {
 
 TLZ77Stream::TLZ77Stream(TBaseStream& next) : TFilterStream(next), window_(new uint8_t[kWindowSize]) {
-  if (next.CanWrite()) SetCanWrite(true);
-  else if (next.CanRead()) SetCanRead(true);
+  if (next.CanWrite())
+    SetCanWrite(true);
+  else if (next.CanRead())
+    SetCanRead(true);
   Reset();
 }
 
@@ -25,8 +27,7 @@ void TLZ77Stream::StoreInWindow(uint8_t byte) {
 // ---- writing ----
 
 void TLZ77Stream::WriteByteToNext(uint8_t byte) {
-  if (Next().Write(&byte, 1) != 1)
-    throw EInOutError(FormatText("Error writing to stream - %s", {Next().ClassName()}));
+  if (Next().Write(&byte, 1) != 1) throw EInOutError(FormatText("Error writing to stream - %s", {Next().ClassName()}));
 }
 
 void TLZ77Stream::Write4(uint8_t value) {

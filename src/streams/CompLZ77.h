@@ -34,9 +34,9 @@ public:
 
 private:
   static constexpr int kSplitBits = 4;
-  static constexpr int kLookaheadSize = 1 << kSplitBits;               // 16
-  static constexpr int kMaxLiterals = 1 << (8 - kSplitBits);           // 16
-  static constexpr int kWindowSize = kLookaheadSize * kMaxLiterals;    // 256
+  static constexpr int kLookaheadSize = 1 << kSplitBits;             // 16
+  static constexpr int kMaxLiterals = 1 << (8 - kSplitBits);         // 16
+  static constexpr int kWindowSize = kLookaheadSize * kMaxLiterals;  // 256
   static constexpr uint8_t kMask = (1 << kSplitBits) - 1;
 
   void TokenStep();
@@ -58,7 +58,7 @@ private:
   int32_t literalCount_ = 0;  // writer: literals waiting in pending_
   int32_t windowPos_ = 0;     // ring position of the last byte stored
   uint8_t bitBuffer_ = 0;
-  int32_t bitCount_ = 0;      // 0 or 4: a nibble is held in bitBuffer_
+  int32_t bitCount_ = 0;  // 0 or 4: a nibble is held in bitBuffer_
   std::unique_ptr<uint8_t[]> window_;
 };
 

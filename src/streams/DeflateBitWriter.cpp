@@ -7,8 +7,7 @@
 
 namespace pixtrel {
 
-TDeflateBitWriter::TDeflateBitWriter(TBaseStream& next)
-    : next_(next), buffer_(new uint8_t[kBufferSize]) {}
+TDeflateBitWriter::TDeflateBitWriter(TBaseStream& next) : next_(next), buffer_(new uint8_t[kBufferSize]) {}
 
 void TDeflateBitWriter::MoveWholeBytesToBuffer() {
   while (bitCount_ >= 8) {

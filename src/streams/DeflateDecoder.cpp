@@ -20,20 +20,17 @@ constexpr int32_t kDecodeAhead = 32768;
 void RequireUsableCode(const uint8_t* lengths, int symbolCount, int maxLength, bool emptyAllowed) {
   switch (ClassifyCodeLengths(lengths, symbolCount, maxLength)) {
     case TCodeLengthSet::Complete:
-    case TCodeLengthSet::SingleOneBit:
-      return;
+    case TCodeLengthSet::SingleOneBit: return;
     case TCodeLengthSet::Empty:
       if (emptyAllowed) return;
       [[fallthrough]];
-    default:
-      TDeflateBitReader::FailCompressedData();
+    default: TDeflateBitReader::FailCompressedData();
   }
 }
 
 }  // namespace
 
-TDeflateDecoder::TDeflateDecoder(TBaseStream& next)
-    : input_(next), window_(new uint8_t[kWindowSize]()) {}
+TDeflateDecoder::TDeflateDecoder(TBaseStream& next) : input_(next), window_(new uint8_t[kWindowSize]()) {}
 
 int32_t TDeflateDecoder::Read(uint8_t* out, int32_t count) {
   int32_t delivered = 0;
@@ -47,25 +44,20 @@ int32_t TDeflateDecoder::Read(uint8_t* out, int32_t count) {
       continue;
     }
     switch (state_) {
-      case TState::Done:
-        return delivered;
-      case TState::Header:
-        ReadBlockHeader();
-        break;
-      case TState::Stored:
-        ReadStoredData(count - delivered);
-        break;
-      case TState::Huffman:
-        DecodeSymbols(std::clamp(count - delivered, 1, kDecodeAhead));
-        break;
+      case TState::Done: return delivered;
+      case TState::Header: ReadBlockHeader(); break;
+      case TState::Stored: ReadStoredData(count - delivered); break;
+      case TState::Huffman: DecodeSymbols(std::clamp(count - delivered, 1, kDecodeAhead)); break;
     }
   }
   return delivered;
 }
 
 void TDeflateDecoder::EndOfBlock() {
-  if (lastBlock_) EndOfData();
-  else state_ = TState::Header;
+  if (lastBlock_)
+    EndOfData();
+  else
+    state_ = TState::Header;
 }
 
 void TDeflateDecoder::EndOfData() {
@@ -105,8 +97,7 @@ void TDeflateDecoder::ReadBlockHeader() {
       ReadDynamicCodes();
       state_ = TState::Huffman;
       return;
-    default:
-      TDeflateBitReader::FailCompressedData();
+    default: TDeflateBitReader::FailCompressedData();
   }
 }
 
@@ -181,7 +172,8 @@ void TDeflateDecoder::CopyMatch(int length, int distance) {
   if (distance > produced_) TDeflateBitReader::FailCompressedData();
   uint8_t* window = window_.get();
   uint32_t from = (windowPos_ - static_cast<uint32_t>(distance)) & kWindowMask;
-  if (from + static_cast<uint32_t>(length) <= kWindowSize && windowPos_ + static_cast<uint32_t>(length) <= kWindowSize) {
+  if (from + static_cast<uint32_t>(length) <= kWindowSize &&
+      windowPos_ + static_cast<uint32_t>(length) <= kWindowSize) {
     uint8_t* to = window + windowPos_;
     const uint8_t* source = window + from;
     if (distance >= 8) {
@@ -194,7 +186,8 @@ void TDeflateDecoder::CopyMatch(int length, int distance) {
     }
   } else {
     for (int i = 0; i < length; ++i) {
-      window[(windowPos_ + static_cast<uint32_t>(i)) & kWindowMask] = window[(from + static_cast<uint32_t>(i)) & kWindowMask];
+      window[(windowPos_ + static_cast<uint32_t>(i)) & kWindowMask] =
+          window[(from + static_cast<uint32_t>(i)) & kWindowMask];
     }
   }
   windowPos_ = (windowPos_ + static_cast<uint32_t>(length)) & kWindowMask;

@@ -54,9 +54,7 @@ int RunLengthCode(const uint8_t* lengths, int count, TCodeLengthItem* items) {
 }  // namespace
 
 TDeflateEncoder::TDeflateEncoder(TBaseStream& next)
-    : out_(next),
-      window_(new uint8_t[kDeflateWindowSize + kDeflateWindowMirror]()),
-      symbols_(kSymbolBufferSize) {
+    : out_(next), window_(new uint8_t[kDeflateWindowSize + kDeflateWindowMirror]()), symbols_(kSymbolBufferSize) {
   InitCodeTable(literalCodes_, kLiteralSymbols);
   InitCodeTable(distanceCodes_, kDistanceSymbols);
 }
@@ -73,16 +71,18 @@ void TDeflateEncoder::SetMethod(int method) {
 void TDeflateEncoder::Write(const uint8_t* bytes, size_t count) {
   while (count > 0 || flushing_) {
     const int32_t limit = method_ == 2 ? kStoredLookahead : kHuffmanLookahead;
-    const auto n = static_cast<int32_t>(
-        std::min<size_t>({count, static_cast<size_t>(limit - pending_), static_cast<size_t>(kDeflateWindowSize - mark_)}));
+    const auto n = static_cast<int32_t>(std::min<size_t>(
+        {count, static_cast<size_t>(limit - pending_), static_cast<size_t>(kDeflateWindowSize - mark_)}));
     CopyIn(bytes, n);
     bytes += n;
     count -= static_cast<size_t>(n);
     if (method_ == 2) {
       if (pending_ == kStoredLookahead || flushing_) WriteStoredBlock();
     } else if (pending_ >= kMaxMatch || flushing_) {
-      if (method_ == 0) CompressDynamic();
-      else CompressFixed();
+      if (method_ == 0)
+        CompressDynamic();
+      else
+        CompressFixed();
     }
   }
 }
@@ -181,8 +181,10 @@ void TDeflateEncoder::WriteDynamicBlock() {
   uint32_t literalFrequencies[kLiteralSymbols] = {};
   uint32_t distanceFrequencies[kDistanceSymbols] = {};
   for (int i = 0; i < symbolCount_; ++i) {
-    if (symbols_[i].Kind == kLiteralKind) ++literalFrequencies[symbols_[i].Value];
-    else if (symbols_[i].Kind == kDistanceKind) ++distanceFrequencies[symbols_[i].Value];
+    if (symbols_[i].Kind == kLiteralKind)
+      ++literalFrequencies[symbols_[i].Value];
+    else if (symbols_[i].Kind == kDistanceKind)
+      ++distanceFrequencies[symbols_[i].Value];
   }
   BuildCodeLengths(literalCodes_, literalFrequencies, kMaxCodeLength);
   BuildCodeLengths(distanceCodes_, distanceFrequencies, kMaxCodeLength);
@@ -232,9 +234,12 @@ void TDeflateEncoder::WriteDynamicBlock() {
   }
   for (int i = 0; i < symbolCount_; ++i) {
     const TSymbolEntry& entry = symbols_[i];
-    if (entry.Kind == kLiteralKind) SendSymbol(literalCodes_, entry.Value);
-    else if (entry.Kind == kDistanceKind) SendSymbol(distanceCodes_, entry.Value);
-    else out_.PutBits(static_cast<uint16_t>(entry.Value), entry.Kind);
+    if (entry.Kind == kLiteralKind)
+      SendSymbol(literalCodes_, entry.Value);
+    else if (entry.Kind == kDistanceKind)
+      SendSymbol(distanceCodes_, entry.Value);
+    else
+      out_.PutBits(static_cast<uint16_t>(entry.Value), entry.Kind);
   }
   symbolCount_ = 0;
   flushing_ = false;

@@ -41,8 +41,7 @@ void TDeflateMatchFinder::Rebase(int64_t streamPos) {
   base_ += shift;
 }
 
-TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos,
-                                          int maxLength) const {
+TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength) const {
   TDeflateMatch best{2, 0};
   const uint32_t key = window[p] | (uint32_t{window[static_cast<uint16_t>(p + 1)]} << 8);
   const int32_t* bucket = slots_.get() + key * kSlots;

@@ -53,9 +53,12 @@ void TDynamicList::SetCount(int32_t n) {
 void TDynamicList::Add() {
   if (count_ >= capacity_) {
     int64_t grown;
-    if (capacity_ == 0 && growBy_ == 0) grown = 16;
-    else if (growBy_ > 0) grown = int64_t{capacity_} + growBy_;
-    else grown = 2 * int64_t{capacity_};
+    if (capacity_ == 0 && growBy_ == 0)
+      grown = 16;
+    else if (growBy_ > 0)
+      grown = int64_t{capacity_} + growBy_;
+    else
+      grown = 2 * int64_t{capacity_};
     SetCapacity(static_cast<int32_t>(std::min<int64_t>(grown, INT32_MAX)));
   }
   ++count_;
@@ -110,8 +113,8 @@ void TDynamicList::LoadFromStream(TBaseStream& stream) {
   }
   if (wasExact) stream.SetExactTransfer(true);
   if (got < 4) return;
-  const auto count = static_cast<int32_t>(header[0] | (header[1] << 8) | (header[2] << 16) |
-                                          (static_cast<uint32_t>(header[3]) << 24));
+  const auto count =
+      static_cast<int32_t>(header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24));
   const int64_t bytes = int64_t{count} * elementSize_;
   if (count < 0 || bytes > INT32_MAX) throw EInOutError("Read less than expected");
   if (auto* seekable = dynamic_cast<TSeekableStream*>(&stream)) {

@@ -62,17 +62,14 @@ TFileStream::TFileStream(int handle) : handle_(handle) {
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& directory) {
-  const std::string pattern =
-      (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
+  const std::string pattern = (directory.empty() ? std::string(".") : directory) + "/pixtrel-XXXXXX";
   std::string name = pattern;
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600, created exclusively
   if (fd < 0) RaiseInOut("Error opening \"%s\" - %s", pattern, errno);
   return std::unique_ptr<TFileStream>(new TFileStream(fd, name));
 }
 
-TFileStream::TFileStream(int handle, std::string fileName) : TFileStream(handle) {
-  fileName_ = std::move(fileName);
-}
+TFileStream::TFileStream(int handle, std::string fileName) : TFileStream(handle) { fileName_ = std::move(fileName); }
 
 void TFileStream::CloseHandle() noexcept {
   if (handle_ >= 0) ::close(handle_);
@@ -149,8 +146,7 @@ void TFileStream::Seek(int32_t position) {
 }
 
 void TFileStream::Truncate() {
-  if (::ftruncate(handle_, position_) < 0)
-    RaiseInOut("Error truncating file \"%s\" - %s", fileName_, errno);
+  if (::ftruncate(handle_, position_) < 0) RaiseInOut("Error truncating file \"%s\" - %s", fileName_, errno);
 }
 
 void TFileStream::Delete() {

@@ -24,8 +24,7 @@ TMemBlockStream::TMemBlockStream(void* memory, int32_t size)
 }
 
 TMemBlockStream::TMemBlockStream(const void* memory, int32_t size)
-    : memory_(static_cast<uint8_t*>(const_cast<void*>(memory))),
-      size_(CheckedBlockSize(memory, size)) {
+    : memory_(static_cast<uint8_t*>(const_cast<void*>(memory))), size_(CheckedBlockSize(memory, size)) {
   SetCanRead(true);  // the block is never written: CanWrite stays false
 }
 
@@ -47,8 +46,7 @@ int32_t TMemBlockStream::Read(void* buffer, int32_t count) {
   const int32_t got = std::clamp(count, 0, size_ - position_);
   if (got > 0) std::memcpy(buffer, memory_ + position_, got);
   position_ += got;
-  if (got < count && ExactTransfer())
-    throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
+  if (got < count && ExactTransfer()) throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
   return got;
 }
 

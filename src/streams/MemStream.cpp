@@ -73,8 +73,7 @@ int32_t TMemStream::Read(void* buffer, int32_t count) {
     remaining -= take;
   }
   position_ += wanted;
-  if (wanted < count && ExactTransfer())
-    throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
+  if (wanted < count && ExactTransfer()) throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
   return wanted;
 }
 

@@ -31,7 +31,7 @@ public:
 private:
   struct Block {
     std::unique_ptr<uint8_t[]> data;
-    int64_t start;     // stream offset of data[0]
+    int64_t start;  // stream offset of data[0]
     int32_t capacity;
   };
   void AppendBlock(int32_t capacity);
@@ -39,8 +39,8 @@ private:
   bool StepToNextBlock();
 
   std::vector<Block> blocks_;
-  size_t current_ = 0;        // block holding the position; == blocks_.size() when there is none
-  int32_t blockOffset_ = 0;   // position inside the current block
+  size_t current_ = 0;       // block holding the position; == blocks_.size() when there is none
+  int32_t blockOffset_ = 0;  // position inside the current block
   int64_t size_ = 0;
   int64_t position_ = 0;
 };

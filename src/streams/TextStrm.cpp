@@ -30,9 +30,7 @@ TTextStream::TTextStream(int32_t readBufferSize, int32_t writeBufferSize, TBaseS
 
 void TTextStream::SetLineEnd(std::string_view value) { lineEnd_ = value.substr(0, 2); }
 
-int32_t TTextStream::WriteText(std::string_view s) {
-  return Write(s.data(), static_cast<int32_t>(s.size()));
-}
+int32_t TTextStream::WriteText(std::string_view s) { return Write(s.data(), static_cast<int32_t>(s.size())); }
 
 int32_t TTextStream::WriteLine(std::string_view s) {
   const int32_t written = WriteText(s) + WriteText(lineEnd_);
@@ -82,9 +80,7 @@ int32_t TTextStream::ReadLine(std::string& s) {
   for (;;) {
     if (readPos_ >= readCount_) {
       if (RefillReadBuffer() == 0) {
-        if (!consumedAny)
-          throw EInOutError(
-              FormatText("Error reading from stream - %s", {"Read less than expected"}));
+        if (!consumedAny) throw EInOutError(FormatText("Error reading from stream - %s", {"Read less than expected"}));
         break;  // an unterminated last line ends with the data
       }
     }

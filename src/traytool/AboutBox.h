@@ -12,16 +12,16 @@ namespace zelvik {
 class TAboutBox : public QDialog {
   Q_OBJECT
 
- public:
+public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
   QLabel* SiteLink() const { return siteLink_; }
   QPushButton* OkButton() const { return okButton_; }
 
- signals:
+signals:
   void linkRequested(const QUrl& url);
 
- private:
+private:
   QLabel* siteLink_ = nullptr;
   QPushButton* okButton_ = nullptr;
 };

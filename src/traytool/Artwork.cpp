@@ -65,10 +65,22 @@ QPixmap MoveHandlePicture() {
   painter.drawLine(QPointF(9, 8.5), QPointF(27, 8.5));
   painter.drawLine(QPointF(18, 2), QPointF(18, 15));
   QPainterPath heads;
-  heads.moveTo(6, 8.5); heads.lineTo(10, 5.5); heads.lineTo(10, 11.5); heads.closeSubpath();
-  heads.moveTo(30, 8.5); heads.lineTo(26, 5.5); heads.lineTo(26, 11.5); heads.closeSubpath();
-  heads.moveTo(18, 1); heads.lineTo(15.5, 4); heads.lineTo(20.5, 4); heads.closeSubpath();
-  heads.moveTo(18, 16); heads.lineTo(15.5, 13); heads.lineTo(20.5, 13); heads.closeSubpath();
+  heads.moveTo(6, 8.5);
+  heads.lineTo(10, 5.5);
+  heads.lineTo(10, 11.5);
+  heads.closeSubpath();
+  heads.moveTo(30, 8.5);
+  heads.lineTo(26, 5.5);
+  heads.lineTo(26, 11.5);
+  heads.closeSubpath();
+  heads.moveTo(18, 1);
+  heads.lineTo(15.5, 4);
+  heads.lineTo(20.5, 4);
+  heads.closeSubpath();
+  heads.moveTo(18, 16);
+  heads.lineTo(15.5, 13);
+  heads.lineTo(20.5, 13);
+  heads.closeSubpath();
   painter.fillPath(heads, Qt::white);
   return pixmap;
 }

@@ -13,8 +13,7 @@ namespace {
 QString QuoteExecArgument(const QString& argument) {
   QString quoted = QStringLiteral("\"");
   for (QChar ch : argument) {
-    if (ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('$') ||
-        ch == QLatin1Char('\\'))
+    if (ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('$') || ch == QLatin1Char('\\'))
       quoted += QLatin1Char('\\');
     quoted += ch;
   }
@@ -26,21 +25,25 @@ QString QuoteExecArgument(const QString& argument) {
 QString EscapeEntryString(const QString& value) {
   QString escaped;
   for (QChar ch : value) {
-    if (ch == QLatin1Char('\\')) escaped += QStringLiteral("\\\\");
-    else if (ch == QLatin1Char('\n')) escaped += QStringLiteral("\\n");
-    else if (ch == QLatin1Char('\r')) escaped += QStringLiteral("\\r");
-    else if (ch == QLatin1Char('\t')) escaped += QStringLiteral("\\t");
-    else if (ch == QLatin1Char('%')) escaped += QStringLiteral("%%");
-    else escaped += ch;
+    if (ch == QLatin1Char('\\'))
+      escaped += QStringLiteral("\\\\");
+    else if (ch == QLatin1Char('\n'))
+      escaped += QStringLiteral("\\n");
+    else if (ch == QLatin1Char('\r'))
+      escaped += QStringLiteral("\\r");
+    else if (ch == QLatin1Char('\t'))
+      escaped += QStringLiteral("\\t");
+    else if (ch == QLatin1Char('%'))
+      escaped += QStringLiteral("%%");
+    else
+      escaped += ch;
   }
   return escaped;
 }
 
 }  // namespace
 
-QString DesktopExecValue(const QString& executablePath) {
-  return EscapeEntryString(QuoteExecArgument(executablePath));
-}
+QString DesktopExecValue(const QString& executablePath) { return EscapeEntryString(QuoteExecArgument(executablePath)); }
 
 QString AutostartEntryText(const QString& executablePath) {
   return QStringLiteral(

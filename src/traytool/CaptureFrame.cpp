@@ -123,9 +123,11 @@ void TCaptureFrame::ContinueDrag(const QPoint& globalPosition) {
     move(target.topLeft() + delta);
     return;
   }
-  if (dragEdges_ & Qt::LeftEdge) target.setLeft(std::min(target.left() + delta.x(), target.right() - minimumWidth() + 1));
+  if (dragEdges_ & Qt::LeftEdge)
+    target.setLeft(std::min(target.left() + delta.x(), target.right() - minimumWidth() + 1));
   if (dragEdges_ & Qt::RightEdge) target.setRight(target.right() + delta.x());
-  if (dragEdges_ & Qt::TopEdge) target.setTop(std::min(target.top() + delta.y(), target.bottom() - minimumHeight() + 1));
+  if (dragEdges_ & Qt::TopEdge)
+    target.setTop(std::min(target.top() + delta.y(), target.bottom() - minimumHeight() + 1));
   if (dragEdges_ & Qt::BottomEdge) target.setBottom(target.bottom() + delta.y());
   target.setSize(target.size().expandedTo(minimumSize()));
   setGeometry(target);
@@ -144,10 +146,14 @@ void TCaptureFrame::mouseMoveEvent(QMouseEvent* event) {
   const Qt::Edges edges = EdgesAt(event->position().toPoint());
   const bool diagonal = (edges & (Qt::LeftEdge | Qt::RightEdge)) && (edges & (Qt::TopEdge | Qt::BottomEdge));
   const bool backslash = edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
-  if (diagonal) setCursor(backslash ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
-  else if (edges & (Qt::LeftEdge | Qt::RightEdge)) setCursor(Qt::SizeHorCursor);
-  else if (edges) setCursor(Qt::SizeVerCursor);
-  else unsetCursor();
+  if (diagonal)
+    setCursor(backslash ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+  else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+    setCursor(Qt::SizeHorCursor);
+  else if (edges)
+    setCursor(Qt::SizeVerCursor);
+  else
+    unsetCursor();
 }
 
 void TCaptureFrame::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
@@ -163,11 +169,8 @@ bool TCaptureFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       if (dragging_) ContinueDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
       break;
-    case QEvent::MouseButtonRelease:
-      dragging_ = false;
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonRelease: dragging_ = false; break;
+    default: break;
   }
   return QWidget::eventFilter(watched, event);
 }

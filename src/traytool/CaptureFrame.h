@@ -18,7 +18,7 @@ namespace zelvik {
 class TCaptureFrame : public QWidget {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kBorderWidth = 4;
 
   explicit TCaptureFrame(QWidget* parent = nullptr);
@@ -28,11 +28,11 @@ class TCaptureFrame : public QWidget {
   // The client rectangle in the frame's coordinates; the red outline runs along its edge.
   QRect ClientRect() const;
 
- signals:
+signals:
   void savePngRequested();
   void saveJpegRequested();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -42,7 +42,7 @@ class TCaptureFrame : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
+private:
   void BuildPictureMenu();
   void UpdateShape();
   Qt::Edges EdgesAt(const QPoint& position) const;

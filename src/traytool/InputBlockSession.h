@@ -17,7 +17,7 @@ bool IsReleaseChord(int key, Qt::KeyboardModifiers modifiers);
 class TInputBlockSession : public QObject {
   Q_OBJECT
 
- public:
+public:
   // release undoes the grab; it is called exactly once, by the chord or the timeout.
   explicit TInputBlockSession(std::function<void()> release, int timeoutMs = kInputBlockTimeoutMs,
                               QObject* parent = nullptr);
@@ -27,10 +27,10 @@ class TInputBlockSession : public QObject {
   bool HandleKeyPress(int key, Qt::KeyboardModifiers modifiers);
   bool IsActive() const { return active_; }
 
- signals:
+signals:
   void ended();
 
- private:
+private:
   void End();
 
   std::function<void()> release_;

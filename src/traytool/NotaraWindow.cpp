@@ -12,10 +12,10 @@
 #include <string>
 
 #include "Artwork.h"
-#include "WindowPlacement.h"
 #include "AtomicFile.h"
 #include "RtfTextDocument.h"
 #include "UserPrompts.h"
+#include "WindowPlacement.h"
 #include "ZelvikSite.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -29,9 +29,7 @@ constexpr int kBannerHeight = 40;
 constexpr qint64 kMaxDocumentBytes = 64 << 20;
 
 // Colour values are 0x00BBGGRR numbers, red in the low byte.
-QColor ColorOfValue(quint32 value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor ColorOfValue(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 struct ColourItem {
   const char* caption;

@@ -19,7 +19,7 @@ class TUserPrompts;
 class TNotaraWindow : public QWidget {
   Q_OBJECT
 
- public:
+public:
   explicit TNotaraWindow(TUserPrompts& prompts, QWidget* parent = nullptr);
 
   QTextEdit* Editor() const { return editor_; }
@@ -35,7 +35,7 @@ class TNotaraWindow : public QWidget {
   // it ends the program.
   void BecomeMainWindow();
 
- signals:
+signals:
   void screenshotRequested();
   void programRequested(zelvik::ZelvikProgram program);
   void shutdownTimerRequested();
@@ -44,10 +44,10 @@ class TNotaraWindow : public QWidget {
   void linkRequested(const QUrl& url);
   void quitRequested();
 
- protected:
+protected:
   void closeEvent(QCloseEvent* event) override;
 
- private:
+private:
   void BuildMainMenu();
   void BuildEditorMenu();
   void AddAttributeMenus(QMenu* attributes);

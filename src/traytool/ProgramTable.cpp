@@ -11,10 +11,11 @@ namespace {
 
 const std::array<ProgramEntry, 5>& Entries() {
   static const std::array<ProgramEntry, 5> entries = {{
-      {ZelvikProgram::Notepad, QStringLiteral("Notepad"),
-       {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite", "featherpad", "pluma", "xed",
-        "leafpad"}},
-      {ZelvikProgram::Calculator, QStringLiteral("Calculator"),
+      {ZelvikProgram::Notepad,
+       QStringLiteral("Notepad"),
+       {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite", "featherpad", "pluma", "xed", "leafpad"}},
+      {ZelvikProgram::Calculator,
+       QStringLiteral("Calculator"),
        {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}},
       {ZelvikProgram::Paint, QStringLiteral("Paint"), {"kolourpaint", "pinta", "mtpaint", "gimp"}},
       {ZelvikProgram::Pixtrel, QStringLiteral("Pixtrel"), {"Pixtrel"}},
@@ -36,8 +37,7 @@ const ProgramEntry& ProgramEntryOf(ZelvikProgram program) {
   return Entries().front();
 }
 
-QString LocateProgram(const QStringList& executables, const QString& programDir,
-                      const QString& pathVariable) {
+QString LocateProgram(const QStringList& executables, const QString& programDir, const QString& pathVariable) {
   QStringList folders;
   if (QDir::isAbsolutePath(programDir)) folders << programDir;
   for (const QString& folder : pathVariable.split(QLatin1Char(':'), Qt::SkipEmptyParts))

@@ -10,8 +10,8 @@ enum class ZelvikProgram { Notepad, Calculator, Paint, Pixtrel, Kurvex };
 
 struct ProgramEntry {
   ZelvikProgram program;
-  QString name;              // the program's name in Zelvik's menus and logs
-  QStringList executables;   // candidates in order of preference
+  QString name;             // the program's name in Zelvik's menus and logs
+  QStringList executables;  // candidates in order of preference
 };
 
 const ProgramEntry& ProgramEntryOf(ZelvikProgram program);
@@ -19,7 +19,6 @@ const ProgramEntry& ProgramEntryOf(ZelvikProgram program);
 // The first candidate found as an executable file in programDir, then in the absolute folders of
 // pathVariable; never in the current folder (empty or relative PATH entries are skipped).
 // Empty when none is found.
-QString LocateProgram(const QStringList& executables, const QString& programDir,
-                      const QString& pathVariable);
+QString LocateProgram(const QStringList& executables, const QString& programDir, const QString& pathVariable);
 
 }  // namespace zelvik

@@ -58,8 +58,7 @@ RtfCharFormat ModelCharFormat(const QTextCharFormat& qt, double defaultPointSize
   format.halfPoints = std::max(1, static_cast<int>(std::lround(points * 2)));
   if (qt.hasProperty(QTextFormat::ForegroundBrush) && qt.foreground().style() != Qt::NoBrush) {
     const QColor color = qt.foreground().color();
-    format.color = rtf::RtfColor{static_cast<std::uint8_t>(color.red()),
-                                 static_cast<std::uint8_t>(color.green()),
+    format.color = rtf::RtfColor{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
                                  static_cast<std::uint8_t>(color.blue())};
   }
   return format;
@@ -74,8 +73,10 @@ void LoadIntoTextDocument(const rtf::RtfDocument& model, QTextDocument& document
   for (const rtf::RtfParagraph& paragraph : model.paragraphs) {
     QTextBlockFormat block;
     block.setAlignment(QtAlignment(paragraph.alignment));
-    if (first) cursor.setBlockFormat(block);
-    else cursor.insertBlock(block);
+    if (first)
+      cursor.setBlockFormat(block);
+    else
+      cursor.insertBlock(block);
     first = false;
     for (const rtf::RtfRun& run : paragraph.runs)
       cursor.insertText(QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size())),

@@ -6,9 +6,7 @@ namespace zelvik {
 
 namespace {
 
-QDateTime TruncatedToSecond(const QDateTime& moment) {
-  return moment.addMSecs(-moment.time().msec());
-}
+QDateTime TruncatedToSecond(const QDateTime& moment) { return moment.addMSecs(-moment.time().msec()); }
 
 QTime TruncatedToSecond(const QTime& time) { return QTime(time.hour(), time.minute(), time.second()); }
 

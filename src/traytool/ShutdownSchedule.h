@@ -10,7 +10,7 @@
 namespace zelvik {
 
 class TShutdownSchedule {
- public:
+public:
   void Start(const QDateTime& now, const QTime& timeOfDay);
   void Stop() { running_ = false; }
   // True on the first tick at or after the target; the schedule then stops.
@@ -19,7 +19,7 @@ class TShutdownSchedule {
   bool IsRunning() const { return running_; }
   const QDateTime& Target() const { return target_; }
 
- private:
+private:
   bool running_ = false;
   QDateTime target_;
 };

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "Artwork.h"
-#include "WindowPlacement.h"
 #include "SystemActions.h"
 #include "TimePicker.h"
+#include "WindowPlacement.h"
 
 namespace zelvik {
 

@@ -22,7 +22,7 @@ class TSystemActions;
 class TShutdownTimerWindow : public QWidget {
   Q_OBJECT
 
- public:
+public:
   using Clock = std::function<QDateTime()>;
 
   TShutdownTimerWindow(TSystemActions& actions, Clock clock, QWidget* parent = nullptr);
@@ -39,7 +39,7 @@ class TShutdownTimerWindow : public QWidget {
   QSystemTrayIcon* TimerTrayIcon() const { return trayIcon_; }
   bool IsTicking() const;
 
- private:
+private:
   void BuildLayout();
   void AdvanceAnimation();
 

@@ -31,8 +31,7 @@ bool TSingleInstanceLock::TryAcquire() {
 
 QString DefaultLockPath() {
   const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (QDir::isAbsolutePath(runtimeDir) && QDir(runtimeDir).exists())
-    return runtimeDir + QStringLiteral("/zelvik.lock");
+  if (QDir::isAbsolutePath(runtimeDir) && QDir(runtimeDir).exists()) return runtimeDir + QStringLiteral("/zelvik.lock");
   QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
   if (!QDir::isAbsolutePath(cacheHome)) cacheHome = QDir::homePath() + QStringLiteral("/.cache");
   const QString folder = cacheHome + QStringLiteral("/zelvik");

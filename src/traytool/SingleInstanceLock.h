@@ -8,7 +8,7 @@
 namespace zelvik {
 
 class TSingleInstanceLock {
- public:
+public:
   explicit TSingleInstanceLock(QString lockPath);
   ~TSingleInstanceLock();
   TSingleInstanceLock(const TSingleInstanceLock&) = delete;
@@ -20,7 +20,7 @@ class TSingleInstanceLock {
   bool IsHeld() const { return fd_ >= 0; }
   const QString& Path() const { return lockPath_; }
 
- private:
+private:
   QString lockPath_;
   int fd_ = -1;
 };

@@ -13,7 +13,7 @@
 namespace zelvik {
 
 class TSystemActions {
- public:
+public:
   virtual ~TSystemActions() = default;
 
   // Takes the per-user single-instance lock; false when another Zelvik holds it.

@@ -22,13 +22,9 @@ QString RunFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode) 
 
 }  // namespace
 
-QString TQtUserPrompts::AskSaveFile(const FileDialogSpec& spec) {
-  return RunFileDialog(spec, QFileDialog::AcceptSave);
-}
+QString TQtUserPrompts::AskSaveFile(const FileDialogSpec& spec) { return RunFileDialog(spec, QFileDialog::AcceptSave); }
 
-QString TQtUserPrompts::AskOpenFile(const FileDialogSpec& spec) {
-  return RunFileDialog(spec, QFileDialog::AcceptOpen);
-}
+QString TQtUserPrompts::AskOpenFile(const FileDialogSpec& spec) { return RunFileDialog(spec, QFileDialog::AcceptOpen); }
 
 void TQtUserPrompts::ShowError(const QString& message) {
   QMessageBox::critical(nullptr, QStringLiteral("Zelvik"), message);

@@ -17,7 +17,7 @@ struct FileDialogSpec {
 };
 
 class TUserPrompts {
- public:
+public:
   virtual ~TUserPrompts() = default;
   // The chosen path, or an empty string when the user cancels.
   virtual QString AskSaveFile(const FileDialogSpec& spec) = 0;
@@ -28,7 +28,7 @@ class TUserPrompts {
 
 // The real prompts: Qt's file dialogs and message boxes.
 class TQtUserPrompts : public TUserPrompts {
- public:
+public:
   QString AskSaveFile(const FileDialogSpec& spec) override;
   QString AskOpenFile(const FileDialogSpec& spec) override;
   void ShowError(const QString& message) override;

@@ -30,7 +30,7 @@ constexpr int kCaptureDelayMs = 300;
 class TZelvikController : public QObject {
   Q_OBJECT
 
- public:
+public:
   TZelvikController(TSystemActions& actions, TUserPrompts& prompts, QString programDir,
                     TShutdownTimerWindow::Clock clock);
   ~TZelvikController() override;
@@ -51,11 +51,11 @@ class TZelvikController : public QObject {
   TShutdownTimerWindow* ShutdownTimer() const { return timer_.get(); }
   TAboutBox* AboutBox() const { return about_.get(); }
 
- signals:
+signals:
   void quitRequested();
   void captureFinished();
 
- private:
+private:
   void BuildTrayMenu();
   void ConnectNotara();
   void FinishCapture();

@@ -11,9 +11,20 @@
 using namespace pixtrel;
 
 TEST(Arithmetic, RoundsHalvesToEven) {
-  const struct { double in; int32_t out; } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3},
-      {2147483647.0, 2147483647}, {-2147483648.0, INT32_MIN}, {-2147483648.4, INT32_MIN}};
+  const struct {
+    double in;
+    int32_t out;
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {2.4999, 2},
+               {2.5001, 3},
+               {2147483647.0, 2147483647},
+               {-2147483648.0, INT32_MIN},
+               {-2147483648.4, INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 
@@ -44,7 +55,11 @@ TEST(Arithmetic, EuclideanModuloAndByteClamping) {
 
 TEST(FloatingPoint, FlagsRaiseTheStandardMessages) {
   volatile double zero = 0.0, big = 1e308;
-  const struct { double a, b; double (*op)(double, double); const char* message; } cases[] = {
+  const struct {
+    double a, b;
+    double (*op)(double, double);
+    const char* message;
+  } cases[] = {
       {zero, zero, [](double a, double b) { return a / b; }, "Invalid floating point operation"},
       {1.0, zero, [](double a, double b) { return a / b; }, "Floating point division by zero"},
       {big, big, [](double a, double b) { return a * b; }, "Floating point overflow"},
@@ -102,7 +117,9 @@ TEST(Exceptions, ClassNamesAreTheProgramsOwn) {
 TEST(TextFormat, PercentEncodesAllButUnreservedAndSplitsLines) {
   EXPECT_EQ(PercentEncode("a-Z_0.~ ,/?&%"), "a-Z_0.~%20%2C%2F%3F%26%25");
   EXPECT_EQ(PercentEncode("Ж"), "%D0%96");
-  const struct { const char* text; std::vector<std::string_view> lines; } cases[] = {
-      {"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\nb", {"a", "b"}}, {"a\n\nb\r", {"a", "", "b"}}};
+  const struct {
+    const char* text;
+    std::vector<std::string_view> lines;
+  } cases[] = {{"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\nb", {"a", "b"}}, {"a\n\nb\r", {"a", "", "b"}}};
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }

@@ -10,7 +10,7 @@
 using namespace pixtrel;
 
 TEST(TemporaryStorage, PrivateFolderIsOwnerOnly) {
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat(ProcessTemporaryFolder().c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);

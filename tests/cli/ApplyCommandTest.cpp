@@ -50,7 +50,11 @@ protected:
 };
 
 TEST_F(ApplyCommand, FailuresLeaveTheOutputAlone) {
-  const struct { std::vector<std::string> args; int exitCode; const char* message; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
       {{"no-such-operation"}, 2, "unknown operation \"no-such-operation\""},
       {{"invert", "gamma=abc"}, 2, "Invalid value for gamma: abc"},
       {{"invert", "gamma=0"}, 2, "gamma must be between 0.1 and 10"},
@@ -102,8 +106,8 @@ TEST(ApplyCommandSelection, LimitsToTheRectangleAsTheShellDoes) {
   testing::TempDir dir;
   const std::string folder = std::string(PIXTREL_TEST_DATA) + "/operations/";
   const std::string out = dir.File("out.png");
-  const TRun run = RunCli({"apply", "invert", "--select", "50,60,100,80", "--feather", "16",
-                           folder + "random_bgr24.png", out});
+  const TRun run =
+      RunCli({"apply", "invert", "--select", "50,60,100,80", "--feather", "16", folder + "random_bgr24.png", out});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   TLinearBitmap actual, expected;
   actual.LoadFromFile(out);
@@ -112,8 +116,9 @@ TEST(ApplyCommandSelection, LimitsToTheRectangleAsTheShellDoes) {
   ASSERT_EQ(actual.Size(), expected.Size());
   EXPECT_TRUE(std::equal(actual.Pixels(), actual.Pixels() + actual.Size(), expected.Pixels()));
 
-  ASSERT_EQ(RunCli({"apply", "invert", "--feather", "0", "--select", "50,60,100,80",
-                    folder + "random_bgr24.png", out}).exitCode, 0);
+  ASSERT_EQ(RunCli({"apply", "invert", "--feather", "0", "--select", "50,60,100,80", folder + "random_bgr24.png", out})
+                .exitCode,
+            0);
   TLinearBitmap original, sharp;
   original.LoadFromFile(folder + "random_bgr24.png");
   sharp.LoadFromFile(out);

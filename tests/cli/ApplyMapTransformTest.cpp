@@ -105,8 +105,11 @@ TEST_F(ApplyMapTransform, RefusalsLeaveTheOutputAlone) {
   const std::string image = GreyImage(4, 4, std::vector<uint8_t>(16, 1));
   const std::string output = dir_.File("out.csv");
   testing::WriteFileText(output, "keep me");
-  const struct { std::vector<std::string> args; const char* message; } cases[] = {
-      {{"fourier-transform", image, output}, ""},                          // CSV is read-only
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"fourier-transform", image, output}, ""},  // CSV is read-only
       {{"inverse-discrete-cosine-transform", image, output}, "Операция не выполнена"},
       {{"statistics-map", "window-size=1", image, output}, "window-size"},  // below its range
   };

@@ -76,7 +76,8 @@ TEST(CliMalformedInput, ResultsDoNotDependOnTheHeapsContents) {
   int files = 0;
   const fs::path data(PIXTREL_TEST_DATA);
   std::vector<fs::path> paths;
-  for (const fs::path& folder : {kPNGCorpus, data / "fuzz" / "BMPFuzz", data / "fuzz" / "JPEGLoadFuzz", data / "bmp" / "bad"})
+  for (const fs::path& folder :
+       {kPNGCorpus, data / "fuzz" / "BMPFuzz", data / "fuzz" / "JPEGLoadFuzz", data / "bmp" / "bad"})
     for (const auto& entry : fs::directory_iterator(folder)) paths.push_back(entry.path());
   for (const fs::path& path : paths) {
     const fs::directory_entry entry(path);

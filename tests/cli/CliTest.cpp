@@ -31,10 +31,13 @@ protected:
 }  // namespace
 
 TEST_F(CliTest, InfoPrintsSizeAndPixelFormat) {
-  const struct { const char* file; const char* line; } cases[] = {
-      {"good/pil_rgb24.bmp", "13x7 Bgr24\n"},      {"good/im_rle8.bmp", "13x7 Indexed8\n"},
-      {"good/im_core24.bmp", "13x7 Bgr24\n"},      {"good/hand_rle4.bmp", "13x7 Indexed8\n"},
-      {"good/im_v5_32alpha.bmp", "13x7 Bgr24\n"},  {"good/early_4bit.bmp", "16x16 Indexed8\n"},
+  const struct {
+    const char* file;
+    const char* line;
+  } cases[] = {
+      {"good/pil_rgb24.bmp", "13x7 Bgr24\n"},     {"good/im_rle8.bmp", "13x7 Indexed8\n"},
+      {"good/im_core24.bmp", "13x7 Bgr24\n"},     {"good/hand_rle4.bmp", "13x7 Indexed8\n"},
+      {"good/im_v5_32alpha.bmp", "13x7 Bgr24\n"}, {"good/early_4bit.bmp", "16x16 Indexed8\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCli({"info", kData + c.file});
@@ -44,7 +47,10 @@ TEST_F(CliTest, InfoPrintsSizeAndPixelFormat) {
 }
 
 TEST_F(CliTest, ErrorsGoToStderrWithExitCode1) {
-  const struct { std::vector<std::string> args; std::string message; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
       {{"info", kData + "bad/two_planes.bmp"}, kData + "bad/two_planes.bmp: Unsupported file format\n"},
       {{"info", kData + "bad/truncated_pixels.bmp"}, kData + "bad/truncated_pixels.bmp: Read less than expected\n"},
       {{"info", kData + "good/pil_rgb24.ppm"}, kData + "good/pil_rgb24.ppm: Unsupported file format: PPM\n"},
@@ -83,12 +89,16 @@ TEST_F(CliTest, MessagesNameTheFileAndWhatIsWrong) {
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string jpeg = pixtrel::testing::ReadFileText(std::string(PIXTREL_TEST_DATA) + "/jpeg/colour.jpg");
   std::ofstream(cutJpeg, std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
-  const struct { std::vector<std::string> args; std::string message; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
       {{"info", pngAsBmp}, pngAsBmp + ": Unsupported file format (the file holds PNG data)\n"},
       {{"info", pngAsJpeg},
        pngAsJpeg + ": JPEG error #53 (the file holds PNG data) - Not a JPEG file: starts with 0x89 0x50\n"},
       {{"info", cutJpeg}, cutJpeg + ": JPEG error #117 - Corrupt JPEG data: premature end of data segment\n"},
-      {{"info", noExtension}, noExtension + ": Unsupported file format: the name has no extension to choose the format by\n"},
+      {{"info", noExtension},
+       noExtension + ": Unsupported file format: the name has no extension to choose the format by\n"},
       {{"info", folder}, folder + ": Unsupported file format: a folder, not a file\n"},
       {{"convert", png, noExtension + "2"},
        noExtension + "2: Unsupported file format: the name has no extension to choose the format by\n"},
@@ -163,7 +173,9 @@ TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
   };
   for (const Case& c : cases) {
     const std::string info = RunCli({"info", c.in}).out;
-    if (c.expected_info) { EXPECT_EQ(info, c.expected_info) << c.in; }
+    if (c.expected_info) {
+      EXPECT_EQ(info, c.expected_info) << c.in;
+    }
     const bool fromPng = c.in.size() > 4 && c.in.compare(c.in.size() - 4, 4, ".png") == 0;
     const std::string middle = folder_ + (fromPng ? "/middle.bmp" : "/middle.png");
     const std::string back = folder_ + (fromPng ? "/back.png" : "/back.bmp");
@@ -174,6 +186,8 @@ TEST_F(CliTest, ConvertsBetweenPNGAndBMPBothWays) {
     // The round trip keeps the pixels: both ends convert to the same BMP bytes.
     ASSERT_EQ(RunCli({"convert", fromPng ? c.in : back, folder_ + "/a.bmp"}).exitCode, 0);
     ASSERT_EQ(RunCli({"convert", fromPng ? back : c.in, folder_ + "/b.bmp"}).exitCode, 0);
-    EXPECT_TRUE(pixtrel::testing::ReadFileText(folder_ + "/a.bmp") == pixtrel::testing::ReadFileText(folder_ + "/b.bmp")) << c.in;
+    EXPECT_TRUE(pixtrel::testing::ReadFileText(folder_ + "/a.bmp") ==
+                pixtrel::testing::ReadFileText(folder_ + "/b.bmp"))
+        << c.in;
   }
 }

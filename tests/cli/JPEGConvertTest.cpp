@@ -1,11 +1,11 @@
 // pixtrel-cli convert between JPEG and the other formats, with djpeg's decoding as reference.
 #include <gtest/gtest.h>
 
-#include "formats/jpeg/JPEGTestSupport.h"
-#include "support/RunTool.h"
 #include "base/Exceptions.h"
+#include "formats/jpeg/JPEGTestSupport.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
+#include "support/RunTool.h"
 
 namespace pixtrel {
 namespace {

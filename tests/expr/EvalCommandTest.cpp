@@ -1,10 +1,10 @@
 // pixtrel-cli eval: the evaluator's result line on stdout, errors with their position on stderr.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 

@@ -17,9 +17,9 @@ constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
 struct Case {
   const char* text;
-  long double value;        // when message is empty
-  const char* message;      // the expected error, or ""
-  int32_t position;         // the error's 1-based position
+  long double value;    // when message is empty
+  const char* message;  // the expected error, or ""
+  int32_t position;     // the error's 1-based position
 };
 
 void CheckCases(const Case* begin, const Case* end, TSymbolTable& table, long double tolerance) {
@@ -348,8 +348,8 @@ TEST(ExpressionEval, RegisteredSymbolicFunctionsReachEveryTable) {
 // refused as before.
 TEST(ExpressionEval, SubnormalLiteralsAreRead) {
   TSymbolTable table;
-  for (const auto& [text, value] : {std::pair{"1e-4940", 1e-4940L}, std::pair{"-3,5e-4945", -3.5e-4945L},
-                                    std::pair{"1e-4950", 1e-4950L}}) {
+  for (const auto& [text, value] :
+       {std::pair{"1e-4940", 1e-4940L}, std::pair{"-3,5e-4945", -3.5e-4945L}, std::pair{"1e-4950", 1e-4950L}}) {
     const Outcome got = Evaluate(text, table);
     EXPECT_FALSE(got.failed) << text << ": " << got.message;
     EXPECT_EQ(got.value, value) << text;

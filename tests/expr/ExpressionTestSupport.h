@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "expr/ExpressionEval.h"
 #include "base/Exceptions.h"
+#include "expr/ExpressionEval.h"
 
 namespace pixtrel::testing {
 

@@ -28,7 +28,8 @@ TEST(NumericSolver, FindsKnownRootsAndMinima) {
   for (const auto& c : cases) {
     const Outcome got = Evaluate(c.text, table);
     ASSERT_FALSE(got.failed) << c.text << ": " << got.message;
-    EXPECT_NEAR(static_cast<double>(got.value), static_cast<double>(c.expected), static_cast<double>(c.tolerance)) << c.text;
+    EXPECT_NEAR(static_cast<double>(got.value), static_cast<double>(c.expected), static_cast<double>(c.tolerance))
+        << c.text;
   }
   // The starting point is num.Guess, a parameter the user may edit.
   auto* guess = dynamic_cast<TParameterValue*>(table.FindSymbol("num.Guess"));
@@ -66,8 +67,8 @@ TEST(NumericSolver, ErrorsAndMessages) {
 TEST(NumericSolver, VariableIsRestoredAfterEverySolve) {
   TSymbolTable table = StrictTable();
   Evaluate(":x=42;", table);
-  const char* texts[] = {"num.argmin((x-3)^2, x)", "num.root(x^2-2, x)", "num.solve(x*x=4, x)",
-                         "num.root(x^2+1, x)", "num.root(sqrt(x-5), x)"};
+  const char* texts[] = {"num.argmin((x-3)^2, x)", "num.root(x^2-2, x)", "num.solve(x*x=4, x)", "num.root(x^2+1, x)",
+                         "num.root(sqrt(x-5), x)"};
   for (const char* text : texts) {
     Evaluate(text, table);
     auto* x = dynamic_cast<TSymbolValue*>(table.FindSymbol("x"));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "expr/StringLists.h"
 #include "base/Exceptions.h"
+#include "expr/StringLists.h"
 #include "support/ErrorMessage.h"
 
 using namespace pixtrel;

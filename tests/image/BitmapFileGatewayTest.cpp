@@ -27,14 +27,12 @@ public:
 
   TBitmapLoader& LoaderForLoading(const std::string& ext) override { return Find("find-load", ext); }
   TBitmapLoader& LoaderForSaving(const std::string& ext) override { return Find("find-save", ext); }
-  void LoadFile(TBitmapLoader&, const std::string& name, const std::string& ext,
-                TLinearBitmap& bitmap) override {
+  void LoadFile(TBitmapLoader&, const std::string& name, const std::string& ext, TLinearBitmap& bitmap) override {
     image_when_loading = bitmap.HasImage();
     calls.push_back("load " + name + " " + ext);
     bitmap.Allocate(3, 3, TPixelFormat::Indexed8);
   }
-  void SaveFile(TBitmapLoader&, const std::string& name, const std::string& ext,
-                const TLinearBitmap&) override {
+  void SaveFile(TBitmapLoader&, const std::string& name, const std::string& ext, const TLinearBitmap&) override {
     calls.push_back("save " + name + " " + ext);
   }
   void LoadStream(TBitmapLoader&, TSeekableStream&, const std::string& ext, TLinearBitmap& bitmap) override {
@@ -63,9 +61,8 @@ protected:
 
 TEST(FileNameExtension, LastDotAfterLastSeparator) {
   const std::pair<const char*, const char*> cases[] = {
-      {"photo.jpeg", "JPEG"}, {"/a.b/photo.Png", "PNG"}, {"/a.b/photo", ""},
-      {"dir.x\\name", ""},    {"c:name.bmp", "BMP"},     {"name.", ""},
-      {"archive.tar.gz", "GZ"}, {"", ""},                {"päck.tIf", "TIF"},
+      {"photo.jpeg", "JPEG"}, {"/a.b/photo.Png", "PNG"}, {"/a.b/photo", ""}, {"dir.x\\name", ""}, {"c:name.bmp", "BMP"},
+      {"name.", ""},          {"archive.tar.gz", "GZ"},  {"", ""},           {"päck.tIf", "TIF"},
   };
   for (const auto& [name, ext] : cases) EXPECT_EQ(UpperCaseExtension(name), ext) << name;
 }
@@ -84,9 +81,8 @@ TEST_F(BitmapFiles, LoadFindsTheLoaderBeforeReleasing) {
   EXPECT_FALSE(registry_.image_when_loading);  // released before the loader ran
   EXPECT_EQ(bitmap.Width(), 3);
   EXPECT_EQ(&bitmap.SaveToFile("out.Fake"), &registry_.loader);
-  const std::vector<std::string> expected = {
-      "find-load XYZ", "find-load FAKE", "load /tmp/picture.fake FAKE", "find-save FAKE",
-      "save out.Fake FAKE"};
+  const std::vector<std::string> expected = {"find-load XYZ", "find-load FAKE", "load /tmp/picture.fake FAKE",
+                                             "find-save FAKE", "save out.Fake FAKE"};
   EXPECT_EQ(registry_.calls, expected);
 }
 

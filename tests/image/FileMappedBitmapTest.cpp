@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/Exceptions.h"
-#include "image/FileMappedBitmap.h"
 #include "base/TemporaryStorage.h"
+#include "image/FileMappedBitmap.h"
 
 using namespace pixtrel;
 

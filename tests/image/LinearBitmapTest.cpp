@@ -37,7 +37,10 @@ void ExpectEmpty(const TLinearBitmap& b) {
 }
 
 TEST(LinearBitmapAllocate, GeometryOfEveryFormat) {
-  struct Case { F format; int32_t pixel_size; };
+  struct Case {
+    F format;
+    int32_t pixel_size;
+  };
   for (const Case c : {Case{F::Indexed8, 1}, Case{F::Gray16, 2}, Case{F::Bgr24, 3}, Case{F::Bgrx32, 4}}) {
     TLinearBitmap b(7, 5, c.format);
     EXPECT_TRUE(b.HasImage());
@@ -93,8 +96,7 @@ TEST(LinearBitmapAllocate, Errors) {
   // Packed this is 1 GiB; the padded stride makes it 2^31 bytes, above the limit.
   ExpectError<ELinearBitmap>("Out of memory", [&] { b.Allocate(16384, 65536, F::Bgrx32, 32768); });
   ExpectEmpty(b);
-  ExpectError<ELinearBitmap>("Out of memory",
-                             [&] { b.Allocate(2, 0x7FFFFFFF, F::Indexed8, 0x7FFFFFFF); });
+  ExpectError<ELinearBitmap>("Out of memory", [&] { b.Allocate(2, 0x7FFFFFFF, F::Indexed8, 0x7FFFFFFF); });
 }
 
 TEST(LinearBitmapFill, FillColorPerFormat) {
@@ -134,8 +136,7 @@ TEST(LinearBitmapConvert, CubeOf332) {
 // Converts a pseudo-random image and checks every pixel against the definition of the
 // formats. Padding bytes of a padded source get a recognisable value that must not leak.
 void CheckConversion(F from, F to, int w, int h, int32_t strideExtra) {
-  SCOPED_TRACE(testing::Message() << int(from) << "->" << int(to) << " " << w << "x" << h
-                                  << " pad " << strideExtra);
+  SCOPED_TRACE(testing::Message() << int(from) << "->" << int(to) << " " << w << "x" << h << " pad " << strideExtra);
   TLinearBitmap src;
   src.Allocate(w, h, from, strideExtra ? w * PixelSizeOf(from) + strideExtra : 0);
   src.Fill(0xCC);
@@ -282,8 +283,8 @@ TEST(LinearBitmapCanvas, ResizeWithBorderAndNegativeOffsets) {
   shifted.ResizeCanvas(4, 4, -2, -2, MakeColor(0, 0, 7));
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(shifted.GetPixelColor(x, y), x < 2 && y < 2 ? MakeColor(uint8_t(10 * (y + 2) + x + 2), 0, 0)
-                                                             : MakeColor(0, 0, 7));
+      EXPECT_EQ(shifted.GetPixelColor(x, y),
+                x < 2 && y < 2 ? MakeColor(uint8_t(10 * (y + 2) + x + 2), 0, 0) : MakeColor(0, 0, 7));
     }
   }
   TLinearBitmap empty;
@@ -298,14 +299,13 @@ TEST(LinearBitmapCanvas, ResizeWithBorderAndNegativeOffsets) {
 TEST(LinearBitmapCanvas, PlaceImageClipsEveryEdge) {
   TLinearBitmap source(3, 3, F::Indexed8);
   for (int i = 0; i < 9; ++i) source.Pixels()[i] = static_cast<uint8_t>(i + 1);
-  struct Case { int x, y, max_w, max_h; const char* expected; };  // target 4x4, '.' = untouched
+  struct Case {
+    int x, y, max_w, max_h;
+    const char* expected;
+  };  // target 4x4, '.' = untouched
   const Case cases[] = {
-      {-1, -1, 99, 99, "56..89.........."},
-      {2, 3, 99, 99, "..............12"},
-      {1, 1, 2, 1, ".....12........."},
-      {-3, 0, 99, 99, "................"},
-      {4, 0, 99, 99, "................"},
-      {0, 0, -1, 99, "................"},
+      {-1, -1, 99, 99, "56..89.........."}, {2, 3, 99, 99, "..............12"}, {1, 1, 2, 1, ".....12........."},
+      {-3, 0, 99, 99, "................"},  {4, 0, 99, 99, "................"}, {0, 0, -1, 99, "................"},
   };
   for (const Case& c : cases) {
     TLinearBitmap target(4, 4, F::Indexed8);

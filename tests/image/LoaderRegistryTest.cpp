@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "formats/bmp/BMPLoader.h"
 #include "base/Exceptions.h"
+#include "base/TemporaryStorage.h"
+#include "formats/bmp/BMPLoader.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "base/TemporaryStorage.h"
 #include "streams/FileStream.h"
 #include "streams/MemBlockStream.h"
 
@@ -36,12 +36,14 @@ private:
 // The built-in formats' filters, in their registration order.
 std::vector<TFilterOnlyLoader> BuiltInFilterLoaders() {
   return {
-      {"Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe", "Joint Picture Expert Group (*.jpg)|*.jpg"},
+      {"Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe",
+       "Joint Picture Expert Group (*.jpg)|*.jpg"},
       {"CR2 Canon raw image (*.cr2)|*.cr2", ""},
       {"", ""},
       {"Portable Network Graphics (*.png)|*.png|Multiple-image Network Graphics (*.mng)|*.mng",
        "Portable Network Graphics (*.png)|*.png|Multiple-image Network Graphics (*.mng)|*.mng"},
-      {"Windows icon (*.ico)|*.ico|Windows cursor (*.cur)|*.cur", "Windows icon (*.ico)|*.ico|Windows cursor (*.cur)|*.cur"},
+      {"Windows icon (*.ico)|*.ico|Windows cursor (*.cur)|*.cur",
+       "Windows icon (*.ico)|*.ico|Windows cursor (*.cur)|*.cur"},
       {"HIPS image (*.hips)|*.hips;*.hip", ""},
       {"Windows metafile (*.wmf,*.emf)|*.wmf;*.emf",
        "Windows Enhanced metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf"},
@@ -68,7 +70,8 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
   TBitmapLoaders registry;
   for (auto& loader : loaders) registry.Add(loader);
 
-  const std::string list = "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.wmf;*.emf;*.pcx";
+  const std::string list =
+      "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.wmf;*.emf;*.pcx";
   EXPECT_EQ(registry.GetLoadFilter(),
             list + ")|" + list +
                 "|CR2 Canon raw image (*.cr2)|*.cr2|Graphics Interchange Format (*.gif)|*.gif|"
@@ -115,12 +118,15 @@ TEST(LoaderRegistry, UnsupportedExtensionsRaiseWithTheUpperCasedExtension) {
   TBitmapLoaders registry;
   for (auto& loader : loaders) registry.Add(loader);
   EXPECT_EQ(&registry.FindLoader("jpe"), &loaders[0]);
-  const struct { const char* ext; bool save; const char* message; } cases[] = {
-      {"jpe", true, "Unsupported file format: JPE"},
-      {"cr2", true, "Unsupported file format: CR2"},
-      {"hips", true, "Unsupported file format: HIPS"},
-      {"xyz", false, "Unsupported file format: XYZ"},
-      {"", false, "Unsupported file format: "}};
+  const struct {
+    const char* ext;
+    bool save;
+    const char* message;
+  } cases[] = {{"jpe", true, "Unsupported file format: JPE"},
+               {"cr2", true, "Unsupported file format: CR2"},
+               {"hips", true, "Unsupported file format: HIPS"},
+               {"xyz", false, "Unsupported file format: XYZ"},
+               {"", false, "Unsupported file format: "}};
   for (const auto& c : cases) {
     try {
       c.save ? registry.FindSaver(c.ext) : registry.FindLoader(c.ext);
@@ -151,7 +157,7 @@ public:
   std::string GetLoadFilter() const override { return "Test (*.tst)|*.tst"; }
   void LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap& bitmap) override {
     seenName = fileName;
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(fileName.c_str(), &info), 0);
     seenMode = info.st_mode & 0777;
     seenSize = info.st_size;

@@ -87,13 +87,11 @@ TEST(BufferedStream, ShortWriteToTheInnerStreamRaises) {
   TLimitedSink sink(5);
   TBufferedStream buffered(0, 4, sink);
   EXPECT_EQ(buffered.Write("abc", 3), 3);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { buffered.Write("defgh", 5); }),
-            "Error writing to stream - TLimitedSink");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { buffered.Write("defgh", 5); }), "Error writing to stream - TLimitedSink");
   TLimitedSink small(2);
   TBufferedStream pending(0, 4, small);
   pending.Write("xyz", 3);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { pending.Finish(); }),
-            "Error writing to stream - TLimitedSink");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { pending.Finish(); }), "Error writing to stream - TLimitedSink");
 }
 
 TEST(BufferedStream, OnlyFinishWritesTheWaitingBytes) {

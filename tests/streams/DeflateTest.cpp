@@ -9,8 +9,8 @@
 #include "base/Exceptions.h"
 #include "streams/BitStream.h"
 #include "streams/DeflateMatchFinder.h"
-#include "streams/StreamUtils.h"
 #include "streams/DeflateTestHelpers.h"
+#include "streams/StreamUtils.h"
 #include "streams/ZlibOracle.h"
 
 namespace pixtrel::test {
@@ -33,8 +33,11 @@ std::vector<SampleKind> Samples() {
   std::mt19937 random(7);
   Bytes noise(150000);
   for (auto& b : noise) b = static_cast<uint8_t>(random());
-  return {{"mixed", MixedSample(300000, 1)}, {"noise", noise}, {"zeros", Bytes(200000, 0)},
-          {"tiny", Text("ab")},              {"empty", {}}};
+  return {{"mixed", MixedSample(300000, 1)},
+          {"noise", noise},
+          {"zeros", Bytes(200000, 0)},
+          {"tiny", Text("ab")},
+          {"empty", {}}};
 }
 
 TEST(DeflateTest, AllMethodsRoundTripThroughZlibAndOurDecoder) {
@@ -80,9 +83,8 @@ TEST(DeflateTest, LongStoredLookaheadThenHuffmanMethodStaysCorrect) {
   // 60000 bytes wait as stored lookahead; switching to a Huffman method must not let them
   // overwrite the history the match table points to.
   const Bytes data = MixedSample(200000, 5);
-  const Bytes compressed = DeflateOurs(data, 2, 60000, [](TDeflateStream& s, size_t offset) {
-    s.SetMethod(offset / 60000 % 2 == 0 ? 2 : 0);
-  });
+  const Bytes compressed = DeflateOurs(
+      data, 2, 60000, [](TDeflateStream& s, size_t offset) { s.SetMethod(offset / 60000 % 2 == 0 ? 2 : 0); });
   EXPECT_EQ(ZlibInflateRaw(compressed), data);
 }
 
@@ -113,7 +115,9 @@ TEST(DeflateTest, DecodesZlibStreamsOfEveryLevelStrategyAndFlush) {
         SCOPED_TRACE(testing::Message() << "level " << level << " strategy " << strategy << " flush " << kind);
         const Bytes compressed = ZlibDeflateRaw(data, level, strategy, every, kind);
         EXPECT_EQ(InflateOurs(compressed, data.size()), data);
-        if (level % 3 == 0) { EXPECT_EQ(InflateOurs(compressed, data.size(), true, 4096), data); }
+        if (level % 3 == 0) {
+          EXPECT_EQ(InflateOurs(compressed, data.size(), true, 4096), data);
+        }
       }
     }
   }
@@ -257,10 +261,8 @@ TEST(DeflateTest, MalformedDataRaisesCompressedDataError) {
        DynamicHeader(257, 1, fourCodes).Code(3, 2).Bits(127, 7).Code(3, 2).Bits(107, 7).Code(0, 2).Code(0, 2).Done()},
       {"distance beyond the data",
        StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0x30 + 'a', 8).Code(1, 7).Code(1, 5).Done()},
-      {"distance symbol 30",
-       StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0x30 + 'a', 8).Code(1, 7).Code(30, 5).Done()},
-      {"distance symbol 31",
-       StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0x30 + 'a', 8).Code(1, 7).Code(31, 5).Done()},
+      {"distance symbol 30", StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0x30 + 'a', 8).Code(1, 7).Code(30, 5).Done()},
+      {"distance symbol 31", StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0x30 + 'a', 8).Code(1, 7).Code(31, 5).Done()},
       {"literal/length symbol 286", StreamBuilder().Bits(1, 1).Bits(1, 2).Code(0xC6, 8).Done()},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.data), "Error in compressed data") << c.name;
@@ -270,8 +272,10 @@ TEST(DeflateTest, MalformedDataRaisesCompressedDataError) {
   const std::vector<uint8_t> withTwo = {0, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
   const Bytes incomplete = DynamicHeader(257, 1, withTwo)
                                .Code(1, 2)
-                               .Code(3, 2).Bits(127, 7)
-                               .Code(3, 2).Bits(106, 7)
+                               .Code(3, 2)
+                               .Bits(127, 7)
+                               .Code(3, 2)
+                               .Bits(106, 7)
                                .Code(1, 2)
                                .Code(0, 2)
                                .Done();

@@ -25,8 +25,7 @@ inline Bytes ReadAll(TMemStream& stream) {
 
 // Compresses with our stream; Between(stream, offset) runs before each piece is written, so a
 // test can flush or change the method at chosen points.
-inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMethodDynamic,
-                         size_t pieceSize = 0,
+inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMethodDynamic, size_t pieceSize = 0,
                          const std::function<void(TDeflateStream&, size_t)>& between = {}) {
   TMemStream out;
   TDeflateStream deflate(out, TDeflateStream::kModeCompress);
@@ -43,8 +42,7 @@ inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMetho
 
 // Decompresses Expected bytes with our stream over a memory block (the read-ahead path) or,
 // with Buffered, over a buffered stream (the byte-exact path). Reads in pieces of PieceSize.
-inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered = false,
-                         size_t pieceSize = 0) {
+inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered = false, size_t pieceSize = 0) {
   TMemBlockStream block(compressed.data(), static_cast<int32_t>(compressed.size()));
   TBufferedStream buffer(-1, 0, block);
   TBaseStream& source = buffered ? static_cast<TBaseStream&>(buffer) : block;
@@ -78,9 +76,7 @@ inline Bytes MixedSample(size_t size, uint32_t seed) {
         }
         break;
       }
-      case 2:
-        bytes.insert(bytes.end(), random() % 600, static_cast<uint8_t>(random()));
-        break;
+      case 2: bytes.insert(bytes.end(), random() % 600, static_cast<uint8_t>(random())); break;
       default:
         for (int i = 0; i < 200; ++i) bytes.push_back(static_cast<uint8_t>(random()));
     }

@@ -1,12 +1,12 @@
 // Dynamic lists: growth, deletion, the owner's pointer, the stream format and bad counts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "base/Exceptions.h"
-#include "streams/DynamicLists.h"
 #include "streams/DeflateTestHelpers.h"
+#include "streams/DynamicLists.h"
 
 namespace pixtrel::test {
 namespace {

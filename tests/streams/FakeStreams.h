@@ -34,7 +34,10 @@ class TStuckSource : public TBaseStream {
 public:
   TStuckSource() { SetCanRead(true); }
   int32_t Write(const void*, int32_t) override { return 0; }
-  int32_t Read(void*, int32_t) override { ++reads; return 0; }
+  int32_t Read(void*, int32_t) override {
+    ++reads;
+    return 0;
+  }
   int32_t Available() override { return 100; }
   int reads = 0;
 };

@@ -43,14 +43,16 @@ TEST_F(FileStreamTest, ErrorTextsNameTheFileAndTheSystemReason) {
        "Error opening \"" + missing + "\" - No such file or directory"},
       {"open folder", [&] { TFileStream(dir_.Path().string(), OpenRead); },
        "Error opening \"" + dir_.Path().string() + "\" - Is a directory"},
-      {"write read-only", [&] { readOnly.Write("x", 1); },
-       "Error writing to stream - Bad file descriptor"},
-      {"read write-only", [&] { writeOnly.Read(buffer, 1); },
-       "Error reading from stream - Bad file descriptor"},
+      {"write read-only", [&] { readOnly.Write("x", 1); }, "Error writing to stream - Bad file descriptor"},
+      {"read write-only", [&] { writeOnly.Read(buffer, 1); }, "Error reading from stream - Bad file descriptor"},
       {"seek negative", [&] { readOnly.Seek(-1); }, "Error moving file pointer - Invalid argument"},
-      {"truncate read-only", [&] { readOnly.Truncate(); },
-       "Error truncating file \"" + data + "\" - Invalid argument"},
-      {"read past end", [&] { readOnly.Seek(0); readOnly.Read(buffer, 10); }, "Read less than expected"},
+      {"truncate read-only", [&] { readOnly.Truncate(); }, "Error truncating file \"" + data + "\" - Invalid argument"},
+      {"read past end",
+       [&] {
+         readOnly.Seek(0);
+         readOnly.Read(buffer, 10);
+       },
+       "Read less than expected"},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageOf<EInOutError>(c.action), c.message) << c.what;
 }
@@ -90,8 +92,7 @@ TEST_F(FileStreamTest, PositionsNeverWrapPastTheLargestStreamSize) {
   EXPECT_EQ(stream.Write("ab", 2), 2);
   EXPECT_EQ(stream.Position(), INT32_MAX);
   EXPECT_EQ(stream.Size(), INT32_MAX);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Write("c", 1); }),
-            "Error writing to stream - File too large");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Write("c", 1); }), "Error writing to stream - File too large");
   EXPECT_EQ(stream.Size(), INT32_MAX) << "nothing written";
   // A file longer than a stream can address (made by another program) is refused, not wrapped.
   ASSERT_EQ(::truncate(path.c_str(), int64_t{3} << 30), 0);

@@ -8,8 +8,8 @@
 #include "base/Exceptions.h"
 #include "streams/BitStream.h"
 #include "streams/DeflateBitReader.h"
-#include "streams/Huffman.h"
 #include "streams/DeflateTestHelpers.h"
+#include "streams/Huffman.h"
 
 namespace pixtrel::test {
 namespace {
@@ -115,7 +115,9 @@ TEST(HuffmanTest, LengthLimitedCodesOverRandomFrequencies) {
       kraft += uint64_t{1} << (maxLength - length);
       cost += uint64_t{frequencies[static_cast<size_t>(s)]} * static_cast<uint64_t>(length);
     }
-    if (used >= 2) { ASSERT_EQ(kraft, uint64_t{1} << maxLength) << trial; }
+    if (used >= 2) {
+      ASSERT_EQ(kraft, uint64_t{1} << maxLength) << trial;
+    }
     if (used >= 1) {
       if (longest < maxLength) {
         ++unlimited;

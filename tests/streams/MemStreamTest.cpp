@@ -39,8 +39,7 @@ TEST(MemStream, ErrorTexts) {
   EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Seek(4); }), "Error moving stream pointer");
   EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Seek(-1); }), "Error moving stream pointer");
   stream.Seek(1);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Read(buffer, 3); }),
-            "Error reading from stream - TMemStream");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Read(buffer, 3); }), "Error reading from stream - TMemStream");
   stream.SetExactTransfer(false);
   stream.Seek(1);
   EXPECT_EQ(stream.Read(buffer, 8), 2);
@@ -54,8 +53,7 @@ TEST(MemBlockStream, WritesNeverLeaveTheBlock) {
   uint8_t memory[6] = {0, 0, 0, 0, 0, 0x5A};
   TMemBlockStream stream(memory, 5);
   stream.Seek(1);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Write("vwxyz", 5); }),
-            "Error writing to stream - TMemBlockStream");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Write("vwxyz", 5); }), "Error writing to stream - TMemBlockStream");
   EXPECT_EQ(stream.Position(), 1) << "a refused write leaves the position";
   EXPECT_EQ(stream.Write("wxyz", 4), 4);
   EXPECT_EQ(memory[5], 0x5A);
@@ -66,8 +64,7 @@ TEST(MemBlockStream, WritesNeverLeaveTheBlock) {
   EXPECT_THROW(stream.Write("abcd", 4), EInOutError) << "the truncated end is the new limit";
   char buffer[4];
   stream.Seek(0);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Read(buffer, 3); }),
-            "Error reading from stream - TMemBlockStream");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { stream.Read(buffer, 3); }), "Error reading from stream - TMemBlockStream");
 }
 
 TEST(MemBlockStream, ReadOnlyAndOwnedBlocks) {

@@ -114,8 +114,7 @@ TEST_F(ReplacingFileStreamTest, FailuresNameTheTarget) {
   {
     TReplacingFileStream file(folder);
     file.Write("x", 1);
-    EXPECT_EQ(MessageOf<EInOutError>([&] { file.Finish(); }),
-              "Error writing \"" + folder + "\" - Is a directory");
+    EXPECT_EQ(MessageOf<EInOutError>([&] { file.Finish(); }), "Error writing \"" + folder + "\" - Is a directory");
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
@@ -181,8 +180,10 @@ TEST_F(ReplacingFileStreamTest, AnInterruptedSaveLeavesNoFile) {
       ::close(ready[1]);
       const bool unnamed = temporary == TSafeReplace::TTemporary::UnnamedWherePossible;
       // An unnamed temporary file shows in no folder even while the save runs.
-      if (unnamed) EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
-      else EXPECT_EQ(EntriesIn(dir_.Path()), 2u);
+      if (unnamed)
+        EXPECT_EQ(EntriesIn(dir_.Path()), 1u);
+      else
+        EXPECT_EQ(EntriesIn(dir_.Path()), 2u);
       ::kill(child, signalNumber);
       int status = 0;
       ::waitpid(child, &status, 0);

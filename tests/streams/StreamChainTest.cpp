@@ -67,8 +67,7 @@ TEST(StreamChain, FailedFinishStillFreesTheChainAndRaises) {
   auto* inner = new TMemBlockStream(block, 4);
   auto* buffered = new TBufferedStream(0, 16, *inner);
   buffered->Write("too long", 8);
-  EXPECT_EQ(MessageOf<EInOutError>([&] { FreeStreamChain(buffered); }),
-            "Error writing to stream - TMemBlockStream");
+  EXPECT_EQ(MessageOf<EInOutError>([&] { FreeStreamChain(buffered); }), "Error writing to stream - TMemBlockStream");
 }
 
 TEST(StreamCopy, CopiesLimitedOrWholeStreams) {

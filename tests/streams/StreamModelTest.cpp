@@ -96,15 +96,18 @@ void StepRead(TSeekableStream& stream, Model& model, RandomOps& ops, int32_t bou
 }
 
 // Drives one seekable stream through a random sequence and checks it after every step.
-void RunSeekableModel(TSeekableStream& stream, Model& model, uint32_t seed, int steps,
-                      int32_t boundary) {
+void RunSeekableModel(TSeekableStream& stream, Model& model, uint32_t seed, int steps, int32_t boundary) {
   RandomOps ops(seed);
   for (int step = 0; step < steps; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     switch (ops.Below(8)) {
-      case 0: case 1: case 2: StepWrite(stream, model, ops, boundary); break;
-      case 3: case 4: StepRead(stream, model, ops, boundary); break;
-      case 5: case 6: {
+      case 0:
+      case 1:
+      case 2: StepWrite(stream, model, ops, boundary); break;
+      case 3:
+      case 4: StepRead(stream, model, ops, boundary); break;
+      case 5:
+      case 6: {
         const auto target = static_cast<int32_t>(ops.Below(static_cast<int>(model.bytes.size()) + 1));
         stream.Seek(target);
         model.position = target;
@@ -184,8 +187,7 @@ void RunBufferedModel(TSeekableStream& inner, uint32_t seed, int sessions) {
       TBufferedStream writer(0, size, inner);
       for (int i = ops.Below(20); i > 0; --i) {
         const auto data = ops.Data(ops.Count(boundary));
-        ASSERT_EQ(writer.Write(data.data(), static_cast<int32_t>(data.size())),
-                  static_cast<int32_t>(data.size()));
+        ASSERT_EQ(writer.Write(data.data(), static_cast<int32_t>(data.size())), static_cast<int32_t>(data.size()));
         ModelWrite(model, data);
         if (ops.Below(8) == 0) writer.Flush();
       }
@@ -206,8 +208,7 @@ void RunBufferedModel(TSeekableStream& inner, uint32_t seed, int sessions) {
         } else {
           ASSERT_EQ(reader.Read(got.data(), count), expected);
         }
-        ASSERT_TRUE(std::equal(got.begin(), got.begin() + expected,
-                               model.bytes.begin() + model.position));
+        ASSERT_TRUE(std::equal(got.begin(), got.begin() + expected, model.bytes.begin() + model.position));
         model.position += expected;
       }
       // Read-ahead leaves the inner position somewhere between what was delivered and the end.

@@ -51,8 +51,7 @@ TEST(TextStream, ReadsEveryLineEndingFromFiles) {
       {"mixed, LF first", "a\nb\r\nc\rd\n", {"a", "b", "cd"}},
       // After a carriage return, line feeds are dropped everywhere.
       {"mixed, CR first", "a\rb\nc\r\n", {"a", "bc", ""}},
-      {"long line", std::string(300, 'x') + "\r\n" + std::string(5, 'y'),
-       {std::string(300, 'x'), std::string(5, 'y')}},
+      {"long line", std::string(300, 'x') + "\r\n" + std::string(5, 'y'), {std::string(300, 'x'), std::string(5, 'y')}},
   };
   TempDir dir;
   for (const auto& c : cases) {

@@ -42,8 +42,6 @@ inline TToolResult RunToolWithStatus(const std::vector<std::string>& arguments, 
 }
 
 // What the tool wrote to stdout ("" when it could not be run).
-inline std::string RunTool(const std::vector<std::string>& arguments) {
-  return RunToolWithStatus(arguments).output;
-}
+inline std::string RunTool(const std::vector<std::string>& arguments) { return RunToolWithStatus(arguments).output; }
 
 }  // namespace pixtrel::testing

@@ -32,7 +32,7 @@ const QString kProgramDir = QStringLiteral("/opt/zelvik");
 QDateTime FixedNow() { return QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)); }
 
 class ControllerTest : public ::testing::Test {
- protected:
+protected:
   QAction* TrayItem(const QStringList& path) { return test::FindMenuAction(controller_.TrayMenu()->actions(), path); }
   QAction* NotaraItem(const QStringList& path) {
     return test::FindMenuAction(controller_.Notara()->MainMenu()->actions(), path);
@@ -95,7 +95,8 @@ TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
       {{"Инструменты", "Графика", "Kurvex"}, "StartProgram Kurvex"},
       {{"Справка", "Раздел помощи"}, "OpenUrl file:///opt/zelvik/h_zelvik.html"},
   };
-  for (const LinkEntry& link : NotaraLinks()) cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
+  for (const LinkEntry& link : NotaraLinks())
+    cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
   ASSERT_EQ(NotaraLinks().size(), 5);
   ExpectItemsCall(actions_, controller_.Notara()->MainMenu()->actions(), cases);
 }
@@ -258,7 +259,8 @@ TEST_F(ControllerTest, CaptureSavesJpegAtQuality70) {
   QImageReader reader(path);
   EXPECT_EQ(reader.format(), QByteArray("jpeg"));
   EXPECT_EQ(reader.size(), QSize(300, 200));
-  const test::ToolResult quality = test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
+  const test::ToolResult quality =
+      test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
   if (!quality.ran) GTEST_SKIP() << "ImageMagick is not installed";
   EXPECT_EQ(quality.output.trimmed(), QByteArray("70"));
 }

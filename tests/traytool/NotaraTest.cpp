@@ -20,7 +20,7 @@ namespace zelvik {
 namespace {
 
 class NotaraTest : public ::testing::Test {
- protected:
+protected:
   rtf::RtfDocument ReadSaved(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));

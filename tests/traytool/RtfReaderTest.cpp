@@ -18,9 +18,7 @@ struct TextCase {
 
 class RtfTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(RtfTextTest, DecodesText) {
-  EXPECT_EQ(PlainText(ReadRtf(GetParam().rtf)), GetParam().expectedText);
-}
+TEST_P(RtfTextTest, DecodesText) { EXPECT_EQ(PlainText(ReadRtf(GetParam().rtf)), GetParam().expectedText); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfTextTest,
@@ -33,8 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnicodeSkipsFallback", R"({\rtf1\uc1 \u1044\'3f\u1072?})", "Да"},
         TextCase{"UnicodeSkipCountTwo", R"({\rtf1\uc2 \u1044??x})", "Дx"},
         TextCase{"UnicodeNoFallback", R"({\rtf1\uc0 \u1044 x})", "Дx"},
-        TextCase{"NegativeUnicodeAndSurrogatePair", R"({\rtf1 \u-3?\u-10179?\u-8704?})", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
-        TextCase{"EscapesAndSymbols", R"({\rtf1 a\{b\}c\\d\tab e\~f\emdash})", "a{b}c\\d\te\xC2\xA0""f\xE2\x80\x94"},
+        TextCase{"NegativeUnicodeAndSurrogatePair", R"({\rtf1 \u-3?\u-10179?\u-8704?})",
+                 "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        TextCase{"EscapesAndSymbols", R"({\rtf1 a\{b\}c\\d\tab e\~f\emdash})",
+                 "a{b}c\\d\te\xC2\xA0"
+                 "f\xE2\x80\x94"},
         TextCase{"SkipsIgnorableAndKnownDestinations",
                  R"({\rtf1{\*\generator Writer;}{\info{\title T}}{\stylesheet{\s0 Normal;}}{\*\unknown x}A})", "A"},
         TextCase{"SkipsBinaryData", "{\\rtf1 A{\\*\\blob\\bin3 }}}}B}", "AB"},
@@ -43,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfReaderTest, ReadsCharacterAndParagraphFormats) {
-  const RtfDocument document = ReadRtf(
-      R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
-      R"(\pard\qc{\b\fs32\cf1 Big}{\i\ul\cf2 blue}\par\pard\qr plain\b0\par})");
+  const RtfDocument document = ReadRtf(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+                                       R"(\pard\qc{\b\fs32\cf1 Big}{\i\ul\cf2 blue}\par\pard\qr plain\b0\par})");
   ASSERT_EQ(document.paragraphs.size(), 2u);
   const RtfParagraph& first = document.paragraphs[0];
   EXPECT_EQ(first.alignment, RtfAlignment::Center);
@@ -102,17 +102,17 @@ TEST_P(RtfBadInputTest, RaisesAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfBadInputTest,
-    ::testing::Values(
-        BadCase{"NotRtf", "plain text", "Not an RTF document"},
-        BadCase{"TooDeep", "{\\rtf1 " + std::string(300, '{') + "x" + std::string(300, '}') + "}",
-                "RTF groups are nested too deeply"},
-        BadCase{"BinaryPastEnd", "{\\rtf1 \\bin100 abc}", "RTF binary data runs past the end"},
-        BadCase{"NegativeBinary", "{\\rtf1 \\bin-1 abc}", "RTF binary data runs past the end"},
-        BadCase{"NumberTooLong", "{\\rtf1 \\fs12345678901 x}", "RTF number is too long"},
-        BadCase{"NumberOutOfRange", "{\\rtf1 \\fs9999999999 x}", "RTF number is out of range"},
-        BadCase{"HexCutShort", "{\\rtf1 \\'c", "RTF hexadecimal escape is cut short"},
-        BadCase{"HexMalformed", "{\\rtf1 \\'zz}", "RTF hexadecimal escape is malformed"},
-        BadCase{"ControlWordTooLong", "{\\rtf1 \\" + std::string(40, 'a') + "}", "RTF control word is too long"}),
+    ::testing::Values(BadCase{"NotRtf", "plain text", "Not an RTF document"},
+                      BadCase{"TooDeep", "{\\rtf1 " + std::string(300, '{') + "x" + std::string(300, '}') + "}",
+                              "RTF groups are nested too deeply"},
+                      BadCase{"BinaryPastEnd", "{\\rtf1 \\bin100 abc}", "RTF binary data runs past the end"},
+                      BadCase{"NegativeBinary", "{\\rtf1 \\bin-1 abc}", "RTF binary data runs past the end"},
+                      BadCase{"NumberTooLong", "{\\rtf1 \\fs12345678901 x}", "RTF number is too long"},
+                      BadCase{"NumberOutOfRange", "{\\rtf1 \\fs9999999999 x}", "RTF number is out of range"},
+                      BadCase{"HexCutShort", "{\\rtf1 \\'c", "RTF hexadecimal escape is cut short"},
+                      BadCase{"HexMalformed", "{\\rtf1 \\'zz}", "RTF hexadecimal escape is malformed"},
+                      BadCase{"ControlWordTooLong", "{\\rtf1 \\" + std::string(40, 'a') + "}",
+                              "RTF control word is too long"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfReaderTest, RefusesInputAboveTheSizeLimit) {

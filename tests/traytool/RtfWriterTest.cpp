@@ -53,7 +53,9 @@ TEST(RtfWriterTest, WrittenDocumentsReadBackUnchanged) {
   const RtfDocument documents[] = {
       TitleDocument(),
       RtfDocument{{RtfParagraph{RtfAlignment::Justify,
-                                {RtfRun{"{braces} \\back\\slash\ttab ß€ 😀 line\xE2\x80\xA8" "break", italic}}},
+                                {RtfRun{"{braces} \\back\\slash\ttab ß€ 😀 line\xE2\x80\xA8"
+                                        "break",
+                                        italic}}},
                    RtfParagraph{}, RtfParagraph{RtfAlignment::Left, {RtfRun{"after an empty one", {}}}}}},
   };
   for (const RtfDocument& document : documents) ExpectSameDocument(ReadRtf(WriteRtf(document)), document);
@@ -67,7 +69,8 @@ TEST(RtfWriterTest, WritesCyrillicInCodePage1251) {
 
 TEST(RtfWriterTest, UnrtfReadsRedBoldSixteenPointCentredCyrillic) {
   QTemporaryDir dir;
-  const test::ToolResult html = test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), WriteToFile(dir, TitleDocument())});
+  const test::ToolResult html =
+      test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), WriteToFile(dir, TitleDocument())});
   if (!html.ran) GTEST_SKIP() << "unrtf is not installed";
   ASSERT_EQ(html.exitCode, 0);
   const QString out = QString::fromUtf8(html.output);
@@ -88,7 +91,8 @@ TEST(RtfWriterTest, AnEmptyDocumentIsValidRtf) {
   const RtfDocument read = ReadRtf(WriteRtf(empty));
   EXPECT_EQ(PlainText(read), "");
   QTemporaryDir dir;
-  const test::ToolResult text = test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), WriteToFile(dir, empty)});
+  const test::ToolResult text =
+      test::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), WriteToFile(dir, empty)});
   if (!text.ran) GTEST_SKIP() << "unrtf is not installed";
   EXPECT_EQ(text.exitCode, 0);
   // unrtf's text output starts with its own comment lines; no document text may follow them.

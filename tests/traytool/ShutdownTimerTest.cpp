@@ -17,10 +17,12 @@ namespace {
 
 const QDate kDay(2026, 3, 1);
 
-QDateTime At(int hour, int minute, int second, int msec = 0) { return QDateTime(kDay, QTime(hour, minute, second, msec)); }
+QDateTime At(int hour, int minute, int second, int msec = 0) {
+  return QDateTime(kDay, QTime(hour, minute, second, msec));
+}
 
 class ShutdownTimerTest : public ::testing::Test {
- protected:
+protected:
   void StartAt(const QDateTime& start, const QTime& target) {
     now_ = start;
     window_.TimePicker()->setTime(target);
@@ -79,14 +81,20 @@ TEST_P(ShutdownTickTest, FiresOnceOnTheFirstTickAtOrAfterTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShutdownTickTest,
-    ::testing::Values(
-        TickCase{"ExactSecond", QTime(12, 0, 3), {At(12, 0, 1, 300), At(12, 0, 2, 300), At(12, 0, 3, 300), At(12, 0, 4, 300)}, 2},
-        TickCase{"LateTickSkipsTheSecond", QTime(12, 0, 3), {At(12, 0, 2, 300), At(12, 0, 4, 900), At(12, 0, 5, 900)}, 1},
-        TickCase{"PickerAtTheCurrentTime", QTime(12, 0, 0), {At(12, 0, 1, 300), At(12, 0, 2, 300)}, 0},
-        TickCase{"EarlierTimeMeansTomorrow", QTime(11, 59, 0),
-                 {At(12, 0, 1, 300), At(23, 59, 59), QDateTime(kDay.addDays(1), QTime(11, 58, 59)),
-                  QDateTime(kDay.addDays(1), QTime(11, 59, 0, 200))},
-                 3}),
+    ::testing::Values(TickCase{"ExactSecond",
+                               QTime(12, 0, 3),
+                               {At(12, 0, 1, 300), At(12, 0, 2, 300), At(12, 0, 3, 300), At(12, 0, 4, 300)},
+                               2},
+                      TickCase{"LateTickSkipsTheSecond",
+                               QTime(12, 0, 3),
+                               {At(12, 0, 2, 300), At(12, 0, 4, 900), At(12, 0, 5, 900)},
+                               1},
+                      TickCase{"PickerAtTheCurrentTime", QTime(12, 0, 0), {At(12, 0, 1, 300), At(12, 0, 2, 300)}, 0},
+                      TickCase{"EarlierTimeMeansTomorrow",
+                               QTime(11, 59, 0),
+                               {At(12, 0, 1, 300), At(23, 59, 59), QDateTime(kDay.addDays(1), QTime(11, 58, 59)),
+                                QDateTime(kDay.addDays(1), QTime(11, 59, 0, 200))},
+                               3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShutdownTimerTest, TypingAWholeTimeSetsHourMinutesAndSeconds) {

@@ -24,7 +24,8 @@ void AddBoxes(const std::string& description, int iconNumber, std::vector<TAssoc
   for (size_t star = description.find("*."); star != std::string::npos; star = description.find("*.", star + 2)) {
     const size_t dot = star + 1;
     const size_t end = description.find_first_of(" ),;", dot);
-    const std::string extension(description.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1));
+    const std::string extension(
+        description.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1));
     const std::string safe = SafeExtension(extension);
     if (safe.empty()) continue;
     boxes.push_back({name + "(*." + extension + ")", safe, TrimmedRight(name), iconNumber});

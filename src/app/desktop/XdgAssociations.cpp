@@ -66,9 +66,7 @@ void RunIfInstalled(const std::vector<std::string>& argv) {
 TXdgAssociations::TXdgAssociations(TXdgFolders folders, std::string programPath, TCommandRunner runner)
     : folders_(std::move(folders)), programPath_(std::move(programPath)), runner_(std::move(runner)) {}
 
-std::string TXdgAssociations::DesktopEntryPath() const {
-  return folders_.dataHome + "/applications/" + kDesktopFileId;
-}
+std::string TXdgAssociations::DesktopEntryPath() const { return folders_.dataHome + "/applications/" + kDesktopFileId; }
 std::string TXdgAssociations::MimeAppsPath() const { return folders_.configHome + "/mimeapps.list"; }
 std::string TXdgAssociations::MimePackagePath() const {
   return folders_.dataHome + "/mime/packages/" + kMimePackageName;
@@ -89,11 +87,14 @@ std::string TXdgAssociations::DesktopEntryText(const std::vector<TFileType>& typ
          "Name=Pixtrel\n"
          "GenericName=Image Editor\n"
          "Comment=Open, process and convert images and maps\n"
-         "Exec=" + EscapeDesktopValue(ExecValue(programPath_)) + "\n"
+         "Exec=" +
+         EscapeDesktopValue(ExecValue(programPath_)) +
+         "\n"
          "Icon=pixtrel\n"
          "Terminal=false\n"
          "Categories=Graphics;2DGraphics;RasterGraphics;Viewer;\n"
-         "MimeType=" + mimeTypes + "\n";
+         "MimeType=" +
+         mimeTypes + "\n";
 }
 
 void TXdgAssociations::WriteMimePackage(const std::vector<TFileType>& types) const {

@@ -16,17 +16,12 @@ int AnswerOnTerminal(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const pixtrel::TCommandLine commandLine = pixtrel::ParseCommandLine(arguments);
   switch (commandLine.mode) {
-    case pixtrel::TStartMode::Help:
-      std::fputs(pixtrel::UsageText("Pixtrel").c_str(), stdout);
-      return 0;
-    case pixtrel::TStartMode::Version:
-      std::printf("Pixtrel %s\n", PIXTREL_VERSION);
-      return 0;
+    case pixtrel::TStartMode::Help: std::fputs(pixtrel::UsageText("Pixtrel").c_str(), stdout); return 0;
+    case pixtrel::TStartMode::Version: std::printf("Pixtrel %s\n", PIXTREL_VERSION); return 0;
     case pixtrel::TStartMode::UsageError:
       std::fprintf(stderr, "Pixtrel: %s\n%s", commandLine.error.c_str(), pixtrel::UsageText("Pixtrel").c_str());
       return 2;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 

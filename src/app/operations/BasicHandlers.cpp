@@ -24,7 +24,8 @@ void ConvertTo24BitHandler(TOperationContext& context) {
 
 void TreatAsGrayscaleHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  if (image.PixelFormat() == TPixelFormat::Indexed8) std::copy(kGrayPalette.begin(), kGrayPalette.end(), image.Palette());
+  if (image.PixelFormat() == TPixelFormat::Indexed8)
+    std::copy(kGrayPalette.begin(), kGrayPalette.end(), image.Palette());
   context.SetKind(kKindGrayImage);
 }
 

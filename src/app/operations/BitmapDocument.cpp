@@ -22,8 +22,7 @@ TLinearBitmap TBitmapDocument::SelectionMask() {
 }
 
 void TBitmapDocument::FitSelectionToImage() {
-  if (selection_.right >= image_.Width() || selection_.bottom >= image_.Height())
-    selection_ = TSelectionRect{};
+  if (selection_.right >= image_.Width() || selection_.bottom >= image_.Height()) selection_ = TSelectionRect{};
 }
 
 bool TBitmapDocument::RecordUndo(std::string_view name) {
@@ -33,9 +32,7 @@ bool TBitmapDocument::RecordUndo(std::string_view name) {
   return true;
 }
 
-const TLinearBitmap* TBitmapDocument::UndoImage() {
-  return undo_.empty() ? nullptr : &undo_.back()->image;
-}
+const TLinearBitmap* TBitmapDocument::UndoImage() { return undo_.empty() ? nullptr : &undo_.back()->image; }
 
 void TBitmapDocument::DropUndo() {
   if (!undo_.empty()) undo_.pop_back();

@@ -6,9 +6,7 @@ namespace pixtrel {
 
 namespace {
 
-bool KindMatches(uint8_t kinds, uint8_t kind) {
-  return kind >= 1 && kind <= 4 && (kinds & (1u << (kind - 1))) != 0;
-}
+bool KindMatches(uint8_t kinds, uint8_t kind) { return kind >= 1 && kind <= 4 && (kinds & (1u << (kind - 1))) != 0; }
 
 }  // namespace
 

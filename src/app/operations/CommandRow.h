@@ -69,14 +69,14 @@ using TOperationHandler = void (*)(TOperationContext& context);
 
 struct TCommandRow {
   TCommandId id;
-  std::string_view caption;      // the menu caption, accelerator marker included
-  std::string_view english;      // English meaning of a Russian caption, else empty
-  std::string_view menu;         // menu path, "/" between levels ("Operations/Filters")
+  std::string_view caption;  // the menu caption, accelerator marker included
+  std::string_view english;  // English meaning of a Russian caption, else empty
+  std::string_view menu;     // menu path, "/" between levels ("Operations/Filters")
   TCommandRoute route;
-  uint8_t tag;                   // tag number of a tag-routed command, else 0
+  uint8_t tag;  // tag number of a tag-routed command, else 0
   TEnableRule rule;
-  uint8_t kinds;                 // TKindBits the rule looks at
-  bool limitable;                // the result may be limited to the selection
+  uint8_t kinds;   // TKindBits the rule looks at
+  bool limitable;  // the result may be limited to the selection
   std::span<const TParameterSpec> parameters;
   TOperationHandler handler;
   TMapTransformHandler mapHandler = nullptr;  // a transform to a map (route MapTransform)

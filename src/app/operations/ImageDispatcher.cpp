@@ -17,8 +17,7 @@ namespace {
 // "Histogram and color curves" opens the tool that fits the image.
 TCommandId Redirect(TCommandId command, const TLinearBitmap& image) {
   if (command != TCommandId::HistogramAndColorCurves) return command;
-  return image.PixelFormat() == TPixelFormat::Bgr24 ? TCommandId::ColorBalanceAndCurves
-                                                     : TCommandId::ColorMapper;
+  return image.PixelFormat() == TPixelFormat::Bgr24 ? TCommandId::ColorBalanceAndCurves : TCommandId::ColorMapper;
 }
 
 // Image commands go through this dispatcher; shell commands and transforms to maps do not.

@@ -7,8 +7,7 @@
 
 namespace pixtrel {
 
-std::unique_ptr<TBaseFloatMap> FourierTransformHandler(const TMapTransformInput& input,
-                                                       const TParameterValues& values);
+std::unique_ptr<TBaseFloatMap> FourierTransformHandler(const TMapTransformInput& input, const TParameterValues& values);
 std::unique_ptr<TBaseFloatMap> InverseFourierTransformHandler(const TMapTransformInput& input,
                                                               const TParameterValues& values);
 std::unique_ptr<TBaseFloatMap> DiscreteCosineTransformHandler(const TMapTransformInput& input,
@@ -17,7 +16,6 @@ std::unique_ptr<TBaseFloatMap> InverseDiscreteCosineTransformHandler(const TMapT
                                                                      const TParameterValues& values);
 std::unique_ptr<TBaseFloatMap> DistanceTransformHandler(const TMapTransformInput& input,
                                                         const TParameterValues& values);
-std::unique_ptr<TBaseFloatMap> StatisticsMapHandler(const TMapTransformInput& input,
-                                                    const TParameterValues& values);
+std::unique_ptr<TBaseFloatMap> StatisticsMapHandler(const TMapTransformInput& input, const TParameterValues& values);
 
 }  // namespace pixtrel

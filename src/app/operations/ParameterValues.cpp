@@ -8,8 +8,7 @@
 namespace pixtrel {
 
 TParameterValues::TParameterValues(std::span<const TParameterSpec> specs) : specs_(specs) {
-  for (const TParameterSpec& spec : specs)
-    values_.push_back({spec.defaultValue, std::string(spec.defaultText)});
+  for (const TParameterSpec& spec : specs) values_.push_back({spec.defaultValue, std::string(spec.defaultText)});
 }
 
 namespace {
@@ -30,8 +29,8 @@ double ParseNumber(const TParameterSpec& spec, std::string_view text) {
   if (!whole || (spec.type == TParameterType::Integer && value != std::trunc(value)))
     throw Exception("Invalid value for " + std::string(spec.name) + ": " + std::string(text));
   if (value < spec.minimum || value > spec.maximum)
-    throw Exception(std::string(spec.name) + " must be between " + FormatNumber(spec.minimum) +
-                    " and " + FormatNumber(spec.maximum));
+    throw Exception(std::string(spec.name) + " must be between " + FormatNumber(spec.minimum) + " and " +
+                    FormatNumber(spec.maximum));
   return value;
 }
 

@@ -5,9 +5,8 @@
 
 namespace pixtrel {
 
-TPreviewController::TPreviewController(std::string className, std::vector<double> defaults,
-                                       TPreviewFilter filter, TPreviewTimer& timer,
-                                       TPreviewWorker& worker, bool abortable)
+TPreviewController::TPreviewController(std::string className, std::vector<double> defaults, TPreviewFilter filter,
+                                       TPreviewTimer& timer, TPreviewWorker& worker, bool abortable)
     : className_(std::move(className)),
       defaults_(std::move(defaults)),
       params_(defaults_),

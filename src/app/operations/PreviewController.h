@@ -17,12 +17,12 @@ namespace pixtrel {
 
 class TPreviewController {
 public:
-  static constexpr int32_t kFirstDelay = 1;      // ms from opening to the first preview
-  static constexpr int32_t kChangeDelay = 200;   // ms from the last change to the next preview
+  static constexpr int32_t kFirstDelay = 1;     // ms from opening to the first preview
+  static constexpr int32_t kChangeDelay = 200;  // ms from the last change to the next preview
 
   // ClassName keys the remembered parameters. Defaults gives the parameter count.
-  TPreviewController(std::string className, std::vector<double> defaults, TPreviewFilter filter,
-                     TPreviewTimer& timer, TPreviewWorker& worker, bool abortable = true);
+  TPreviewController(std::string className, std::vector<double> defaults, TPreviewFilter filter, TPreviewTimer& timer,
+                     TPreviewWorker& worker, bool abortable = true);
 
   // Takes the image to work on: remembers a copy of it, restores remembered parameters and
   // schedules the first preview.

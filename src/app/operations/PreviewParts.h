@@ -32,7 +32,6 @@ public:
 // The computation of a preview: from Original into Dest with the given parameter values. An
 // abortable filter polls Abort (usually through its progress reports) and raises EAbort.
 using TPreviewFilter = std::function<void(const TLinearBitmap& original, TLinearBitmap& dest,
-                                          const std::vector<double>& params,
-                                          const std::atomic<bool>& abort)>;
+                                          const std::vector<double>& params, const std::atomic<bool>& abort)>;
 
 }  // namespace pixtrel

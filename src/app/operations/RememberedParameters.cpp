@@ -19,8 +19,7 @@ std::map<std::string, std::string>& Texts() {
 
 }  // namespace
 
-void RememberParameters(const std::string& className, const std::vector<double>& values,
-                        const std::string& extraText) {
+void RememberParameters(const std::string& className, const std::vector<double>& values, const std::string& extraText) {
   for (size_t i = 0; i < values.size(); ++i) Values()[className + std::to_string(i)] = values[i];
   if (extraText.empty())
     Texts().erase(className + "Extra");

@@ -8,8 +8,7 @@
 namespace pixtrel {
 
 // Stores the values under ClassName + i and the text under ClassName + "Extra" (deleted when empty).
-void RememberParameters(const std::string& className, const std::vector<double>& values,
-                        const std::string& extraText);
+void RememberParameters(const std::string& className, const std::vector<double>& values, const std::string& extraText);
 // The value remembered for ClassName + Index, if any.
 std::optional<double> RememberedParameter(const std::string& className, size_t index);
 std::optional<std::string> RememberedExtraText(const std::string& className);

@@ -16,8 +16,7 @@ bool SamePalette(const TLinearBitmap& a, const TLinearBitmap& b) {
 
 }  // namespace
 
-void LimitToSelection(const TLinearBitmap& before, TLinearBitmap& image, const TLinearBitmap& mask,
-                      int32_t feather) {
+void LimitToSelection(const TLinearBitmap& before, TLinearBitmap& image, const TLinearBitmap& mask, int32_t feather) {
   feather = std::clamp(feather, 0, 254);
   TLinearBitmap featheredMask(mask);
   FeatherMask(featheredMask, feather);

@@ -12,7 +12,6 @@ class TLinearBitmap;
 // and Image through it with threshold Feather + 1 into Image. Image is converted to Before's
 // format first; when both are Indexed8 with different palettes both are blended as Bgr24, so
 // indices of two palettes are never mixed. The result keeps Before's size.
-void LimitToSelection(const TLinearBitmap& before, TLinearBitmap& image, const TLinearBitmap& mask,
-                      int32_t feather);
+void LimitToSelection(const TLinearBitmap& before, TLinearBitmap& image, const TLinearBitmap& mask, int32_t feather);
 
 }  // namespace pixtrel

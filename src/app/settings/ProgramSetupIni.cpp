@@ -97,18 +97,12 @@ void TProgramSetupIni::WriteString(std::string_view name, std::string_view value
     WriteRaw(name, EscapeStringValue(value));
 }
 
-void TProgramSetupIni::WriteInteger(std::string_view name, int32_t value) {
-  WriteRaw(name, IntToStr(value));
-}
+void TProgramSetupIni::WriteInteger(std::string_view name, int32_t value) { WriteRaw(name, IntToStr(value)); }
 
 // The shortest decimal text that reads back to the same double, without locale.
-void TProgramSetupIni::WriteFloat(std::string_view name, double value) {
-  WriteRaw(name, FloatToStr(value));
-}
+void TProgramSetupIni::WriteFloat(std::string_view name, double value) { WriteRaw(name, FloatToStr(value)); }
 
-void TProgramSetupIni::WriteBool(std::string_view name, bool value) {
-  WriteRaw(name, value ? "1" : "0");
-}
+void TProgramSetupIni::WriteBool(std::string_view name, bool value) { WriteRaw(name, value ? "1" : "0"); }
 
 void TProgramSetupIni::WriteBinary(std::string_view name, const void* buffer, size_t count) {
   WriteRaw(name, EscapeBinaryValue(buffer, count));
@@ -125,8 +119,7 @@ bool TProgramSetupIni::ReadInteger(std::string_view name, int32_t& value) const 
   std::string raw;
   int64_t number = 0;
   if (!ReadRaw(name, raw) || !TryStrToInt(raw, number)) return false;
-  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-    return false;
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) return false;
   value = static_cast<int32_t>(number);
   return true;
 }
@@ -137,8 +130,7 @@ bool TProgramSetupIni::ReadFloat(std::string_view name, double& value) const {
   // Leading blanks are tolerated as older files wrote them; the rest must parse completely.
   if (!ReadRaw(name, raw)) return false;
   const size_t first = raw.find_first_not_of(' ');
-  if (first == std::string::npos || !TryStrToFloat(std::string_view(raw).substr(first), number))
-    return false;
+  if (first == std::string::npos || !TryStrToFloat(std::string_view(raw).substr(first), number)) return false;
   if (!std::isfinite(number)) return false;
   value = number;
   return true;

@@ -30,8 +30,7 @@ std::string ConfigHome() {
 }
 
 void MakeFolders(const std::string& fileName) {
-  for (size_t slash = fileName.find('/', 1); slash != std::string::npos;
-       slash = fileName.find('/', slash + 1)) {
+  for (size_t slash = fileName.find('/', 1); slash != std::string::npos; slash = fileName.find('/', slash + 1)) {
     const std::string folder = fileName.substr(0, slash);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) RaiseLastOSError();
   }
@@ -69,8 +68,7 @@ bool FromHex(std::string_view hex, std::string& bytes) {
 bool ParseInt32(std::string_view text, int32_t& value) {
   int64_t number = 0;
   if (!TryStrToInt(text, number)) return false;
-  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-    return false;
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) return false;
   value = static_cast<int32_t>(number);
   return true;
 }
@@ -84,8 +82,8 @@ std::string TProgramSetupRegistry::FileForKey(std::string_view keyPath) {
     size_t end = keyPath.find('\\', start);
     if (end == std::string_view::npos) end = keyPath.size();
     const std::string_view part = keyPath.substr(start, end - start);
-    const bool skip = part.empty() || part == "." || part == ".." ||
-                      (relative.empty() && SameSettingName(part, "Software"));
+    const bool skip =
+        part.empty() || part == "." || part == ".." || (relative.empty() && SameSettingName(part, "Software"));
     if (!skip) relative += "/" + std::string(part);
     start = end + 1;
   }
@@ -127,8 +125,8 @@ void TProgramSetupRegistry::LoadFromText(std::string_view text) {
     if (equals == std::string_view::npos) continue;
     const std::string_view name = line.substr(2, equals - 2);
     const std::string_view raw = line.substr(equals + 1);
-    if (!IsValidSettingName(name) || Find(name, ValueType::String) ||
-        Find(name, ValueType::Integer) || Find(name, ValueType::Binary))
+    if (!IsValidSettingName(name) || Find(name, ValueType::String) || Find(name, ValueType::Integer) ||
+        Find(name, ValueType::Binary))
       continue;
     Entry entry{static_cast<ValueType>(line[0]), std::string(name), {}};
     int32_t number = 0;
@@ -169,8 +167,7 @@ void TProgramSetupRegistry::Flush() {
   modified_ = false;
 }
 
-const TProgramSetupRegistry::Entry* TProgramSetupRegistry::Find(std::string_view name,
-                                                                ValueType type) const {
+const TProgramSetupRegistry::Entry* TProgramSetupRegistry::Find(std::string_view name, ValueType type) const {
   for (const auto& entry : entries_) {
     if (SameSettingName(entry.name, name)) return entry.type == type ? &entry : nullptr;
   }
@@ -191,8 +188,7 @@ void TProgramSetupRegistry::Put(std::string_view name, ValueType type, std::stri
 }
 
 bool TProgramSetupRegistry::ValueExists(std::string_view name) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return SameSettingName(e.name, name); });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameSettingName(e.name, name); });
 }
 
 void TProgramSetupRegistry::DeleteValue(std::string_view name) {
@@ -215,9 +211,7 @@ void TProgramSetupRegistry::WriteFloat(std::string_view name, double value) {
   Put(name, ValueType::Binary, std::string(bytes, kFloatSize));
 }
 
-void TProgramSetupRegistry::WriteBool(std::string_view name, bool value) {
-  WriteInteger(name, value ? 1 : 0);
-}
+void TProgramSetupRegistry::WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
 void TProgramSetupRegistry::WriteBinary(std::string_view name, const void* buffer, size_t count) {
   Put(name, ValueType::Binary, std::string(static_cast<const char*>(buffer), count));

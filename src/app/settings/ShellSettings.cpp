@@ -20,8 +20,7 @@ std::string ReadPath(const TProgramSetup& setup, const char* name, const std::st
   return setup.ReadString(name, value) && IsPlausiblePath(value) ? value : fallback;
 }
 
-int32_t ReadIntegerIn(const TProgramSetup& setup, const char* name, int32_t low, int32_t high,
-                      int32_t fallback) {
+int32_t ReadIntegerIn(const TProgramSetup& setup, const char* name, int32_t low, int32_t high, int32_t fallback) {
   int32_t value = 0;
   return setup.ReadInteger(name, value) && value >= low && value <= high ? value : fallback;
 }

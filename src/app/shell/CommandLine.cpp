@@ -69,7 +69,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText(const std::string& programName) {
-  return "Usage: " + programName + " [OPTION]... [FILE]...\n"
+  return "Usage: " + programName +
+         " [OPTION]... [FILE]...\n"
          "Opens each image or map FILE in its own window. When Pixtrel is already running, the\n"
          "files open in the running program and this start ends.\n"
          "\n"

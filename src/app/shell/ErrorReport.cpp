@@ -46,15 +46,12 @@ bool DescribeException(std::exception_ptr error, TErrorReport& report) {
 
 std::string BugReportBody(const TErrorReport& report, const TBugReportContext& context) {
   const std::string lineBreak = "\n\r";
-  return "Application: " + context.program_file + " " + context.version + lineBreak +
-         report.message + lineBreak + lineBreak +
-         "Please describe what you did do before the error occurred:" + lineBreak + lineBreak +
-         lineBreak +
+  return "Application: " + context.program_file + " " + context.version + lineBreak + report.message + lineBreak +
+         lineBreak + "Please describe what you did do before the error occurred:" + lineBreak + lineBreak + lineBreak +
          "(You cannot expect a direct reply to this bug report, but it will be used to make the "
          "next version better!)" +
-         lineBreak + "Exception class: " + report.class_name + lineBreak +
-         "Caught by: " + context.caught_by + lineBreak + "Active form: " + context.active_form +
-         lineBreak;
+         lineBreak + "Exception class: " + report.class_name + lineBreak + "Caught by: " + context.caught_by +
+         lineBreak + "Active form: " + context.active_form + lineBreak;
 }
 
 std::string BugReportMailUrl(const TErrorReport& report, const TBugReportContext& context) {

@@ -7,9 +7,9 @@
 namespace pixtrel {
 
 struct TErrorReport {
-  std::string message;   // the exception's message, ending with "."
+  std::string message;  // the exception's message, ending with "."
   std::string class_name;
-  bool severe = false;   // programming or arithmetic faults: offer a bug report / termination
+  bool severe = false;  // programming or arithmetic faults: offer a bug report / termination
 };
 
 // Describes the exception; std::exception_ptr may hold our Exception classes, standard
@@ -19,7 +19,7 @@ bool DescribeException(std::exception_ptr error, TErrorReport& report);
 struct TBugReportContext {
   std::string program_file;  // program file name
   std::string version;
-  std::string caught_by;     // class of the window that caught the exception
+  std::string caught_by;  // class of the window that caught the exception
   std::string active_form;
 };
 

@@ -42,8 +42,7 @@ TFileDialogStart OpenDialogStart(std::string_view path, bool (*folderExists)(con
     start.file_name = std::string(path.substr(slash + 1));
   }
   const bool usableFolder = start.folder.empty() || folderExists(start.folder);
-  if (!usableFolder || path.find_first_of("|<>\"") != std::string_view::npos)
-    start.file_name.clear();
+  if (!usableFolder || path.find_first_of("|<>\"") != std::string_view::npos) start.file_name.clear();
   return start;
 }
 
@@ -55,8 +54,7 @@ TFileDialogStart SaveDialogStart(std::string_view path, std::string_view filter,
   const size_t dot = name.find_last_of('.');
   std::string_view extension;
   if (dot != std::string_view::npos && dot > 0) extension = name.substr(dot + 1);
-  if (!start.file_name.empty() && dot != std::string_view::npos && dot > 0)
-    start.file_name.resize(dot);
+  if (!start.file_name.empty() && dot != std::string_view::npos && dot > 0) start.file_name.resize(dot);
   start.default_suffix = extension.empty() ? "A" : std::string(extension);
   start.filter_index = extension.empty() ? 0 : FilterIndexOf(filter, extension);
   return start;

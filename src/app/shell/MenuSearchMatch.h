@@ -39,8 +39,7 @@ std::basic_string<Char> SearchPattern(std::basic_string_view<Char> typed) {
 // anything else itself. Iterative with one remembered "*": at most about pattern × text steps,
 // never exponential however many stars there are. steps, when given, counts the comparisons.
 template <typename Char>
-bool WildcardMatch(std::basic_string_view<Char> pattern, std::basic_string_view<Char> text,
-                   size_t* steps = nullptr) {
+bool WildcardMatch(std::basic_string_view<Char> pattern, std::basic_string_view<Char> text, size_t* steps = nullptr) {
   size_t p = 0, t = 0;
   size_t star = std::basic_string_view<Char>::npos, resume = 0;
   while (t < text.size()) {

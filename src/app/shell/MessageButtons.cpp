@@ -14,10 +14,17 @@ struct ButtonInfo {
 
 // In display order: bit i of a button set is entry i.
 constexpr std::array<ButtonInfo, 11> kButtons = {{
-    {TResId::SMsgYes, mrYes}, {TResId::SMsgNo, mrNo}, {TResId::SMsgYesToAll, mrYesToAll},
-    {TResId::SMsgNoToAll, mrNoToAll}, {TResId::SMsgAll, mrAll}, {TResId::SMsgOK, mrOk},
-    {TResId::SMsgRetry, mrRetry}, {TResId::SMsgIgnore, mrIgnore}, {TResId::SMsgAbort, mrAbort},
-    {TResId::SMsgCancel, mrCancel}, {TResId::SMsgHelp, mrHelp},
+    {TResId::SMsgYes, mrYes},
+    {TResId::SMsgNo, mrNo},
+    {TResId::SMsgYesToAll, mrYesToAll},
+    {TResId::SMsgNoToAll, mrNoToAll},
+    {TResId::SMsgAll, mrAll},
+    {TResId::SMsgOK, mrOk},
+    {TResId::SMsgRetry, mrRetry},
+    {TResId::SMsgIgnore, mrIgnore},
+    {TResId::SMsgAbort, mrAbort},
+    {TResId::SMsgCancel, mrCancel},
+    {TResId::SMsgHelp, mrHelp},
 }};
 
 int IndexOfResult(const TButtonLayout& layout, int result) {

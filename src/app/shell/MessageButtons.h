@@ -10,16 +10,33 @@ enum class TMessageType { Warning = 0, Error = 1, Information = 2, Confirmation 
 
 // Result codes of the buttons.
 enum TModalResult : int {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-  mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10,
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
   // The Help button opens help and does not close the dialog; its result is never returned.
   mrHelp = -100,
 };
 
 // Bit i of a button set stands for button i.
 enum TMessageButton : uint16_t {
-  mbYes = 1 << 0, mbNo = 1 << 1, mbYesToAll = 1 << 2, mbNoToAll = 1 << 3, mbAll = 1 << 4,
-  mbOK = 1 << 5, mbRetry = 1 << 6, mbIgnore = 1 << 7, mbAbort = 1 << 8, mbCancel = 1 << 9,
+  mbYes = 1 << 0,
+  mbNo = 1 << 1,
+  mbYesToAll = 1 << 2,
+  mbNoToAll = 1 << 3,
+  mbAll = 1 << 4,
+  mbOK = 1 << 5,
+  mbRetry = 1 << 6,
+  mbIgnore = 1 << 7,
+  mbAbort = 1 << 8,
+  mbCancel = 1 << 9,
   mbHelp = 1 << 10,
 };
 

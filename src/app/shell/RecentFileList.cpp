@@ -43,8 +43,7 @@ std::string TRecentFileList::Caption(size_t index) const {
 
 std::string TRecentFileList::Hint(size_t index) const { return "Открыть " + paths_.at(index); }
 
-bool TRecentFileList::IsEnabled(size_t index,
-                                const std::function<bool(const std::string&)>& fileExists) const {
+bool TRecentFileList::IsEnabled(size_t index, const std::function<bool(const std::string&)>& fileExists) const {
   const std::string& path = paths_.at(index);
   return !path.empty() && fileExists(path);
 }

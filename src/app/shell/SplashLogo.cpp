@@ -14,8 +14,7 @@ std::vector<TLogoPixel> ComputeSplashLogo() {
     for (int x = 0; x < kSplashLogoSize; ++x) {
       const double u = (x - 50) / 50.0;
       const double v = (y - 50) / 50.0;
-      const double level =
-          (255.0 - 90.0 * std::exp(std::sqrt(std::fabs(u)) + std::sqrt(std::fabs(v)))) * 1.6;
+      const double level = (255.0 - 90.0 * std::exp(std::sqrt(std::fabs(u)) + std::sqrt(std::fabs(v)))) * 1.6;
       const int d = std::clamp(RoundToInt(level), 0, 255);
       const auto grey = static_cast<uint8_t>(d);
       const auto blue = static_cast<uint8_t>(d >= 224 ? 255 : d + 32);

@@ -14,8 +14,8 @@ std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& fileNa
     if (dot == std::string::npos || file.compare(dot, 4, ".lrs") != 0) continue;
     const std::string code = file.substr(0, dot);
     if (!IsValidLanguageCode(code)) continue;
-    const bool known = std::any_of(entries.begin(), entries.end(),
-                                   [&](const TLanguageEntry& e) { return e.code == code; });
+    const bool known =
+        std::any_of(entries.begin(), entries.end(), [&](const TLanguageEntry& e) { return e.code == code; });
     if (!known) entries.push_back({code, code});
   }
   std::sort(entries.begin(), entries.end(),
@@ -31,8 +31,7 @@ int PreselectedLanguage(const std::vector<TLanguageEntry>& entries, const std::s
   return entries.empty() ? -1 : 0;
 }
 
-TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code,
-                                     const std::string& programFolder,
+TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code, const std::string& programFolder,
                                      const std::string& identifierFile) {
   TLanguageChoiceResult result;
   if (code == setup.ReadStringDef("Language", kBuiltInLanguage)) return result;

@@ -20,15 +20,14 @@ std::vector<TLanguageEntry> ListLanguages(const std::vector<std::string>& fileNa
 int PreselectedLanguage(const std::vector<TLanguageEntry>& entries, const std::string& stored);
 
 struct TLanguageChoiceResult {
-  bool changed = false;          // a different language was stored
-  bool restart_needed = false;   // its translation became active: show the restart message
-  std::string error_message;     // from loading it, to be shown when not empty
+  bool changed = false;         // a different language was stored
+  bool restart_needed = false;  // its translation became active: show the restart message
+  std::string error_message;    // from loading it, to be shown when not empty
 };
 
 // Stores code as "Language" when it differs from the stored one (default "0409_English") and
 // loads it without re-reading forms.
-TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code,
-                                     const std::string& programFolder,
+TLanguageChoiceResult ChooseLanguage(TProgramSetup& setup, const std::string& code, const std::string& programFolder,
                                      const std::string& identifierFile);
 
 }  // namespace pixtrel

@@ -34,11 +34,9 @@ std::string LoadResString(TResId id) {
 std::string IdentifierFileText() {
   std::string text = "/* Resource strings of Pixtrel */\n";
   int id = kFirstResourceId;
-  for (const auto& entry : kResources)
-    text += std::string("#define ") + entry.name + " " + IntToStr(id++) + "\n";
+  for (const auto& entry : kResources) text += std::string("#define ") + entry.name + " " + IntToStr(id++) + "\n";
   text += "BEGIN\n";
-  for (const auto& entry : kResources)
-    text += std::string("\t") + entry.name + ",\t\"" + entry.text + "\"\n";
+  for (const auto& entry : kResources) text += std::string("\t") + entry.name + ",\t\"" + entry.text + "\"\n";
   text += "END\n";
   return text;
 }

@@ -7,43 +7,43 @@
 namespace pixtrel {
 
 // X-macro list: identifier name, built-in text. Identifiers are numbered in this order.
-#define PIXTREL_RESOURCE_STRINGS(X)                                                        \
-  X(SMsgWarning, "Warning")                                                                \
-  X(SMsgError, "Error")                                                                    \
-  X(SMsgInformation, "Information")                                                        \
-  X(SMsgConfirm, "Confirm")                                                                \
-  X(SMsgYes, "&Yes")                                                                       \
-  X(SMsgNo, "&No")                                                                         \
-  X(SMsgYesToAll, "Yes to &All")                                                           \
-  X(SMsgNoToAll, "N&o to All")                                                             \
-  X(SMsgAll, "&All")                                                                       \
-  X(SMsgOK, "OK")                                                                          \
-  X(SMsgRetry, "&Retry")                                                                   \
-  X(SMsgIgnore, "&Ignore")                                                                 \
-  X(SMsgAbort, "&Abort")                                                                   \
-  X(SMsgCancel, "Cancel")                                                                  \
-  X(SMsgHelp, "&Help")                                                                     \
-  X(SSendBugReport, "Send bug report")                                                     \
-  X(STerminateApplication, "Terminate application")                                        \
-  X(SMailError, "Error while trying to send e-mail")                                       \
-  X(SLoading, "Загрузка")                                                                  \
-  X(SLoadPlugins, "Загрузить плагины")                                                     \
-  X(SOpenHint, "Открыть")                                                                  \
-  X(SKnownImageFormats, "Известные форматы изображений")                                   \
-  X(SAllFiles, "All files (*.*)")                                                          \
-  X(SMapMatrixFiles, "Map/matrix (*.map,*.mat,*.txt,*.csv)")                               \
-  X(SLanguageLoadError, "Error loading language file: ")                                   \
-  X(SLanguageVersion, "Language file from other program version selected.")                \
-  X(SNoLanguageSelected, "No language selected")                                           \
-  X(SRestartForLanguage, "Program must be restarted for changes to take effect.")          \
-  X(SSelectLanguage, "Select program language")                                            \
+#define PIXTREL_RESOURCE_STRINGS(X)                                               \
+  X(SMsgWarning, "Warning")                                                       \
+  X(SMsgError, "Error")                                                           \
+  X(SMsgInformation, "Information")                                               \
+  X(SMsgConfirm, "Confirm")                                                       \
+  X(SMsgYes, "&Yes")                                                              \
+  X(SMsgNo, "&No")                                                                \
+  X(SMsgYesToAll, "Yes to &All")                                                  \
+  X(SMsgNoToAll, "N&o to All")                                                    \
+  X(SMsgAll, "&All")                                                              \
+  X(SMsgOK, "OK")                                                                 \
+  X(SMsgRetry, "&Retry")                                                          \
+  X(SMsgIgnore, "&Ignore")                                                        \
+  X(SMsgAbort, "&Abort")                                                          \
+  X(SMsgCancel, "Cancel")                                                         \
+  X(SMsgHelp, "&Help")                                                            \
+  X(SSendBugReport, "Send bug report")                                            \
+  X(STerminateApplication, "Terminate application")                               \
+  X(SMailError, "Error while trying to send e-mail")                              \
+  X(SLoading, "Загрузка")                                                         \
+  X(SLoadPlugins, "Загрузить плагины")                                            \
+  X(SOpenHint, "Открыть")                                                         \
+  X(SKnownImageFormats, "Известные форматы изображений")                          \
+  X(SAllFiles, "All files (*.*)")                                                 \
+  X(SMapMatrixFiles, "Map/matrix (*.map,*.mat,*.txt,*.csv)")                      \
+  X(SLanguageLoadError, "Error loading language file: ")                          \
+  X(SLanguageVersion, "Language file from other program version selected.")       \
+  X(SNoLanguageSelected, "No language selected")                                  \
+  X(SRestartForLanguage, "Program must be restarted for changes to take effect.") \
+  X(SSelectLanguage, "Select program language")                                   \
   X(SSetupNotAssigned, "Setup not assigned")
 
 enum class TResId : int {
 #define PIXTREL_RES_ENUM(name, text) name,
   PIXTREL_RESOURCE_STRINGS(PIXTREL_RES_ENUM)
 #undef PIXTREL_RES_ENUM
-  Count
+      Count
 };
 
 // Identifier of the first resource string in the identifier file.

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "app/settings/ProgramSetup.h"
-#include "app/translation/ResourceStrings.h"
 #include "app/settings/SettingsFile.h"
+#include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 
@@ -17,9 +17,7 @@ std::unique_ptr<TTranslationManager>& ActiveManager() {
   return manager;
 }
 
-
-[[noreturn]] void RaiseReadError(const std::string& fileName, const std::string& message,
-                                 std::string_view line) {
+[[noreturn]] void RaiseReadError(const std::string& fileName, const std::string& message, std::string_view line) {
   throw Exception("Error reading \"" + fileName + "\": " + message + "\n" + std::string(line));
 }
 
@@ -44,9 +42,7 @@ void AppendUtf8(std::string& out, uint32_t code) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 struct Definition {
   std::string name;
@@ -56,8 +52,7 @@ struct Definition {
 // Text of an identifier-file string line: tab, name, ",", tab, quoted text.
 std::string_view StringLineText(std::string_view line) {
   const size_t comma = line.find(',');
-  if (comma == std::string_view::npos || line.size() < comma + 4 || line[comma + 1] != '\t' ||
-      line[comma + 2] != '"')
+  if (comma == std::string_view::npos || line.size() < comma + 4 || line[comma + 1] != '\t' || line[comma + 2] != '"')
     throw Exception("Invalid string line");
   return line.substr(comma + 3, line.size() - comma - 4);
 }
@@ -87,8 +82,7 @@ void TTranslationManager::ReadIdentifierFile(std::string_view text, const std::s
       const size_t blank = rest.find(' ');
       if (blank == std::string_view::npos) throw Exception("Missing identifier");
       const int32_t id = ParseInteger(rest.substr(blank + 1));
-      if (!definitions.empty() && id <= definitions.back().id)
-        throw Exception("Identifiers not in ascending order");
+      if (!definitions.empty() && id <= definitions.back().id) throw Exception("Identifiers not in ascending order");
       if (!definitions.empty() && int64_t{id} - definitions.front().id >= kMaxTexts)
         throw Exception("Too many identifiers");
       definitions.push_back({std::string(rest.substr(0, blank)), id});
@@ -185,11 +179,10 @@ std::string DecodeTranslation(std::string_view text, bool withBackslashes) {
     // Character codes, scanned from the end so that a produced "#" is never read again.
     for (size_t hash = decoded.rfind('#'); hash != std::string::npos;
          hash = hash == 0 ? std::string::npos : decoded.rfind('#', hash - 1)) {
-      if (hash + 3 >= decoded.size() || !IsDigit(decoded[hash + 1]) ||
-          !IsDigit(decoded[hash + 2]) || !IsDigit(decoded[hash + 3]))
+      if (hash + 3 >= decoded.size() || !IsDigit(decoded[hash + 1]) || !IsDigit(decoded[hash + 2]) ||
+          !IsDigit(decoded[hash + 3]))
         throw Exception("'#' is not followed by a three-digit character code");
-      const uint32_t code = static_cast<uint32_t>((decoded[hash + 1] - '0') * 100 +
-                                                  (decoded[hash + 2] - '0') * 10 +
+      const uint32_t code = static_cast<uint32_t>((decoded[hash + 1] - '0') * 100 + (decoded[hash + 2] - '0') * 10 +
                                                   (decoded[hash + 3] - '0'));
       std::string character;
       AppendUtf8(character, code);
@@ -234,9 +227,8 @@ void ActivateTranslation(const std::string& languageFile, const std::string& ide
 
 void DeactivateTranslation() { ActiveManager().reset(); }
 
-std::string TranslateFormText(const TTranslationManager& manager,
-                              const std::vector<std::string>& classChain, std::string_view path,
-                              const std::string& text) {
+std::string TranslateFormText(const TTranslationManager& manager, const std::vector<std::string>& classChain,
+                              std::string_view path, const std::string& text) {
   if (classChain.empty()) return text;
   const size_t dot = path.find('.');
   const std::string_view firstPart = path.substr(0, dot);
@@ -244,8 +236,7 @@ std::string TranslateFormText(const TTranslationManager& manager,
   const std::string_view afterFirst = dot == std::string_view::npos ? "" : path.substr(dot);
   std::string translated;
   for (const std::string& className : classChain) {
-    const std::string stepPath =
-        namesForm ? StripLeadingT(className) + std::string(afterFirst) : std::string(path);
+    const std::string stepPath = namesForm ? StripLeadingT(className) + std::string(afterFirst) : std::string(path);
     if (manager.Lookup(className + ": " + stepPath, translated)) return translated;
   }
   return text;
@@ -256,8 +247,7 @@ bool IsValidLanguageCode(std::string_view code) {
   for (size_t i = 0; i < 4; ++i)
     if (!IsHexDigit(code[i])) return false;
   for (char c : code.substr(5)) {
-    if (c == '/' || c == '\\' || c == '.' || static_cast<unsigned char>(c) < 32 || c == 127)
-      return false;
+    if (c == '/' || c == '\\' || c == '.' || static_cast<unsigned char>(c) < 32 || c == 127) return false;
   }
   return true;
 }
@@ -276,8 +266,8 @@ TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& progra
       result.activated = true;
     } else if (FileExists(base)) {
       // A resource library would be code run inside this process; only text files are loaded.
-      result.error_message = LoadResString(TResId::SLanguageLoadError) +
-                             "language libraries are not supported; use a language text file";
+      result.error_message =
+          LoadResString(TResId::SLanguageLoadError) + "language libraries are not supported; use a language text file";
     }
   } catch (const Exception& error) {
     if (FileExists(base)) result.error_message = LoadResString(TResId::SLanguageLoadError) + error.Message();

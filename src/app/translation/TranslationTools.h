@@ -66,9 +66,8 @@ std::string DecodeTranslation(std::string_view text, bool withBackslashes);
 // the last one that is still a form class; path is "<component>.<property>", where the form
 // itself is named by its class name without the leading "T" (replaced by each ancestor's name
 // in turn). Returns the translation, or text when no class has an entry.
-std::string TranslateFormText(const TTranslationManager& manager,
-                              const std::vector<std::string>& classChain, std::string_view path,
-                              const std::string& text);
+std::string TranslateFormText(const TTranslationManager& manager, const std::vector<std::string>& classChain,
+                              std::string_view path, const std::string& text);
 
 // "0409_English": four hexadecimal digits, "_", and a name of 1-64 bytes holding no path
 // separator, dot or control character. Anything else is treated as an absent setting.

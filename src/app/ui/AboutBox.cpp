@@ -25,8 +25,7 @@ QStringList TAboutBox::FormatNames(const QString& openFilter) {
 }
 
 QStringList TAboutBox::LibraryLines() {
-  return {QString("Qt %1 — GNU LGPL version 3").arg(qVersion()),
-          "libjpeg-turbo — IJG licence and BSD 3-clause licence",
+  return {QString("Qt %1 — GNU LGPL version 3").arg(qVersion()), "libjpeg-turbo — IJG licence and BSD 3-clause licence",
           QString("Exiv2 %1 — GNU GPL version 2 or later").arg(QString::fromStdString(Exiv2::versionString()))};
 }
 

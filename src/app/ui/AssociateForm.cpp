@@ -16,7 +16,8 @@ namespace pixtrel {
 TFileType FileTypeForExtension(const std::string& extension, const std::string& description) {
   const QString glob = "*." + ToQt(extension);
   for (const QMimeType& type : QMimeDatabase().mimeTypesForFileName("x." + ToQt(extension))) {
-    if (type.globPatterns().contains(glob, Qt::CaseInsensitive)) return {extension, FromQt(type.name()), description, false};
+    if (type.globPatterns().contains(glob, Qt::CaseInsensitive))
+      return {extension, FromQt(type.name()), description, false};
   }
   return {extension, OwnMimeType(extension), description, true};
 }
@@ -46,8 +47,12 @@ TAssociateForm::TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociati
   auto* deselectAll = new QPushButton("&Deselect all");
   selectAll->setObjectName("SelectAllButton");
   deselectAll->setObjectName("DeselectAllButton");
-  connect(selectAll, &QPushButton::clicked, this, [this] { for (QCheckBox* c : checks_) c->setChecked(true); });
-  connect(deselectAll, &QPushButton::clicked, this, [this] { for (QCheckBox* c : checks_) c->setChecked(false); });
+  connect(selectAll, &QPushButton::clicked, this, [this] {
+    for (QCheckBox* c : checks_) c->setChecked(true);
+  });
+  connect(deselectAll, &QPushButton::clicked, this, [this] {
+    for (QCheckBox* c : checks_) c->setChecked(false);
+  });
   selectAll->setVisible(checks_.size() != 1);
   deselectAll->setVisible(checks_.size() != 1);
 
@@ -55,8 +60,9 @@ TAssociateForm::TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociati
   description_->setObjectName("DescriptionBox");
   description_->setChecked(true);
   description_->setToolTip("Show the format description in file views instead of the generic type text");
-  auto* note = new QLabel("Pixtrel becomes the default program of the checked formats for your user only. "
-                          "Unchecking a format gives it back to the program that opened it before.");
+  auto* note = new QLabel(
+      "Pixtrel becomes the default program of the checked formats for your user only. "
+      "Unchecking a format gives it back to the program that opened it before.");
   note->setWordWrap(true);
   QFont bold = note->font();
   bold.setBold(true);

@@ -22,8 +22,8 @@ class TAssociateForm : public TStyleForm {
   Q_OBJECT
 public:
   // checkAll checks every box; otherwise a box starts checked when Pixtrel is the default now.
-  TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociations& associations, bool skipMode,
-                 bool checkAll, QWidget* parent = nullptr);
+  TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociations& associations, bool skipMode, bool checkAll,
+                 QWidget* parent = nullptr);
 
   const QList<QCheckBox*>& Boxes() const { return checks_; }
   QCheckBox* DescriptionBox() const { return description_; }

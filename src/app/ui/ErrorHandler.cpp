@@ -25,8 +25,7 @@ void SendBugReport(const TErrorReport& report, const QString& caughtBy) {
   context.caught_by = FromQt(caughtBy);
   context.active_form = FromQt(ClassOf(QApplication::activeWindow()));
   const QUrl url(ToQt(BugReportMailUrl(report, context)), QUrl::StrictMode);
-  if (!ShellServices().OpenUrl(url))
-    MessageDialog(ToQt(LoadResString(TResId::SMailError)), TMessageType::Error, mbOK);
+  if (!ShellServices().OpenUrl(url)) MessageDialog(ToQt(LoadResString(TResId::SMailError)), TMessageType::Error, mbOK);
 }
 }  // namespace
 
@@ -38,8 +37,7 @@ void ShowException(std::exception_ptr error, const QString& caughtBy) {
       MessageDialog(ToQt(report.message), TMessageType::Error, mbOK);
       return;
     }
-    const QStringList captions = {ToQt(LoadResString(TResId::SMsgOK)),
-                                  ToQt(LoadResString(TResId::SSendBugReport)),
+    const QStringList captions = {ToQt(LoadResString(TResId::SMsgOK)), ToQt(LoadResString(TResId::SSendBugReport)),
                                   ToQt(LoadResString(TResId::STerminateApplication))};
     switch (MessageDialogCustom(ToQt(report.message), TMessageType::Error, captions, 0, 0)) {
       case kSendBugReport: SendBugReport(report, caughtBy); break;

@@ -13,11 +13,14 @@
 
 namespace pixtrel {
 
-TImageManipulationBaseForm::TImageManipulationBaseForm(
-    const QString& caption, std::string className, std::vector<TPreviewParameter> parameters,
-    TPreviewFilter filter, bool abortable, TLinearBitmap& target, QWidget* owner,
-    std::function<void()> refreshOwner)
-    : TStyleForm(owner), parameters_(std::move(parameters)), owner_(owner), hadOwner_(owner != nullptr),
+TImageManipulationBaseForm::TImageManipulationBaseForm(const QString& caption, std::string className,
+                                                       std::vector<TPreviewParameter> parameters, TPreviewFilter filter,
+                                                       bool abortable, TLinearBitmap& target, QWidget* owner,
+                                                       std::function<void()> refreshOwner)
+    : TStyleForm(owner),
+      parameters_(std::move(parameters)),
+      owner_(owner),
+      hadOwner_(owner != nullptr),
       refreshOwner_(std::move(refreshOwner)) {
   setWindowTitle(caption);
   timer_.setSingleShot(true);
@@ -25,12 +28,13 @@ TImageManipulationBaseForm::TImageManipulationBaseForm(
   // The worker thread only posts its completion; the dialog handles it on the main thread,
   // and a completion arriving after the dialog is gone is dropped with it.
   worker_ = std::make_unique<TPreviewThreadWorker>([this] {
-    QMetaObject::invokeMethod(this, [this] { OnWorkerDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnWorkerDone(); }, Qt::QueuedConnection);
   });
   std::vector<double> defaults;
   for (const TPreviewParameter& parameter : parameters_) defaults.push_back(parameter.defaultValue);
-  controller_ = std::make_unique<TPreviewController>(std::move(className), defaults, std::move(filter),
-                                                     timerAdapter_, *worker_, abortable);
+  controller_ = std::make_unique<TPreviewController>(std::move(className), defaults, std::move(filter), timerAdapter_,
+                                                     *worker_, abortable);
 
   auto* layout = new QGridLayout(this);
   for (size_t i = 0; i < parameters_.size() && i < 3; ++i) AddRow(i, parameters_[i]);

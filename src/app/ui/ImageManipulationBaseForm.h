@@ -32,9 +32,8 @@ class TImageManipulationBaseForm : public TStyleForm {
 
 public:
   // Target is the document's image; Owner is repainted (Refresh) after each preview.
-  TImageManipulationBaseForm(const QString& caption, std::string className,
-                             std::vector<TPreviewParameter> parameters, TPreviewFilter filter,
-                             bool abortable, TLinearBitmap& target, QWidget* owner,
+  TImageManipulationBaseForm(const QString& caption, std::string className, std::vector<TPreviewParameter> parameters,
+                             TPreviewFilter filter, bool abortable, TLinearBitmap& target, QWidget* owner,
                              std::function<void()> refreshOwner);
   ~TImageManipulationBaseForm() override;
 

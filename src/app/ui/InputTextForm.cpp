@@ -10,8 +10,8 @@
 
 namespace pixtrel {
 
-TInputTextForm::TInputTextForm(const QString& caption, const QString& prompt, const QString& value,
-                               bool password, int width, QWidget* parent)
+TInputTextForm::TInputTextForm(const QString& caption, const QString& prompt, const QString& value, bool password,
+                               int width, QWidget* parent)
     : TStyleForm(parent), edit_(new QLineEdit(value)) {
   setObjectName("InputTextForm");
   setWindowTitle(caption);

@@ -9,8 +9,8 @@ namespace pixtrel {
 class TInputTextForm : public TStyleForm {
   Q_OBJECT
 public:
-  TInputTextForm(const QString& caption, const QString& prompt, const QString& value,
-                 bool password, int width, QWidget* parent);
+  TInputTextForm(const QString& caption, const QString& prompt, const QString& value, bool password, int width,
+                 QWidget* parent);
   QLineEdit* Edit() const { return edit_; }
 
 private:

@@ -15,8 +15,7 @@
 
 namespace pixtrel {
 
-TLanguageSelectorForm::TLanguageSelectorForm(std::vector<TLanguageEntry> entries, int preselected,
-                                             QWidget* parent)
+TLanguageSelectorForm::TLanguageSelectorForm(std::vector<TLanguageEntry> entries, int preselected, QWidget* parent)
     : TStyleForm(parent), entries_(std::move(entries)), list_(new QListWidget) {
   setObjectName("LanguageSelectorForm");
   setWindowTitle(ToQt(LoadResString(TResId::SSelectLanguage)));
@@ -26,7 +25,8 @@ TLanguageSelectorForm::TLanguageSelectorForm(std::vector<TLanguageEntry> entries
   connect(list_, &QListWidget::itemDoubleClicked, this, &TLanguageSelectorForm::accept);
   auto* buttons = new QDialogButtonBox;
   buttons->addButton(ToQt(LoadResString(TResId::SMsgOK)), QDialogButtonBox::AcceptRole)->setObjectName("OKButton");
-  buttons->addButton(ToQt(LoadResString(TResId::SMsgCancel)), QDialogButtonBox::RejectRole)->setObjectName("CancelButton");
+  buttons->addButton(ToQt(LoadResString(TResId::SMsgCancel)), QDialogButtonBox::RejectRole)
+      ->setObjectName("CancelButton");
   connect(buttons, &QDialogButtonBox::accepted, this, &TLanguageSelectorForm::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
@@ -57,10 +57,9 @@ bool ShowLanguageSelector(bool always, const QString& programFolder, QWidget* pa
   const int preselected = PreselectedLanguage(entries, setup->ReadStringDef("Language", ""));
   TLanguageSelectorForm form(std::move(entries), preselected, parent);
   if (form.exec() != QDialog::Accepted) return false;
-  const TLanguageChoiceResult result = ChooseLanguage(*setup, form.ChosenCode(), FromQt(programFolder),
-                                                     FromQt(IdentifierFilePath(programFolder)));
-  if (!result.error_message.empty())
-    MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK, parent);
+  const TLanguageChoiceResult result =
+      ChooseLanguage(*setup, form.ChosenCode(), FromQt(programFolder), FromQt(IdentifierFilePath(programFolder)));
+  if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK, parent);
   if (result.restart_needed)
     MessageDialog(ToQt(LoadResString(TResId::SRestartForLanguage)), TMessageType::Information, mbOK, parent);
   return true;

@@ -15,21 +15,21 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/operations/ImageDispatcher.h"
+#include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
-#include "app/settings/ProgramSetup.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
-#include "app/operations/ImageDispatcher.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuSearchForm.h"
 #include "app/ui/OperationMenus.h"
-#include "app/ui/QtOperationUi.h"
 #include "app/ui/PlainImageWindow.h"
+#include "app/ui/QtOperationUi.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
 #include "app/ui/StyleForm.h"
@@ -68,8 +68,8 @@ QElapsedTimer& ProcessClock() {
 
 }  // namespace
 
-TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine,
-                     QString programFolder, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine, QString programFolder,
+                     QWidget* parent)
     : QMainWindow(parent),
       opener_(std::move(opener)),
       commandLine_(std::move(commandLine)),
@@ -137,20 +137,19 @@ void TMainForm::BuildMenus() {
   connect(fastZoomAction_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
-  operationActions_ = BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) {
-    ApplyOperation(command);
-  });
+  operationActions_ =
+      BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) { ApplyOperation(command); });
 
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
-  connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this, [this] {
-    Guarded([this] { ShowLanguageSelector(true, programFolder_, this); });
-  });
+  connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this,
+          [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
   connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
-  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_, &QMdiArea::cascadeSubWindows);
+  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
+          &QMdiArea::cascadeSubWindows);
   window->addSeparator();
   AddItem(window, kUseColorProfileItem, "Use color profile")->setCheckable(true);
 
@@ -242,11 +241,8 @@ void TMainForm::GiveActionsHints() {
 
 void TMainForm::OpenCommandLine() {
   switch (commandLine_.mode) {
-    case TStartMode::Normal:
-      return;
-    case TStartMode::LanguageSelection:
-      Guarded([this] { ShowLanguageSelector(true, programFolder_, this); });
-      return;
+    case TStartMode::Normal: return;
+    case TStartMode::LanguageSelection: Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); return;
     case TStartMode::FileAssociations:
       // Only the association dialog runs; the program then ends, writing nothing but what
       // start-up wrote.
@@ -255,12 +251,10 @@ void TMainForm::OpenCommandLine() {
       SetProgramSetup(nullptr);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return;
-    case TStartMode::OpenFiles:
-      break;
+    case TStartMode::OpenFiles: break;
     case TStartMode::Help:
     case TStartMode::Version:
-    case TStartMode::UsageError:
-      return;  // answered on the terminal before any window exists
+    case TStartMode::UsageError: return;  // answered on the terminal before any window exists
   }
   statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
   setEnabled(false);
@@ -341,7 +335,8 @@ void TMainForm::ProgressUpdate(int32_t progress) {
     ShowProgress(progress);
     return;
   }
-  QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
 }
 
 void TMainForm::ShowProgress(int32_t value) {
@@ -428,8 +423,7 @@ void TMainForm::WriteSettings() const {
   if (!setup) return;
   TShellSettings settings = settings_;
   settings.window_state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  if (const QMdiSubWindow* active = workspace_->activeSubWindow())
-    settings.child_maximized = active->isMaximized();
+  if (const QMdiSubWindow* active = workspace_->activeSubWindow()) settings.child_maximized = active->isMaximized();
   WriteShellSettings(*setup, settings);
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/operations/CommandId.h"
 #include "app/operations/ProgressDisplay.h"
-#include "app/shell/CommandLine.h"
 #include "app/settings/ShellSettings.h"
+#include "app/shell/CommandLine.h"
 #include "app/ui/ImageOpener.h"
 #include "app/ui/SplashForm.h"
 #include "image/ProgressUpdate.h"
@@ -18,14 +18,13 @@ class QMenu;
 
 namespace pixtrel {
 
-
 class TPlainImageWindow;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
 public:
-  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine,
-            QString programFolder, QWidget* parent = nullptr);
+  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine, QString programFolder,
+            QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Opens the file in a new document window and puts it first in the recent list; raises the

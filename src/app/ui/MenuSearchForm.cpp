@@ -31,8 +31,11 @@ bool IsLetterOrDigit(const QString& text) {
 }  // namespace
 
 TMenuSearchForm::TMenuSearchForm(const QMenuBar* bar, QWidget* owner)
-    : QDialog(owner, Qt::Tool), index_(BuildMenuSearchIndex(bar)), edit_(new QLineEdit),
-      list_(new QTreeWidget), status_(new QStatusBar) {
+    : QDialog(owner, Qt::Tool),
+      index_(BuildMenuSearchIndex(bar)),
+      edit_(new QLineEdit),
+      list_(new QTreeWidget),
+      status_(new QStatusBar) {
   setObjectName("QuickMenuSearchForm");
   setWindowTitle("Menu search");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -137,8 +140,7 @@ bool TMenuSearchForm::HandleKey(QKeyEvent* key) {
 }
 
 bool TMenuSearchForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
-    return true;
+  if (watched == edit_ && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event))) return true;
   return QDialog::eventFilter(watched, event);
 }
 

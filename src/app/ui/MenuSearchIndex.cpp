@@ -41,8 +41,7 @@ std::vector<TMenuSearchEntry> BuildMenuSearchIndex(const QMenuBar* bar) {
   return index;
 }
 
-std::vector<const TMenuSearchEntry*> MatchingEntries(const std::vector<TMenuSearchEntry>& index,
-                                                     const QString& typed) {
+std::vector<const TMenuSearchEntry*> MatchingEntries(const std::vector<TMenuSearchEntry>& index, const QString& typed) {
   const QString lowered = typed.toLower();
   const std::u16string pattern = SearchPattern(View(lowered));
   std::vector<const TMenuSearchEntry*> found;

@@ -13,17 +13,16 @@ class QMenuBar;
 namespace pixtrel {
 
 struct TMenuSearchEntry {
-  QString key;              // lower-case caption without accelerator marks
-  QString caption;          // the caption without accelerator marks
-  QStringList path;         // captions from the top-level menu down to the item's menu
-  QPointer<QAction> action; // guarded: the item may go away while the search window is open
+  QString key;               // lower-case caption without accelerator marks
+  QString caption;           // the caption without accelerator marks
+  QStringList path;          // captions from the top-level menu down to the item's menu
+  QPointer<QAction> action;  // guarded: the item may go away while the search window is open
 };
 
 std::vector<TMenuSearchEntry> BuildMenuSearchIndex(const QMenuBar* bar);
 
 // The entries whose key matches the typed text (see MenuSearchMatch.h), in index order.
-std::vector<const TMenuSearchEntry*> MatchingEntries(const std::vector<TMenuSearchEntry>& index,
-                                                     const QString& typed);
+std::vector<const TMenuSearchEntry*> MatchingEntries(const std::vector<TMenuSearchEntry>& index, const QString& typed);
 
 // The caption without accelerator marks.
 QString PlainCaption(const QString& caption);

@@ -11,8 +11,8 @@ int MessageDialog(const QString& text, TMessageType type, uint16_t buttonSet, QW
   return form.Result();
 }
 
-int MessageDialogCustom(const QString& text, TMessageType type, const QStringList& captions,
-                        int defaultIndex, int cancelIndex, QWidget* parent) {
+int MessageDialogCustom(const QString& text, TMessageType type, const QStringList& captions, int defaultIndex,
+                        int cancelIndex, QWidget* parent) {
   TButtonLayout layout;
   for (int i = 0; i < captions.size(); ++i) layout.buttons.push_back({FromQt(captions[i]), i + 1});
   layout.default_index = defaultIndex;
@@ -22,8 +22,6 @@ int MessageDialogCustom(const QString& text, TMessageType type, const QStringLis
   return form.Result();
 }
 
-void ShowMessage(const QString& text, QWidget* parent) {
-  MessageDialog(text, TMessageType::Custom, mbOK, parent);
-}
+void ShowMessage(const QString& text, QWidget* parent) { MessageDialog(text, TMessageType::Custom, mbOK, parent); }
 
 }  // namespace pixtrel

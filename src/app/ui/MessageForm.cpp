@@ -33,13 +33,10 @@ int WidestWord(const QString& text, const QFontMetrics& metrics) {
 }
 
 // Dialog units: 50 wide, 4 apart, from the average character width of the dialog font.
-int DialogUnitsX(const QWidget* widget, int units) {
-  return units * widget->fontMetrics().averageCharWidth() / 4;
-}
+int DialogUnitsX(const QWidget* widget, int units) { return units * widget->fontMetrics().averageCharWidth() / 4; }
 }  // namespace
 
-TMessageForm::TMessageForm(const QString& text, TMessageType type, const TButtonLayout& layout,
-                           QWidget* parent)
+TMessageForm::TMessageForm(const QString& text, TMessageType type, const TButtonLayout& layout, QWidget* parent)
     : TStyleForm(parent),
       cancelResult_(layout.cancel_index >= 0 ? layout.buttons[layout.cancel_index].result : mrCancel),
       result_(cancelResult_) {

@@ -11,8 +11,7 @@ namespace pixtrel {
 class TMessageForm : public TStyleForm {
   Q_OBJECT
 public:
-  TMessageForm(const QString& text, TMessageType type, const TButtonLayout& layout,
-               QWidget* parent);
+  TMessageForm(const QString& text, TMessageType type, const TButtonLayout& layout, QWidget* parent);
   // Result of the pressed button, or of the cancel button when closed otherwise.
   int Result() const { return result_; }
   const std::vector<QPushButton*>& Buttons() const { return buttons_; }

@@ -29,8 +29,7 @@ bool Runnable(const TCommandRow& row) { return row.handler != nullptr; }
 
 }  // namespace
 
-QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName,
-                                   const std::function<void(TCommandId)>& run) {
+QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run) {
   QList<QAction*> actions;
   std::map<std::string, QMenu*> made;
   top->setToolTipsVisible(true);

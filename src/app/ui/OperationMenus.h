@@ -16,8 +16,7 @@ namespace pixtrel {
 // Adds every row whose menu path starts with TopName to Top (submenus made as the paths ask),
 // in catalogue order. Each action is named "Command_" + its CLI name. A command whose handler
 // has not landed yet stays disabled with the tip "Not available yet".
-QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName,
-                                   const std::function<void(TCommandId)>& run);
+QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run);
 
 // Enables the actions for the workspace state (commands without a handler stay disabled).
 void UpdateCatalogueActions(const QList<QAction*>& actions, const TWindowState& state);

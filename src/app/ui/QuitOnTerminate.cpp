@@ -1,10 +1,10 @@
 #include "app/ui/QuitOnTerminate.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 namespace pixtrel {
 

@@ -21,8 +21,6 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<TImageOpener> MakeRegistryImageOpener() {
-  return std::make_unique<RegistryImageOpener>();
-}
+std::unique_ptr<TImageOpener> MakeRegistryImageOpener() { return std::make_unique<RegistryImageOpener>(); }
 
 }  // namespace pixtrel

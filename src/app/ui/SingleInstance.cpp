@@ -1,12 +1,12 @@
 #include "app/ui/SingleInstance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/shell/HandOverMessage.h"
 #include "app/ui/QtText.h"
@@ -24,8 +24,8 @@ QString RuntimeFolder() {
   const QString folder = QDir::tempPath() + "/pixtrel-" + QString::number(::getuid());
   ::mkdir(folder.toLocal8Bit().constData(), 0700);
   struct stat info {};
-  if (::lstat(folder.toLocal8Bit().constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      info.st_uid != ::getuid() || (info.st_mode & 0077) != 0)
+  if (::lstat(folder.toLocal8Bit().constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+      (info.st_mode & 0077) != 0)
     return QString();
   return folder;
 }
@@ -43,8 +43,7 @@ QString SingleInstanceName() {
   return folder.isEmpty() ? base + "-" + QString::number(::getuid()) : folder + "/" + base;
 }
 
-THandOverServer::THandOverServer(Receiver receiver, QObject* parent)
-    : QObject(parent), receiver_(std::move(receiver)) {
+THandOverServer::THandOverServer(Receiver receiver, QObject* parent) : QObject(parent), receiver_(std::move(receiver)) {
   // No socket options: with them Qt binds elsewhere and renames over the name, which would
   // silently take the name from a running instance. The socket's folder is private instead.
   connect(&server_, &QLocalServer::newConnection, this, &THandOverServer::Accept);

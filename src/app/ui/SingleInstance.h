@@ -41,7 +41,6 @@ enum class THandOverResult {
 
 // Sends the file names to the instance listening on name. The answer may take a while: the
 // running instance loads the files before it answers.
-THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files,
-                                          int timeoutMs = 60000);
+THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files, int timeoutMs = 60000);
 
 }  // namespace pixtrel

@@ -57,8 +57,7 @@ TSplashForm::TSplashForm(QWidget* owner)
   layout->addWidget(logo);
   layout->addLayout(text);
   adjustSize();
-  if (const QScreen* screen = QApplication::primaryScreen())
-    move(screen->geometry().center() - rect().center());
+  if (const QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void TSplashForm::SetStatus(const QString& first, const QString& second) {

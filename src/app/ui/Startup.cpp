@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "app/shell/CommandLine.h"
 #include "app/settings/ProgramSetupIni.h"
 #include "app/settings/ProgramSetupRegistry.h"
+#include "app/shell/CommandLine.h"
 #include "app/translation/TranslationTools.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageDialog.h"
@@ -45,8 +45,7 @@ QStringList AbsolutePaths(const std::vector<std::string>& files) {
 }
 
 void LoadUserInterfaceLanguage(const QString& folder) {
-  const TLanguageLoadResult result =
-      LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
+  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
   if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK);
 }
 }  // namespace
@@ -73,8 +72,7 @@ int RunPixtrel(const QStringList& arguments) {
         std::fprintf(stderr, "The running Pixtrel did not open every file; its window says why.\n");
         SetProgramSetup(nullptr);
         return 1;
-      case THandOverResult::NoInstance:
-        break;  // nobody listens although the name is taken: run on, without receiving
+      case THandOverResult::NoInstance: break;  // nobody listens although the name is taken: run on, without receiving
     }
   }
   auto* splash = new TSplashForm(&mainForm);

@@ -17,17 +17,15 @@ std::string WithoutNamespace(const char* className) {
 
 bool IsOwnClass(const QMetaObject* meta) { return WithoutNamespace(meta->className()).rfind('Q', 0) != 0; }
 
-std::string StripT(const std::string& name) {
-  return (!name.empty() && name[0] == 'T') ? name.substr(1) : name;
-}
+std::string StripT(const std::string& name) { return (!name.empty() && name[0] == 'T') ? name.substr(1) : name; }
 
-void TranslateProperties(const TTranslationManager& manager, const std::vector<std::string>& chain,
-                         QObject* object, const std::string& objectName) {
+void TranslateProperties(const TTranslationManager& manager, const std::vector<std::string>& chain, QObject* object,
+                         const std::string& objectName) {
   const QMetaObject* meta = object->metaObject();
   for (int i = 0; i < meta->propertyCount(); ++i) {
     const QMetaProperty property = meta->property(i);
-    if (property.metaType().id() != QMetaType::QString || !property.isWritable() ||
-        !property.isStored() || qstrcmp(property.name(), "objectName") == 0)
+    if (property.metaType().id() != QMetaType::QString || !property.isWritable() || !property.isStored() ||
+        qstrcmp(property.name(), "objectName") == 0)
       continue;
     const QString text = property.read(object).toString();
     if (text.isEmpty()) continue;
@@ -37,11 +35,9 @@ void TranslateProperties(const TTranslationManager& manager, const std::vector<s
   }
 }
 
-void TranslateOwned(const TTranslationManager& manager, const std::vector<std::string>& chain,
-                    QObject* parent) {
+void TranslateOwned(const TTranslationManager& manager, const std::vector<std::string>& chain, QObject* parent) {
   for (QObject* child : parent->children()) {
-    if (!child->objectName().isEmpty())
-      TranslateProperties(manager, chain, child, FromQt(child->objectName()));
+    if (!child->objectName().isEmpty()) TranslateProperties(manager, chain, child, FromQt(child->objectName()));
     TranslateOwned(manager, chain, child);
   }
 }

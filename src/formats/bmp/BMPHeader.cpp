@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstring>
 
-#include "image/BitmapLoader.h"
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
+#include "image/BitmapLoader.h"
 #include "streams/Streams.h"
 
 namespace pixtrel::bmp {
@@ -34,8 +34,7 @@ int64_t PaddedRowSize(int64_t width, int bits) {
   return size;
 }
 
-void ReadColourTable(TSeekableStream& stream, int64_t offset, int32_t count, int entrySize,
-                     TBMPInfo& info) {
+void ReadColourTable(TSeekableStream& stream, int64_t offset, int32_t count, int entrySize, TBMPInfo& info) {
   uint8_t table[256 * 4];
   ReadHeaderBytes(stream, offset, table, count * entrySize);
   for (int32_t i = 0; i < count; ++i) {
@@ -60,7 +59,8 @@ TBMPInfo ReadEarlyHeader(TSeekableStream& stream, int64_t start) {
   info.rowSize = (bytesPerRow + 3) & ~3;
   info.pixelOffset = 10;
   // Black and white, the standard 16 colours (8-bit files: followed by black).
-  static constexpr uint8_t kStandard16[16][3] = {  // red, green, blue
+  static constexpr uint8_t kStandard16[16][3] = {
+      // red, green, blue
       {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
       {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
       {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},

@@ -17,14 +17,14 @@ namespace pixtrel::bmp {
 
 struct TBMPInfo {
   int32_t width = 0;
-  int32_t height = 0;        // number of rows, always positive
-  bool topDown = false;      // first stored row is the top row
-  int bitsPerPixel = 0;      // 1, 4, 8, 16, 24 or 32
+  int32_t height = 0;    // number of rows, always positive
+  bool topDown = false;  // first stored row is the top row
+  int bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32
   uint32_t compression = kUncompressed;
-  int64_t pixelOffset = 0;   // from the start of the BMP data
-  int64_t rowSize = 0;       // bytes per stored row of uncompressed data
+  int64_t pixelOffset = 0;                          // from the start of the BMP data
+  int64_t rowSize = 0;                              // bytes per stored row of uncompressed data
   TBitFields bitFields = TBitFields::Default555();  // 16- and 32-bit pixels
-  TPalette palette{};        // the colour table, entries after it black
+  TPalette palette{};                               // the colour table, entries after it black
   bool IsIndexed() const { return bitsPerPixel <= 8; }
 };
 

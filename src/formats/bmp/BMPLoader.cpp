@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "formats/bmp/BMPHeader.h"
 #include "formats/bmp/BMPPixels.h"
-#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "streams/Streams.h"
@@ -27,9 +27,7 @@ void RequireStreamHolds(TSeekableStream& stream, int64_t bytes) {
   if (bytes > stream.Available()) throw EInOutError("Read less than expected");
 }
 
-int32_t ImageRow(const TBMPInfo& info, int32_t fileRow) {
-  return info.topDown ? fileRow : info.height - 1 - fileRow;
-}
+int32_t ImageRow(const TBMPInfo& info, int32_t fileRow) { return info.topDown ? fileRow : info.height - 1 - fileRow; }
 
 void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap& bitmap) {
   const int32_t width = info.width;
@@ -63,9 +61,8 @@ void ReadRunLength(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap&
   std::vector<uint8_t> data(static_cast<size_t>(available));
   stream.Read(data.data(), available);
   bitmap.Fill(0);  // pixels that no code sets are index 0
-  const bool complete = bmp::DecodeRunLength(
-      data, info.bitsPerPixel, info.width, info.height,
-      [&](int32_t fileRow) { return bitmap.Row(ImageRow(info, fileRow)); });
+  const bool complete = bmp::DecodeRunLength(data, info.bitsPerPixel, info.width, info.height,
+                                             [&](int32_t fileRow) { return bitmap.Row(ImageRow(info, fileRow)); });
   if (!complete) throw EInOutError("Read less than expected");
 }
 
@@ -99,10 +96,10 @@ void Put32(uint8_t* p, uint32_t v) {
 }
 
 struct TWriteLayout {
-  int bitsPerPixel;      // 8, 24 or 32
-  int64_t pixelBytes;    // meaningful bytes per row
-  int64_t rowSize;       // padded to 4
-  uint32_t tableSize;    // 1024 for 8 bits, else 0
+  int bitsPerPixel;    // 8, 24 or 32
+  int64_t pixelBytes;  // meaningful bytes per row
+  int64_t rowSize;     // padded to 4
+  uint32_t tableSize;  // 1024 for 8 bits, else 0
 };
 
 TWriteLayout LayoutFor(const TLinearBitmap& bitmap) {

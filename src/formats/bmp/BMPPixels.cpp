@@ -33,8 +33,7 @@ uint8_t TChannelMask::Extract(uint32_t pixel) const {
   if (bits >= 8) return static_cast<uint8_t>(value >> (bits - 8));
   // Repeat the bits downwards: 5-bit 11111 becomes 11111111, 10000 becomes 10000100.
   uint32_t widened = 0;
-  for (int filled = 0; filled < 8; filled += static_cast<int>(bits))
-    widened = (widened << bits) | value;
+  for (int filled = 0; filled < 8; filled += static_cast<int>(bits)) widened = (widened << bits) | value;
   const int total = ((8 + static_cast<int>(bits) - 1) / static_cast<int>(bits)) * static_cast<int>(bits);
   return static_cast<uint8_t>(widened >> (total - 8));
 }
@@ -168,8 +167,8 @@ private:
 
 }  // namespace
 
-bool DecodeRunLength(std::span<const uint8_t> data, int bitsPerPixel, int32_t width,
-                     int32_t height, const TRowTarget& rowTarget) {
+bool DecodeRunLength(std::span<const uint8_t> data, int bitsPerPixel, int32_t width, int32_t height,
+                     const TRowTarget& rowTarget) {
   return TRunLengthDecoder(data, bitsPerPixel, width, height, rowTarget).Decode();
 }
 

@@ -41,7 +41,7 @@ using TRowTarget = std::function<uint8_t*(int32_t fileRow)>;
 // absolute runs and deltas that leave the image are clipped to it; pixels that no code sets
 // stay as they were. Stops at the end-of-bitmap code or once every row is done. Returns false
 // when the data end before that (truncated data).
-bool DecodeRunLength(std::span<const uint8_t> data, int bitsPerPixel, int32_t width,
-                     int32_t height, const TRowTarget& rowTarget);
+bool DecodeRunLength(std::span<const uint8_t> data, int bitsPerPixel, int32_t width, int32_t height,
+                     const TRowTarget& rowTarget);
 
 }  // namespace pixtrel::bmp

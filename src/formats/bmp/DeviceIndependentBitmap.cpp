@@ -4,10 +4,10 @@
 #include <cstring>
 #include <span>
 
-#include "formats/bmp/BMPInfoHeader.h"
-#include "formats/bmp/BMPPixels.h"
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
+#include "formats/bmp/BMPInfoHeader.h"
+#include "formats/bmp/BMPPixels.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "image/PixelConversion.h"
@@ -22,14 +22,11 @@ constexpr int32_t kColorTableEntrySize = 4;
 [[noreturn]] void RaiseInvalidSize() { throw ELinearBitmap("Invalid bitmap size"); }
 
 // Rows are padded to whole 32-bit words.
-constexpr int64_t PaddedRowSize(int64_t width, int32_t bitsPerPixel) {
-  return (width * bitsPerPixel + 31) / 32 * 4;
-}
+constexpr int64_t PaddedRowSize(int64_t width, int32_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 // --- Export ----------------------------------------------------------------------------------
 
-void WriteInfoHeader(uint8_t* h, const TLinearBitmap& bitmap, int32_t bits, uint32_t imageSize,
-                     uint32_t colors) {
+void WriteInfoHeader(uint8_t* h, const TLinearBitmap& bitmap, int32_t bits, uint32_t imageSize, uint32_t colors) {
   WriteLE32(h + 0, kDibInfoHeaderSize);
   WriteLE32(h + 4, static_cast<uint32_t>(bitmap.Width()));
   WriteLE32(h + 8, static_cast<uint32_t>(bitmap.Height()));  // positive: bottom-up
@@ -143,10 +140,9 @@ TPalette ReadColorTable(const TDibLayout& layout, const uint8_t* data) {
 
 // Reads one 16- or 32-bit DIB row of Width pixels into a Bgr24 row.
 void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) {
-  const bmp::TBitFields fields =
-      layout.bits == 32 && layout.compression == bmp::kUncompressed
-          ? bmp::TBitFields::Default888()
-          : bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
+  const bmp::TBitFields fields = layout.bits == 32 && layout.compression == bmp::kUncompressed
+                                     ? bmp::TBitFields::Default888()
+                                     : bmp::TBitFields::FromMasks(layout.masks[0], layout.masks[1], layout.masks[2]);
   if (layout.bits == 16)
     bmp::Convert16BitRow(in, fields, layout.width, out);
   else
@@ -154,16 +150,14 @@ void DecodeDirectRow(const TDibLayout& layout, const uint8_t* in, uint8_t* out) 
 }
 
 // Palette images: one index byte per pixel into an Indexed8 bitmap.
-void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t length,
-                       TLinearBitmap& result) {
+void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t length, TLinearBitmap& result) {
   const uint8_t* pixels = data + layout.pixel_offset;
   if (IsRunLength(layout)) {
     result.Fill(0);  // pixels that no code sets are index 0
     const std::span<const uint8_t> codes(pixels, length - static_cast<size_t>(layout.pixel_offset));
     // Run-length rows are stored bottom-up.
     const auto imageRow = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
-    const bool complete =
-        bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, imageRow);
+    const bool complete = bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, imageRow);
     if (!complete) RaiseInvalidSize();
     return;
   }

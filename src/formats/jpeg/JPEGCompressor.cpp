@@ -10,20 +10,16 @@ namespace {
 
 // Layouts libjpeg takes as they stand; the others go through a converted row.
 bool IsDirectLayout(TJPEGInputLayout layout) {
-  return layout == TJPEGInputLayout::Gray8 || layout == TJPEGInputLayout::Bgr24 ||
-         layout == TJPEGInputLayout::Bgrx32;
+  return layout == TJPEGInputLayout::Gray8 || layout == TJPEGInputLayout::Bgr24 || layout == TJPEGInputLayout::Bgrx32;
 }
 
 J_COLOR_SPACE InputColorSpace(TJPEGInputLayout layout) {
   switch (layout) {
     case TJPEGInputLayout::Gray8:
-    case TJPEGInputLayout::Gray16:
-      return JCS_GRAYSCALE;
-    case TJPEGInputLayout::Bgrx32:
-      return JCS_EXT_BGRX;
+    case TJPEGInputLayout::Gray16: return JCS_GRAYSCALE;
+    case TJPEGInputLayout::Bgrx32: return JCS_EXT_BGRX;
     case TJPEGInputLayout::Bgr24:
-    case TJPEGInputLayout::Indexed8:
-      break;
+    case TJPEGInputLayout::Indexed8: break;
   }
   return JCS_EXT_BGR;
 }
@@ -42,8 +38,7 @@ void ConvertRow(const TJPEGInput& input, const uint8_t* source, uint8_t* target)
     for (int32_t x = 0; x < input.width; ++x) target[x] = source[2 * x + 1];
     return;
   }
-  for (int32_t x = 0; x < input.width; ++x)
-    std::memcpy(target + 3 * x, input.palette + 3 * source[x], 3);
+  for (int32_t x = 0; x < input.width; ++x) std::memcpy(target + 3 * x, input.palette + 3 * source[x], 3);
 }
 
 // The libjpeg state of one encoding, released on every path.

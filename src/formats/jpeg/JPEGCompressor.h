@@ -8,11 +8,11 @@ namespace pixtrel {
 
 // How the input rows are laid out.
 enum class TJPEGInputLayout {
-  Gray8,      // one grey byte per pixel
-  Gray16,     // unsigned 16-bit little-endian grey; the encoder takes the high byte
-  Bgr24,      // blue, green, red
-  Bgrx32,     // blue, green, red and a fourth byte that the encoder drops
-  Indexed8,   // one index per pixel into Palette (256 blue-green-red triples)
+  Gray8,     // one grey byte per pixel
+  Gray16,    // unsigned 16-bit little-endian grey; the encoder takes the high byte
+  Bgr24,     // blue, green, red
+  Bgrx32,    // blue, green, red and a fourth byte that the encoder drops
+  Indexed8,  // one index per pixel into Palette (256 blue-green-red triples)
 };
 
 struct TJPEGInput {

@@ -18,7 +18,8 @@ constexpr long kDecoderBytesPerPixel = 16;
 
 long DecoderMemoryLimit() {
   const int64_t pixels = CurrentLoadLimits().MaxPixels;
-  return pixels >= kMaxDecoderMemory / kDecoderBytesPerPixel ? kMaxDecoderMemory : static_cast<long>(pixels) * kDecoderBytesPerPixel;
+  return pixels >= kMaxDecoderMemory / kDecoderBytesPerPixel ? kMaxDecoderMemory
+                                                             : static_cast<long>(pixels) * kDecoderBytesPerPixel;
 }
 
 // Channel = stored value x black / 255, rounded (stored CMYK values are inverted).
@@ -75,9 +76,7 @@ void TJPEGDecompressor::SetScale(int denominator, bool fastPreview) {
 }
 
 int32_t TJPEGDecompressor::OutputWidth() const { return static_cast<int32_t>(info_.output_width); }
-int32_t TJPEGDecompressor::OutputHeight() const {
-  return static_cast<int32_t>(info_.output_height);
-}
+int32_t TJPEGDecompressor::OutputHeight() const { return static_cast<int32_t>(info_.output_height); }
 int32_t TJPEGDecompressor::OutputPixelSize() const { return IsGrayscale() ? 1 : 3; }
 
 void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
@@ -97,8 +96,7 @@ void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
   });
 }
 
-int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth,
-                               int32_t maxHeight) {
+int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth, int32_t maxHeight) {
   // The size at each scale is the one libjpeg delivers: the full size divided, rounded up.
   int denominator = 1;
   while (denominator < 8) {

@@ -2,7 +2,8 @@
 // One JPEG decoding from a memory block: read the header, choose the output scale, decode the
 // rows into a caller's buffer. Colour files come out as blue-green-red triples, greyscale files
 // as one grey byte per pixel. Four-component (CMYK, YCCK) files, as print software writes
-// them, are turned into blue-green-red the way djpeg does (inverted CMYK, as Adobe stores it). Every libjpeg failure raises EJPEG; nothing ends the process.
+// them, are turned into blue-green-red the way djpeg does (inverted CMYK, as Adobe stores it). Every libjpeg failure
+// raises EJPEG; nothing ends the process.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,7 +45,6 @@ private:
 
 // The smallest scale 1/1 .. 1/8 at which an image of Width x Height still covers the wanted
 // maximum size: halving stops as soon as half the width or half the height would fall below it.
-int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth,
-                               int32_t maxHeight);
+int JPEGChooseScaleDenominator(int32_t width, int32_t height, int32_t maxWidth, int32_t maxHeight);
 
 }  // namespace pixtrel

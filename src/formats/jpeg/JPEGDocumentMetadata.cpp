@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "formats/jpeg/JPEGLoader.h"
 #include "base/FileNameExtension.h"
+#include "formats/jpeg/JPEGLoader.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 
@@ -32,8 +32,7 @@ void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileN
   metadata.SetTagText("ImageDescription", std::filesystem::path(fileName).stem().string());
 }
 
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
-                                 TJPEGMetadata* metadata) {
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName, TJPEGMetadata* metadata) {
   TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(fileName));
   if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(fileName);
   FillEmptyImageDescription(*metadata, fileName);
@@ -41,8 +40,6 @@ TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string&
   return bitmap.SaveToFile(fileName);
 }
 
-std::string ExifInfoText(const TJPEGMetadata& metadata) {
-  return "-- EXIF --\n" + metadata.SummaryText();
-}
+std::string ExifInfoText(const TJPEGMetadata& metadata) { return "-- EXIF --\n" + metadata.SummaryText(); }
 
 }  // namespace pixtrel

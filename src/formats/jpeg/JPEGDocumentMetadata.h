@@ -21,8 +21,7 @@ void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileN
 // Saves a document's image as FileName through the loader registry. When the JPEG loader
 // writes it and the document has Metadata, the file keeps them: an empty description first
 // becomes the file's base name, and the EXIF pixel size follows the image. Returns the loader.
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
-                                 TJPEGMetadata* metadata);
+TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName, TJPEGMetadata* metadata);
 
 // The lines the information box adds after its own: "-- EXIF --" and the EXIF summary.
 std::string ExifInfoText(const TJPEGMetadata& metadata);

@@ -7,13 +7,9 @@
 namespace pixtrel {
 namespace {
 
-TJPEGErrorManager& ManagerOf(j_common_ptr info) {
-  return *reinterpret_cast<TJPEGErrorManager*>(info->err);
-}
+TJPEGErrorManager& ManagerOf(j_common_ptr info) { return *reinterpret_cast<TJPEGErrorManager*>(info->err); }
 
-[[noreturn]] void JumpBack(j_common_ptr info) {
-  std::longjmp(ManagerOf(info).jump, 1);
-}
+[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(ManagerOf(info).jump, 1); }
 
 void OnFatalError(j_common_ptr info) {
   ManagerOf(info).code = info->err->msg_code;
@@ -31,10 +27,8 @@ bool IsDamageWarning(int code) {
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
-      return true;
-    default:
-      return false;
+    case JWRN_BOGUS_PROGRESSION: return true;
+    default: return false;
   }
 }
 
@@ -75,8 +69,7 @@ void JPEGRunGuarded(TJPEGErrorManager& manager, void (*body)(void*), void* conte
     body(context);
     return;
   }
-  if (manager.too_many_scans)
-    throw EJPEG(FormatText("JPEG error: more than %d scans", {IntToStr(kMaxJPEGScans)}));
+  if (manager.too_many_scans) throw EJPEG(FormatText("JPEG error: more than %d scans", {IntToStr(kMaxJPEGScans)}));
   throw EJPEG(FormatText("JPEG error #%d", {IntToStr(manager.code)}), manager.description);
 }
 

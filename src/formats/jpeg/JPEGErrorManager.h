@@ -27,10 +27,10 @@ public:
 inline constexpr int kMaxJPEGScans = 1000;
 
 struct TJPEGErrorManager {
-  jpeg_error_mgr library;     // first member: libjpeg sees a jpeg_error_mgr*
+  jpeg_error_mgr library;      // first member: libjpeg sees a jpeg_error_mgr*
   jpeg_progress_mgr progress;  // watches the scan count while decoding
   std::jmp_buf jump;
-  int code = 0;               // libjpeg message number of the failure
+  int code = 0;                            // libjpeg message number of the failure
   char description[JMSG_LENGTH_MAX] = {};  // and the library's text for it
   bool too_many_scans = false;
 };

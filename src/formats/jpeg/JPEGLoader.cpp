@@ -48,9 +48,7 @@ TJPEGInput EncoderInput(const TLinearBitmap& bitmap) {
 
 }  // namespace
 
-bool TJPEGLoader::CanLoad(const std::string& ext) const {
-  return ext == "JPG" || ext == "JPEG" || ext == "JPE";
-}
+bool TJPEGLoader::CanLoad(const std::string& ext) const { return ext == "JPG" || ext == "JPEG" || ext == "JPE"; }
 
 bool TJPEGLoader::CanSave(const std::string& ext) const { return ext == "JPG" || ext == "JPEG"; }
 
@@ -58,9 +56,7 @@ std::string TJPEGLoader::GetLoadFilter() const {
   return std::string(kDescription) + " (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe";
 }
 
-std::string TJPEGLoader::GetSaveFilter() const {
-  return std::string(kDescription) + " (*.jpg)|*.jpg";
-}
+std::string TJPEGLoader::GetSaveFilter() const { return std::string(kDescription) + " (*.jpg)|*.jpg"; }
 
 TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& options, TLinearBitmap& bitmap) {
   const std::vector<uint8_t> data = ReadToEnd(stream);
@@ -86,8 +82,7 @@ TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& opti
   return found;
 }
 
-void TJPEGLoader::LoadFromStream(TSeekableStream& stream, const std::string&,
-                                 TLinearBitmap& bitmap) {
+void TJPEGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
   const TJPEGLoadFindings found = LoadJPEG(stream, {MaxWidth, MaxHeight}, bitmap);
   FullWidth = found.FullWidth;
   FullHeight = found.FullHeight;
@@ -109,21 +104,18 @@ std::vector<uint8_t> TJPEGLoader::EncodeForSaving(const TLinearBitmap& bitmap) {
   return encode(Quality);
 }
 
-void TJPEGLoader::SaveToStream(TSeekableStream& stream, const std::string&,
-                               const TLinearBitmap& bitmap) {
+void TJPEGLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
   const std::vector<uint8_t> encoded = EncodeForSaving(bitmap);
   stream.Write(encoded.data(), static_cast<int32_t>(encoded.size()));
 }
 
-TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadata* metadata)
-    : loader_(loader) {
+TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadata* metadata) : loader_(loader) {
   loader_.Metadata = metadata;
 }
 
 TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
 
-TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screenWidth,
-                                             int32_t screenHeight)
+TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screenWidth, int32_t screenHeight)
     : loader_(loader) {
   loader_.MaxWidth = static_cast<int32_t>(int64_t{screenWidth} * 2 / 3);
   loader_.MaxHeight = static_cast<int32_t>(int64_t{screenHeight} * 2 / 3);

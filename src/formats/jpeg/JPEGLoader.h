@@ -58,12 +58,10 @@ public:
   // LoadJPEG with MaxWidth and MaxHeight; sets FullWidth and FullHeight. Loading a file goes
   // through this too (the base class opens the file): there is no separate full-size decoder
   // on this platform.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext,
-                      TLinearBitmap& bitmap) override;
+  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
   // Writes Bitmap as JPEG (with the metadata, when set). Saving to a file goes through the
   // base class's safe save, so a failed encoding leaves the original file untouched.
-  void SaveToStream(TSeekableStream& stream, const std::string& ext,
-                    const TLinearBitmap& bitmap) override;
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
 
   // The encoded file the next SaveToStream would write.
   std::vector<uint8_t> EncodeForSaving(const TLinearBitmap& bitmap);

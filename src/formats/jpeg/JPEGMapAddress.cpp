@@ -10,17 +10,14 @@ namespace {
 
 std::string FixedDegrees(double degrees) {
   char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof(buffer), degrees, std::chars_format::fixed, 6);
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), degrees, std::chars_format::fixed, 6);
   return std::string(buffer, result.ptr);
 }
-
 
 }  // namespace
 
 std::string MapAddress(const TGPSPosition& position) {
-  return kMapServiceAddress +
-         PercentEncode(FixedDegrees(position.latitude) + "," + FixedDegrees(position.longitude));
+  return kMapServiceAddress + PercentEncode(FixedDegrees(position.latitude) + "," + FixedDegrees(position.longitude));
 }
 
 bool CanShowOnMap(const TJPEGMetadata& metadata) {

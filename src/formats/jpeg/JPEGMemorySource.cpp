@@ -7,9 +7,7 @@ namespace {
 
 const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
 
-TJPEGMemorySource& SourceOf(j_decompress_ptr info) {
-  return *reinterpret_cast<TJPEGMemorySource*>(info->src);
-}
+TJPEGMemorySource& SourceOf(j_decompress_ptr info) { return *reinterpret_cast<TJPEGMemorySource*>(info->src); }
 
 void Nothing(j_decompress_ptr) {}
 
@@ -35,8 +33,7 @@ void SkipData(j_decompress_ptr info, long count) {
 
 }  // namespace
 
-void JPEGMemorySource(jpeg_decompress_struct& info, TJPEGMemorySource& source,
-                      const uint8_t* data, size_t size) {
+void JPEGMemorySource(jpeg_decompress_struct& info, TJPEGMemorySource& source, const uint8_t* data, size_t size) {
   source = TJPEGMemorySource{};
   source.library.init_source = Nothing;
   source.library.fill_input_buffer = SupplyEndMarker;

@@ -20,7 +20,6 @@ struct TJPEGMemorySource {
 };
 
 // Installs Source as the data source of Info, reading Size bytes at Data.
-void JPEGMemorySource(jpeg_decompress_struct& info, TJPEGMemorySource& source,
-                      const uint8_t* data, size_t size);
+void JPEGMemorySource(jpeg_decompress_struct& info, TJPEGMemorySource& source, const uint8_t* data, size_t size);
 
 }  // namespace pixtrel

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exiv2/exiv2.hpp>
 
-#include "formats/jpeg/JPEGSegments.h"
 #include "base/Exceptions.h"
+#include "formats/jpeg/JPEGSegments.h"
 
 namespace pixtrel {
 
@@ -43,11 +43,9 @@ bool HasMetadataExtension(const std::string& fileName) {
                      [&](const char* known) { return extension == known; });
 }
 
-Exiv2::ExifData::const_iterator FindByTagName(const Exiv2::ExifData& exif,
-                                              std::string_view tagName) {
-  return std::find_if(exif.begin(), exif.end(), [&](const Exiv2::Exifdatum& datum) {
-    return datum.tagName() == tagName;
-  });
+Exiv2::ExifData::const_iterator FindByTagName(const Exiv2::ExifData& exif, std::string_view tagName) {
+  return std::find_if(exif.begin(), exif.end(),
+                      [&](const Exiv2::Exifdatum& datum) { return datum.tagName() == tagName; });
 }
 
 // Values longer than this (maker notes, embedded tables) are shown by their size only.
@@ -68,8 +66,8 @@ std::string SummaryValue(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& e
 }
 
 // Degrees from the usual three rationals (degrees, minutes, seconds); fewer are allowed.
-bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* refKey,
-                 char negativeRef, double limit, double& degrees) {
+bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* refKey, char negativeRef, double limit,
+                 double& degrees) {
   const auto value = exif.findKey(Exiv2::ExifKey(key));
   if (value == exif.end() || value->count() < 1 || value->count() > 3) return false;
   degrees = 0;
@@ -80,8 +78,7 @@ bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* refKe
     degrees += double(part.first) / double(part.second) * unit;
   }
   const auto ref = exif.findKey(Exiv2::ExifKey(refKey));
-  if (ref != exif.end() && !ref->toString().empty() && ref->toString()[0] == negativeRef)
-    degrees = -degrees;
+  if (ref != exif.end() && !ref->toString().empty() && ref->toString()[0] == negativeRef) degrees = -degrees;
   return std::isfinite(degrees) && std::fabs(degrees) <= limit;
 }
 
@@ -89,16 +86,15 @@ bool ReadDegrees(const Exiv2::ExifData& exif, const char* key, const char* refKe
 // out of a JPEG's EXIF on purpose, so their absence is not a loss.
 bool IsImageLayoutTag(const std::string& key) {
   static const char* const kLayoutTags[] = {
-      "Exif.Image.StripOffsets",  "Exif.Image.RowsPerStrip", "Exif.Image.StripByteCounts",
-      "Exif.Image.TileOffsets",   "Exif.Image.TileByteCounts", "Exif.Image.SubIFDs",
+      "Exif.Image.StripOffsets",          "Exif.Image.RowsPerStrip",
+      "Exif.Image.StripByteCounts",       "Exif.Image.TileOffsets",
+      "Exif.Image.TileByteCounts",        "Exif.Image.SubIFDs",
       "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"};
-  return std::any_of(std::begin(kLayoutTags), std::end(kLayoutTags),
-                     [&](const char* tag) { return key == tag; });
+  return std::any_of(std::begin(kLayoutTags), std::end(kLayoutTags), [&](const char* tag) { return key == tag; });
 }
 
 bool IsStandardGroup(const std::string& key) {
-  for (const char* group : {"Exif.Image.", "Exif.Photo.", "Exif.GPSInfo.", "Exif.Iop.",
-                            "Exif.Thumbnail."})
+  for (const char* group : {"Exif.Image.", "Exif.Photo.", "Exif.GPSInfo.", "Exif.Iop.", "Exif.Thumbnail."})
     if (key.rfind(group, 0) == 0) return true;
   return false;
 }
@@ -145,8 +141,7 @@ std::vector<uint8_t> MakeIptcSegment(const Exiv2::IptcData& iptc) {
   const Exiv2::DataBuf resources = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
   std::vector<uint8_t> payload(std::begin(kPhotoshopHeader), std::end(kPhotoshopHeader));
   payload.insert(payload.end(), resources.pData_, resources.pData_ + resources.size_);
-  if (payload.size() > kMaxJPEGSegmentPayload)
-    throw Exception("IPTC data too large for a JPEG file (more than 64 KB)");
+  if (payload.size() > kMaxJPEGSegmentPayload) throw Exception("IPTC data too large for a JPEG file (more than 64 KB)");
   return MakeJPEGSegment(kJPEGMarkerAPP13, payload);
 }
 
@@ -158,8 +153,7 @@ bool ReadImageMetadata(TJPEGMetadata::TData& data, OpenImage open) {
     image->readMetadata();
     data.exif = image->exifData();
     data.iptc = image->iptcData();
-    data.byte_order =
-        image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
+    data.byte_order = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
     return true;
   } catch (const std::exception&) {
     return false;
@@ -177,8 +171,7 @@ bool TJPEGMetadata::ReadFromFile(const std::string& fileName) {
 }
 
 bool TJPEGMetadata::ReadFromMemory(std::span<const uint8_t> data) {
-  return ReadImageMetadata(
-      *data_, [&] { return Exiv2::ImageFactory::open(data.data(), long(data.size())); });
+  return ReadImageMetadata(*data_, [&] { return Exiv2::ImageFactory::open(data.data(), long(data.size())); });
 }
 
 bool TJPEGMetadata::HasExif() const { return !data_->exif.empty(); }
@@ -191,8 +184,7 @@ std::string TJPEGMetadata::TagText(std::string_view tagName) const {
 
 void TJPEGMetadata::SetTagText(std::string_view tagName, const std::string& text) {
   const auto existing = FindByTagName(data_->exif, tagName);
-  const std::string key =
-      existing != data_->exif.end() ? existing->key() : "Exif.Image." + std::string(tagName);
+  const std::string key = existing != data_->exif.end() ? existing->key() : "Exif.Image." + std::string(tagName);
   data_->exif[key] = text;
 }
 
@@ -214,10 +206,10 @@ void TJPEGMetadata::SetImageSize(int32_t width, int32_t height) {
 
 bool TJPEGMetadata::GPSPosition(TGPSPosition& position) const {
   try {
-    return ReadDegrees(data_->exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef",
-                       'S', 90, position.latitude) &&
-           ReadDegrees(data_->exif, "Exif.GPSInfo.GPSLongitude",
-                       "Exif.GPSInfo.GPSLongitudeRef", 'W', 180, position.longitude);
+    return ReadDegrees(data_->exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'S', 90,
+                       position.latitude) &&
+           ReadDegrees(data_->exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'W', 180,
+                       position.longitude);
   } catch (const std::exception&) {
     return false;
   }

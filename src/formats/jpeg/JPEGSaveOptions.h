@@ -8,8 +8,8 @@ namespace pixtrel {
 class TJPEGLoader;
 
 struct TJPEGOptionsSheet {
-  int32_t quality = 90;        // JPEGQualityTrackBar, 1..100
-  bool specify_size = false;   // "&Specify file size:"
+  int32_t quality = 90;         // JPEGQualityTrackBar, 1..100
+  bool specify_size = false;    // "&Specify file size:"
   int64_t size_limit_kb = 100;  // JPEGSizeLimitEdit, 1..2,000,000,000 ("kb")
 };
 

@@ -5,15 +5,12 @@
 namespace pixtrel {
 namespace {
 
-bool StartsWithSOI(std::span<const uint8_t> jpeg) {
-  return jpeg.size() >= 2 && jpeg[0] == 0xFF && jpeg[1] == 0xD8;
-}
+bool StartsWithSOI(std::span<const uint8_t> jpeg) { return jpeg.size() >= 2 && jpeg[0] == 0xFF && jpeg[1] == 0xD8; }
 
 // Size of the segment at Position (marker bytes plus length field and payload), or 0 when no
 // complete segment with that marker starts there.
 size_t SegmentSizeAt(std::span<const uint8_t> jpeg, size_t position, uint8_t marker) {
-  if (position + 4 > jpeg.size() || jpeg[position] != 0xFF || jpeg[position + 1] != marker)
-    return 0;
+  if (position + 4 > jpeg.size() || jpeg[position] != 0xFF || jpeg[position + 1] != marker) return 0;
   const size_t length = size_t(jpeg[position + 2]) << 8 | jpeg[position + 3];
   if (length < 2 || position + 2 + length > jpeg.size()) return 0;
   return 2 + length;
@@ -22,8 +19,7 @@ size_t SegmentSizeAt(std::span<const uint8_t> jpeg, size_t position, uint8_t mar
 }  // namespace
 
 std::vector<uint8_t> MakeJPEGSegment(uint8_t marker, std::span<const uint8_t> payload) {
-  if (payload.size() > kMaxJPEGSegmentPayload)
-    throw EJPEG("JPEG segment larger than 64 KB");
+  if (payload.size() > kMaxJPEGSegmentPayload) throw EJPEG("JPEG segment larger than 64 KB");
   const size_t length = payload.size() + 2;
   std::vector<uint8_t> segment{0xFF, marker, uint8_t(length >> 8), uint8_t(length & 0xFF)};
   segment.insert(segment.end(), payload.begin(), payload.end());
@@ -49,8 +45,7 @@ std::vector<uint8_t> SpliceJPEGSegments(std::span<const uint8_t> encoded,
                                         std::span<const std::vector<uint8_t>> segments) {
   if (!StartsWithSOI(encoded)) throw EJPEG("JPEG data without start marker");
   std::vector<uint8_t> result{0xFF, 0xD8};
-  for (const std::vector<uint8_t>& segment : segments)
-    result.insert(result.end(), segment.begin(), segment.end());
+  for (const std::vector<uint8_t>& segment : segments) result.insert(result.end(), segment.begin(), segment.end());
   size_t position = 2;
   for (uint8_t marker : {kJPEGMarkerAPP0, kJPEGMarkerAPP1, kJPEGMarkerAPP13, kJPEGMarkerCOM})
     position += SegmentSizeAt(encoded, position, marker);

@@ -4,8 +4,7 @@
 
 namespace pixtrel {
 
-std::vector<uint8_t> EncodeJPEGForTargetSize(const TJPEGEncodeAtQuality& encode, int quality,
-                                             int64_t targetSize) {
+std::vector<uint8_t> EncodeJPEGForTargetSize(const TJPEGEncodeAtQuality& encode, int quality, int64_t targetSize) {
   int q = quality > 0 ? (quality > 100 ? 100 : quality) : kJPEGDefaultQuality;
   // Bracket: every quality >= upper is known (or assumed) too large; lower fits or is 1.
   int upper = q + 1;

@@ -13,7 +13,6 @@ using TJPEGEncodeAtQuality = std::function<std::vector<uint8_t>(int quality)>;
 // encoding is at most TargetSize bytes, assuming the size grows with the quality, and returns
 // that encoding. When even quality 1 is too large, the quality-1 encoding is returned; when the
 // starting quality already fits, its encoding is returned after one step.
-std::vector<uint8_t> EncodeJPEGForTargetSize(const TJPEGEncodeAtQuality& encode, int quality,
-                                             int64_t targetSize);
+std::vector<uint8_t> EncodeJPEGForTargetSize(const TJPEGEncodeAtQuality& encode, int quality, int64_t targetSize);
 
 }  // namespace pixtrel

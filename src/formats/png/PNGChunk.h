@@ -12,7 +12,8 @@ constexpr uint8_t kMNGSignature[8] = {138, 77, 78, 71, 13, 10, 26, 10};
 constexpr uint32_t ChunkType(const char (&name)[5]) {
   return static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 24 |
          static_cast<uint32_t>(static_cast<uint8_t>(name[1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(name[3]));
+         static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(name[3]));
 }
 
 constexpr uint32_t kIHDR = ChunkType("IHDR");
@@ -35,8 +36,8 @@ constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
 constexpr uint8_t kIntrapixelDifferencing = 64;
 
 inline uint32_t ReadBE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
 }
 inline uint16_t ReadBE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 inline void WriteBE32(uint8_t* p, uint32_t v) {

@@ -76,14 +76,12 @@ bool UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t siz
   }
 }
 
-void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, size_t size,
-               size_t distance, uint8_t* out) {
+void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, size_t size, size_t distance,
+               uint8_t* out) {
   // One loop per filter, each split at the first pixel, keeps the inner loops branch-free.
   const size_t head = distance < size ? distance : size;
   switch (type) {
-    case FilterNone:
-      std::memcpy(out, row, size);
-      return;
+    case FilterNone: std::memcpy(out, row, size); return;
     case FilterSub:
       std::memcpy(out, row, head);
       for (size_t i = distance; i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - row[i - distance]);
@@ -104,16 +102,18 @@ void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, siz
   }
 }
 
-FilterType ChooseFilter(int mode, const uint8_t* row, const uint8_t* previous, size_t size,
-                        size_t distance, uint8_t* scratch) {
+FilterType ChooseFilter(int mode, const uint8_t* row, const uint8_t* previous, size_t size, size_t distance,
+                        uint8_t* scratch) {
   FilterType best = FilterNone;
   int64_t bestScore = 0;
   for (int t = 0; t < kFilterTypeCount; ++t) {
     uint8_t* out = scratch + static_cast<size_t>(t) * size;
     FilterRow(static_cast<FilterType>(t), row, previous, size, distance, out);
     int64_t score = 0;
-    if (mode == -1) score = MinimumSumScore(out, size);
-    else if (mode == -2) score = CountRunsScore(out, size);
+    if (mode == -1)
+      score = MinimumSumScore(out, size);
+    else if (mode == -2)
+      score = CountRunsScore(out, size);
     if (t == 0 || score < bestScore) {
       best = static_cast<FilterType>(t);
       bestScore = score;

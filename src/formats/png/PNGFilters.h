@@ -26,8 +26,8 @@ inline uint8_t PaethPredictor(int left, int above, int upperLeft) {
 bool UnfilterRow(uint8_t type, uint8_t* row, const uint8_t* previous, size_t size, size_t distance);
 
 // Writes `row` filtered with `type` to `out` (size bytes).
-void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, size_t size,
-               size_t distance, uint8_t* out);
+void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, size_t size, size_t distance,
+               uint8_t* out);
 
 // Adaptive filter choice for the writer's negative filter modes:
 // -1 scores by the sum of the filtered bytes as signed magnitudes, -2 by minus the number of
@@ -35,7 +35,7 @@ void FilterRow(FilterType type, const uint8_t* row, const uint8_t* previous, siz
 // filter alike, so None wins. Lower scores win; ties go to the lower filter number.
 // `scratch` holds kFilterTypeCount rows of `size` bytes; returns the winner, whose filtered
 // bytes are left at scratch + winner * size.
-FilterType ChooseFilter(int mode, const uint8_t* row, const uint8_t* previous, size_t size,
-                        size_t distance, uint8_t* scratch);
+FilterType ChooseFilter(int mode, const uint8_t* row, const uint8_t* previous, size_t size, size_t distance,
+                        uint8_t* scratch);
 
 }  // namespace pixtrel::png

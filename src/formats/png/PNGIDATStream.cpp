@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/png/PNGChunk.h"
 #include "base/Exceptions.h"
+#include "formats/png/PNGChunk.h"
 
 namespace pixtrel::png {
 
-TIDATStream::TIDATStream(TCRC32Stream& chunks, uint32_t chunkLength)
-    : chunks_(chunks), remaining_(chunkLength) {
+TIDATStream::TIDATStream(TCRC32Stream& chunks, uint32_t chunkLength) : chunks_(chunks), remaining_(chunkLength) {
   SetCanRead(true);
 }
 

@@ -55,12 +55,12 @@ private:
   int32_t ReadFromChunk(uint8_t* out, int32_t count);
 
   TCRC32Stream& chunks_;
-  int64_t remaining_;         // bytes of the current chunk still in the file
-  int64_t position_ = 0;      // bytes delivered
+  int64_t remaining_;     // bytes of the current chunk still in the file
+  int64_t position_ = 0;  // bytes delivered
   bool ended_ = false;
   TFollowingChunk following_;
   std::vector<uint8_t> lastBlock_;  // the block delivered last, for seeking back
-  std::vector<uint8_t> replay_;      // bytes handed back, delivered again before the file's
+  std::vector<uint8_t> replay_;     // bytes handed back, delivered again before the file's
   size_t replayPos_ = 0;
 };
 

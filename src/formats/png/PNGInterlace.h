@@ -9,8 +9,8 @@ struct InterlacePass {
   uint32_t x_start, y_start, x_step, y_step;
 };
 
-constexpr std::array<InterlacePass, 7> kAdam7Passes{{
-    {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+constexpr std::array<InterlacePass, 7> kAdam7Passes{
+    {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
 
 // The one pass of a non-interlaced image.
 constexpr InterlacePass kWholeImagePass{0, 0, 1, 1};

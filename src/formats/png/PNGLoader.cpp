@@ -1,8 +1,8 @@
 #include "formats/png/PNGLoader.h"
 
+#include "base/Exceptions.h"
 #include "formats/png/PNGReader.h"
 #include "formats/png/PNGWriter.h"
-#include "base/Exceptions.h"
 
 namespace pixtrel {
 
@@ -34,7 +34,8 @@ TPNGLoader& PNGLoader() {
 }
 
 void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background) {
-  if (alpha.PixelFormat() != TPixelFormat::Indexed8 || alpha.Width() != image.Width() || alpha.Height() != image.Height())
+  if (alpha.PixelFormat() != TPixelFormat::Indexed8 || alpha.Width() != image.Width() ||
+      alpha.Height() != image.Height())
     throw Exception("Invalid alpha channel format or dimensions");
   image.ConvertTo(TPixelFormat::Bgr24);
   const int back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};

@@ -45,9 +45,9 @@ TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap
 class TPNGLoader : public TFileMappedBitmapLoader, public TPNGLoadFindings {
 public:
   // Filter modes of the writer.
-  static constexpr int32_t kFilterTryAll = -3;       // seven trial saves, the smallest wins
-  static constexpr int32_t kFilterCountRuns = -2;    // per row, by repeated bytes
-  static constexpr int32_t kFilterMinimumSum = -1;   // per row, by the sum of magnitudes
+  static constexpr int32_t kFilterTryAll = -3;      // seven trial saves, the smallest wins
+  static constexpr int32_t kFilterCountRuns = -2;   // per row, by repeated bytes
+  static constexpr int32_t kFilterMinimumSum = -1;  // per row, by the sum of magnitudes
   static constexpr int32_t kMaxLossyTolerance = 30;
 
   bool CanLoad(const std::string& ext) const override { return ext == "PNG" || ext == "MNG"; }

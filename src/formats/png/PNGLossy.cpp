@@ -43,7 +43,8 @@ std::array<uint8_t, 256> BrightnessOrder(const uint8_t* palette, int32_t transpa
   for (int i = 0; i < 256; ++i) items[static_cast<size_t>(i)] = {BrightnessKey(palette, i), i};
   QuickSortByKey(items, 0, 255);
   std::array<uint8_t, 256> rank;
-  for (int r = 0; r < 256; ++r) rank[static_cast<size_t>(items[static_cast<size_t>(r)].index)] = static_cast<uint8_t>(r);
+  for (int r = 0; r < 256; ++r)
+    rank[static_cast<size_t>(items[static_cast<size_t>(r)].index)] = static_cast<uint8_t>(r);
   if (transparent >= 0 && transparent <= 255) {
     const auto k = static_cast<size_t>(transparent);
     for (size_t old = 0; old < 256; ++old)
@@ -118,8 +119,7 @@ FilterType QuantizeDirectImage(PixelPlane plane, int bytesPerPixel, int toleranc
         if (bpp == 1 && value == transparent) continue;
         row[i] = static_cast<uint8_t>(value);
       }
-      if (bpp == 3 && transparent >= 0 && static_cast<int32_t>(PixelColour(pixel)) == transparent)
-        pixel[2] ^= 1;
+      if (bpp == 3 && transparent >= 0 && static_cast<int32_t>(PixelColour(pixel)) == transparent) pixel[2] ^= 1;
     }
   }
   return FilterAverage;

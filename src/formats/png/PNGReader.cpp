@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "formats/png/PNGChunk.h"
 #include "formats/png/PNGFilters.h"
 #include "formats/png/PNGIDATStream.h"
 #include "formats/png/PNGInterlace.h"
 #include "formats/png/PNGRowUnpack.h"
-#include "base/Exceptions.h"
 #include "image/LoadLimits.h"
 #include "image/ProgressUpdate.h"
 #include "streams/Adler32.h"
@@ -79,7 +79,10 @@ private:
       case kgAMA: ReadGamma(length); break;
       case ktRNS: ReadTransparency(length); break;
       case kIDAT: ReadImageData(length); break;
-      case kIEND: DiscardThroughCRC(length); CheckCRC(); return false;
+      case kIEND:
+        DiscardThroughCRC(length);
+        CheckCRC();
+        return false;
       default:
         if (!IsAncillary(type) && type != kMHDR && type != kMEND && type != kDEFI)
           throw Exception("Unsupported PNG data");
@@ -199,10 +202,8 @@ private:
         if (data.size() == 6) found_.TransparentColor = data[1] | data[3] << 8 | data[5] << 16;
         return;
       }
-      case kPalette:
-        return ReadPaletteTransparency(length);
-      default:
-        return SkipChunk(length);
+      case kPalette: return ReadPaletteTransparency(length);
+      default: return SkipChunk(length);
     }
   }
 
@@ -234,8 +235,7 @@ private:
     if (!hasHeader_) InvalidData();
     if (decoded_) return SkipChunk(length);  // data after the image's end is not looked at
     if (header_.interlace > 1) InvalidData();
-    if (header_.filter_method != 0 && !(isMng_ && header_.filter_method == kIntrapixelDifferencing))
-      InvalidData();
+    if (header_.filter_method != 0 && !(isMng_ && header_.filter_method == kIntrapixelDifferencing)) InvalidData();
     TIDATStream idat(chunks_, length);
     try {
       ReadZlibHeader(idat);
@@ -337,7 +337,8 @@ private:
   }
 
   // Puts every pass pixel at its place in the image.
-  void SpreadPasses(const std::array<std::vector<uint8_t>, 7>& pixels, const std::array<std::vector<uint8_t>, 7>& alpha) {
+  void SpreadPasses(const std::array<std::vector<uint8_t>, 7>& pixels,
+                    const std::array<std::vector<uint8_t>, 7>& alpha) {
     const size_t pixelSize = ImagePixelSize();
     for (size_t p = 0; p < kAdam7Passes.size(); ++p) {
       const InterlacePass pass = kAdam7Passes[p];
@@ -348,11 +349,13 @@ private:
         uint8_t* row = bitmap_.Row(y);
         const uint8_t* source = pixels[p].data() + static_cast<size_t>(r) * width * pixelSize;
         for (uint32_t i = 0; i < width; ++i)
-          std::memcpy(row + (pass.x_start + static_cast<size_t>(i) * pass.x_step) * pixelSize, source + i * pixelSize, pixelSize);
+          std::memcpy(row + (pass.x_start + static_cast<size_t>(i) * pass.x_step) * pixelSize, source + i * pixelSize,
+                      pixelSize);
         if (!found_.AlphaBitmap) continue;
         uint8_t* alphaRow = found_.AlphaBitmap->Row(y);
         const uint8_t* alphaSource = alpha[p].data() + static_cast<size_t>(r) * width;
-        for (uint32_t i = 0; i < width; ++i) alphaRow[pass.x_start + static_cast<size_t>(i) * pass.x_step] = alphaSource[i];
+        for (uint32_t i = 0; i < width; ++i)
+          alphaRow[pass.x_start + static_cast<size_t>(i) * pass.x_step] = alphaSource[i];
       }
     }
   }

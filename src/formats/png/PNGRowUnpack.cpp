@@ -16,9 +16,7 @@ void UnpackSubByte(const uint8_t* row, int depth, size_t width, uint8_t* pixels)
 
 void Unpack8(const uint8_t* row, int channels, size_t width, uint8_t* pixels, uint8_t* alpha) {
   switch (channels) {
-    case 1:
-      std::memcpy(pixels, row, width);
-      return;
+    case 1: std::memcpy(pixels, row, width); return;
     case 2:
       for (size_t x = 0; x < width; ++x, row += 2) {
         pixels[x] = row[0];
@@ -81,9 +79,7 @@ bool PackRow(const uint8_t* pixels, const uint8_t* alpha, int depth, int channel
   }
   if (depth != 8) return false;
   switch (channels) {
-    case 1:
-      std::memcpy(row, pixels, width);
-      return true;
+    case 1: std::memcpy(row, pixels, width); return true;
     case 2:
       for (size_t x = 0; x < width; ++x, row += 2) {
         row[0] = pixels[x];
@@ -99,8 +95,7 @@ bool PackRow(const uint8_t* pixels, const uint8_t* alpha, int depth, int channel
         if (channels == 4) row[3] = alpha[x];
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
 #include "formats/png/PNGChunk.h"
 #include "formats/png/PNGFilters.h"
 #include "formats/png/PNGLossy.h"
 #include "formats/png/PNGRowUnpack.h"
-#include "base/Arithmetic.h"
-#include "base/Exceptions.h"
 #include "image/ProgressUpdate.h"
 #include "streams/Adler32.h"
 #include "streams/BufStream.h"
@@ -62,9 +62,7 @@ private:
     RowLayout layout;
     const TLinearBitmap* alpha = options_.AlphaBitmap.get();
     switch (image_.PixelFormat()) {
-      case TPixelFormat::Gray16:
-        layout.depth = 16;
-        [[fallthrough]];
+      case TPixelFormat::Gray16: layout.depth = 16; [[fallthrough]];
       case TPixelFormat::Indexed8:
         if (image_.IsGrayScale()) {
           CheckAlpha(alpha);
@@ -78,8 +76,7 @@ private:
         layout.colour_type = alpha ? kRGBAlpha : kRGB;
         if (mng_) layout.filter_method = kIntrapixelDifferencing;
         break;
-      default:
-        throw ELinearBitmap("Unsupported pixel format");
+      default: throw ELinearBitmap("Unsupported pixel format");
     }
     layout.channels = ChannelsOf(layout.colour_type);
     return layout;
@@ -105,7 +102,8 @@ private:
 
   void WritePalette(const RowLayout& layout) {
     const TPaletteEntry* palette = nullptr;
-    if (layout.colour_type == kPalette) palette = image_.Palette();
+    if (layout.colour_type == kPalette)
+      palette = image_.Palette();
     else if (options_.SuggestedPalette && (layout.colour_type == kRGB || layout.colour_type == kRGBAlpha))
       palette = options_.SuggestedPalette->data();
     if (!palette) return;
@@ -128,9 +126,7 @@ private:
     if (key < 0) return;
     std::vector<uint8_t> data;
     switch (layout.colour_type) {
-      case kGrey:
-        data = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)};
-        break;
+      case kGrey: data = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)}; break;
       case kRGB:
         data = {0, static_cast<uint8_t>(key), 0, static_cast<uint8_t>(key >> 8), 0, static_cast<uint8_t>(key >> 16)};
         break;
@@ -139,8 +135,7 @@ private:
         data.assign(static_cast<size_t>(key) + 1, 255);
         data.back() = 0;
         break;
-      default:
-        return;
+      default: return;
     }
     WriteChunk(out_, ktRNS, data);
   }
@@ -265,8 +260,10 @@ void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGLo
     return;
   }
   int32_t mode = loader.FilterMode;
-  if (mode == TPNGLoader::kFilterTryAll) mode = SmallestFilterMode(bitmap, loader, mng);
-  else if (mode > FilterPaeth) mode = TPNGLoader::kFilterMinimumSum;
+  if (mode == TPNGLoader::kFilterTryAll)
+    mode = SmallestFilterMode(bitmap, loader, mng);
+  else if (mode > FilterPaeth)
+    mode = TPNGLoader::kFilterMinimumSum;
   TPNGWriter(stream, bitmap, loader, mng).Write(mode);
 }
 

@@ -68,8 +68,8 @@ int32_t WorkerThreadCount(int32_t threadsPerCore, int32_t maxThreads) {
 
 // ---- TMultiCoreProcess ---------------------------------------------------------------------
 
-std::vector<TThreadBlock> TMultiCoreProcess::SplitRange(int32_t first, int32_t last,
-                                                        int32_t minBlockSize, int32_t threads) {
+std::vector<TThreadBlock> TMultiCoreProcess::SplitRange(int32_t first, int32_t last, int32_t minBlockSize,
+                                                        int32_t threads) {
   // 64-bit so that a range spanning the whole 32-bit domain cannot overflow the count.
   const int64_t count = static_cast<int64_t>(last) - first + 1;
   const int64_t blockSize = std::max<int64_t>(AtLeastOne(minBlockSize), count / AtLeastOne(threads));
@@ -224,8 +224,8 @@ int32_t SharedChunkSize(int32_t first, int32_t last, int32_t minBlockSize, int32
 
 }  // namespace
 
-void ParallelFor(int32_t first, int32_t last, std::function<void(int32_t)> body,
-                 int32_t minBlockSize, int32_t threadsPerCore) {
+void ParallelFor(int32_t first, int32_t last, std::function<void(int32_t)> body, int32_t minBlockSize,
+                 int32_t threadsPerCore) {
   const int32_t threads = WorkerThreadCount(threadsPerCore, 16);
   TParallelForProcess process(std::move(body));
   if (threads > 1) process.ShareRange(first, last, SharedChunkSize(first, last, minBlockSize, threads));

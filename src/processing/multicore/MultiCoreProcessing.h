@@ -81,8 +81,7 @@ public:
   bool Aborted() const { return status_.load(std::memory_order_relaxed) != StatusOk; }
 
   // The split Run uses, exposed so that callers and tests can see the blocks it makes.
-  static std::vector<TThreadBlock> SplitRange(int32_t first, int32_t last, int32_t minBlockSize,
-                                              int32_t threads);
+  static std::vector<TThreadBlock> SplitRange(int32_t first, int32_t last, int32_t minBlockSize, int32_t threads);
 
 protected:
   // Processes one block. Thread is the worker running it, or nullptr on the calling thread
@@ -152,8 +151,7 @@ struct TParallelTask {
 // Runs independent tasks side by side, tasks First..Last of each block in order.
 class TParallelRunProcess : public TMultiCoreProcess {
 public:
-  explicit TParallelRunProcess(std::span<const TParallelTask> tasks)
-      : tasks_(tasks.begin(), tasks.end()) {}
+  explicit TParallelRunProcess(std::span<const TParallelTask> tasks) : tasks_(tasks.begin(), tasks.end()) {}
 
 protected:
   void ProcessBlock(TMultiCoreProcessThread* thread, void* data) override;
@@ -163,8 +161,8 @@ private:
 };
 
 // Body(i) for i = First..Last, split over WorkerThreadCount(ThreadsPerCore, 16) threads.
-void ParallelFor(int32_t first, int32_t last, std::function<void(int32_t)> body,
-                 int32_t minBlockSize = 1, int32_t threadsPerCore = 1);
+void ParallelFor(int32_t first, int32_t last, std::function<void(int32_t)> body, int32_t minBlockSize = 1,
+                 int32_t threadsPerCore = 1);
 
 // Runs every task once, side by side.
 void ParallelRun(std::span<const TParallelTask> tasks);

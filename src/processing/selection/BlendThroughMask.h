@@ -11,7 +11,7 @@ class TLinearBitmap;
 // Threshold in single precision, halves to even. Threshold 0 or less gives After everywhere.
 // Before and After must have the same format and size, Indexed8 or Bgr24, Mask an Indexed8 of
 // that size; else ELinearBitmap "Unsupported pixel format". Dest may be After itself.
-void BlendThroughMask(const TLinearBitmap& before, const TLinearBitmap& after,
-                      const TLinearBitmap& mask, int32_t threshold, TLinearBitmap& dest);
+void BlendThroughMask(const TLinearBitmap& before, const TLinearBitmap& after, const TLinearBitmap& mask,
+                      int32_t threshold, TLinearBitmap& dest);
 
 }  // namespace pixtrel

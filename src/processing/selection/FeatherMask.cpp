@@ -27,8 +27,7 @@ void SweepRow(uint8_t* row, int32_t width) {
   for (int32_t x = width - 2; x >= 0; --x) row[x] = std::min(row[x], StepFrom(row[x + 1]));
 }
 
-void SweepColumns(std::vector<uint8_t>& distance, int32_t width, int32_t height, int32_t first,
-                  int32_t last) {
+void SweepColumns(std::vector<uint8_t>& distance, int32_t width, int32_t height, int32_t first, int32_t last) {
   for (int32_t y = 1; y < height; ++y) {
     uint8_t* row = distance.data() + static_cast<size_t>(y) * width;
     const uint8_t* above = row - width;
@@ -50,25 +49,31 @@ void FeatherMask(TLinearBitmap& mask, int32_t feather) {
   if (feather == 0 || width <= 0 || height <= 0) return;
 
   std::vector<uint8_t> distance(static_cast<size_t>(width) * height);
-  ParallelFor(0, height - 1, [&](int32_t y) {
-    uint8_t* row = distance.data() + static_cast<size_t>(y) * width;
-    std::copy_n(mask.Row(y), width, row);
-    SweepRow(row, width);
-  }, 16);
+  ParallelFor(
+      0, height - 1,
+      [&](int32_t y) {
+        uint8_t* row = distance.data() + static_cast<size_t>(y) * width;
+        std::copy_n(mask.Row(y), width, row);
+        SweepRow(row, width);
+      },
+      16);
   const int32_t strips = (width + kColumnStrip - 1) / kColumnStrip;
   ParallelFor(0, strips - 1, [&](int32_t strip) {
     const int32_t first = strip * kColumnStrip;
     SweepColumns(distance, width, height, first, std::min(width, first + kColumnStrip) - 1);
   });
-  ParallelFor(0, height - 1, [&](int32_t y) {
-    uint8_t* out = mask.Row(y);
-    const uint8_t* row = distance.data() + static_cast<size_t>(y) * width;
-    const bool edgeRow = y == 0 || y == height - 1;
-    for (int32_t x = 0; x < width; ++x) {
-      if (edgeRow && (x == 0 || x == width - 1)) continue;
-      if (row[x] <= feather) out[x] = row[x];
-    }
-  }, 16);
+  ParallelFor(
+      0, height - 1,
+      [&](int32_t y) {
+        uint8_t* out = mask.Row(y);
+        const uint8_t* row = distance.data() + static_cast<size_t>(y) * width;
+        const bool edgeRow = y == 0 || y == height - 1;
+        for (int32_t x = 0; x < width; ++x) {
+          if (edgeRow && (x == 0 || x == width - 1)) continue;
+          if (row[x] <= feather) out[x] = row[x];
+        }
+      },
+      16);
 }
 
 }  // namespace pixtrel

@@ -26,26 +26,70 @@ enum class Destination { Text, FontTable, ColorTable, Skip };
 
 // Destinations whose content is not document text. Groups starting with \* are skipped as well.
 const std::unordered_set<std::string_view>& SkippedDestinations() {
-  static const std::unordered_set<std::string_view> names = {
-      "stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-      "footerr", "footerf", "footnote", "annotation", "fldinst", "object", "themedata",
-      "colorschememapping", "latentstyles", "datastore", "listtable", "listoverridetable",
-      "revtbl", "rsidtbl", "xmlnstbl", "generator", "filetbl", "pgdsctbl", "bkmkstart", "bkmkend",
-      "nonshppict", "shppict", "shp", "background", "mmathPr", "userprops", "docvar", "template",
-      "pntext", "pntxtb", "pntxta", "listtext", "private", "atnid", "atnauthor", "comment",
-      "title", "subject", "author", "operator", "keywords", "doccomm", "company", "xe", "tc",
-      "txe"};
+  static const std::unordered_set<std::string_view> names = {"stylesheet",
+                                                             "info",
+                                                             "pict",
+                                                             "header",
+                                                             "headerl",
+                                                             "headerr",
+                                                             "headerf",
+                                                             "footer",
+                                                             "footerl",
+                                                             "footerr",
+                                                             "footerf",
+                                                             "footnote",
+                                                             "annotation",
+                                                             "fldinst",
+                                                             "object",
+                                                             "themedata",
+                                                             "colorschememapping",
+                                                             "latentstyles",
+                                                             "datastore",
+                                                             "listtable",
+                                                             "listoverridetable",
+                                                             "revtbl",
+                                                             "rsidtbl",
+                                                             "xmlnstbl",
+                                                             "generator",
+                                                             "filetbl",
+                                                             "pgdsctbl",
+                                                             "bkmkstart",
+                                                             "bkmkend",
+                                                             "nonshppict",
+                                                             "shppict",
+                                                             "shp",
+                                                             "background",
+                                                             "mmathPr",
+                                                             "userprops",
+                                                             "docvar",
+                                                             "template",
+                                                             "pntext",
+                                                             "pntxtb",
+                                                             "pntxta",
+                                                             "listtext",
+                                                             "private",
+                                                             "atnid",
+                                                             "atnauthor",
+                                                             "comment",
+                                                             "title",
+                                                             "subject",
+                                                             "author",
+                                                             "operator",
+                                                             "keywords",
+                                                             "doccomm",
+                                                             "company",
+                                                             "xe",
+                                                             "tc",
+                                                             "txe"};
   return names;
 }
 
 // Characters that RTF writes as named control words.
 std::optional<char32_t> NamedCharacter(std::string_view word) {
   static const std::map<std::string_view, char32_t> names = {
-      {"tab", U'\t'},        {"cell", U'\t'},       {"line", kLineSeparator},
-      {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},
-      {"lquote", 0x2018},    {"rquote", 0x2019},    {"ldblquote", 0x201C},
-      {"rdblquote", 0x201D}, {"emspace", 0x2003},   {"enspace", 0x2002},
-      {"qmspace", 0x2005},   {"zwj", 0x200D},       {"zwnj", 0x200C}};
+      {"tab", U'\t'},      {"cell", U'\t'},     {"line", kLineSeparator}, {"emdash", 0x2014},    {"endash", 0x2013},
+      {"bullet", 0x2022},  {"lquote", 0x2018},  {"rquote", 0x2019},       {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+      {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},      {"zwj", 0x200D},       {"zwnj", 0x200C}};
   auto found = names.find(word);
   if (found == names.end()) return std::nullopt;
   return found->second;
@@ -71,7 +115,7 @@ int HexValue(char c) {
 }
 
 class RtfParser {
- public:
+public:
   RtfParser(std::string_view data, const RtfReadLimits& limits) : data_(data), limits_(limits) {}
 
   RtfDocument Parse() {
@@ -82,7 +126,7 @@ class RtfParser {
     return std::move(document_);
   }
 
- private:
+private:
   void ParseNext() {
     const char c = data_[pos_++];
     switch (c) {
@@ -96,8 +140,7 @@ class RtfParser {
   }
 
   void OpenGroup() {
-    if (static_cast<int>(stack_.size()) >= limits_.maxGroupDepth)
-      throw ERtfError("RTF groups are nested too deeply");
+    if (static_cast<int>(stack_.size()) >= limits_.maxGroupDepth) throw ERtfError("RTF groups are nested too deeply");
     stack_.push_back(state_);
     skipFallback_ = 0;
   }
@@ -280,8 +323,7 @@ class RtfParser {
   }
 
   void CommitFont() {
-    if (pendingFontNumber_ >= 0 && pendingFontCodePage_ > 0)
-      fontCodePages_[pendingFontNumber_] = pendingFontCodePage_;
+    if (pendingFontNumber_ >= 0 && pendingFontCodePage_ > 0) fontCodePages_[pendingFontNumber_] = pendingFontCodePage_;
     pendingFontNumber_ = -1;
     pendingFontCodePage_ = -1;
   }
@@ -400,8 +442,6 @@ class RtfParser {
 
 }  // namespace
 
-RtfDocument ReadRtf(std::string_view data, const RtfReadLimits& limits) {
-  return RtfParser(data, limits).Parse();
-}
+RtfDocument ReadRtf(std::string_view data, const RtfReadLimits& limits) { return RtfParser(data, limits).Parse(); }
 
 }  // namespace zelvik::rtf

@@ -100,8 +100,8 @@ void AppendRun(std::string& out, const RtfRun& run, const std::vector<RtfColor>&
 std::string WriteRtf(const RtfDocument& document, const std::string& fontName) {
   const std::vector<RtfColor> colors = CollectColors(document);
   std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(kWriterCodePage) + "\\deff0\\uc1\n";
-  out += "{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(kWriterCharset) + " " +
-         SanitizedFontName(fontName) + ";}}\n";
+  out +=
+      "{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(kWriterCharset) + " " + SanitizedFontName(fontName) + ";}}\n";
   out += "{\\colortbl ;";
   for (const RtfColor& color : colors)
     out += "\\red" + std::to_string(color.red) + "\\green" + std::to_string(color.green) + "\\blue" +

@@ -11,16 +11,16 @@ namespace zelvik {
 class TInputBlockWindow : public QWidget {
   Q_OBJECT
 
- public:
+public:
   TInputBlockWindow();
 
   // Grabs keyboard and mouse; false (nothing held) when the display refuses the grab.
   bool Begin();
 
- protected:
+protected:
   void keyPressEvent(QKeyEvent* event) override;
 
- private:
+private:
   void Release();
 
   TInputBlockSession session_;

@@ -110,7 +110,8 @@ void TRealSystemActions::PlaySound(const QString& path) {
     return;
   }
   if (!QFileInfo(path).isFile()) return;
-  const QString player = LocateSystemTool({QStringLiteral("paplay"), QStringLiteral("pw-play"), QStringLiteral("aplay")});
+  const QString player =
+      LocateSystemTool({QStringLiteral("paplay"), QStringLiteral("pw-play"), QStringLiteral("aplay")});
   if (!player.isEmpty()) QProcess::startDetached(player, {path});
 }
 

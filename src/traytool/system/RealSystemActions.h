@@ -11,7 +11,7 @@
 namespace zelvik {
 
 class TRealSystemActions : public TSystemActions {
- public:
+public:
   explicit TRealSystemActions(bool dryRun);
 
   // Zelvik's own folder, searched first for the programs it starts; set once the application
@@ -28,7 +28,7 @@ class TRealSystemActions : public TSystemActions {
   void PlaySound(const QString& path) override;
   QImage GrabScreen(const QRect& rect) override;
 
- private:
+private:
   void Log(const QString& action) const;
 
   bool dryRun_;

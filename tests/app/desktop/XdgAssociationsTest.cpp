@@ -45,7 +45,7 @@ TEST(DesktopEntryText, ExecQuotingEscapesAndExtensions) {
   const struct {
     std::string in;
     std::string out;
-  } extensions[] = {{"PNG", "png"}, {"jpe_2", "jpe_2"}, {"", ""},        {"p g", ""},
+  } extensions[] = {{"PNG", "png"}, {"jpe_2", "jpe_2"}, {"", ""},      {"p g", ""},
                     {"png;", ""},   {"../x", ""},       {"m\nap", ""}, {"тиф", ""}};
   for (const auto& e : extensions) EXPECT_EQ(SafeExtension(e.in), e.out) << e.in;
   EXPECT_EQ(EscapeXml("a<b>&\"c'\x02"), "a&lt;b&gt;&amp;&quot;c&apos;");
@@ -162,8 +162,7 @@ protected:
 
   TempDir temp_;
   const std::vector<std::pair<const char*, const char*>> variables_ = {
-      {"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"},
-      {"XDG_CONFIG_DIRS", "etc-xdg"}};
+      {"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "etc-xdg"}};
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
@@ -193,8 +192,9 @@ TEST_F(XdgRoundTrip, AssociatingPngAndMapAndRemovingThemRestoresThePreviousDefau
   std::filesystem::create_directories(temp_.File("data/applications"));
   WriteFileText(temp_.File("data/applications/viewer.desktop"),
                 "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=image/png;\n");
-  const std::string mimeApps = "[Default Applications]\nimage/png=viewer.desktop;\ntext/plain=editor.desktop;\n"
-                               "[Added Associations]\nimage/png=viewer.desktop;\n";
+  const std::string mimeApps =
+      "[Default Applications]\nimage/png=viewer.desktop;\ntext/plain=editor.desktop;\n"
+      "[Added Associations]\nimage/png=viewer.desktop;\n";
   WriteFileText(temp_.File("config/mimeapps.list"), mimeApps);
   ASSERT_EQ(Query("image/png"), "viewer.desktop");
 

@@ -17,21 +17,35 @@ TEST(Catalogue, EveryCommandHasExactlyOneRow) {
 }
 
 TEST(Catalogue, CliNamesAreTheFixedOnesAndUnique) {
-  const struct { const char* name; TCommandId id; } fixed[] = {
-      {"invert", TCommandId::Invert}, {"flip", TCommandId::Flip}, {"mirror", TCommandId::Mirror},
-      {"rotate", TCommandId::Rotate}, {"rotate-left", TCommandId::RotateLeft},
-      {"rotate-right", TCommandId::RotateRight}, {"rotate-180", TCommandId::Rotate180},
-      {"resize", TCommandId::Resize}, {"resize-canvas", TCommandId::ResizeCanvas},
+  const struct {
+    const char* name;
+    TCommandId id;
+  } fixed[] = {
+      {"invert", TCommandId::Invert},
+      {"flip", TCommandId::Flip},
+      {"mirror", TCommandId::Mirror},
+      {"rotate", TCommandId::Rotate},
+      {"rotate-left", TCommandId::RotateLeft},
+      {"rotate-right", TCommandId::RotateRight},
+      {"rotate-180", TCommandId::Rotate180},
+      {"resize", TCommandId::Resize},
+      {"resize-canvas", TCommandId::ResizeCanvas},
       {"convert-to-grayscale", TCommandId::ConvertToGrayscale},
-      {"convert-to-24-bit", TCommandId::ConvertTo24Bit}, {"median-filter", TCommandId::MedianFilter},
-      {"sharpen", TCommandId::Sharpen}, {"smooth", TCommandId::Smooth},
-      {"erosion", TCommandId::Erosion}, {"dilation", TCommandId::Dilation},
-      {"open", TCommandId::Open}, {"close", TCommandId::CloseMorphology},
-      {"skeletonize", TCommandId::Skeletonize}, {"fourier-transform", TCommandId::FourierTransform},
+      {"convert-to-24-bit", TCommandId::ConvertTo24Bit},
+      {"median-filter", TCommandId::MedianFilter},
+      {"sharpen", TCommandId::Sharpen},
+      {"smooth", TCommandId::Smooth},
+      {"erosion", TCommandId::Erosion},
+      {"dilation", TCommandId::Dilation},
+      {"open", TCommandId::Open},
+      {"close", TCommandId::CloseMorphology},
+      {"skeletonize", TCommandId::Skeletonize},
+      {"fourier-transform", TCommandId::FourierTransform},
       {"inverse-fourier-transform", TCommandId::InverseFourierTransform},
       {"discrete-cosine-transform", TCommandId::DiscreteCosineTransform},
       {"distance-transform", TCommandId::DistanceTransform},
-      {"statistics-map", TCommandId::StatisticsMap}, {"color-mapper", TCommandId::ColorMapper},
+      {"statistics-map", TCommandId::StatisticsMap},
+      {"color-mapper", TCommandId::ColorMapper},
       {"color-balance-and-curves", TCommandId::ColorBalanceAndCurves},
       {"increase-local-contrast", TCommandId::IncreaseLocalContrast},
       {"update-with-expression", TCommandId::UpdateWithExpression},
@@ -45,11 +59,16 @@ TEST(Catalogue, CliNamesAreTheFixedOnesAndUnique) {
   }
   std::set<std::string> names;
   for (const TCommandRow& row : OperationCatalogue())
-    if (row.route != TCommandRoute::Shell) { EXPECT_TRUE(names.insert(CliName(row)).second) << CliName(row); }
+    if (row.route != TCommandRoute::Shell) {
+      EXPECT_TRUE(names.insert(CliName(row)).second) << CliName(row);
+    }
 }
 
 TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
-  const struct { TCommandId id; std::vector<std::string> names; } fixed[] = {
+  const struct {
+    TCommandId id;
+    std::vector<std::string> names;
+  } fixed[] = {
       {TCommandId::Rotate, {"angle", "background", "gamma"}},
       {TCommandId::Resize, {"width", "height", "method"}},
       {TCommandId::MedianFilter, {"size"}},
@@ -69,7 +88,10 @@ TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
 }
 
 TEST(Catalogue, UndoNamesDropMarkersAndDots) {
-  const struct { const char* caption; const char* name; } cases[] = {
+  const struct {
+    const char* caption;
+    const char* name;
+  } cases[] = {
       {"Median filter...", "Median filter"},
       {"Salt && pepper noise...", "Salt & pepper noise"},
       {"Save &as...", "Save as"},

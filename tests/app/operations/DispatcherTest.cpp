@@ -21,9 +21,7 @@ struct TFakeUi : TOperationUi {
   int32_t featherAnswer = 16;
   int featherQuestions = 0;
 
-  bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override {
-    return edit(values);
-  }
+  bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override { return edit(values); }
   bool AskFeather(int32_t& feather) override {
     ++featherQuestions;
     feather = featherAnswer;
@@ -132,8 +130,8 @@ TEST(ImageDispatcher, TwoPalettesAreBlendedInColourNeverByIndex) {
   const TLinearBitmap& result = document.Image();
   ASSERT_EQ(result.PixelFormat(), TPixelFormat::Bgr24);
   EXPECT_EQ(document.Kind(), kKindColorImage);
-  EXPECT_EQ(result.GetPixelColor(0, 0), TColor{200});            // outside: still red
-  EXPECT_EQ(result.GetPixelColor(2, 2), TColor{0x070707});       // inside: grey level 7
+  EXPECT_EQ(result.GetPixelColor(0, 0), TColor{200});       // outside: still red
+  EXPECT_EQ(result.GetPixelColor(2, 2), TColor{0x070707});  // inside: grey level 7
 }
 
 TEST(ImageDispatcher, FailureMarksTheDocumentChangedAndKeepsTheUndoStep) {
@@ -175,11 +173,14 @@ TEST(ImageDispatcher, RefusesMissingHandlersAndOtherKinds) {
   TBitmapDocument document(image);
   TFakeUi ui;
   TImageDispatcher dispatcher(document, ui);
-  const struct { TCommandId command; const char* message; } cases[] = {
+  const struct {
+    TCommandId command;
+    const char* message;
+  } cases[] = {
       {TCommandId::TextureSynthesis, "Not available yet"},
-      {TCommandId::TreatAsGrayscale, kOperationNotForThisImage},   // colour image
-      {TCommandId::ConvertTo24Bit, kOperationNotForThisImage},     // already 24-bit
-      {TCommandId::FourierTransform, kOperationNotForThisImage},   // not an image command
+      {TCommandId::TreatAsGrayscale, kOperationNotForThisImage},  // colour image
+      {TCommandId::ConvertTo24Bit, kOperationNotForThisImage},    // already 24-bit
+      {TCommandId::FourierTransform, kOperationNotForThisImage},  // not an image command
       {TCommandId::Save, kOperationNotForThisImage},
   };
   for (const auto& c : cases) EXPECT_EQ(testing::MessageOf([&] { dispatcher.Run(c.command); }), c.message);

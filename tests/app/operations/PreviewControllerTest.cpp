@@ -16,7 +16,10 @@ namespace {
 struct TFakeTimer : TPreviewTimer {
   bool active = false;
   int32_t interval = -1;
-  void Start(int32_t milliseconds) override { active = true; interval = milliseconds; }
+  void Start(int32_t milliseconds) override {
+    active = true;
+    interval = milliseconds;
+  }
   void Stop() override { active = false; }
   bool Active() const override { return active; }
 };
@@ -61,7 +64,8 @@ protected:
     ForgetRememberedParameters();
   }
   TPreviewController MakeController() {
-    return TPreviewController("TAddForm", {0, 5}, [this](auto&... a) { filter_(a...); }, timer_, worker_);
+    return TPreviewController(
+        "TAddForm", {0, 5}, [this](auto&... a) { filter_(a...); }, timer_, worker_);
   }
   bool ShowsAdded(int32_t amount) const {
     for (int32_t i = 0; i < image_.Size(); ++i)
@@ -173,7 +177,8 @@ TEST_F(PreviewControllerTest, RunsOnARealThreadAndCancelWaitsForIt) {
     std::lock_guard guard(lock);
     ++done;
   });
-  TPreviewController controller("TAddForm", {3}, [this](auto&... a) { filter_(a...); }, timer_, worker);
+  TPreviewController controller(
+      "TAddForm", {3}, [this](auto&... a) { filter_(a...); }, timer_, worker);
   controller.Show(image_);
   controller.OnTimer();
   worker.Wait();

@@ -17,23 +17,46 @@ using enum TCommandId;
 
 enum TScenario { None, G, P, C, M, CSel, MSel, MFourier, MCosine, TwoWindows, kScenarioCount };
 
-const char* const kScenarioNames[] = {"no window", "G", "P", "C", "M", "C + selection",
-                                      "M + selection", "M holding an FT", "M holding a DCT",
-                                      "two windows"};
+const char* const kScenarioNames[] = {
+    "no window",       "G",          "P", "C", "M", "C + selection", "M + selection", "M holding an FT",
+    "M holding a DCT", "two windows"};
 
 TWindowState StateOf(TScenario scenario) {
   TWindowState state;
   state.windowCount = scenario == None ? 0 : scenario == TwoWindows ? 2 : 1;
   switch (scenario) {
     case None: break;
-    case G: state.kind = 1; state.fromFile = true; break;
-    case P: state.kind = 2; state.fromFile = true; break;
-    case C: case TwoWindows: state.kind = 3; state.fromFile = true; break;
-    case CSel: state.kind = 3; state.fromFile = true; state.hasSelection = state.hasRectangle = true; break;
+    case G:
+      state.kind = 1;
+      state.fromFile = true;
+      break;
+    case P:
+      state.kind = 2;
+      state.fromFile = true;
+      break;
+    case C:
+    case TwoWindows:
+      state.kind = 3;
+      state.fromFile = true;
+      break;
+    case CSel:
+      state.kind = 3;
+      state.fromFile = true;
+      state.hasSelection = state.hasRectangle = true;
+      break;
     case M: state.kind = 4; break;
-    case MSel: state.kind = 4; state.hasSelection = state.hasRectangle = true; break;
-    case MFourier: state.kind = 4; state.domain = TMapDomain::Fourier; break;
-    case MCosine: state.kind = 4; state.domain = TMapDomain::Cosine; break;
+    case MSel:
+      state.kind = 4;
+      state.hasSelection = state.hasRectangle = true;
+      break;
+    case MFourier:
+      state.kind = 4;
+      state.domain = TMapDomain::Fourier;
+      break;
+    case MCosine:
+      state.kind = 4;
+      state.domain = TMapDomain::Cosine;
+      break;
     default: break;
   }
   return state;
@@ -56,20 +79,47 @@ const std::vector<TTableRow>& EnablingTable() {
       {{Reload}, kImageWindows},  // images opened from files; maps made by transforms
       {{Copy}, kAnyWindow},
       {{PasteToSelection, InvertSelection, SelectFromImage}, kImageWindows},
-      {{SelectFromColours, RedEyeRemoval, AdjustWhiteBalance, ColorBalanceAndCurves, Saturation,
-        SplitColorPlanes}, kColour},
+      {{SelectFromColours, RedEyeRemoval, AdjustWhiteBalance, ColorBalanceAndCurves, Saturation, SplitColorPlanes},
+       kColour},
       {{CreateImageFromSelection}, {CSel, MSel}},
       {{AlignZoomAndPositions}, {TwoWindows}},
-      {{AdaptiveNoiseReduction, AdaptiveSmoothSharpen, SquareDifference, Difference, DeInterlace,
-        JPEGFilter, LocalHistogramEqualization, FrequencyDomainFilter, OutOfFocusBlur,
-        StatisticalImageEnhancement, ConvertTo256Colors, ColorMapper, HistogramAndColorCurves,
-        ApplyThreshold, ConvertToFloatingPointMap, Erosion, Dilation, Open, CloseMorphology,
-        Skeletonize, RandomRaster, PatternRaster, IGSQuantize, SpecifyMaximumNumberOfColors,
-        RegionFill, IncreaseLocalContrast, AutoColorCorrection, DeskewImage, SaltAndPepperNoise,
-        WhiteNoise, Warp, LensDistortionCorrection}, kGreyOrColour},
+      {{AdaptiveNoiseReduction,
+        AdaptiveSmoothSharpen,
+        SquareDifference,
+        Difference,
+        DeInterlace,
+        JPEGFilter,
+        LocalHistogramEqualization,
+        FrequencyDomainFilter,
+        OutOfFocusBlur,
+        StatisticalImageEnhancement,
+        ConvertTo256Colors,
+        ColorMapper,
+        HistogramAndColorCurves,
+        ApplyThreshold,
+        ConvertToFloatingPointMap,
+        Erosion,
+        Dilation,
+        Open,
+        CloseMorphology,
+        Skeletonize,
+        RandomRaster,
+        PatternRaster,
+        IGSQuantize,
+        SpecifyMaximumNumberOfColors,
+        RegionFill,
+        IncreaseLocalContrast,
+        AutoColorCorrection,
+        DeskewImage,
+        SaltAndPepperNoise,
+        WhiteNoise,
+        Warp,
+        LensDistortionCorrection},
+       kGreyOrColour},
       {{ColorMatching}, {CSel}},
-      {{Invert, DistanceTransform, ImportPalette, ResizeCanvas, StatisticsMap, ShowImageInformation,
-        LappFilter, Pattern2x2, TextureSynthesis}, kImageWindows},
+      {{Invert, DistanceTransform, ImportPalette, ResizeCanvas, StatisticsMap, ShowImageInformation, LappFilter,
+        Pattern2x2, TextureSynthesis},
+       kImageWindows},
       {{Sharpen, Smooth, UpdateWithExpression, UserDefinedFilter},
        {G, C, CSel, TwoWindows, M, MSel, MFourier, MCosine}},
       {{ConvertTo24Bit, EditPalette, OptimizePalette}, {G, P}},
@@ -85,8 +135,7 @@ const std::vector<TTableRow>& EnablingTable() {
       {{InverseFourierTransform}, {MFourier}},
       {{VisualizationPalette, Characterize}, {G, M, MSel, MFourier, MCosine}},
       // Missing from the table: enabled with any window; the dispatcher refuses what does not fit.
-      {{Resize, RotateLeft, RotateRight, Rotate180, MedianFilter, HighpassFilter,
-        RestorationByDeconvolution},
+      {{Resize, RotateLeft, RotateRight, Rotate180, MedianFilter, HighpassFilter, RestorationByDeconvolution},
        kAnyWindow},
   };
   return table;
@@ -111,8 +160,7 @@ TEST(UpdateActions, TheTableCoversEveryCatalogueCommandOnce) {
   std::map<TCommandId, int> seen;
   for (const TTableRow& row : EnablingTable())
     for (TCommandId id : row.commands) ++seen[id];
-  for (const TCommandRow& row : OperationCatalogue())
-    EXPECT_EQ(seen[row.id], 1) << row.caption;
+  for (const TCommandRow& row : OperationCatalogue()) EXPECT_EQ(seen[row.id], 1) << row.caption;
 }
 
 }  // namespace

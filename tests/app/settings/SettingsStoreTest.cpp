@@ -2,6 +2,7 @@
 // types and malformed values read as absent, and the INI file has the documented text forms.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +11,12 @@
 #include <limits>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "app/settings/ProgramSetupIni.h"
 #include "app/settings/ProgramSetupRegistry.h"
 #include "base/Exceptions.h"
-#include "support/TempDir.h"
 #include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
@@ -101,16 +101,18 @@ TEST_P(SettingsStoreTest, NamesIgnoreCaseAndDeleteRemoves) {
   EXPECT_THROW(setup->WriteString("Bad\nName", "x"), Exception);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SettingsStoreTest,
-    ::testing::Values(
-        StoreKind{"Ini", [](const TempDir& dir) -> std::unique_ptr<TProgramSetup> {
-                    return std::make_unique<TProgramSetupIni>(dir.File("Pixtrel.ini"));
-                  }},
-        StoreKind{"UserStore", [](const TempDir&) -> std::unique_ptr<TProgramSetup> {
-                    return std::make_unique<TProgramSetupRegistry>("Software\\Kestrova\\ImagePixtrel", false);
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest,
+                         ::testing::Values(StoreKind{"Ini",
+                                                     [](const TempDir& dir) -> std::unique_ptr<TProgramSetup> {
+                                                       return std::make_unique<TProgramSetupIni>(
+                                                           dir.File("Pixtrel.ini"));
+                                                     }},
+                                           StoreKind{"UserStore",
+                                                     [](const TempDir&) -> std::unique_ptr<TProgramSetup> {
+                                                       return std::make_unique<TProgramSetupRegistry>(
+                                                           "Software\\Kestrova\\ImagePixtrel", false);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniSettings, BinaryEscapeHasDocumentedBytes) {
   TempDir dir;
@@ -120,13 +122,16 @@ TEST(IniSettings, BinaryEscapeHasDocumentedBytes) {
     const unsigned char bytes[] = {0, 92, 'a', 31, 32, 200};
     setup.WriteBinary("B", bytes, sizeof bytes);
   }
-  EXPECT_EQ(testing::ReadFileText(file), std::string("B=\\A\\\x9d" "a\\`" " \xc8\n"));
+  EXPECT_EQ(testing::ReadFileText(file), std::string("B=\\A\\\x9d"
+                                                     "a\\`"
+                                                     " \xc8\n"));
 }
 
 TEST(IniSettings, TextFormsOfValues) {
   TProgramSetupIni setup("/nonexistent/Pixtrel.ini");
-  setup.LoadFromText("Gamma=abc\r\nGood= 2.5\nInf=inf\nHuge=1e999\nFlag=yes\nZero=0\n"
-                     "Big=2147483648\nNum=12x\nEmpty=\n");
+  setup.LoadFromText(
+      "Gamma=abc\r\nGood= 2.5\nInf=inf\nHuge=1e999\nFlag=yes\nZero=0\n"
+      "Big=2147483648\nNum=12x\nEmpty=\n");
   double value = 0;
   EXPECT_FALSE(setup.ReadFloat("Gamma", value));
   EXPECT_DOUBLE_EQ(setup.ReadFloatDef("Gamma", 2.2), 2.2);

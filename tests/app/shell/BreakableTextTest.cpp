@@ -14,12 +14,9 @@ TEST(BreakableText, BreaksAfterSlashesAndInLongRunsOnly) {
     size_t maxRun;
     std::string out;
   } cases[] = {
-      {"short text", 40, "short text"},
-      {"/home/u/a.png", 40, "/" + z + "home/" + z + "u/" + z + "a.png"},
-      {"dir/ next/", 40, "dir/ next/"},
-      {"abcdefgh", 3, "abc" + z + "def" + z + "gh"},
-      {"ab cdef", 3, "ab cde" + z + "f"},
-      {"жжжж", 2, "жж" + z + "жж"},  // two-byte characters stay whole
+      {"short text", 40, "short text"},   {"/home/u/a.png", 40, "/" + z + "home/" + z + "u/" + z + "a.png"},
+      {"dir/ next/", 40, "dir/ next/"},   {"abcdefgh", 3, "abc" + z + "def" + z + "gh"},
+      {"ab cdef", 3, "ab cde" + z + "f"}, {"жжжж", 2, "жж" + z + "жж"},  // two-byte characters stay whole
   };
   for (const auto& c : cases) EXPECT_EQ(WithBreakOpportunities(c.in, c.maxRun), c.out) << c.in;
 }

@@ -20,20 +20,20 @@ TEST(MenuSearchMatch, TableOfTypedTextsAndCaptions) {
     View caption;
     bool matches;
   } cases[] = {
-      {u"o", u"&open...", true},           // implicit trailing "*", mark ignored
+      {u"o", u"&open...", true},  // implicit trailing "*", mark ignored
       {u"op", u"o&pen...", true},
-      {u"p", u"&open...", false},          // start of the caption only
-      {u"*pen", u"&open...", true},        // "*" in front: anywhere
+      {u"p", u"&open...", false},    // start of the caption only
+      {u"*pen", u"&open...", true},  // "*" in front: anywhere
       {u"*zoom*", u"fast image zoom", true},
-      {u"  exit  ", u"e&xit", true},        // trimmed
-      {u"ex?t", u"e&xit", true},            // "?" is one character, then the implicit "*"
-      {u"exi?", u"e&xit", true},            // ends with "?": exactly that length
+      {u"  exit  ", u"e&xit", true},  // trimmed
+      {u"ex?t", u"e&xit", true},      // "?" is one character, then the implicit "*"
+      {u"exi?", u"e&xit", true},      // ends with "?": exactly that length
       {u"ex?", u"e&xit", false},
       {u"tom & j", u"tom && jerry", true},  // "&&" is a literal "&"
       {u"tom && j", u"tom && jerry", false},
-      {u"яр", u"&яркость...", true},        // Cyrillic, one unit per letter
+      {u"яр", u"&яркость...", true},  // Cyrillic, one unit per letter
       {u"я?к", u"яркость", true},
-      {u"o", u"Open", false},               // case: the caller lowers both sides
+      {u"o", u"Open", false},  // case: the caller lowers both sides
       {u"", u"anything", true},
       {u"*", u"", true},
       {u"a", u"", false},

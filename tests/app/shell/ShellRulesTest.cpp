@@ -125,8 +125,7 @@ TEST(HandOverMessage, RoundTripAndStrictDecoding) {
     EXPECT_EQ(DecodeHandOverRequest(bytes.substr(0, cut), received), THandOverDecode::NeedMore) << cut;
   EXPECT_EQ(DecodeHandOverRequest(bytes + "x", received), THandOverDecode::Invalid);
   // A huge announced length is refused before anything is allocated.
-  EXPECT_EQ(DecodeHandOverRequest(std::string("\1\0\0\0\xff\xff\xff\xff", 8), received),
-            THandOverDecode::Invalid);
+  EXPECT_EQ(DecodeHandOverRequest(std::string("\1\0\0\0\xff\xff\xff\xff", 8), received), THandOverDecode::Invalid);
   EXPECT_EQ(DecodeHandOverRequest(EncodeHandOverRequest({1, std::string("a\0b", 3)}), received),
             THandOverDecode::Invalid);
   EXPECT_EQ(DecodeHandOverAnswer(EncodeHandOverAnswer(kHandOverAccepted)), kHandOverAccepted);
@@ -209,7 +208,8 @@ TEST(ErrorDescription, ClassesMessagesAndMail) {
     const char* message;
     bool severe;
   } cases[] = {
-      {std::make_exception_ptr(EZeroDivide("Floating point division by zero")), "Floating point division by zero.", true},
+      {std::make_exception_ptr(EZeroDivide("Floating point division by zero")), "Floating point division by zero.",
+       true},
       {std::make_exception_ptr(EListError("List index out of bounds (5)")), "List index out of bounds (5).", true},
       {std::make_exception_ptr(EUnsupportedFileFormat("Unsupported file format.")), "Unsupported file format.", false},
       {std::make_exception_ptr(std::bad_alloc()), "Out of memory.", false},

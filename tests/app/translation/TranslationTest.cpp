@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "app/translation/LanguageChoice.h"
 #include "app/settings/ProgramSetupIni.h"
+#include "app/translation/LanguageChoice.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/translation/TranslationTools.h"
 #include "base/Exceptions.h"
-#include "support/TempDir.h"
 #include "support/ErrorMessage.h"
+#include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
@@ -129,8 +129,8 @@ TEST(FormTexts, AncestorEntriesServeDerivedForms) {
 TEST(LanguageCode, OnlyCodesThatCannotLeaveTheProgramFolder) {
   for (const char* good : {"0409_English", "0407_German", "0419_Русский"})
     EXPECT_TRUE(IsValidLanguageCode(good)) << good;
-  for (const char* bad : {"", "0409", "0409_", "04G9_English", "0409_../../etc", "0409_a/b",
-                          "0409_a\nb", "0409_English.lrs"})
+  for (const char* bad :
+       {"", "0409", "0409_", "04G9_English", "0409_../../etc", "0409_a/b", "0409_a\nb", "0409_English.lrs"})
     EXPECT_FALSE(IsValidLanguageCode(bad)) << bad;
 }
 
@@ -159,9 +159,9 @@ TEST_F(LoadLanguageTest, TextFileActivatesAndRoutesResourceStrings) {
 TEST_F(LoadLanguageTest, FailuresResetTheSetting) {
   const struct {
     const char* code;
-    const char* library;   // ".lrs" content, or null
-    const char* text;      // ".lrs.txt" content, or null
-    const char* shown;     // start of the message shown, "" for none
+    const char* library;  // ".lrs" content, or null
+    const char* text;     // ".lrs.txt" content, or null
+    const char* shown;    // start of the message shown, "" for none
   } cases[] = {
       {"0407_German", "MZ\x90", nullptr, "Error loading language file: "},
       {"0407_German", "MZ\x90", "x\ty\n", "Error loading language file: Error reading \""},
@@ -194,8 +194,8 @@ TEST_F(LoadLanguageTest, InvalidCodeCountsAsAbsentAndNoSetupRaises) {
 }
 
 TEST(LanguageList, CodesFromFileNamesSortedWithEnglish) {
-  const auto entries = ListLanguages({"0419_Russian.lrs", "0407_German.lrs.txt", "0407_German.lrs",
-                                      "notes.txt", "0409_x.y.lrs.txt", "bad_code.lrs"});
+  const auto entries = ListLanguages(
+      {"0419_Russian.lrs", "0407_German.lrs.txt", "0407_German.lrs", "notes.txt", "0409_x.y.lrs.txt", "bad_code.lrs"});
   std::vector<std::string> codes;
   for (const auto& e : entries) codes.push_back(e.code);
   // "0409_x.y.lrs.txt" names no loadable language: "0409_x.lrs.txt" is what would be read.

@@ -16,9 +16,8 @@ TEST(AboutBox, ShowsNameVersionFormatsAndLibraries) {
   TAboutBox box(filter);
   EXPECT_EQ(box.findChild<QLabel*>("TitleLabel")->text(), "Image Pixtrel");
   EXPECT_EQ(box.findChild<QLabel*>("VersionLabel")->text(), "Version " PIXTREL_VERSION);
-  EXPECT_EQ(TAboutBox::FormatNames(filter),
-            (QStringList{"Windows Bitmap (*.bmp)", "Portable Network Graphics (*.png)",
-                         "Map/matrix (*.map,*.mat,*.txt,*.csv)"}));
+  EXPECT_EQ(TAboutBox::FormatNames(filter), (QStringList{"Windows Bitmap (*.bmp)", "Portable Network Graphics (*.png)",
+                                                         "Map/matrix (*.map,*.mat,*.txt,*.csv)"}));
   const QString libraries = box.findChild<QLabel*>("LibrariesLabel")->text();
   EXPECT_TRUE(libraries.contains(QString("Qt ") + qVersion() + " — GNU LGPL version 3")) << libraries.toStdString();
   EXPECT_TRUE(libraries.contains("libjpeg-turbo")) << libraries.toStdString();

@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "app/ui/AssociateForm.h"
 #include "UiTestHelpers.h"
+#include "app/ui/AssociateForm.h"
 
 namespace pixtrel {
 namespace {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "UiTestHelpers.h"
 #include "app/settings/ProgramSetupIni.h"
 #include "app/translation/TranslationTools.h"
 #include "app/ui/ErrorHandler.h"
@@ -23,7 +24,6 @@
 #include "app/ui/ShellServices.h"
 #include "app/ui/StyleForm.h"
 #include "base/Exceptions.h"
-#include "UiTestHelpers.h"
 
 namespace pixtrel {
 namespace {
@@ -69,9 +69,8 @@ TEST(MessageDialogTest, ButtonSetsDefaultsAndCancels) {
 }
 
 TEST(MessageDialogTest, CustomCaptionsReturnOneBasedIndex) {
-  WhenModalShown([](QWidget* modal) {
-    QTest::mouseClick(qobject_cast<TMessageForm*>(modal)->Buttons()[1], Qt::LeftButton);
-  });
+  WhenModalShown(
+      [](QWidget* modal) { QTest::mouseClick(qobject_cast<TMessageForm*>(modal)->Buttons()[1], Qt::LeftButton); });
   EXPECT_EQ(MessageDialogCustom("Which?", TMessageType::Custom, {"One", "Two", "Three"}, 0, 2), 2);
   WhenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   EXPECT_EQ(MessageDialogCustom("Which?", TMessageType::Custom, {"One", "Two", "Three"}, 0, 2), 3);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <thread>
 
-#include "app/shell/HandOverMessage.h"
+#include "UiTestHelpers.h"
 #include "app/settings/ProgramSetupIni.h"
+#include "app/shell/HandOverMessage.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuSearchForm.h"
@@ -28,7 +29,6 @@
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Startup.h"
-#include "UiTestHelpers.h"
 
 namespace pixtrel {
 namespace {
@@ -77,8 +77,9 @@ protected:
 };
 
 TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile) {
-  WriteIni("ImageGamma=1.8\nRedEyeThreshold=999\nRecentFileList=/old/a.bmp|/old/b.bmp|\n"
-           "ChildMaximized=0\nColorMapPath=relative/path\n");
+  WriteIni(
+      "ImageGamma=1.8\nRedEyeThreshold=999\nRecentFileList=/old/a.bmp|/old/b.bmp|\n"
+      "ChildMaximized=0\nColorMapPath=relative/path\n");
   SetProgramSetup(ChooseSettingsStore(folder_));
   ASSERT_STREQ(ProgramSetup()->ClassName(), "TProgramSetupIni");
   const QString image = TestData("colour.bmp");
@@ -170,8 +171,8 @@ TEST_F(MainFormTest, EmptyIniGivesDefaultsAndIsFilledAtExit) {
   }
   SetProgramSetup(nullptr);
   const QString ini = ReadIni();
-  for (const char* key : {"ImageGamma=2.2", "RedEyeThreshold=24", "FastImageZoom=1", "ImagePath=",
-                          "ColorMapPath=", "FilterPath=", "PalettePath=", "WindowState=", "ChildMaximized=0"})
+  for (const char* key : {"ImageGamma=2.2", "RedEyeThreshold=24", "FastImageZoom=1", "ImagePath=", "ColorMapPath=",
+                          "FilterPath=", "PalettePath=", "WindowState=", "ChildMaximized=0"})
     EXPECT_TRUE(ini.contains(key)) << key << " in " << ini.toStdString();
 }
 
@@ -219,11 +220,11 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
   }
   for (int i = 0; i < 5; ++i) form->OpenFile(paths[i]);
   form->OpenFile(paths[2]);  // moves to the front
-  EXPECT_EQ(RecentCaptions(*form), (QStringList{"5 f3 && co.bmp", "4 f5 && co.bmp", "3 f4 && co.bmp",
-                                                "2 f2 && co.bmp", "1 f1 && co.bmp"}));
+  EXPECT_EQ(RecentCaptions(*form),
+            (QStringList{"5 f3 && co.bmp", "4 f5 && co.bmp", "3 f4 && co.bmp", "2 f2 && co.bmp", "1 f1 && co.bmp"}));
   form->OpenFile(paths[5]);
-  EXPECT_EQ(RecentCaptions(*form), (QStringList{"5 f6 && co.bmp", "4 f3 && co.bmp", "3 f5 && co.bmp",
-                                                "2 f4 && co.bmp", "1 f2 && co.bmp"}));
+  EXPECT_EQ(RecentCaptions(*form),
+            (QStringList{"5 f6 && co.bmp", "4 f3 && co.bmp", "3 f5 && co.bmp", "2 f4 && co.bmp", "1 f2 && co.bmp"}));
   EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Открыть " + paths[5]);
   // Items of files that have gone are disabled when the File menu opens.
   QFile::remove(paths[4]);
@@ -239,9 +240,9 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
 
 TEST_F(MainFormTest, MenusCarryTheAnchorsOtherPartsInsertAt) {
   auto form = Start({});
-  for (const char* name : {menu_names::kOperationsMenu, menu_names::kFilePrintItem,
-                           menu_names::kUseColorProfileItem, menu_names::kHelpExpressionEvaluatorItem,
-                           menu_names::kTwainSourceMenu, menu_names::kSelectFromImageMenu})
+  for (const char* name :
+       {menu_names::kOperationsMenu, menu_names::kFilePrintItem, menu_names::kUseColorProfileItem,
+        menu_names::kHelpExpressionEvaluatorItem, menu_names::kTwainSourceMenu, menu_names::kSelectFromImageMenu})
     EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
   // Every action got a hint: its caption without the accelerator marker.
   EXPECT_EQ(form->findChild<QAction*>(menu_names::kFileOpenItem)->statusTip(), "Open...");
@@ -296,7 +297,7 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
   const struct {
     std::string request;
     int32_t answer;
-    int windows;     // document windows after the request
+    int windows;          // document windows after the request
     int errorBoxes;       // errors the running instance shows, after answering
     const char* message;  // the start of the error shown
   } cases[] = {

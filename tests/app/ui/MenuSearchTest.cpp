@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/ui/MenuSearchForm.h"
 #include "UiTestHelpers.h"
+#include "app/ui/MenuSearchForm.h"
 
 namespace pixtrel {
 namespace {
@@ -106,7 +106,12 @@ TEST_F(MenuSearchTest, EnterRunsTheItemOnlyIfItStillExistsAndIsEnabled) {
   } cases[] = {
       {"runs", [] {}, 1},
       {"disabled", [&] { open_->setEnabled(false); }, 0},
-      {"deleted", [&] { delete open_; open_ = nullptr; }, 0},
+      {"deleted",
+       [&] {
+         delete open_;
+         open_ = nullptr;
+       },
+       0},
   };
   for (const auto& c : cases) {
     opened = 0;

@@ -7,13 +7,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include "UiTestHelpers.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/Startup.h"
 #include "processing/filters/InvertBitmap.h"
-#include "UiTestHelpers.h"
 
 namespace pixtrel {
 namespace {
@@ -26,8 +26,7 @@ protected:
   void TearDown() override { SetProgramSetup(nullptr); }
 
   std::unique_ptr<TMainForm> Start() {
-    auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}),
-                                            dir_.path() + "/");
+    auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}), dir_.path() + "/");
     form->show();
     EXPECT_TRUE(WaitUntil([&] { return form->OpenFilter().size() > 0; }));
     return form;
@@ -42,7 +41,8 @@ protected:
 TEST_F(OperationMenusTest, EnablesByTheActiveWindowAndMarksWhatIsNotAvailable) {
   auto form = Start();
   ASSERT_GT(form->OperationActions().size(), 60);
-  for (QAction* action : form->OperationActions()) EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  for (QAction* action : form->OperationActions())
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
   QAction* unwired = Action(*form, "texture-synthesis");
   ASSERT_NE(unwired, nullptr);
   EXPECT_EQ(unwired->toolTip(), "Not available yet");

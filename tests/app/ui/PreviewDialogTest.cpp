@@ -5,9 +5,9 @@
 #include <QDoubleSpinBox>
 #include <QTimer>
 
+#include "UiTestHelpers.h"
 #include "app/operations/RememberedParameters.h"
 #include "app/ui/ImageManipulationBaseForm.h"
-#include "UiTestHelpers.h"
 
 namespace pixtrel {
 namespace {
@@ -27,9 +27,9 @@ struct PreviewDialogTest : ::testing::Test {
     ForgetRememberedParameters();
   }
   std::unique_ptr<TImageManipulationBaseForm> Make() {
-    return std::make_unique<TImageManipulationBaseForm>(
-        "Add", "TAddForm", std::vector<TPreviewParameter>{{"Amount:", 0, 100, 5}}, AddFilter, true,
-        image, nullptr, [this] { ++refreshes; });
+    return std::make_unique<TImageManipulationBaseForm>("Add", "TAddForm",
+                                                        std::vector<TPreviewParameter>{{"Amount:", 0, 100, 5}},
+                                                        AddFilter, true, image, nullptr, [this] { ++refreshes; });
   }
   TLinearBitmap image;
   int refreshes = 0;

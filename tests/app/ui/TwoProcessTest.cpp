@@ -31,8 +31,8 @@ protected:
     environment_.insert("TMPDIR", home_.path());
     environment_.remove("QT_QPA_PLATFORM");  // the real display
     // In sanitizer builds: what the desktop's system libraries keep until exit is not ours.
-    environment_.insert("LSAN_OPTIONS", "suppressions=" + QString::fromUtf8(PIXTREL_TEST_SOURCE_DIR) +
-                                            "/system-library-leaks.supp");
+    environment_.insert("LSAN_OPTIONS",
+                        "suppressions=" + QString::fromUtf8(PIXTREL_TEST_SOURCE_DIR) + "/system-library-leaks.supp");
   }
   void TearDown() override {
     if (first_.state() != QProcess::NotRunning) {
@@ -66,7 +66,8 @@ protected:
 };
 
 TEST_F(TwoProcessTest, FilesOpenInOrderAlsoThroughTheHandOverAndARefusalEndsTheSecondStart) {
-  const QString a = TestData("a.png"), bc = TestData("b c.jpg"), c = TestData("colour.bmp"), d = TestData("palette.bmp");
+  const QString a = TestData("a.png"), bc = TestData("b c.jpg"), c = TestData("colour.bmp"),
+                d = TestData("palette.bmp");
   first_.setProcessEnvironment(environment_);
   first_.start(program_, {a, bc});
   ASSERT_TRUE(first_.waitForStarted(10000));

@@ -36,8 +36,6 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   return done();
 }
 
-inline QString TestData(const char* name) {
-  return QString::fromUtf8(PIXTREL_TEST_DATA) + "/app/" + name;
-}
+inline QString TestData(const char* name) { return QString::fromUtf8(PIXTREL_TEST_DATA) + "/app/" + name; }
 
 }  // namespace pixtrel::testing

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Exceptions.h"
+#include "base/TemporaryStorage.h"
 #include "formats/bmp/BMPLoader.h"
 #include "formats/bmp/BMPPixels.h"
 #include "formats/bmp/DeviceIndependentBitmap.h"
-#include "base/Exceptions.h"
 #include "image/FileMappedBitmap.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "base/TemporaryStorage.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"
 #include "support/Files.h"
@@ -91,18 +91,21 @@ constexpr const char* kPython = "/usr/bin/python3";
 }  // namespace
 
 TEST(BMPReader, CorpusOfOtherToolsLoadsLikeImageMagickDecodesIt) {
-  const struct { const char* name; TPixelFormat format; } corpus[] = {
-      {"im_core24", TPixelFormat::Bgr24},        {"im_core8", TPixelFormat::Indexed8},
-      {"im_info24", TPixelFormat::Bgr24},        {"im_v4_24", TPixelFormat::Bgr24},
-      {"im_v5_24", TPixelFormat::Bgr24},         {"im_v5_32alpha", TPixelFormat::Bgr24},
-      {"im_pal1", TPixelFormat::Indexed8},       {"im_pal4", TPixelFormat::Indexed8},
-      {"im_rle8", TPixelFormat::Indexed8},       {"im_bitfields565", TPixelFormat::Bgr24},
-      {"im_bitfields555", TPixelFormat::Bgr24},  {"netpbm_pal1", TPixelFormat::Indexed8},
-      {"netpbm_pal4", TPixelFormat::Indexed8},   {"netpbm_os2_8", TPixelFormat::Indexed8},
-      {"pil_rgb24", TPixelFormat::Bgr24},        {"pil_pal8", TPixelFormat::Indexed8},
-      {"pil_gray8", TPixelFormat::Indexed8},     {"pil_rgba32", TPixelFormat::Bgr24},
-      {"hand_rle4", TPixelFormat::Indexed8},     {"hand_rle8_escapes", TPixelFormat::Indexed8},
-      {"hand_topdown24", TPixelFormat::Bgr24},   {"hand_topdown8", TPixelFormat::Indexed8},
+  const struct {
+    const char* name;
+    TPixelFormat format;
+  } corpus[] = {
+      {"im_core24", TPixelFormat::Bgr24},       {"im_core8", TPixelFormat::Indexed8},
+      {"im_info24", TPixelFormat::Bgr24},       {"im_v4_24", TPixelFormat::Bgr24},
+      {"im_v5_24", TPixelFormat::Bgr24},        {"im_v5_32alpha", TPixelFormat::Bgr24},
+      {"im_pal1", TPixelFormat::Indexed8},      {"im_pal4", TPixelFormat::Indexed8},
+      {"im_rle8", TPixelFormat::Indexed8},      {"im_bitfields565", TPixelFormat::Bgr24},
+      {"im_bitfields555", TPixelFormat::Bgr24}, {"netpbm_pal1", TPixelFormat::Indexed8},
+      {"netpbm_pal4", TPixelFormat::Indexed8},  {"netpbm_os2_8", TPixelFormat::Indexed8},
+      {"pil_rgb24", TPixelFormat::Bgr24},       {"pil_pal8", TPixelFormat::Indexed8},
+      {"pil_gray8", TPixelFormat::Indexed8},    {"pil_rgba32", TPixelFormat::Bgr24},
+      {"hand_rle4", TPixelFormat::Indexed8},    {"hand_rle8_escapes", TPixelFormat::Indexed8},
+      {"hand_topdown24", TPixelFormat::Bgr24},  {"hand_topdown8", TPixelFormat::Indexed8},
   };
   for (const auto& file : corpus) {
     SCOPED_TRACE(file.name);
@@ -122,8 +125,12 @@ TEST(BMPReader, CorpusOfOtherToolsLoadsLikeImageMagickDecodesIt) {
 // ones (the 16-bit rule), so a value may differ by up to 2, and of a 1-bit channel it makes 127
 // what is full intensity, 255, here.
 TEST(BMPReader, BitFieldsOfEveryLayoutDecodeLikeImageMagick) {
-  const struct { const char* name; int tolerance; int oneBitChannel; } cases[] = {
-      {"hand_bf32_scrambled", 0, -1}, {"hand_bf32_xbgr", 0, -1},    {"hand_bf32_header52", 0, -1},
+  const struct {
+    const char* name;
+    int tolerance;
+    int oneBitChannel;
+  } cases[] = {
+      {"hand_bf32_scrambled", 0, -1}, {"hand_bf32_xbgr", 0, -1},   {"hand_bf32_header52", 0, -1},
       {"hand_bf32_11_11_10", 2, -1},  {"hand_bf32_7_1_8_7", 2, 1},  // green is 1 bit wide
   };
   for (const auto& c : cases) {
@@ -172,7 +179,10 @@ TEST(BMPReader, EarlyHeaderlessVariantUsesTheStandard16Colours) {
 }
 
 TEST(BMPReader, MalformedFilesRaiseAndLeaveTheBitmapReleased) {
-  const struct { const char* name; const char* message; } bad[] = {
+  const struct {
+    const char* name;
+    const char* message;
+  } bad[] = {
       {"empty", "Unsupported file format"},
       {"truncated_header", "Unsupported file format"},
       {"truncated_palette", "Unsupported file format"},

@@ -50,12 +50,14 @@ TLinearBitmap LoadBmpAsDib(const std::string& name) {
 }
 
 TEST(LoadFromDib, ImageMagickBmpsMatchImageMagicksDecode) {
-  struct Case { const char* name; F format; };
+  struct Case {
+    const char* name;
+    F format;
+  };
   const Case cases[] = {
-      {"rgb24", F::Bgr24},         {"rgb24-v5", F::Bgr24}, {"rgb24-topdown", F::Bgr24},
-      {"pal8", F::Indexed8},       {"pal8-v5", F::Indexed8}, {"pal8-topdown", F::Indexed8},
-      {"pal8-rle", F::Indexed8},
-      {"gray8", F::Indexed8},      {"pal4", F::Bgr24},     {"mono1", F::Bgr24},
+      {"rgb24", F::Bgr24},      {"rgb24-v5", F::Bgr24},        {"rgb24-topdown", F::Bgr24}, {"pal8", F::Indexed8},
+      {"pal8-v5", F::Indexed8}, {"pal8-topdown", F::Indexed8}, {"pal8-rle", F::Indexed8},   {"gray8", F::Indexed8},
+      {"pal4", F::Bgr24},       {"mono1", F::Bgr24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +144,11 @@ TEST(LoadFromDib, SixteenAndThirtyTwoBits) {
 }
 
 TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
-  struct Case { const char* what; Bytes dib; const char* message; };
+  struct Case {
+    const char* what;
+    Bytes dib;
+    const char* message;
+  };
   auto cut = [](Bytes b, size_t n) { return Bytes(b.begin(), b.begin() + n); };
   auto withRows = [](DibSpec s, size_t rowBytes) {
     Bytes d = Header(s);
@@ -163,7 +169,8 @@ TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
       {"RLE8 top-down", withRows({.height = -2, .bits = 8, .compression = 1}, 1100), "Unsupported pixel format"},
       {"RLE4 at 8 bits", withRows({.bits = 8, .compression = 2}, 1100), "Unsupported pixel format"},
       {"RLE8 codes end early", withRows({.bits = 8, .compression = 1}, 1024 + 3), "Invalid bitmap size"},
-      {"RLE8 bomb", withRows({.width = 30000, .height = 30000, .bits = 8, .compression = 1}, 1030), "Invalid bitmap size"},
+      {"RLE8 bomb", withRows({.width = 30000, .height = 30000, .bits = 8, .compression = 1}, 1030),
+       "Invalid bitmap size"},
       {"bit fields at 24", withRows({.compression = 3}, 28), "Unsupported pixel format"},
       {"masks cut", withRows({.bits = 32, .compression = 3}, 8), "Invalid bitmap size"},
       {"rows one byte short", withRows({}, 15), "Invalid bitmap size"},
@@ -191,9 +198,9 @@ TEST(LoadFromDib, RunLengthCodes) {
   // bottom-up; pixels no code reaches are index 0; 4-bit images become 24-bit.
   Bytes dib = Header({.width = 5, .height = 3, .bits = 4, .compression = 2, .colors_used = 4});
   Append(dib, {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});  // black, red, green, blue
-  Append(dib, {5, 0x12, 0, 0});               // bottom row: 1 2 1 2 1, end of line
-  Append(dib, {0, 3, 0x31, 0x20, 0, 2, 1, 1});  // middle row: 3 1 2 (absolute), delta (1, 1)
-  Append(dib, {2, 0x33, 0, 1});               // top row from x 4: 3 (clipped), end of bitmap
+  Append(dib, {5, 0x12, 0, 0});                                         // bottom row: 1 2 1 2 1, end of line
+  Append(dib, {0, 3, 0x31, 0x20, 0, 2, 1, 1});                          // middle row: 3 1 2 (absolute), delta (1, 1)
+  Append(dib, {2, 0x33, 0, 1});                                         // top row from x 4: 3 (clipped), end of bitmap
   TLinearBitmap b;
   LoadFromDIB(b, dib.data(), dib.size());
   ASSERT_EQ(b.PixelFormat(), F::Bgr24);

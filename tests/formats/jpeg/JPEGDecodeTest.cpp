@@ -4,22 +4,21 @@
 
 #include <climits>
 
+#include "base/Exceptions.h"
 #include "formats/jpeg/JPEGDecompressor.h"
 #include "formats/jpeg/JPEGTestSupport.h"
-#include "base/Exceptions.h"
 #include "support/Files.h"
 
 namespace pixtrel {
 namespace {
 
-using test::JPEGFixture;
 using pixtrel::testing::ReadFileBytes;
+using test::JPEGFixture;
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& file, int denominator, bool fast) {
   TJPEGDecompressor jpeg(file.data(), file.size());
   jpeg.SetScale(denominator, fast);
-  std::vector<uint8_t> pixels(size_t(jpeg.OutputWidth()) * jpeg.OutputHeight() *
-                              jpeg.OutputPixelSize());
+  std::vector<uint8_t> pixels(size_t(jpeg.OutputWidth()) * jpeg.OutputHeight() * jpeg.OutputPixelSize());
   jpeg.Decode(pixels.data(), ptrdiff_t(jpeg.OutputWidth()) * jpeg.OutputPixelSize());
   return pixels;
 }
@@ -45,15 +44,14 @@ TEST_P(JPEGReferenceDecode, EqualsDjpeg) {
   EXPECT_EQ(Decode(file, c.denominator, c.fast), reference.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, JPEGReferenceDecode,
-    ::testing::Values(TReferenceCase{"colour.jpg", 1, false, "colour.ppm"},
-                      TReferenceCase{"colour.jpg", 2, false, "colour_half.ppm"},
-                      TReferenceCase{"colour.jpg", 4, false, "colour_quarter.ppm"},
-                      TReferenceCase{"colour.jpg", 8, true, "colour_eighth.ppm"},
-                      TReferenceCase{"progressive.jpg", 1, false, "progressive.ppm"},
-                      TReferenceCase{"grey.jpg", 1, false, "grey.pgm"},
-                      TReferenceCase{"cmyk.jpg", 1, false, "cmyk.ppm"}));
+INSTANTIATE_TEST_SUITE_P(Files, JPEGReferenceDecode,
+                         ::testing::Values(TReferenceCase{"colour.jpg", 1, false, "colour.ppm"},
+                                           TReferenceCase{"colour.jpg", 2, false, "colour_half.ppm"},
+                                           TReferenceCase{"colour.jpg", 4, false, "colour_quarter.ppm"},
+                                           TReferenceCase{"colour.jpg", 8, true, "colour_eighth.ppm"},
+                                           TReferenceCase{"progressive.jpg", 1, false, "progressive.ppm"},
+                                           TReferenceCase{"grey.jpg", 1, false, "grey.pgm"},
+                                           TReferenceCase{"cmyk.jpg", 1, false, "cmyk.ppm"}));
 
 TEST(JPEGScale, SmallestScaleThatStillCoversTheMaximum) {
   struct {
@@ -67,8 +65,7 @@ TEST(JPEGScale, SmallestScaleThatStillCoversTheMaximum) {
       {1999, 1999, 1000, 1000, 1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(JPEGChooseScaleDenominator(c.width, c.height, c.max_width, c.max_height),
-              c.denominator)
+    EXPECT_EQ(JPEGChooseScaleDenominator(c.width, c.height, c.max_width, c.max_height), c.denominator)
         << c.width << "x" << c.height << " max " << c.max_width << "x" << c.max_height;
 }
 
@@ -83,8 +80,7 @@ void ExpectJPEGError(const std::vector<uint8_t>& file, const std::string& what) 
 
 TEST(JPEGDamage, TruncatedFilesRaise) {
   const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
-  for (size_t length : {size_t(0), size_t(2), size_t(20), size_t(300), file.size() / 2,
-                        file.size() - 40}) {
+  for (size_t length : {size_t(0), size_t(2), size_t(20), size_t(300), file.size() / 2, file.size() - 40}) {
     const std::vector<uint8_t> cut(file.begin(), file.begin() + ptrdiff_t(length));
     ExpectJPEGError(cut, "cut at " + std::to_string(length));
   }
@@ -136,8 +132,7 @@ TEST(JPEGDamage, CorruptFilesRaise) {
 // The end of the entropy-coded data that follows the scan header at Sos.
 size_t ScanEnd(const std::vector<uint8_t>& file, size_t sos) {
   size_t i = sos + 2 + (size_t(file[sos + 2]) << 8 | file[sos + 3]);
-  while (i + 1 < file.size() &&
-         !(file[i] == 0xFF && file[i + 1] != 0 && (file[i + 1] < 0xD0 || file[i + 1] > 0xD7)))
+  while (i + 1 < file.size() && !(file[i] == 0xFF && file[i + 1] != 0 && (file[i + 1] < 0xD0 || file[i + 1] > 0xD7)))
     ++i;
   return i;
 }
@@ -154,8 +149,7 @@ TEST(JPEGDamage, EndlessProgressiveScansAreCut) {
   few.insert(few.end(), file.begin() + ptrdiff_t(end), file.end());
   EXPECT_NO_THROW(Decode(few, 1, false));
 
-  for (int i = 0; i < kMaxJPEGScans; ++i)
-    repeated.insert(repeated.end(), dcScan.begin(), dcScan.end());
+  for (int i = 0; i < kMaxJPEGScans; ++i) repeated.insert(repeated.end(), dcScan.begin(), dcScan.end());
   repeated.insert(repeated.end(), file.begin() + ptrdiff_t(end), file.end());
   try {
     Decode(repeated, 1, false);

@@ -23,8 +23,8 @@ std::vector<uint8_t> TexturedBgr(int width, int height) {
   return pixels;
 }
 
-TJPEGInput Input(const std::vector<uint8_t>& pixels, int width, int height, int pixelSize,
-                 TJPEGInputLayout layout, const uint8_t* palette = nullptr) {
+TJPEGInput Input(const std::vector<uint8_t>& pixels, int width, int height, int pixelSize, TJPEGInputLayout layout,
+                 const uint8_t* palette = nullptr) {
   return TJPEGInput{pixels.data(), ptrdiff_t(width) * pixelSize, width, height, layout, palette};
 }
 
@@ -50,7 +50,8 @@ TEST(JPEGEncode, EveryLayoutEncodesAsItsPlainEquivalent) {
 
   // Indexed8 goes through its palette.
   std::vector<uint8_t> palette(768), indices(size_t(w) * h), expanded(size_t(w) * h * 3);
-  for (int i = 0; i < 256; ++i) palette[3 * i] = uint8_t(i), palette[3 * i + 1] = uint8_t(255 - i), palette[3 * i + 2] = uint8_t(i * 7);
+  for (int i = 0; i < 256; ++i)
+    palette[3 * i] = uint8_t(i), palette[3 * i + 1] = uint8_t(255 - i), palette[3 * i + 2] = uint8_t(i * 7);
   for (size_t i = 0; i < indices.size(); ++i) {
     indices[i] = bgr[3 * i + 2];
     std::copy_n(&palette[3 * indices[i]], 3, &expanded[3 * i]);
@@ -116,8 +117,7 @@ TEST(JPEGTargetSize, RealEncoderFitsAndMatchesSweep) {
   std::map<int, size_t> sizes;
   for (int q = 1; q <= 100; ++q) sizes[q] = EncodeJPEG(input, q, false).size();
   for (int q = 2; q <= 100; ++q) ASSERT_GT(sizes[q], sizes[q - 1]) << "fixture: size must grow at q=" << q;
-  for (int64_t target : {int64_t(sizes[1]), int64_t(sizes[37]) + 5, int64_t(sizes[90]) - 1,
-                         int64_t(sizes[99]) + 1}) {
+  for (int64_t target : {int64_t(sizes[1]), int64_t(sizes[37]) + 5, int64_t(sizes[90]) - 1, int64_t(sizes[99]) + 1}) {
     const std::vector<uint8_t> result =
         EncodeJPEGForTargetSize([&](int q) { return EncodeJPEG(input, q, false); }, 100, target);
     EXPECT_LE(int64_t(result.size()), target);

@@ -2,22 +2,22 @@
 // damaged files, the pixel formats it saves and the options sheet.
 #include <gtest/gtest.h>
 
+#include "base/Exceptions.h"
 #include "formats/jpeg/JPEGErrorManager.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "formats/jpeg/JPEGSaveOptions.h"
 #include "formats/jpeg/JPEGTestSupport.h"
-#include "base/Exceptions.h"
-#include "support/Files.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "streams/MemStream.h"
+#include "support/Files.h"
 
 namespace pixtrel {
 namespace {
 
+using pixtrel::testing::ReadFileBytes;
 using test::JPEGFixture;
 using test::PackedPixels;
-using pixtrel::testing::ReadFileBytes;
 
 void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
   TMemStream stream;
@@ -53,8 +53,10 @@ TEST(JPEGLoader, PreviewScaleFollowsTheMaximumSize) {
   struct {
     int32_t max_width, max_height;
     const char* reference;
-  } cases[] = {{10, 10, "colour_quarter.ppm"}, {1, 1, "colour_eighth.ppm"},
-               {30, 20, "colour_half.ppm"}, {INT32_MAX, INT32_MAX, "colour.ppm"}};
+  } cases[] = {{10, 10, "colour_quarter.ppm"},
+               {1, 1, "colour_eighth.ppm"},
+               {30, 20, "colour_half.ppm"},
+               {INT32_MAX, INT32_MAX, "colour.ppm"}};
   const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
   for (const auto& c : cases) {
     TJPEGLoader loader;

@@ -2,22 +2,22 @@
 // save; the info box text; the map address.
 #include <gtest/gtest.h>
 
+#include "base/Exceptions.h"
 #include "formats/jpeg/JPEGDocumentMetadata.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "formats/jpeg/JPEGMapAddress.h"
 #include "formats/jpeg/JPEGSegments.h"
 #include "formats/jpeg/JPEGTestSupport.h"
-#include "base/Exceptions.h"
-#include "support/Files.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "streams/FileStream.h"
+#include "support/Files.h"
 
 namespace pixtrel {
 namespace {
 
-using test::JPEGFixture;
 using pixtrel::testing::ReadFileBytes;
+using test::JPEGFixture;
 
 // exiftool's "-GROUP:Tag=value" lines for a file (numbers as numbers).
 std::string ExifToolLines(const std::string& path) {
@@ -25,8 +25,7 @@ std::string ExifToolLines(const std::string& path) {
 }
 
 bool HasLine(const std::string& lines, const std::string& line) {
-  return lines.find("\n" + line + "\n") != std::string::npos ||
-         lines.rfind(line + "\n", 0) == 0;
+  return lines.find("\n" + line + "\n") != std::string::npos || lines.rfind(line + "\n", 0) == 0;
 }
 
 TLinearBitmap LoadFixture(const std::string& name) {
@@ -37,8 +36,8 @@ TLinearBitmap LoadFixture(const std::string& name) {
 }
 
 // Loads, edits the size, and saves a document the way the document window does.
-std::string SaveDocument(const test::TempDir& folder, const std::string& name,
-                         TJPEGMetadata* metadata, int newWidth, int newHeight) {
+std::string SaveDocument(const test::TempDir& folder, const std::string& name, TJPEGMetadata* metadata, int newWidth,
+                         int newHeight) {
   TLinearBitmap bitmap = LoadFixture("tagged.jpg");
   bitmap.ResizeCanvas(newWidth, newHeight, 0, 0, 0);
   const std::string path = folder.File(name);
@@ -54,11 +53,10 @@ TEST(JPEGMetadata, KeptThroughLoadAndSave) {
   const std::string saved = SaveDocument(folder, "holiday photo.jpg", metadata.get(), 40, 30);
 
   const std::string lines = ExifToolLines(saved);
-  for (const char* expected :
-       {"-GPS:GPSLatitude=59.93863", "-GPS:GPSLatitudeRef=N", "-GPS:GPSLongitude=30.31413",
-        "-IPTC:Keywords=river, bridge", "-IPTC:City=Tallinn", "-IFD0:Make=Testmaker",
-        "-IFD0:ImageDescription=holiday photo", "-ExifIFD:ExifImageWidth=40",
-        "-ExifIFD:ExifImageHeight=30", "-File:ImageWidth=40", "-File:ImageHeight=30"})
+  for (const char* expected : {"-GPS:GPSLatitude=59.93863", "-GPS:GPSLatitudeRef=N", "-GPS:GPSLongitude=30.31413",
+                               "-IPTC:Keywords=river, bridge", "-IPTC:City=Tallinn", "-IFD0:Make=Testmaker",
+                               "-IFD0:ImageDescription=holiday photo", "-ExifIFD:ExifImageWidth=40",
+                               "-ExifIFD:ExifImageHeight=30", "-File:ImageWidth=40", "-File:ImageHeight=30"})
     EXPECT_TRUE(HasLine(lines, expected)) << expected << "\n" << lines;
   EXPECT_EQ(lines.find("-JFIF:"), std::string::npos) << lines;
 
@@ -177,8 +175,7 @@ TEST(JPEGMetadata, MapAddressFromTheGPSPosition) {
   EXPECT_TRUE(CanShowOnMap(*metadata));
   TRecordingOpener opener(true);
   ShowOnMap(*metadata, opener);
-  EXPECT_EQ(opener.opened,
-            std::vector<std::string>{"https://maps.google.com/maps?q=59.938630%2C30.314130"});
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://maps.google.com/maps?q=59.938630%2C30.314130"});
 
   EXPECT_EQ(MapAddress({-33.5, -70.25}), "https://maps.google.com/maps?q=-33.500000%2C-70.250000");
 

@@ -27,9 +27,7 @@ inline std::vector<uint8_t> PackedPixels(const TLinearBitmap& bitmap) {
   return pixels;
 }
 
-inline std::string JPEGFixture(const std::string& name) {
-  return std::string(PIXTREL_TEST_DATA) + "/jpeg/" + name;
-}
+inline std::string JPEGFixture(const std::string& name) { return std::string(PIXTREL_TEST_DATA) + "/jpeg/" + name; }
 
 // A binary PGM (P5) or PPM (P6) with maxval 255 as djpeg writes it; PPM pixels are turned
 // into blue-green-red order to match the decoder's output.
@@ -58,8 +56,8 @@ inline TPnmImage ReadPnmAsBgr(const std::string& path) {
 using testing::ReadFileBytes;
 using testing::RunTool;
 using testing::RunToolWithStatus;
-using testing::TToolResult;
 using testing::TempDir;
+using testing::TToolResult;
 using testing::WriteFileBytes;
 
 }  // namespace pixtrel::test

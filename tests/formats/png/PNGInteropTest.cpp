@@ -54,7 +54,8 @@ std::string PillowBytes(const TLinearBitmap& bitmap) {
         out += static_cast<char>(row[3 * x + 1]);
         out += static_cast<char>(row[3 * x]);
       } else {
-        out.append(reinterpret_cast<const char*>(row + x * bitmap.PixelSize()), static_cast<size_t>(bitmap.PixelSize()));
+        out.append(reinterpret_cast<const char*>(row + x * bitmap.PixelSize()),
+                   static_cast<size_t>(bitmap.PixelSize()));
       }
     }
   }
@@ -89,7 +90,8 @@ TEST(PNGInterop, WrittenFilesPassPngcheckAndDecodeInPillow) {
       const TLinearBitmap image = MakeImage(format, seed++);
       TPNGLoader loader;
       loader.FilterMode = mode;
-      const fs::path path = folder / ("f" + std::to_string(static_cast<int>(format)) + "_m" + std::to_string(mode + 3) + ".png");
+      const fs::path path =
+          folder / ("f" + std::to_string(static_cast<int>(format)) + "_m" + std::to_string(mode + 3) + ".png");
       loader.SaveToFile(path.string(), "PNG", image);
       files.push_back({path, PillowBytes(image)});
     }
@@ -100,11 +102,15 @@ TEST(PNGInterop, WrittenFilesPassPngcheckAndDecodeInPillow) {
   EXPECT_EQ(RunCommand("pngcheck -q" + list + " 2>&1", &pngcheckOutput), 0) << pngcheckOutput;
 
   std::string decoded;
-  ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import sys, numpy\nfrom PIL import Image\n"
-                       "for f in sys.argv[1:]:\n"
-                       "  im = Image.open(f)\n"
-                       "  data = numpy.asarray(im).astype(\"<u2\").tobytes() if im.mode.startswith(\"I\") else im.tobytes()\n"
-                       "  print(data.hex())'" + list, &decoded), 0);
+  ASSERT_EQ(
+      RunCommand("/usr/bin/python3 -c 'import sys, numpy\nfrom PIL import Image\n"
+                 "for f in sys.argv[1:]:\n"
+                 "  im = Image.open(f)\n"
+                 "  data = numpy.asarray(im).astype(\"<u2\").tobytes() if im.mode.startswith(\"I\") else im.tobytes()\n"
+                 "  print(data.hex())'" +
+                     list,
+                 &decoded),
+      0);
   size_t lineStart = 0;
   for (const Written& w : files) {
     const size_t lineEnd = decoded.find('\n', lineStart);

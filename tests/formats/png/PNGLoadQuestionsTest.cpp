@@ -18,7 +18,9 @@ public:
     return answer;
   }
   std::optional<TColor> ChooseBackground() override { return MakeColor(0, 0, 0); }
-  void CorrectGamma(TLinearBitmap&, double exponent) override { actions.push_back("gamma " + std::to_string(exponent)); }
+  void CorrectGamma(TLinearBitmap&, double exponent) override {
+    actions.push_back("gamma " + std::to_string(exponent));
+  }
   void OpenAsDocument(TLinearBitmap alpha, const std::string& title) override {
     actions.push_back("open " + title + " " + std::to_string(alpha.Width()));
   }
@@ -59,7 +61,9 @@ TEST(PNGLoadQuestions, AsksOnlyWhatTheFileCallsFor) {
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(questions.actions, c.actions);
     EXPECT_FALSE(loader.AlphaBitmap) << "the alpha channel is given up";
-    if (c.alpha == 2 && c.answer) { EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0"; }
+    if (c.alpha == 2 && c.answer) {
+      EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0";
+    }
   }
   TPNGLoader loader;
   loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));

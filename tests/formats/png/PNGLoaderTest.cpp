@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "formats/png/PNGLoader.h"
 #include "formats/png/PNGTestFiles.h"
-#include "base/Exceptions.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemStream.h"
 #include "support/BuildKind.h"
@@ -26,7 +26,8 @@ namespace {
 
 const fs::path kFixtures = fs::path(PIXTREL_TEST_DATA) / "png";
 
-void LoadBytes(TPNGLoader& loader, const std::vector<uint8_t>& bytes, TLinearBitmap& bitmap, const std::string& ext = "PNG") {
+void LoadBytes(TPNGLoader& loader, const std::vector<uint8_t>& bytes, TLinearBitmap& bitmap,
+               const std::string& ext = "PNG") {
   TMemStream stream;
   stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.Seek(0);
@@ -96,7 +97,9 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
     const auto newline = std::find(expected.begin(), expected.end(), '\n');
     int width = 0, height = 0, hasAlpha = 0;
     char format[16] = {};
-    ASSERT_EQ(std::sscanf(std::string(expected.begin(), newline).c_str(), "%d %d %15s %d", &width, &height, format, &hasAlpha), 4);
+    ASSERT_EQ(std::sscanf(std::string(expected.begin(), newline).c_str(), "%d %d %15s %d", &width, &height, format,
+                          &hasAlpha),
+              4);
 
     TPNGLoader loader;
     TLinearBitmap bitmap;
@@ -115,7 +118,9 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
       cursor += 768;
     }
     ASSERT_EQ(loader.AlphaBitmap != nullptr, hasAlpha == 1);
-    if (hasAlpha) { EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end())); }
+    if (hasAlpha) {
+      EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end()));
+    }
     ++checked;
   }
   EXPECT_EQ(checked, 38);
@@ -257,19 +262,25 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
         EXPECT_EQ(bytes, SaveBytes(plainWithKey, image));
         continue;
       }
-      if (tolerance == 30) { EXPECT_LT(bytes.size(), reference.size()); }
+      if (tolerance == 30) {
+        EXPECT_LT(bytes.size(), reference.size());
+      }
       TLinearBitmap back;
       LoadBytes(loader, bytes, back);
       const auto before = PackedPixels(image), after = PackedPixels(back);
       const size_t pixel = static_cast<size_t>(image.PixelSize()), row = before.size() / 40;
       for (size_t i = 0; i < before.size(); ++i) {
-        if (i < row || (i % row) < pixel) { ASSERT_EQ(after[i], before[i]) << "edge byte " << i; }
+        if (i < row || (i % row) < pixel) {
+          ASSERT_EQ(after[i], before[i]) << "edge byte " << i;
+        }
         ASSERT_LE(std::abs(after[i] - before[i]), tolerance + 1) << i;
       }
       for (size_t i = 0; i < after.size(); i += pixel) {
         const bool wasKey = pixel == 1 ? before[i] == 7 : (before[i] | before[i + 1] | before[i + 2]) == 0;
         const bool isKey = pixel == 1 ? after[i] == 7 : (after[i] | after[i + 1] | after[i + 2]) == 0;
-        if (!wasKey) { ASSERT_FALSE(isKey) << "pixel " << i / pixel << " became transparent"; }
+        if (!wasKey) {
+          ASSERT_FALSE(isKey) << "pixel " << i / pixel << " became transparent";
+        }
       }
     }
   }
@@ -302,31 +313,45 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
       {"unknown critical chunk", edit([&](auto& c) { c.insert(c.begin() + 1, ancillary("ZZZZ", false)); }),
        "Unsupported PNG data"},
       {"no image", edit([&](auto& c) { c.erase(c.begin(), c.end() - 1); }), "Unsupported PNG data"},
-      {"bad signature", [&] { auto f = paletteFile; f[1] = 'Q'; return f; }(), "Invalid PNG header"},
+      {"bad signature",
+       [&] {
+         auto f = paletteFile;
+         f[1] = 'Q';
+         return f;
+       }(),
+       "Invalid PNG header"},
       {"IHDR of 12 bytes", edit([&](auto& c) { c[ihdr].data.pop_back(); }), "Invalid PNG data"},
       {"colour type 5", edit([&](auto& c) { c[ihdr].data[9] = 5; }), "Invalid PNG data"},
       {"depth 16 palette", edit([&](auto& c) { c[ihdr].data[8] = 16; }), "Invalid PNG data"},
-      {"depth 4 colour", [&] {
+      {"depth 4 colour",
+       [&] {
          auto c = SplitChunks(rgbFile);
          c[0].data[8] = 4;
          return JoinChunks(c);
-       }(), "Invalid PNG data"},
+       }(),
+       "Invalid PNG data"},
       {"interlace method 2", edit([&](auto& c) { c[ihdr].data[12] = 2; }), "Invalid PNG data"},
       {"filter method 1", edit([&](auto& c) { c[ihdr].data[11] = 1; }), "Invalid PNG data"},
       {"IDAT before IHDR", edit([&](auto& c) { std::swap(c[ihdr], c[idat]); }), "Invalid PNG data"},
       {"PLTE of 257 entries", edit([&](auto& c) { c[plte].data.resize(257 * 3, 9); }), "Invalid PNG data"},
-      {"tRNS of 300 bytes reads 256",
-       edit([&](auto& c) { c.insert(c.begin() + static_cast<long>(idat), Chunk{"tRNS", std::vector<uint8_t>(300, 0)}); }), ""},
+      {"tRNS of 300 bytes reads 256", edit([&](auto& c) {
+         c.insert(c.begin() + static_cast<long>(idat), Chunk{"tRNS", std::vector<uint8_t>(300, 0)});
+       }),
+       ""},
       {"bad zlib header", edit([&](auto& c) { c[idat].data[0] = 0x79; }), "Invalid PNG data"},
       {"Adler mismatch", edit([&](auto& c) { c[idat].data.back() ^= 0x40; }), "Adler32 error"},
-      {"corrupt deflate data", edit([&](auto& c) { c[idat].data[2] = 0xFF; c[idat].data[3] = 0xFF; }),
+      {"corrupt deflate data", edit([&](auto& c) {
+         c[idat].data[2] = 0xFF;
+         c[idat].data[3] = 0xFF;
+       }),
        "Error in compressed data"},
       {"chunk between IDAT chunks", edit([&](auto& c) {
          auto& data = c[idat].data;
          Chunk second{"IDAT", std::vector<uint8_t>(data.begin() + 20, data.end())};
          data.resize(20);
          c.insert(c.begin() + static_cast<long>(idat) + 1, {ancillary("tEXt", false), second});
-       }), "Invalid PNG data"},
+       }),
+       "Invalid PNG data"},
       {"truncated", std::vector<uint8_t>(paletteFile.begin(), paletteFile.begin() + 100), "Read less than expected"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.file), c.message) << c.name;
@@ -370,8 +395,8 @@ TEST(PNGLoader, CompositeAlphaBlendsOverTheBackground) {
   CompositeAlpha(image, alpha, MakeColor(255, 0, 128));  // red 255, green 0, blue 128
   const uint8_t* q = image.Row(0);
   EXPECT_EQ(std::vector<uint8_t>(q, q + 6),
-            (std::vector<uint8_t>{10, 20, 30, uint8_t((128 * 191 + 64 * 200) / 255), uint8_t((0 * 191 + 64 * 100) / 255),
-                                  uint8_t((255 * 191 + 64 * 50) / 255)}));
+            (std::vector<uint8_t>{10, 20, 30, uint8_t((128 * 191 + 64 * 200) / 255),
+                                  uint8_t((0 * 191 + 64 * 100) / 255), uint8_t((255 * 191 + 64 * 50) / 255)}));
 }
 
 // Files that once loaded unwritten memory as an image, or made the reader allocate what a header
@@ -379,10 +404,8 @@ TEST(PNGLoader, CompositeAlphaBlendsOverTheBackground) {
 TEST(PNGLoader, HeadersWithoutTheirImageDataAreRefused) {
   const fs::path corpus = fs::path(PIXTREL_TEST_DATA) / "fuzz" / "PNGLoaderFuzz";
   const std::pair<const char*, const char*> cases[] = {
-      {"no_idat.png", "Unsupported PNG data"},
-      {"iend_first.png", "Unsupported PNG data"},
-      {"short_idat.png", "Invalid PNG data"},
-      {"wide_rgba16.png", "Invalid PNG data"},
+      {"no_idat.png", "Unsupported PNG data"},     {"iend_first.png", "Unsupported PNG data"},
+      {"short_idat.png", "Invalid PNG data"},      {"wide_rgba16.png", "Invalid PNG data"},
       {"wide_grey_3rows.png", "Invalid PNG data"},
   };
   for (const auto& [name, message] : cases) {

@@ -225,9 +225,24 @@ TEST(MultiCoreFailure, FloatingPointFaultsInBlocksAreErrors) {
           EXPECT_EQ(e.Message(), message) << "cpus " << cpus << " block " << faultyBlock;
         }
       };
-      expectMessage([&] { volatile double r = zero / zero; (void)r; }, "Invalid floating point operation");
-      expectMessage([&] { volatile double r = 1.0 / zero; (void)r; }, "Floating point division by zero");
-      expectMessage([&] { volatile double r = huge * huge; (void)r; }, "Floating point overflow");
+      expectMessage(
+          [&] {
+            volatile double r = zero / zero;
+            (void)r;
+          },
+          "Invalid floating point operation");
+      expectMessage(
+          [&] {
+            volatile double r = 1.0 / zero;
+            (void)r;
+          },
+          "Floating point division by zero");
+      expectMessage(
+          [&] {
+            volatile double r = huge * huge;
+            (void)r;
+          },
+          "Floating point overflow");
     }
   }
 }

@@ -11,9 +11,9 @@
 namespace zelvik::test {
 
 class TRecordingSystemActions : public TSystemActions {
- public:
+public:
   QStringList calls;
-  QImage screen;                 // what GrabScreen returns, cut to the rectangle
+  QImage screen;  // what GrabScreen returns, cut to the rectangle
   bool grabRealScreen = false;
   bool lockAvailable = true;
 

@@ -12,7 +12,7 @@
 namespace zelvik::test {
 
 class TScriptedPrompts : public TUserPrompts {
- public:
+public:
   QStringList fileAnswers;
   QVector<FileDialogSpec> askedSaves;
   QVector<FileDialogSpec> askedOpens;

@@ -8,9 +8,7 @@
 
 namespace zelvik::test {
 
-QString TestDataPath(const QString& relative) {
-  return QStringLiteral(PIXTREL_TEST_DATA "/") + relative;
-}
+QString TestDataPath(const QString& relative) { return QStringLiteral(PIXTREL_TEST_DATA "/") + relative; }
 
 QAction* FindMenuAction(const QList<QAction*>& topLevel, const QStringList& path) {
   QList<QAction*> level = topLevel;
@@ -79,8 +77,10 @@ qsizetype CountDifferentPixels(const QImage& a, const QImage& b) {
 QString AsHtmlEntities(const QString& text) {
   QString html;
   for (char32_t ch : text.toUcs4()) {
-    if (ch < 0x80) html += QChar(static_cast<char16_t>(ch));
-    else html += QStringLiteral("&#%1;").arg(static_cast<uint>(ch));
+    if (ch < 0x80)
+      html += QChar(static_cast<char16_t>(ch));
+    else
+      html += QStringLiteral("&#%1;").arg(static_cast<uint>(ch));
   }
   return html;
 }

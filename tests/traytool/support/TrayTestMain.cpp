@@ -11,7 +11,8 @@
 namespace {
 
 void PointHomeAt(const QString& root) {
-  for (const char* folder : {"home", "config", "data", "cache", "runtime"}) QDir(root).mkpath(QString::fromLatin1(folder));
+  for (const char* folder : {"home", "config", "data", "cache", "runtime"})
+    QDir(root).mkpath(QString::fromLatin1(folder));
   QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));

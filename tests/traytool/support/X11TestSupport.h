@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#define ZELVIK_REQUIRE_X11()                                                              \
-  do {                                                                                    \
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))                          \
-      GTEST_SKIP() << "needs an X server (DISPLAY); test.sh runs this under xvfb-run";     \
+#define ZELVIK_REQUIRE_X11()                                                           \
+  do {                                                                                 \
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))                       \
+      GTEST_SKIP() << "needs an X server (DISPLAY); test.sh runs this under xvfb-run"; \
   } while (false)

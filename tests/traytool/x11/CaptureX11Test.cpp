@@ -21,13 +21,13 @@ namespace {
 
 // A frameless window painted with a pattern in which every pixel differs from its neighbours.
 class PatternWindow : public QWidget {
- public:
+public:
   PatternWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) {
     setGeometry(0, 0, 640, 480);
   }
   static QColor ColorAt(int x, int y) { return QColor((x * 3) % 256, (y * 5) % 256, (x + y) % 256); }
 
- protected:
+protected:
   void paintEvent(QPaintEvent*) override {
     QImage image(size(), QImage::Format_RGB32);
     for (int y = 0; y < height(); ++y)
@@ -37,7 +37,7 @@ class PatternWindow : public QWidget {
 };
 
 class CaptureX11Test : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ZELVIK_REQUIRE_X11();
     actions_.grabRealScreen = true;
@@ -68,7 +68,8 @@ class CaptureX11Test : public ::testing::Test {
   PatternWindow pattern_;
   test::TRecordingSystemActions actions_;
   test::TScriptedPrompts prompts_;
-  TZelvikController controller_{actions_, prompts_, QStringLiteral("/opt/zelvik"), [] { return QDateTime::currentDateTime(); }};
+  TZelvikController controller_{actions_, prompts_, QStringLiteral("/opt/zelvik"),
+                                [] { return QDateTime::currentDateTime(); }};
 };
 
 TEST_F(CaptureX11Test, PngEqualsImportOfTheSameRectangle) {
@@ -92,10 +93,12 @@ TEST_F(CaptureX11Test, PngEqualsImportOfTheSameRectangle) {
 TEST_F(CaptureX11Test, JpegHasQuality70) {
   const QString path = dir_.filePath(QStringLiteral("shot.jpg"));
   Capture(ScreenshotFormat::Jpeg, path);
-  const test::ToolResult quality = test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
+  const test::ToolResult quality =
+      test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
   ASSERT_TRUE(quality.ran) << "ImageMagick's identify is missing";
   EXPECT_EQ(quality.output.trimmed(), QByteArray("70"));
-  const test::ToolResult size = test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), path});
+  const test::ToolResult size =
+      test::RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), path});
   EXPECT_EQ(size.output.trimmed(), QByteArray("300x200"));
 }
 

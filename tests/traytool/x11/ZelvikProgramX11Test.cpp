@@ -23,7 +23,7 @@ namespace {
 const QString kZelvik = QStringLiteral(PIXTREL_BIN_DIR "/Zelvik");
 
 class ZelvikProgramX11Test : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ZELVIK_REQUIRE_X11();
     ASSERT_TRUE(runtime_.isValid());
@@ -43,7 +43,8 @@ class ZelvikProgramX11Test : public ::testing::Test {
   void StartTrayHost() {
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
     if (trayer.isEmpty()) GTEST_SKIP() << "trayer is not installed";
-    trayHost_.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("24")});
+    trayHost_.start(
+        trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("24")});
     ASSERT_TRUE(trayHost_.waitForStarted());
     QDeadlineTimer deadline(10000);
     while (!QSystemTrayIcon::isSystemTrayAvailable() && !deadline.hasExpired()) QTest::qWait(100);
@@ -123,9 +124,10 @@ TEST_F(ZelvikProgramX11Test, HelpOpensThroughTheDesktopUrlHandler) {
   // Open the first menu of the bar, step left to the last one ("Справка") and take its first item.
   const QRect geometry = test::WindowGeometry(notara.front());
   const QPoint firstMenu = geometry.topLeft() + QPoint(15, 8);
-  const std::vector<QStringList> steps = {
-      {"mousemove", QString::number(firstMenu.x()), QString::number(firstMenu.y())}, {"click", "1"}, {"key", "Left"},
-      {"key", "Return"}};
+  const std::vector<QStringList> steps = {{"mousemove", QString::number(firstMenu.x()), QString::number(firstMenu.y())},
+                                          {"click", "1"},
+                                          {"key", "Left"},
+                                          {"key", "Return"}};
   for (const QStringList& step : steps) {
     EXPECT_EQ(test::RunTool(QStringLiteral("xdotool"), step).exitCode, 0) << step.join(' ').toStdString();
     QTest::qWait(300);
