@@ -14,6 +14,7 @@
 #include "app/desktop/MimePackage.h"
 #include "app/settings/SettingsFile.h"
 #include "base/Exceptions.h"
+#include "base/PathUtils.h"
 
 extern char** environ;
 
@@ -42,8 +43,6 @@ void MakeFolder(const std::string& folder) {
   std::filesystem::create_directories(folder, error);
   if (error) throw EInOutError("Cannot create \"" + folder + "\": " + error.message());
 }
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
 }  // namespace
 
