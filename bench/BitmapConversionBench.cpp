@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "image/PixelConversion.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_QT
 #include <QImage>

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <random>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
 #include "maps/Fourier.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_FFTW
 #include <fftw3.h>

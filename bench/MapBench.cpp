@@ -8,10 +8,10 @@
 
 #include <random>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "maps/ComplexMap.h"
 #include "maps/Matrix.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "streams/MemStream.h"
 
 #ifdef PIXTREL_HAVE_OPENCV

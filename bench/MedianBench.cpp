@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "processing/filters/MedianFilter.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>

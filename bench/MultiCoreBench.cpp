@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 #ifdef PIXTREL_HAVE_OPENMP
 #include <omp.h>

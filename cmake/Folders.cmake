@@ -40,16 +40,15 @@ endfunction()
 # The layer table: each folder of src/ and the folders its files may include. A folder's rule
 # is the one of its longest listed prefix. Layers include downwards only:
 #   base <- streams <- image <- formats, maps, expr, processing <- plugins <- app <- cli, ui
-# The multi-core framework needs only the base layer, so every layer above it may use it.
+# The multi-core framework (base/multicore) needs nothing above the base layer, so it lives there.
 # Zelvik (traytool) shares nothing with Pixtrel.
 set(PIXTREL_LAYER_RULES
   "base:base"
   "streams:base streams"
-  "processing/multicore:base processing/multicore"
-  "image:base streams image processing/multicore"
-  "expr:base streams image processing/multicore expr"
-  "maps:base streams image processing/multicore expr maps"
-  "formats:base streams image processing/multicore expr maps formats"
+  "image:base streams image"
+  "expr:base streams image expr"
+  "maps:base streams image expr maps"
+  "formats:base streams image expr maps formats"
   "processing:base streams image expr maps formats processing"
   "plugins:base streams image expr maps formats processing plugins"
   "app:base streams image expr maps formats processing plugins app"

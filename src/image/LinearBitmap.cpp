@@ -6,9 +6,9 @@
 
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/BitmapFileGateway.h"
 #include "image/PixelConversion.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
 #include "maps/Fourier.h"
 #include "maps/FourierColumns.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

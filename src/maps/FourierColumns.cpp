@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/multicore/MultiCoreProcessing.h"
+#include "base/multicore/SimpleThread.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
 #include "maps/Fourier.h"
-#include "processing/multicore/MultiCoreProcessing.h"
-#include "processing/multicore/SimpleThread.h"
 
 namespace pixtrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/Matrix.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

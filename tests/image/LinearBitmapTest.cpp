@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/PixelConversion.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {

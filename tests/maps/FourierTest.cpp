@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/Fourier.h"
 #include "maps/FourierColumns.h"
 #include "maps/MapTestSupport.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {

@@ -5,12 +5,12 @@
 #include <limits>
 #include <random>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/Eigen.h"
 #include "maps/IntVector.h"
 #include "maps/LinearSolve.h"
 #include "maps/MapCorrelation.h"
 #include "maps/MapTestSupport.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/Eigen.h"
 #include "maps/LinearSolve.h"
 #include "maps/MapTestSupport.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {

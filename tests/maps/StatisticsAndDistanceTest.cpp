@@ -4,8 +4,8 @@
 #include <cstring>
 #include <random>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/MapTestSupport.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {

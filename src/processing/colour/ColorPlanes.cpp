@@ -1,8 +1,8 @@
 #include "processing/colour/ColorPlanes.h"
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/colour/MatrixTables.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -5,7 +5,7 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -1,8 +1,8 @@
 #include "processing/colour/TransformPixels.h"
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/colour/ColorPlanes.h"
 #include "processing/colour/MatrixTables.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "processing/filters/MedianNetwork.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

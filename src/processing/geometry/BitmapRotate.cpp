@@ -8,10 +8,10 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/geometry/DominantColor.h"
 #include "processing/geometry/QuarterTurns.h"
 #include "processing/geometry/RowPointers.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "processing/resize/GammaTable.h"
 
 namespace pixtrel {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/geometry/RowPointers.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

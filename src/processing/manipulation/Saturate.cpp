@@ -2,8 +2,8 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

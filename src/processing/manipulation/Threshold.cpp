@@ -1,7 +1,7 @@
 #include "processing/manipulation/Threshold.h"
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/manipulation/ByteImage.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -10,8 +10,8 @@
 #endif
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/ProgressUpdate.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 

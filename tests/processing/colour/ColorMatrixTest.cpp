@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/colour/ColorPlanes.h"
 #include "processing/colour/ColourTestImages.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
 namespace {

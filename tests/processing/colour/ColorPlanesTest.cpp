@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/colour/ColourTestImages.h"
 #include "processing/colour/HSI.h"
 #include "processing/colour/Lab.h"
 #include "processing/colour/TransformPixels.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {

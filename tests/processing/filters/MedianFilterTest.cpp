@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/MorphologyFixtures.h"
 
 namespace pixtrel {

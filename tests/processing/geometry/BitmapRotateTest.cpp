@@ -7,10 +7,10 @@
 #include <numbers>
 #include <string>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/Color.h"
 #include "processing/geometry/DominantColor.h"
 #include "processing/geometry/QuarterTurns.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 #include "support/GeometryFixtures.h"
 

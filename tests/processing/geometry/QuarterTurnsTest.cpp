@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "support/GeometryFixtures.h"
 
 namespace pixtrel {

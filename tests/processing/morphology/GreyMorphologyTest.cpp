@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/ProgressUpdate.h"
 #include "processing/morphology/StructuringElement.h"
-#include "processing/multicore/MultiCoreProcessing.h"
 #include "support/ErrorMessage.h"
 #include "support/MorphologyFixtures.h"
 

@@ -1,11 +1,11 @@
-#include "processing/multicore/SimpleThread.h"
+#include "base/multicore/SimpleThread.h"
 
 #include <utility>
 
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
-#include "processing/multicore/MultiCoreProcessing.h"
-#include "processing/multicore/ThreadFailure.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "base/multicore/ThreadFailure.h"
 
 namespace pixtrel {
 

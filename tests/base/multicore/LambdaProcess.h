@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel::testing {
 

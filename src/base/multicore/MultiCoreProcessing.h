@@ -3,7 +3,7 @@
 // inclusive range of integers (usually image rows) into contiguous blocks, runs block 0 on the
 // calling thread and every other block on a worker thread, waits for them all and turns a failure
 // in any worker into one exception in the calling thread. Workers are kept in a pool between runs
-// (processing/multicore/WorkerPool.h); a run that finds none idle creates threads of its own.
+// (base/multicore/WorkerPool.h); a run that finds none idle creates threads of its own.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "processing/multicore/WorkerPool.h"
+#include "base/multicore/WorkerPool.h"
 
 namespace pixtrel {
 

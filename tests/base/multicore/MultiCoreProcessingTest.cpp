@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Exceptions.h"
-#include "processing/multicore/LambdaProcess.h"
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/LambdaProcess.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 using namespace pixtrel;
 using pixtrel::testing::LambdaProcess;

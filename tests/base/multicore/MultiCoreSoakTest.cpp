@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 using namespace pixtrel;
 

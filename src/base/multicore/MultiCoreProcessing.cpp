@@ -1,4 +1,4 @@
-#include "processing/multicore/MultiCoreProcessing.h"
+#include "base/multicore/MultiCoreProcessing.h"
 
 #include <sched.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
-#include "processing/multicore/ThreadFailure.h"
+#include "base/multicore/ThreadFailure.h"
 
 namespace pixtrel {
 namespace {

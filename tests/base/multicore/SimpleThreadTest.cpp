@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "base/Exceptions.h"
-#include "processing/multicore/MultiCoreProcessing.h"
-#include "processing/multicore/SimpleThread.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "base/multicore/SimpleThread.h"
 
 using namespace pixtrel;
 

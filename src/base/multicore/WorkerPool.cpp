@@ -1,4 +1,4 @@
-#include "processing/multicore/WorkerPool.h"
+#include "base/multicore/WorkerPool.h"
 
 #include <array>
 #include <memory>
