@@ -28,5 +28,7 @@ std::string PercentEncode(std::string_view text);
 // The lines of a text split at LF, a CR before the LF dropped. A final LF ends the last line
 // (it does not start an empty one).
 std::vector<std::string_view> SplitLines(std::string_view text);
+// The pieces of Text between Separators; nothing after a trailing separator, none for "".
+std::vector<std::string_view> SplitOn(std::string_view text, char separator);
 
 }  // namespace pixtrel

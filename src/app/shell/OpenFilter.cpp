@@ -1,6 +1,7 @@
 #include "app/shell/OpenFilter.h"
 
 #include "app/translation/ResourceStrings.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 
@@ -14,16 +15,6 @@ std::string BuildOpenFilter(std::string_view registryLoadFilter) {
   return filter;
 }
 
-std::vector<std::string_view> SplitFilter(std::string_view filter) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start < filter.size()) {
-    size_t bar = filter.find('|', start);
-    if (bar == std::string_view::npos) bar = filter.size();
-    parts.push_back(filter.substr(start, bar - start));
-    start = bar + 1;
-  }
-  return parts;
-}
+std::vector<std::string_view> SplitFilter(std::string_view filter) { return SplitOn(filter, '|'); }
 
 }  // namespace pixtrel
