@@ -1,6 +1,6 @@
 // The user's mimeapps.list is another program's file: any text must parse and come back
 // unchanged when nothing is edited; making Pixtrel a type's default puts it first, and
-// withdrawing it leaves it nowhere in that type's list (a duplicate key's own ids may show then).
+// withdrawing it leaves it nowhere in that type's list, repeated lines of the key included.
 #include <cstddef>
 #include <cstdint>
 #include <string>

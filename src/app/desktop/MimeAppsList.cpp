@@ -47,20 +47,29 @@ TMimeAppsList::TMimeAppsList(std::string_view text) {
   }
 }
 
-long TMimeAppsList::FindKey(std::string_view group, std::string_view key, long& groupLine) const {
-  groupLine = -1;
+std::vector<size_t> TMimeAppsList::KeyLines(std::string_view group, std::string_view key) const {
+  std::vector<size_t> found;
   bool inGroup = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = lines_[i];
     if (IsGroupHeader(line)) {
       const std::string_view name = Trim(line);
       inGroup = name.substr(1, name.size() - 2) == group;
-      if (inGroup && groupLine < 0) groupLine = static_cast<long>(i);
     } else if (inGroup && KeyOf(line) == key) {
-      return static_cast<long>(i);
+      found.push_back(i);
     }
   }
-  return -1;
+  return found;
+}
+
+long TMimeAppsList::FindKey(std::string_view group, std::string_view key, long& groupLine) const {
+  groupLine = -1;
+  for (size_t i = 0; i < lines_.size() && groupLine < 0; ++i) {
+    const std::string_view name = Trim(lines_[i]);
+    if (IsGroupHeader(name) && name.substr(1, name.size() - 2) == group) groupLine = static_cast<long>(i);
+  }
+  const std::vector<size_t> found = KeyLines(group, key);
+  return found.empty() ? -1 : static_cast<long>(found.front());
 }
 
 std::vector<std::string> TMimeAppsList::Get(std::string_view group, std::string_view key) const {
@@ -99,11 +108,21 @@ void TMimeAppsList::Prefer(std::string_view group, std::string_view key, std::st
 }
 
 void TMimeAppsList::Withdraw(std::string_view group, std::string_view key, std::string_view desktopId) {
-  std::vector<std::string> ids = Get(group, key);
-  const auto end = std::remove(ids.begin(), ids.end(), desktopId);
-  if (end == ids.end()) return;  // not ours: the line stays exactly as it was
-  ids.erase(end, ids.end());
-  Set(group, key, ids);
+  const std::vector<size_t> found = KeyLines(group, key);
+  // From the last line up, so that erasing a line leaves the earlier indices valid.
+  for (auto at = found.rbegin(); at != found.rend(); ++at) {
+    std::string& line = lines_[*at];
+    std::vector<std::string> ids = SplitList(std::string_view(line).substr(line.find('=') + 1));
+    const auto end = std::remove(ids.begin(), ids.end(), desktopId);
+    if (end == ids.end()) continue;  // not ours: the line stays exactly as it was
+    ids.erase(end, ids.end());
+    if (ids.empty()) {
+      lines_.erase(lines_.begin() + static_cast<long>(*at));
+      continue;
+    }
+    line = std::string(key) + "=";
+    for (const std::string& id : ids) line += id + ";";
+  }
 }
 
 std::string TMimeAppsList::Text() const {

@@ -19,15 +19,19 @@ public:
   // Puts desktopId first in the key's list (the default), keeping the others after it: removing
   // it again brings the previous default back.
   void Prefer(std::string_view group, std::string_view key, std::string_view desktopId);
-  // Takes desktopId out of the key's list; a list left empty removes the key.
+  // Takes desktopId out of the key's list, and out of every repeated line of the same key (a
+  // hand-edited file may hold duplicates, and a reader may take any of them); a list left empty
+  // removes its line.
   void Withdraw(std::string_view group, std::string_view key, std::string_view desktopId);
 
   std::string Text() const;
 
 private:
   void Set(std::string_view group, std::string_view key, const std::vector<std::string>& ids);
-  // Index of the key's line in group, or of the group header (-1 when the group is missing).
+  // Index of the key's first line in group, or -1; groupLine gets the group header (-1 when missing).
   long FindKey(std::string_view group, std::string_view key, long& groupLine) const;
+  // Indices of every line of key in group, in file order.
+  std::vector<size_t> KeyLines(std::string_view group, std::string_view key) const;
 
   std::vector<std::string> lines_;
 };

@@ -72,6 +72,16 @@ TEST(MimeAppsList, OursGoesFirstAndComesOutLeavingOtherLinesAlone) {
   EXPECT_EQ(empty.Text(), "[Added Associations]\nimage/bmp=pixtrel.desktop;\n");
 }
 
+TEST(MimeAppsList, WithdrawReachesEveryRepeatedLineOfTheKey) {
+  // A hand-edited file may repeat a key; a reader may honour either line, so ours leaves both.
+  TMimeAppsList list(
+      "[Default Applications]\nimage/png=\nimage/png=a.desktop;pixtrel.desktop;\n"
+      "image/png=pixtrel.desktop;\n[Other]\nimage/png=pixtrel.desktop;\n");
+  list.Prefer(kDefaultApplicationsGroup, "image/png", kDesktopFileId);
+  list.Withdraw(kDefaultApplicationsGroup, "image/png", kDesktopFileId);
+  EXPECT_EQ(list.Text(), "[Default Applications]\nimage/png=a.desktop;\n[Other]\nimage/png=pixtrel.desktop;\n");
+}
+
 TEST(MimePackage, OnlyOwnTypesWithEscapedComments) {
   const std::vector<TFileType> types = {{"png", "image/png", "PNG", false},
                                         {"map", OwnMimeType("map"), "Карта <float> & \"map\"", true},
