@@ -28,16 +28,17 @@ TLoadFacts FactsFrom(TBitmapLoader& loader) {
   return facts;
 }
 
-bool IsShownFormat(TPixelFormat format) {
-  return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24;
-}
+bool IsShownFormat(TPixelFormat format) { return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24; }
 
 }  // namespace
 
 TImageDocument::TImageDocument(TUndoList& undoList) : undoList_(undoList) {}
 
 TImageDocument::TImageDocument(TUndoList& undoList, TLinearBitmap image, std::string fileName)
-    : undoList_(undoList), image_(std::move(image)), kind_(ImageKindOf(image_)), fileName_(std::move(fileName)),
+    : undoList_(undoList),
+      image_(std::move(image)),
+      kind_(ImageKindOf(image_)),
+      fileName_(std::move(fileName)),
       changeCount_(1) {}
 
 void TImageDocument::MarkUndone() {
@@ -78,9 +79,7 @@ void TImageDocument::FitSelectionToImage() {
 
 // --- Undo steps for the dispatcher ---------------------------------------------------------------
 
-bool TImageDocument::RecordUndo(std::string_view name) {
-  return undoList_.Record(name, image_, kind_) != nullptr;
-}
+bool TImageDocument::RecordUndo(std::string_view name) { return undoList_.Record(name, image_, kind_) != nullptr; }
 
 const TLinearBitmap* TImageDocument::UndoImage() {
   const std::shared_ptr<TUndoItem> last = undoList_.LastUndo();

@@ -25,8 +25,8 @@ inline constexpr int32_t kMaskSelection = -2;
 
 // What a successful load left in the document.
 enum class TLoadOutcome {
-  Image,       // an Indexed8 or Bgr24 image, shown here
-  MapWindow,   // a Gray16 image: the shell moves it to a map window and closes this one
+  Image,      // an Indexed8 or Bgr24 image, shown here
+  MapWindow,  // a Gray16 image: the shell moves it to a map window and closes this one
 };
 
 class TImageDocument : public TOperationDocument {

@@ -20,8 +20,7 @@ std::vector<uint8_t> EncodeMaskClipboard(const TLinearBitmap& mask) {
   return MakeDIB(grey);
 }
 
-void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, int32_t boxHeight,
-                         TLinearBitmap& mask) {
+void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, int32_t boxHeight, TLinearBitmap& mask) {
   // Depth and size against the box first, from the header alone; the reader then checks the
   // header against the block (table and rows included) before it allocates.
   bmp::TInfoHeader info;
@@ -34,8 +33,7 @@ void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, i
   } catch (const Exception&) {
     RaiseUnsupported();
   }
-  if (decoded.PixelFormat() != TPixelFormat::Indexed8 || decoded.Width() != boxWidth ||
-      decoded.Height() != boxHeight)
+  if (decoded.PixelFormat() != TPixelFormat::Indexed8 || decoded.Width() != boxWidth || decoded.Height() != boxHeight)
     RaiseUnsupported();
   GrayRamp(decoded.Palette(), kPaletteEntryCount);
   mask = std::move(decoded);

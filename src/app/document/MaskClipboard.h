@@ -20,7 +20,6 @@ std::vector<uint8_t> EncodeMaskClipboard(const TLinearBitmap& mask);
 // the image on the clipboard beside it); its bytes are the mask values, under the grey ramp.
 // Anything else (a malformed or short block, another depth, another size) raises Exception
 // "Unsupported clipboard format"; Mask is then unchanged.
-void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, int32_t boxHeight,
-                         TLinearBitmap& mask);
+void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, int32_t boxHeight, TLinearBitmap& mask);
 
 }  // namespace pixtrel

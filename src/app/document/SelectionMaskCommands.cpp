@@ -63,8 +63,7 @@ void ClearSelection(TImageDocument& document, TColor color) {
     uint8_t* pixel = image.Row(y);
     const uint8_t* m = mask.Row(y);
     for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize())
-      for (int32_t k = 0; k < channels; ++k)
-        pixel[k] = static_cast<uint8_t>((colour[k] & m[x]) | (pixel[k] & ~m[x]));
+      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((colour[k] & m[x]) | (pixel[k] & ~m[x]));
   }
 }
 

@@ -16,66 +16,97 @@ void CopyPalette(const TLinearBitmap& from, TLinearBitmap& to) {
     std::copy_n(from.Palette(), kPaletteEntryCount, to.Palette());
 }
 
+bool SameGeometry(const TLinearBitmap& a, const TLinearBitmap& b) {
+  return a.HasImage() && b.HasImage() && a.Width() == b.Width() && a.Height() == b.Height() &&
+         a.PixelFormat() == b.PixelFormat() && a.IsPacked() && b.IsPacked();
+}
+
+// Copies Source's pixels and palette into Target, which has Source's geometry (rows may be
+// reached through views: row by row unless both are flat).
+void CopyPixels(const TLinearBitmap& source, TLinearBitmap& target) {
+  const size_t line = static_cast<size_t>(source.Width()) * source.PixelSize();
+  if (source.Pixels() != nullptr && target.Pixels() != nullptr && source.BytesPerLine() == target.BytesPerLine()) {
+    std::memcpy(target.Pixels(), source.Pixels(), static_cast<size_t>(source.Height()) * source.BytesPerLine());
+  } else {
+    for (int32_t y = 0; y < source.Height(); ++y) std::memcpy(target.Row(y), source.Row(y), line);
+  }
+  CopyPalette(source, target);
+}
+
+// A new windowed file-backed copy of Bitmap, with no view left mapped.
+std::unique_ptr<TFileMappedBitmap> FileCopyOf(const TLinearBitmap& bitmap) {
+  auto file = std::make_unique<TFileMappedBitmap>();
+  file->AllocateIn(bitmap.Width(), bitmap.Height(), false, TPixelStorage::TemporaryFile, bitmap.PixelFormat());
+  file->Assign(bitmap);
+  file->SetStorage(true, TPixelStorage::TemporaryFile, false);
+  return file;
+}
+
 }  // namespace
 
-TUndoItem::TUndoItem() : image_(std::make_unique<TFileMappedBitmap>()) {}
+const TLinearBitmap& TUndoItem::Image() const {
+  if (file_) return *file_;
+  return memory_;
+}
 
-TUndoItem::~TUndoItem() = default;
-
-void TUndoItem::Store(std::string_view name, const TLinearBitmap& bitmap, uint8_t kind, const TMemoryGauge& gauge) {
-  auto snapshot = std::make_unique<TFileMappedBitmap>();
+void TUndoItem::Store(std::string_view name, const TLinearBitmap& bitmap, uint8_t kind, const TMemoryGauge& gauge,
+                      TLinearBitmap spare) {
+  std::unique_ptr<TFileMappedBitmap> file;
+  TLinearBitmap memory;
   if (bitmap.HasImage()) {
     const int64_t size = int64_t{bitmap.Height()} * bitmap.Width() * bitmap.PixelSize();
-    // Copying needs a second image's worth of memory: short of that, write it to a file.
-    if (gauge.FreeMemory() < 2 * size)
-      snapshot->AllocateIn(bitmap.Width(), bitmap.Height(), false, TPixelStorage::TemporaryFile,
-                           bitmap.PixelFormat());
-    snapshot->Assign(bitmap);
-    if (snapshot->IsWindowed()) snapshot->SetStorage(true, TPixelStorage::TemporaryFile, false);
+    if (gauge.FreeMemory() < 2 * size) {
+      file = FileCopyOf(bitmap);  // a copy in memory would need a second image's worth
+    } else if (SameGeometry(spare, bitmap)) {
+      memory.MoveFrom(spare);
+      CopyPixels(bitmap, memory);
+    } else {
+      memory = bitmap;
+    }
   }
   name_ = UndoName(name);
   kind_ = kind;
-  image_ = std::move(snapshot);
+  memory_.MoveFrom(memory);
+  file_ = std::move(file);
 }
 
 void TUndoItem::TakeOver(std::string_view name, TLinearBitmap& bitmap, uint8_t kind) {
-  auto snapshot = std::make_unique<TFileMappedBitmap>();
-  if (typeid(bitmap) == typeid(TLinearBitmap)) {
-    snapshot->MoveFrom(bitmap);  // the buffer changes hands, no pixel is copied
-  } else {
-    snapshot->Assign(bitmap);
-  }
+  TLinearBitmap memory;
+  if (typeid(bitmap) == typeid(TLinearBitmap))
+    memory.MoveFrom(bitmap);  // the buffer changes hands, no pixel is copied
+  else
+    memory.Assign(bitmap);
   name_ = UndoName(name);
   kind_ = kind;
-  image_ = std::move(snapshot);
+  memory_.MoveFrom(memory);
+  file_.reset();
 }
 
 void TUndoItem::SwapOut() {
-  if (!image_->HasImage() || image_->IsFileBacked()) return;
-  // Built aside, so that a failure to create or fill the file leaves the snapshot in memory.
-  auto swapped = std::make_unique<TFileMappedBitmap>();
-  swapped->AllocateIn(image_->Width(), image_->Height(), false, TPixelStorage::TemporaryFile, image_->PixelFormat());
-  swapped->Assign(*image_);
-  swapped->SetStorage(true, TPixelStorage::TemporaryFile, false);  // drops the last view
-  image_ = std::move(swapped);
+  if (file_ || !memory_.HasImage()) return;
+  file_ = FileCopyOf(memory_);  // built aside: a failure leaves the snapshot in memory
+  memory_.Release();
 }
 
 void TUndoItem::MapWhole() {
-  if (image_->IsWindowed()) image_->SetStorage(true, TPixelStorage::TemporaryFile, true);
+  if (file_ && file_->IsWindowed()) file_->SetStorage(true, TPixelStorage::TemporaryFile, true);
 }
 
 TLinearBitmap TUndoItem::Restored() const {
+  const TLinearBitmap& image = Image();
   TLinearBitmap copy;
-  if (!image_->HasImage()) return copy;
-  copy.Allocate(image_->Width(), image_->Height(), image_->PixelFormat());
-  const size_t line = static_cast<size_t>(image_->Width()) * image_->PixelSize();
-  if (!image_->IsWindowed() && image_->BytesPerLine() == copy.BytesPerLine()) {
-    std::memcpy(copy.Pixels(), image_->Pixels(), static_cast<size_t>(copy.Size()));
-  } else {
-    for (int32_t y = 0; y < copy.Height(); ++y) std::memcpy(copy.Row(y), image_->Row(y), line);
-  }
-  CopyPalette(*image_, copy);
+  if (!image.HasImage()) return copy;
+  copy.Allocate(image.Width(), image.Height(), image.PixelFormat());
+  CopyPixels(image, copy);
   return copy;
 }
+
+TLinearBitmap TUndoItem::TakeMemoryImage() noexcept {
+  TLinearBitmap image;
+  image.MoveFrom(memory_);  // plain to plain: no copy, cannot fail
+  return image;
+}
+
+void TUndoItem::PutBack(TLinearBitmap& image) noexcept { memory_.MoveFrom(image); }
 
 }  // namespace pixtrel

@@ -10,7 +10,8 @@ TUndoList::TUndoList(int32_t maxUndo) : TUndoList(maxUndo, SystemMemoryGauge()) 
 TUndoList::TUndoList(int32_t maxUndo, const TMemoryGauge& gauge) : maxUndo_(maxUndo), gauge_(gauge) {}
 
 void TUndoList::SwapOutIfShort(TUndoItem& item, int64_t factor) const {
-  if (!item.InFile() && gauge_.FreeMemory() < factor * item.Image().TotalSize()) item.SwapOut();
+  if (!item.InFile() && gauge_.FreeMemory() < factor * item.Image().Height() * int64_t{item.Image().BytesPerLine()})
+    item.SwapOut();
 }
 
 TUndoItem* TUndoList::Push() {
@@ -23,10 +24,17 @@ TUndoItem* TUndoList::Push() {
 }
 
 TUndoItem* TUndoList::Record(std::string_view name, const TLinearBitmap& bitmap, uint8_t kind) {
+  // The step that this recording pushes out lends its buffer to the new one, unless someone
+  // (a fade in progress) still holds it.
+  std::shared_ptr<TUndoItem> dropped;
+  if (maxUndo_ > 0 && UndoCount() >= maxUndo_) dropped = undoItems_.front();
   TUndoItem* item = Push();
   if (item == nullptr) return nullptr;
+  TLinearBitmap spare;
+  if (dropped != nullptr && dropped.use_count() == 1 && !dropped->InFile()) spare = dropped->TakeMemoryImage();
+  dropped.reset();
   try {
-    item->Store(name, bitmap, kind, gauge_);
+    item->Store(name, bitmap, kind, gauge_, std::move(spare));
   } catch (...) {
     undoItems_.pop_back();
     throw;
@@ -37,12 +45,21 @@ TUndoItem* TUndoList::Record(std::string_view name, const TLinearBitmap& bitmap,
 void TUndoList::Step(TItems& from, TItems& to, TLinearBitmap& bitmap, uint8_t& kind, const char* emptyMessage) {
   if (from.empty()) throw Exception(emptyMessage);
   const std::shared_ptr<TUndoItem> last = from.back();
-  // Everything that can fail comes first, while image and lists are untouched.
-  TLinearBitmap restored = last->Restored();
+  // Everything that can fail comes first, while image, step and lists are untouched: a swapped
+  // step is copied back from its file, an in-memory one changes hands without a copy.
   auto current = std::make_shared<TUndoItem>();
   to.reserve(to.size() + 1);
+  TLinearBitmap restored;
+  if (last->InFile()) restored = last->Restored();
   current->TakeOver(last->Name(), bitmap, kind);
-  bitmap.MoveFrom(restored);
+  const bool taken = !last->InFile();
+  if (taken) restored = last->TakeMemoryImage();
+  try {
+    bitmap.MoveFrom(restored);
+  } catch (...) {
+    if (taken) last->PutBack(restored);
+    throw;
+  }
   kind = last->Kind();
   to.push_back(current);
   from.pop_back();

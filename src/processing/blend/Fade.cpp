@@ -73,9 +73,8 @@ void FadeUniform(const TLinearBitmap& previous, const TLinearBitmap& current, TF
       table[static_cast<size_t>(p) * 256 + c] = RoundedByte(value);
     }
   PrepareResult(current, result);
-  ForEachByte(previous, current, result, [&](uint8_t p, uint8_t c, int32_t, int32_t) {
-    return table[static_cast<size_t>(p) * 256 + c];
-  });
+  ForEachByte(previous, current, result,
+              [&](uint8_t p, uint8_t c, int32_t, int32_t) { return table[static_cast<size_t>(p) * 256 + c]; });
 }
 
 TGradientEnds GradientEnds(TFadeMode mode, int32_t width, int32_t height, const TFadeSelection& selection) {
@@ -103,8 +102,8 @@ TFadeRamp MakeFadeRamp(int32_t width, int32_t height, const TGradientEnds& ends)
   return ramp;
 }
 
-void FadeGradient(const TLinearBitmap& previous, const TLinearBitmap& current, const TFadeRamp& ramp,
-                  double opacity, TLinearBitmap& result) {
+void FadeGradient(const TLinearBitmap& previous, const TLinearBitmap& current, const TFadeRamp& ramp, double opacity,
+                  TLinearBitmap& result) {
   CheckPair(previous, current);
   if (ramp.width != current.Width() || ramp.height != current.Height()) throw ELinearBitmap("Invalid bitmap size");
   // Below one half the ramp runs from Current to Previous and the opacity pulls both ends

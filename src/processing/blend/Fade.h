@@ -54,8 +54,8 @@ TFadeRamp MakeFadeRamp(int32_t width, int32_t height, const TGradientEnds& ends)
 
 // Opacity 0 turns Current at A into Previous at B, 50 is the even mix everywhere, 100 turns
 // Previous at A into Current at B. Ramp must have the images' size.
-void FadeGradient(const TLinearBitmap& previous, const TLinearBitmap& current, const TFadeRamp& ramp,
-                  double opacity, TLinearBitmap& result);
+void FadeGradient(const TLinearBitmap& previous, const TLinearBitmap& current, const TFadeRamp& ramp, double opacity,
+                  TLinearBitmap& result);
 
 // Keeps the operation inside the selection and fades it out over f = round(2 * Opacity) pixels
 // towards the outside: the mask (Indexed8, the images' size; copied, never changed) is

@@ -96,9 +96,12 @@ TEST(MaskClipboard, AnythingElseIsAnUnsupportedClipboardFormat) {
     std::vector<uint8_t> bytes;
     int32_t width, height;
   } cases[] = {
-      {"other box width", payload, 12, 5}, {"other box height", payload, 13, 6},
-      {"24-bit block", colour, 13, 5},     {"one byte short", short_, 13, 5},
-      {"header only", header, 13, 5},      {"empty", {}, 13, 5},
+      {"other box width", payload, 12, 5},
+      {"other box height", payload, 13, 6},
+      {"24-bit block", colour, 13, 5},
+      {"one byte short", short_, 13, 5},
+      {"header only", header, 13, 5},
+      {"empty", {}, 13, 5},
       {"huge height", hugeHeight, 13, 0x3FFFFFFF},
   };
   for (const auto& c : cases) {
