@@ -52,6 +52,11 @@ public:
   int32_t ChangeCount() const { return changeCount_; }
   bool IsChanged() const { return changeCount_ != 0; }
   void MarkChanged() override { ++changeCount_; }
+  // The image is what the file FileName holds (it was just loaded or saved elsewhere).
+  void MarkLoaded() {
+    loadedFromFile_ = true;
+    changeCount_ = 0;
+  }
   // An image step was undone: one change less, past the save point 10000.
   void MarkUndone();
 

@@ -85,6 +85,12 @@ void TUndoList::Clear() {
 
 std::string TUndoList::UndoName() const { return undoItems_.empty() ? std::string() : undoItems_.back()->Name(); }
 
+std::vector<std::string> TUndoList::UndoNames() const {
+  std::vector<std::string> names;
+  for (const auto& item : undoItems_) names.push_back(item->Name());
+  return names;
+}
+
 std::string TUndoList::RedoName() const { return redoItems_.empty() ? std::string() : redoItems_.back()->Name(); }
 
 std::shared_ptr<TUndoItem> TUndoList::LastUndo() const { return undoItems_.empty() ? nullptr : undoItems_.back(); }

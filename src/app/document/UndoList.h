@@ -47,6 +47,8 @@ public:
   void Clear();
 
   std::string UndoName() const;
+  // Names of the undo steps, oldest first.
+  std::vector<std::string> UndoNames() const;
   std::string RedoName() const;
   // The newest undo step, or nullptr. Pinned: the step stays alive for the holder even when a
   // later Push drops it or the list is cleared.
