@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
 #include "app/operations/ImageKind.h"
 #include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
+#include "formats/jpeg/JPEGLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/BitmapLoader.h"
+#include "image/LoaderRegistry.h"
 
 namespace pixtrel {
 
@@ -17,15 +21,32 @@ namespace {
 
 constexpr int32_t kChangedForGood = 10000;
 
+// The metadata of a JPEG file when it holds any; a file it cannot be read from has none.
+std::shared_ptr<TJPEGMetadata> ReadMetadata(const std::string& fileName) {
+  try {
+    auto metadata = std::make_shared<TJPEGMetadata>();
+    if (metadata->ReadFromFile(fileName) && (metadata->HasExif() || metadata->HasIptc())) return metadata;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
 // Loader-specific findings, taken out of the registry's loader right after our own load.
-TLoadFacts FactsFrom(TBitmapLoader& loader) {
+TLoadFacts FactsFrom(TBitmapLoader& loader, const std::string& fileName) {
   TLoadFacts facts;
+  if (dynamic_cast<TJPEGLoader*>(&loader) != nullptr) facts.metadata = ReadMetadata(fileName);
   if (auto* png = dynamic_cast<TPNGLoader*>(&loader)) {
     facts.gamma = png->Gamma;
     facts.alpha = std::move(png->AlphaBitmap);
     facts.sourceInfo = "Source file information: " + std::to_string(png->BitsPerPixel) + "bpp";
   }
   return facts;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 bool IsShownFormat(TPixelFormat format) { return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24; }
@@ -121,7 +142,7 @@ TLoadOutcome TImageDocument::Load() {
   const TPixelFormat format = loaded.PixelFormat();
   if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
     throw ELinearBitmap("Unsupported pixel format");
-  facts_ = FactsFrom(*loader);
+  facts_ = FactsFrom(*loader, fileName_);
   loadedFromFile_ = true;
   changeCount_ = 0;
   if (format == TPixelFormat::Gray16) {
@@ -162,6 +183,13 @@ void TImageDocument::Reload() {
 
 bool TImageDocument::Save() {
   if (!loadedFromFile_) return false;
+  auto* jpeg = dynamic_cast<TJPEGLoader*>(&BitmapLoaders().FindSaver(UpperCaseExtension(fileName_)));
+  TJPEGMetadata* metadata = jpeg != nullptr ? facts_.metadata.get() : nullptr;
+  if (metadata != nullptr && Trimmed(metadata->TagText("ImageDescription")).empty())
+    metadata->SetTagText("ImageDescription", std::filesystem::path(fileName_).stem().string());
+  // The saver writes the metadata for this save only.
+  std::optional<TJPEGSaveMetadataScope> scope;
+  if (jpeg != nullptr) scope.emplace(*jpeg, metadata);
   image_.SaveToFile(fileName_);
   changeCount_ = 0;
   return true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/jpeg/JPEGMetadata.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -13,6 +14,9 @@ struct TLoadFacts {
   double gamma = 0;
   // Alpha channel of the file (Indexed8, the image's size), or null.
   std::unique_ptr<TLinearBitmap> alpha;
+  // EXIF and IPTC metadata of a JPEG file, written back when the image is saved as JPEG; null
+  // when the file had none or it could not be read.
+  std::shared_ptr<TJPEGMetadata> metadata;
   // "Source file information: ..." for the image information command; empty when unknown.
   std::string sourceInfo;
 };

@@ -145,6 +145,24 @@ TEST_F(ImageDocumentFiles, SaveAsBelongsToTheNewFile) {
   EXPECT_TRUE(SameImage(back, image));
 }
 
+TEST_F(ImageDocumentFiles, JpegMetadataIsKeptAndWrittenBackWithADescription) {
+  TUndoList list;
+  TImageDocument document(list);
+  document.SetFileName(std::string(PIXTREL_TEST_DATA) + "/jpeg/tagged.jpg");
+  document.Load();
+  ASSERT_NE(document.LoadFacts().metadata, nullptr);
+  EXPECT_EQ(document.LoadFacts().metadata->TagText("Make"), "Testmaker");
+  document.SaveAs(folder_.File("copy.jpg"));
+  TJPEGMetadata written;
+  ASSERT_TRUE(written.ReadFromFile(folder_.File("copy.jpg")));
+  EXPECT_EQ(written.TagText("Make"), "Testmaker");
+  EXPECT_EQ(written.TagText("ImageDescription"), "copy");
+  // A file without metadata gives none.
+  document.SetFileName(std::string(PIXTREL_TEST_DATA) + "/jpeg/grey.jpg");
+  document.Load();
+  EXPECT_EQ(document.LoadFacts().metadata, nullptr);
+}
+
 TEST(ImageDocument, SelectionMaskFollowsTheSelection) {
   TUndoList list;
   TImageDocument document(list, RandomImage(6, 5, TPixelFormat::Bgr24, 7), "a.png");
