@@ -7,8 +7,9 @@
 
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, QWidget* parent)
-    : QScrollArea(parent), document_(std::move(bitmap)), path_(path), view_(new QLabel) {
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent)
+    : QScrollArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path), view_(new QLabel) {
+  document_.MarkLoaded();
   setObjectName("PlainImageWindow");
   view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setWidget(view_);
