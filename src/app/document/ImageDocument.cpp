@@ -79,7 +79,7 @@ TLinearBitmap& TImageDocument::GetSelectionMask() {
   }
   if (HasMaskSelection()) return selectionMask_;
   selectionMask_.Fill(0);
-  if (selection_.Exists()) {
+  if (selection_.Exists() && width > 0 && height > 0) {
     const int32_t left = std::clamp(selection_.left, 0, width - 1);
     const int32_t right = std::clamp(selection_.right, left, width - 1);
     const int32_t top = std::clamp(selection_.top, 0, height - 1);

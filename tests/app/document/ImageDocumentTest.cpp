@@ -180,6 +180,10 @@ TEST(ImageDocument, SelectionMaskFollowsTheSelection) {
   document.SelectMask();
   EXPECT_EQ(document.Selection().left, kMaskSelection);
   EXPECT_EQ(document.GetSelectionMask().Row(0)[0], 77);  // a mask selection is returned as it is
+
+  TImageDocument empty(list);  // no image yet: a blank mask, whatever the rectangle says
+  empty.SetSelection(TSelectionRect{2, 2, 5, 5});
+  EXPECT_EQ(empty.GetSelectionMask().Row(0)[0], 0);
 }
 
 }  // namespace
