@@ -90,3 +90,4 @@ BENCHMARK(BM_Double_OpenCVResize)
 #endif
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -18,12 +18,17 @@ void ForEachRow(int32_t height, const std::function<void(int32_t)>& body) {
 }
 
 void ForEachColumn(int32_t width, const std::function<void(int32_t)>& body) {
-  if (width <= 0) return;
-  const int32_t bands = (width + kColumnBand - 1) / kColumnBand;
+  ForEachBand(width, kColumnBand, [&](int32_t first, int32_t count) {
+    for (int32_t column = first; column < first + count; ++column) body(column);
+  });
+}
+
+void ForEachBand(int32_t size, int32_t bandSize, const std::function<void(int32_t, int32_t)>& body) {
+  if (size <= 0) return;
+  const int32_t bands = (size + bandSize - 1) / bandSize;
   ParallelFor(0, bands - 1, [&](int32_t band) {
-    const int32_t first = band * kColumnBand;
-    const int32_t last = std::min(width, first + kColumnBand);
-    for (int32_t column = first; column < last; ++column) body(column);
+    const int32_t first = band * bandSize;
+    body(first, std::min(bandSize, size - first));
   });
 }
 

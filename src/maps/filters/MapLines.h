@@ -38,5 +38,9 @@ void ForEachRow(int32_t height, const std::function<void(int32_t)>& body);
 // Body(Column) for every column 0 ... Width - 1, in parallel over bands of neighbouring columns
 // (a band shares cache lines).
 void ForEachColumn(int32_t width, const std::function<void(int32_t)>& body);
+// Body(First, Count) for bands of at most BandSize neighbouring rows or columns covering
+// 0 ... Size - 1, in parallel. Filters that step through a whole band at once keep several
+// independent lines in flight (rows) or read whole cache lines (columns).
+void ForEachBand(int32_t size, int32_t bandSize, const std::function<void(int32_t, int32_t)>& body);
 
 }  // namespace pixtrel

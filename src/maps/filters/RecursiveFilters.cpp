@@ -1,7 +1,7 @@
 #include "maps/filters/RecursiveFilters.h"
 
+#include <array>
 #include <cmath>
-#include <vector>
 
 namespace pixtrel {
 
@@ -14,20 +14,6 @@ struct TPole {
   T Gain;
   explicit TPole(double beta) : Beta(static_cast<T>(beta)), Gain(static_cast<T>(1.0 / (beta + 1.0))) {}
 };
-
-template <typename T>
-void SmoothLine(const TMapLine<T>& line, const TPole<T>& pole) {
-  T s = line[0];
-  for (int32_t i = 0; i < line.Length; ++i) {
-    s = pole.Gain * (pole.Beta * s + line[i]);
-    line[i] = s;
-  }
-  // The backward run continues from the state the forward run ended with.
-  for (int32_t i = line.Length - 1; i >= 0; --i) {
-    s = pole.Gain * (pole.Beta * s + line[i]);
-    line[i] = s;
-  }
-}
 
 template <typename T>
 void HighPassLine(const TMapLine<const T>& in, const TMapLine<T>& out, const TPole<T>& pole) {
@@ -58,6 +44,45 @@ void EdgeMagnitudeLine(const TMapLine<const T>& in, const TMapLine<T>& out, cons
   }
 }
 
+// Smoothing of a band of Count (at most kSmoothBand) neighbouring lines at once: each line sees
+// exactly the steps of a line-by-line run, in the same order, but stepping all lines of the band
+// together keeps independent chains in flight (rows) or walks whole cache lines and lets the
+// compiler use vector instructions (columns).
+constexpr int32_t kSmoothBand = 16;
+
+template <typename T>
+void SmoothColumnBand(T* base, int32_t width, int32_t height, int32_t first, int32_t count, const TPole<T>& pole) {
+  std::array<T, kSmoothBand> s;
+  for (int32_t j = 0; j < count; ++j) s[j] = base[first + j];
+  auto stepRow = [&](int32_t y) {
+    T* row = base + static_cast<int64_t>(y) * width + first;
+    for (int32_t j = 0; j < count; ++j) {
+      s[j] = pole.Gain * (pole.Beta * s[j] + row[j]);
+      row[j] = s[j];
+    }
+  };
+  for (int32_t y = 0; y < height; ++y) stepRow(y);
+  for (int32_t y = height - 1; y >= 0; --y) stepRow(y);
+}
+
+template <typename T>
+void SmoothRowBand(T* base, int32_t width, int32_t first, int32_t count, const TPole<T>& pole) {
+  std::array<T, kSmoothBand> s;
+  std::array<T*, kSmoothBand> rows;
+  for (int32_t j = 0; j < count; ++j) {
+    rows[j] = base + static_cast<int64_t>(first + j) * width;
+    s[j] = rows[j][0];
+  }
+  auto stepColumn = [&](int32_t x) {
+    for (int32_t j = 0; j < count; ++j) {
+      s[j] = pole.Gain * (pole.Beta * s[j] + rows[j][x]);
+      rows[j][x] = s[j];
+    }
+  };
+  for (int32_t x = 0; x < width; ++x) stepColumn(x);
+  for (int32_t x = width - 1; x >= 0; --x) stepColumn(x);
+}
+
 template <typename TMap>
 void SmoothMap(TMap& map, int32_t direction, double x) {
   using T = std::remove_reference_t<decltype(*map.Elements())>;
@@ -66,9 +91,12 @@ void SmoothMap(TMap& map, int32_t direction, double x) {
   T* base = map.Elements();
   const int32_t width = map.Width();
   const int32_t height = map.Height();
-  if (FiltersRows(direction)) ForEachRow(height, [&](int32_t y) { SmoothLine(RowLine(base, width, y), pole); });
+  if (FiltersRows(direction))
+    ForEachBand(height, kSmoothBand,
+                [&](int32_t first, int32_t count) { SmoothRowBand<T>(base, width, first, count, pole); });
   if (FiltersColumns(direction))
-    ForEachColumn(width, [&](int32_t c) { SmoothLine(ColumnLine(base, width, height, c), pole); });
+    ForEachBand(width, kSmoothBand,
+                [&](int32_t first, int32_t count) { SmoothColumnBand<T>(base, width, height, first, count, pole); });
 }
 
 // Runs a line filter (input line, output line) over rows into RowResult and over columns into
