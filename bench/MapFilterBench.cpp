@@ -1,5 +1,6 @@
 // Map filters: the recursive smoothing of a 4096 x 4096 double map at three strengths (its cost
-// should not depend on the strength) against OpenCV's GaussianBlur of similar widths, and the
+// should not depend on the strength) against OpenCV's GaussianBlur and libvips' gaussblur of
+// similar widths, and the
 // Wiener doubling of a 1024 x 1024 double map against OpenCV's cubic and Lanczos resize to
 // 2048 x 2048. All on every core.
 // Run: build/bench/MapFilterBench --benchmark_min_time=1
@@ -15,6 +16,9 @@
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#ifdef PIXTREL_HAVE_VIPS
+#include <vips/vips.h>
 #endif
 
 namespace {
@@ -57,6 +61,36 @@ void BM_Smooth_OpenCVGaussianBlur(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Smooth_OpenCVGaussianBlur)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+#ifdef PIXTREL_HAVE_VIPS
+// Full precision on doubles, the whole result written to memory so that nothing stays lazy.
+void BM_Smooth_VipsGaussblur(benchmark::State& state) {
+  static const bool started = VIPS_INIT("MapFilterBench") == 0;
+  if (!started) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  pixtrel::TFloatMap map = LargeMap();
+  const double sigma = static_cast<double>(state.range(0));
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(map.Elements(), static_cast<size_t>(map.Count()) * sizeof(double), 4096,
+                                               4096, 1, VIPS_FORMAT_DOUBLE);
+    VipsImage* out = nullptr;
+    if (in == nullptr || vips_gaussblur(in, &out, sigma, "precision", VIPS_PRECISION_FLOAT, nullptr) != 0) {
+      state.SkipWithError(vips_error_buffer());
+      if (in != nullptr) g_object_unref(in);
+      return;
+    }
+    size_t size = 0;
+    void* pixels = vips_image_write_to_memory(out, &size);
+    benchmark::DoNotOptimize(pixels);
+    g_free(pixels);
+    g_object_unref(out);
+    g_object_unref(in);
+  }
+}
+BENCHMARK(BM_Smooth_VipsGaussblur)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 const pixtrel::TFloatMap& MediumMap() {

@@ -58,9 +58,11 @@ private:
                        TFitScratch& scratch) const;
   bool FitWeights(int32_t k, int32_t s, int32_t pass, TFitScratch& scratch) const;
   // A source sample of the doubled map, the position clamped to the source's (even) lattice.
-  // Clamping to the whole map would read the last row or column, which are made only at the end.
+  // Clamping to the whole map would read the last row or column, which are made only at the end;
+  // an odd window size would put positions on new samples that other threads are writing.
   double KnownSample(int32_t x, int32_t y) const {
-    return map_.ElementAt(std::clamp(x, 0, 2 * cols_ - 2), std::clamp(y, 0, 2 * rows_ - 2));
+    constexpr int32_t kEven = ~1;
+    return map_.ElementAt(std::clamp(x, 0, 2 * cols_ - 2) & kEven, std::clamp(y, 0, 2 * rows_ - 2) & kEven);
   }
 
   TFloatMap& map_;

@@ -68,15 +68,18 @@ TEST(WienerDouble, OneAndTwoThreadsAgree) {
   // 70 rows: several blocks of at least 16 source rows on two processors.
   TFloatMap source(40, 70);
   for (int32_t i = 0; i < source.Count(); ++i) source.Elements()[i] = (i * 7919) % 1013 + 0.5 * (i % 40);
-  TFloatMap one;
-  {
-    ProcessorCountOverride single(1);
-    WienerDouble(source, 4, &one);
+  // An odd window size too: its positions must still read only source samples.
+  for (int32_t order : {4, 5}) {
+    TFloatMap one;
+    {
+      ProcessorCountOverride single(1);
+      WienerDouble(source, order, &one);
+    }
+    ProcessorCountOverride two(2);
+    TFloatMap many;
+    WienerDouble(source, order, &many);
+    EXPECT_TRUE(SameElements(one, many)) << order;
   }
-  ProcessorCountOverride two(2);
-  TFloatMap many;
-  WienerDouble(source, 4, &many);
-  EXPECT_TRUE(SameElements(one, many));
 }
 
 }  // namespace
