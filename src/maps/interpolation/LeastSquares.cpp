@@ -2,7 +2,6 @@
 
 #include "base/Exceptions.h"
 #include "maps/Eigen.h"
-#include "maps/LinearSolve.h"
 
 namespace pixtrel {
 
@@ -40,7 +39,10 @@ void LeastSquares(const TMatrix& a, const TMatrix& b, TMatrix& x, TLeastSquaresW
     for (int32_t i = 1; i <= a.Cols(); ++i) scratch.Normal.Set(i, i, scratch.Normal.Get(i, i) + ridge);
   }
   if (condition != nullptr) *condition = EigenRatio(scratch.Normal);
-  SolveLinear(scratch.Normal, scratch.Right, x);
+  // SolveLinear's steps without its copies: many small solves reuse the scratch objects.
+  LUDecompose(scratch.Normal, scratch.Normal, scratch.Pivots);
+  LUSolve(scratch.Normal, scratch.Pivots, scratch.Right);
+  x.Assign(scratch.Right);
 }
 
 }  // namespace pixtrel
