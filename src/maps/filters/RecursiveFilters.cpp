@@ -144,7 +144,7 @@ void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnRe
     map.MoveFrom(rowsOwn);
   } else if (direction == kColumnsOnly) {
     map.MoveFrom(columnsOwn);
-  } else {
+  } else if (direction == kBothDirections) {
     T* target = map.Elements();
     const T* rows = rowsOwn.Elements();
     const T* columns = columnsOwn.Elements();

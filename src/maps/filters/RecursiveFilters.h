@@ -3,7 +3,8 @@
 // exponential smoothing, the matching high-pass and an edge magnitude. A strength X > 0 gives a
 // pole weight beta and a gain c = 1 / (1 + beta); one step is s := c (beta s + v), a running mean
 // that forgets with factor beta / (1 + beta). Cost is independent of X.
-// Direction: kBothDirections (0), kRowsOnly (1), kColumnsOnly (2) (MapLines.h).
+// Direction: kBothDirections (0), kRowsOnly (1), kColumnsOnly (2) (MapLines.h); any other value
+// filters nothing.
 #include <cstdint>
 
 #include "maps/FloatMap.h"

@@ -102,6 +102,11 @@ TEST(RecursiveFilters, SeparateResultMapsHoldRowsAndColumns) {
 
 TEST(RecursiveFilters, NoStrengthAndConstantMaps) {
   const auto source = LoadMapReference<TFloatMap>("filter_source.map");
+  // A direction outside 0 ... 2 selects no axis and leaves the map as it is.
+  TFloatMap unknownDirection = source;
+  HighPass(unknownDirection, 3, nullptr, nullptr, 3);
+  Smooth(unknownDirection, 3, 3);
+  EXPECT_TRUE(SameElements(unknownDirection, source));
   for (double x : {0.0, -2.0}) {
     TFloatMap smoothed = source;
     Smooth(smoothed, 0, x);
