@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/MainThread.h"
 #include "cli/Commands.h"
 
 using namespace pixtrel::cli;
@@ -28,6 +29,7 @@ const CliCommand* FindCommand(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pixtrel::RecordMainThread();
   if (argc < 2) {
     PrintUsage(std::cerr);
     return 2;

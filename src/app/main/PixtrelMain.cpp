@@ -7,6 +7,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/Startup.h"
+#include "base/MainThread.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int AnswerOnTerminal(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pixtrel::RecordMainThread();
   if (const int exitCode = AnswerOnTerminal(argc, argv); exitCode >= 0) return exitCode;
   pixtrel::TPixtrelApplication application(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
