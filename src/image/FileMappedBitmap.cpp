@@ -144,30 +144,44 @@ void TFileMappedBitmap::MoveToMemory() {
   wholeView_ = true;
 }
 
+std::unique_ptr<TMemoryMappedFile> TFileMappedBitmap::CreateBackingFile(TPixelStorage storage, bool wholeView) const {
+  const int64_t fileSize = TotalSize() + 1;
+  if (storage != TPixelStorage::PagingFile) return TMemoryMappedFile::CreateInTemporaryFile(fileSize, wholeView);
+  if (TotalSize() > kMaxBitmapBytes) RaiseOutOfMemory();
+  return TMemoryMappedFile::CreateInPagingFile(fileSize, wholeView);
+}
+
 void TFileMappedBitmap::MoveToFile(bool keepContent, TPixelStorage storage, bool wholeView) {
   DropStaleMapping();
-  TAlignedBlock heap = std::move(pixels_);
-  if (!keepContent) heap.reset();
-  if (!HasImage()) return;
-  const int64_t fileSize = TotalSize() + 1;
-  if (storage == TPixelStorage::PagingFile) {
-    if (TotalSize() > kMaxBitmapBytes) RaiseOutOfMemory();
-    mapped_ = TMemoryMappedFile::CreateInPagingFile(fileSize, wholeView);
-  } else {
-    mapped_ = TMemoryMappedFile::CreateInTemporaryFile(fileSize, wholeView);
+  if (!HasImage()) {
+    pixels_.reset();
+    return;
   }
+  // The file comes first: when it cannot be made, the bitmap still owns its heap block.
+  std::unique_ptr<TMemoryMappedFile> mapped = CreateBackingFile(storage, wholeView);
+  if (keepContent && pixels_) CopyHeapInto(*mapped, wholeView);
+  pixels_.reset();
+  mapped_ = std::move(mapped);
   storage_ = storage;
   wholeView_ = wholeView;
   if (wholeView) pixels_ = BorrowedBlock(mapped_->View());
-  if (!heap) return;
+}
+
+void TFileMappedBitmap::CopyHeapInto(TMemoryMappedFile& mapped, bool wholeView) const {
   if (wholeView) {
-    std::memcpy(mapped_->View(), heap.get(), static_cast<size_t>(TotalSize()));
+    std::memcpy(mapped.View(), pixels_.get(), static_cast<size_t>(TotalSize()));
     return;
   }
-  // Row by row through the sliding view; afterwards no view stays mapped.
-  const size_t line = static_cast<size_t>(BytesPerLine());
-  for (int32_t y = 0; y < Height(); ++y) std::memcpy(Row(y), heap.get() + y * line, line);
-  mapped_->Unmap();
+  // Row by row through a sliding view; afterwards no view stays mapped.
+  const int64_t line = BytesPerLine();
+  const int64_t window = ViewWindowSize();
+  for (int32_t y = 0; y < Height(); ++y) {
+    const int64_t offset = y * line;
+    uint8_t* row = mapped.AddressOf(offset, line);
+    if (row == nullptr) row = mapped.MapView(std::min(window, mapped.FileSize() - offset), offset);
+    std::memcpy(row, pixels_.get() + offset, static_cast<size_t>(line));
+  }
+  mapped.Unmap();
 }
 
 // --- Overrides of the base operations ----------------------------------------------------------

@@ -76,6 +76,9 @@ private:
   void SetImageGeometry(int32_t width, int32_t height, TPixelFormat format);
   void MoveToMemory();
   void MoveToFile(bool keepContent, TPixelStorage storage, bool wholeView);
+  std::unique_ptr<TMemoryMappedFile> CreateBackingFile(TPixelStorage storage, bool wholeView) const;
+  // Copies the heap block into a new backing file before the bitmap switches over to it.
+  void CopyHeapInto(TMemoryMappedFile& mapped, bool wholeView) const;
   void MapWhole();
   uint8_t* MapRowsFrom(int64_t offset, int64_t minimumLength);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <string>
@@ -101,6 +102,47 @@ TEST(FileMappedBitmap, RoundTripThroughEveryStorageKeepsThePixels) {
   copy.MoveFrom(bitmap);  // from a descendant: copied, then the source is released
   EXPECT_FALSE(bitmap.HasImage());
   EXPECT_EQ(RowHash(copy), hash);
+}
+
+// Lowers the open-file limit to nothing for its lifetime, so that every new file fails.
+class TNoNewFiles {
+public:
+  TNoNewFiles() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_NOFILE, &none);
+  }
+  ~TNoNewFiles() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  TNoNewFiles(const TNoNewFiles&) = delete;
+  TNoNewFiles& operator=(const TNoNewFiles&) = delete;
+
+private:
+  rlimit saved_{};
+};
+
+TEST(FileMappedBitmap, AFailedMoveToAFileKeepsTheHeapPixels) {
+  ProcessTemporaryFolder();  // the folder itself is not what should fail
+  for (TPixelStorage storage : {TPixelStorage::PagingFile, TPixelStorage::TemporaryFile}) {
+    for (bool wholeView : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "storage " << static_cast<int>(storage) << ", whole view " << wholeView);
+      TFileMappedBitmap bitmap;
+      bitmap.Allocate(53, 19, TPixelFormat::Bgr24);
+      FillPattern(bitmap);
+      const uint64_t hash = RowHash(bitmap);
+      {
+        TNoNewFiles noFiles;
+        EXPECT_THROW(bitmap.SetStorage(true, storage, wholeView), Exception);
+      }
+      EXPECT_TRUE(bitmap.HasImage());
+      EXPECT_FALSE(bitmap.IsFileBacked());
+      ASSERT_NE(bitmap.Pixels(), nullptr);
+      EXPECT_EQ(RowHash(bitmap), hash);
+      bitmap.SetStorage(true, storage, wholeView);  // and the move works once files can be made again
+      EXPECT_TRUE(bitmap.IsFileBacked());
+      EXPECT_EQ(RowHash(bitmap), hash);
+    }
+  }
 }
 
 TEST(FileMappedBitmap, FlatOperationsOnAWindowedBitmapMapItWhole) {
