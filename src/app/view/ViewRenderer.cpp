@@ -1,0 +1,215 @@
+#include "app/view/ViewRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/view/LinearLightTable.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int32_t kChannels = 3;
+
+// Exact division with halves to even by a divisor fixed for the whole render (k x k), through
+// a multiplication: floor(a / n) = (a x ceil(2^40 / n)) >> 40 for every a below 2^24 and n up
+// to 256, which covers the block sums of both averaging modes.
+class TBlockDivider {
+public:
+  explicit TBlockDivider(uint32_t divisor)
+      : divisor_(divisor), multiplier_(((uint64_t{1} << 40) + divisor - 1) / divisor) {}
+
+  uint32_t RoundedQuotient(uint32_t sum) const {
+    const auto quotient = static_cast<uint32_t>((uint64_t{sum} * multiplier_) >> 40);
+    const uint32_t twiceRemainder = 2 * (sum - quotient * divisor_);
+    if (twiceRemainder > divisor_ || (twiceRemainder == divisor_ && (quotient & 1) != 0)) return quotient + 1;
+    return quotient;
+  }
+
+private:
+  uint32_t divisor_;
+  uint64_t multiplier_;
+};
+
+void FillPattern(uint8_t* out, int32_t viewX, int32_t viewY, int32_t count) {
+  std::memset(out, 0, static_cast<size_t>(count) * kChannels);
+  if ((viewY & 1) == 0) return;
+  for (int32_t i = (viewX & 1) == 0 ? 1 : 0; i < count; i += 2) out[i * kChannels] = kPatternBlue;
+}
+
+class TViewRenderProcess : public TMultiCoreProcess {
+public:
+  TViewRenderProcess(const TLinearBitmap& image, const TViewGeometry& view, const TRenderSettings& settings,
+                     TLinearBitmap& backBuffer)
+      : image_(image),
+        view_(view),
+        settings_(settings),
+        backBuffer_(backBuffer),
+        drawable_(image.HasImage() &&
+                  (image.PixelFormat() == TPixelFormat::Indexed8 || image.PixelFormat() == TPixelFormat::Bgr24)),
+        divider_(static_cast<uint32_t>(view.Reduction() * view.Reduction())) {}
+
+protected:
+  void ProcessBlock(TMultiCoreProcessThread*, void* data) override {
+    const auto* block = static_cast<const TThreadBlock*>(data);
+    TScratch scratch;
+    for (int32_t row = block->First; row <= block->Last; ++row) RenderRow(row, scratch);
+  }
+
+private:
+  struct TScratch {
+    std::vector<uint8_t> expanded;  // Indexed8 pixels turned into Bgr24
+    std::vector<uint32_t> sums;     // column sums of the rows of one block row
+  };
+
+  // Bgr24 bytes of Count image pixels from (X, Y): the row itself, or its palette colours.
+  const uint8_t* SourcePixels(int32_t x, int32_t y, int32_t count, TScratch& scratch) const {
+    const uint8_t* row = image_.RowAddress(y);
+    if (image_.PixelFormat() == TPixelFormat::Bgr24) return row + static_cast<ptrdiff_t>(x) * kChannels;
+    scratch.expanded.resize(static_cast<size_t>(count) * kChannels);
+    const TPaletteEntry* palette = image_.Palette();
+    uint8_t* out = scratch.expanded.data();
+    for (int32_t i = 0; i < count; ++i, out += kChannels) {
+      const TPaletteEntry& entry = palette[row[x + i]];
+      out[0] = entry.Blue;
+      out[1] = entry.Green;
+      out[2] = entry.Red;
+    }
+    return scratch.expanded.data();
+  }
+
+  // View columns of this render that show image pixels (the rest is pattern).
+  int32_t ImageColumns(int32_t viewY) const {
+    if (!drawable_ || viewY > view_.DisplayBottom()) return 0;
+    return std::clamp(view_.DisplayRight() + 1 - view_.ScrollX(), 0, view_.ClientWidth());
+  }
+
+  void RenderRow(int32_t row, TScratch& scratch) const {
+    uint8_t* out = backBuffer_.RowAddress(row);
+    const int32_t viewY = row + view_.ScrollY();
+    const int32_t columns = ImageColumns(viewY);
+    if (columns > 0) {
+      if (view_.Zoom() >= 1)
+        RenderMagnified(out, viewY, columns, scratch);
+      else if (settings_.fastZoom)
+        RenderSampled(out, viewY, columns, scratch);
+      else if (settings_.linearLight != nullptr)
+        RenderAveraged(out, viewY, columns, scratch,
+                       [table = settings_.linearLight](uint8_t v) { return uint32_t{table->ToLinear(v)}; });
+      else
+        RenderAveraged(out, viewY, columns, scratch, [](uint8_t v) { return uint32_t{v}; });
+    }
+    FillPattern(out + static_cast<ptrdiff_t>(columns) * kChannels, view_.ScrollX() + columns, viewY,
+                view_.ClientWidth() - columns);
+  }
+
+  void RenderMagnified(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch) const {
+    const int32_t zoom = view_.Zoom();
+    const int32_t firstView = view_.ScrollX();
+    const int32_t firstPixel = firstView / zoom;
+    const int32_t pixelCount = (firstView + columns - 1) / zoom - firstPixel + 1;
+    const uint8_t* source = SourcePixels(firstPixel, viewY / zoom, pixelCount, scratch);
+    if (zoom == 1) {
+      std::memcpy(out, source, static_cast<size_t>(columns) * kChannels);
+      return;
+    }
+    for (int32_t i = 0; i < columns; ++i, out += kChannels) {
+      const uint8_t* pixel = source + static_cast<ptrdiff_t>((firstView + i) / zoom - firstPixel) * kChannels;
+      out[0] = pixel[0];
+      out[1] = pixel[1];
+      out[2] = pixel[2];
+    }
+  }
+
+  void RenderSampled(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch) const {
+    const int32_t k = view_.Reduction();
+    const int32_t firstPixel = view_.ScrollX() * k;
+    const int32_t y = viewY * k;
+    if (image_.PixelFormat() == TPixelFormat::Indexed8) {
+      const uint8_t* row = image_.RowAddress(y);
+      for (int32_t i = 0; i < columns; ++i, out += kChannels) {
+        const TPaletteEntry& entry = image_.Palette()[row[firstPixel + i * k]];
+        out[0] = entry.Blue;
+        out[1] = entry.Green;
+        out[2] = entry.Red;
+      }
+      return;
+    }
+    const uint8_t* source = SourcePixels(firstPixel, y, 1, scratch);
+    const ptrdiff_t step = static_cast<ptrdiff_t>(k) * kChannels;
+    for (int32_t i = 0; i < columns; ++i, out += kChannels, source += step) {
+      out[0] = source[0];
+      out[1] = source[1];
+      out[2] = source[2];
+    }
+  }
+
+  // Sums each byte of the block's k rows first (contiguous, so it vectorises), then the k
+  // pixels of each block, and divides with halves to even. Weight gives a sample's value in
+  // the averaging space (the byte itself, or its linear-light value).
+  template <typename TWeight>
+  void RenderAveraged(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch, TWeight weight) const {
+    const int32_t k = view_.Reduction();
+    const int32_t firstPixel = view_.ScrollX() * k;
+    const int32_t pixelCount = columns * k;
+    const size_t byteCount = static_cast<size_t>(pixelCount) * kChannels;
+    scratch.sums.assign(byteCount, 0);
+    uint32_t* sums = scratch.sums.data();
+    for (int32_t r = 0; r < k; ++r) {
+      const uint8_t* source = SourcePixels(firstPixel, viewY * k + r, pixelCount, scratch);
+      for (size_t i = 0; i < byteCount; ++i) sums[i] += weight(source[i]);
+    }
+    for (int32_t i = 0; i < columns; ++i, out += kChannels) {
+      const uint32_t* block = sums + static_cast<ptrdiff_t>(i) * k * kChannels;
+      uint32_t blue = 0, green = 0, red = 0;
+      for (int32_t j = 0; j < k; ++j, block += kChannels) {
+        blue += block[0];
+        green += block[1];
+        red += block[2];
+      }
+      out[0] = Average(blue);
+      out[1] = Average(green);
+      out[2] = Average(red);
+    }
+  }
+
+  uint8_t Average(uint32_t sum) const {
+    const uint32_t mean = divider_.RoundedQuotient(sum);
+    if (settings_.linearLight != nullptr) return settings_.linearLight->FromLinear(mean);
+    return static_cast<uint8_t>(mean);
+  }
+
+  const TLinearBitmap& image_;
+  const TViewGeometry& view_;
+  const TRenderSettings& settings_;
+  TLinearBitmap& backBuffer_;
+  bool drawable_;
+  TBlockDivider divider_;
+};
+
+// Rows of a fraction of this many view rows go to one block at least: splitting a tiny view
+// over threads costs more than it saves.
+constexpr int32_t kMinRowsPerBlock = 16;
+
+}  // namespace
+
+void PrepareBackBuffer(TLinearBitmap& backBuffer, const TViewGeometry& view) {
+  const int32_t width = view.ClientWidth();
+  const int32_t alignedStride = (width * kChannels + 3) & ~3;
+  if (backBuffer.Width() != width || backBuffer.Height() != view.ClientHeight() ||
+      backBuffer.PixelFormat() != TPixelFormat::Bgr24 || backBuffer.BytesPerLine() != alignedStride)
+    backBuffer.Release();
+  backBuffer.Allocate(width, view.ClientHeight(), TPixelFormat::Bgr24, alignedStride);
+}
+
+void RenderView(const TLinearBitmap& image, const TViewGeometry& view, const TRenderSettings& settings,
+                TLinearBitmap& backBuffer) {
+  PrepareBackBuffer(backBuffer, view);
+  TViewRenderProcess process(image, view, settings, backBuffer);
+  process.Run(0, view.ClientHeight() - 1, kMinRowsPerBlock, 0);
+}
+
+}  // namespace pixtrel
