@@ -1,6 +1,7 @@
 #include "app/view/ViewRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace pixtrel {
 namespace {
 
 constexpr int32_t kChannels = 3;
+constexpr int32_t kMaxReduction = -kMinZoom;
 
 // Exact division with halves to even by a divisor fixed for the whole render (k x k), through
 // a multiplication: floor(a / n) = (a x ceil(2^40 / n)) >> 40 for every a below 2^24 and n up
@@ -33,6 +35,23 @@ private:
   uint32_t divisor_;
   uint64_t multiplier_;
 };
+
+// Sums[i] += Bytes[i]. Written with vectors of 16 bytes: the build's optimisation level does not
+// vectorise loops by itself, and this loop is most of the work of an averaged reduction.
+void AddBytes(uint16_t* sums, const uint8_t* bytes, size_t count) {
+  using TByteVector = uint8_t __attribute__((vector_size(16)));
+  using TWordVector = uint16_t __attribute__((vector_size(32)));
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    TByteVector part;
+    TWordVector total;
+    std::memcpy(&part, bytes + i, sizeof(part));
+    std::memcpy(&total, sums + i, sizeof(total));
+    total += __builtin_convertvector(part, TWordVector);
+    std::memcpy(sums + i, &total, sizeof(total));
+  }
+  for (; i < count; ++i) sums[i] = static_cast<uint16_t>(sums[i] + bytes[i]);
+}
 
 void FillPattern(uint8_t* out, int32_t viewX, int32_t viewY, int32_t count) {
   std::memset(out, 0, static_cast<size_t>(count) * kChannels);
@@ -61,24 +80,27 @@ protected:
 
 private:
   struct TScratch {
-    std::vector<uint8_t> expanded;  // Indexed8 pixels turned into Bgr24
-    std::vector<uint32_t> sums;     // column sums of the rows of one block row
+    // Indexed8 rows turned into Bgr24, one buffer per row of a block.
+    std::array<std::vector<uint8_t>, kMaxReduction> expanded;
+    std::vector<uint16_t> sums;  // byte sums of the rows of one block row (at most 16 x 255)
   };
 
-  // Bgr24 bytes of Count image pixels from (X, Y): the row itself, or its palette colours.
-  const uint8_t* SourcePixels(int32_t x, int32_t y, int32_t count, TScratch& scratch) const {
+  // Bgr24 bytes of Count image pixels from (X, Y): the row itself, or its palette colours
+  // (expanded into buffer Slot of the scratch space).
+  const uint8_t* SourcePixels(int32_t x, int32_t y, int32_t count, TScratch& scratch, int32_t slot = 0) const {
     const uint8_t* row = image_.RowAddress(y);
     if (image_.PixelFormat() == TPixelFormat::Bgr24) return row + static_cast<ptrdiff_t>(x) * kChannels;
-    scratch.expanded.resize(static_cast<size_t>(count) * kChannels);
+    std::vector<uint8_t>& expanded = scratch.expanded[static_cast<size_t>(slot)];
+    expanded.resize(static_cast<size_t>(count) * kChannels);
     const TPaletteEntry* palette = image_.Palette();
-    uint8_t* out = scratch.expanded.data();
+    uint8_t* out = expanded.data();
     for (int32_t i = 0; i < count; ++i, out += kChannels) {
       const TPaletteEntry& entry = palette[row[x + i]];
       out[0] = entry.Blue;
       out[1] = entry.Green;
       out[2] = entry.Red;
     }
-    return scratch.expanded.data();
+    return expanded.data();
   }
 
   // View columns of this render that show image pixels (the rest is pattern).
@@ -96,11 +118,8 @@ private:
         RenderMagnified(out, viewY, columns, scratch);
       else if (settings_.fastZoom)
         RenderSampled(out, viewY, columns, scratch);
-      else if (settings_.linearLight != nullptr)
-        RenderAveraged(out, viewY, columns, scratch,
-                       [table = settings_.linearLight](uint8_t v) { return uint32_t{table->ToLinear(v)}; });
       else
-        RenderAveraged(out, viewY, columns, scratch, [](uint8_t v) { return uint32_t{v}; });
+        RenderAveraged(out, viewY, columns, scratch);
     }
     FillPattern(out + static_cast<ptrdiff_t>(columns) * kChannels, view_.ScrollX() + columns, viewY,
                 view_.ClientWidth() - columns);
@@ -147,39 +166,62 @@ private:
     }
   }
 
-  // Sums each byte of the block's k rows first (contiguous, so it vectorises), then the k
-  // pixels of each block, and divides with halves to even. Weight gives a sample's value in
-  // the averaging space (the byte itself, or its linear-light value).
-  template <typename TWeight>
-  void RenderAveraged(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch, TWeight weight) const {
+  // The k x k block averages of one view row: the k source rows are gathered (palette images
+  // expanded), then averaged plainly or in linear light.
+  void RenderAveraged(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch) const {
     const int32_t k = view_.Reduction();
     const int32_t firstPixel = view_.ScrollX() * k;
-    const int32_t pixelCount = columns * k;
-    const size_t byteCount = static_cast<size_t>(pixelCount) * kChannels;
+    std::array<const uint8_t*, kMaxReduction> rows{};
+    for (int32_t r = 0; r < k; ++r) rows[r] = SourcePixels(firstPixel, viewY * k + r, columns * k, scratch, r);
+    if (settings_.linearLight != nullptr)
+      AverageLinearLight(out, columns, rows, *settings_.linearLight);
+    else
+      AveragePlain(out, columns, rows, scratch);
+  }
+
+  // Sums the bytes of the k rows first (contiguous 16-bit adds, which vectorise), then the k
+  // pixels of each block.
+  void AveragePlain(uint8_t* out, int32_t columns, const std::array<const uint8_t*, kMaxReduction>& rows,
+                    TScratch& scratch) const {
+    const int32_t k = view_.Reduction();
+    const size_t byteCount = static_cast<size_t>(columns) * k * kChannels;
     scratch.sums.assign(byteCount, 0);
-    uint32_t* sums = scratch.sums.data();
-    for (int32_t r = 0; r < k; ++r) {
-      const uint8_t* source = SourcePixels(firstPixel, viewY * k + r, pixelCount, scratch);
-      for (size_t i = 0; i < byteCount; ++i) sums[i] += weight(source[i]);
-    }
+    uint16_t* sums = scratch.sums.data();
+    for (int32_t r = 0; r < k; ++r) AddBytes(sums, rows[r], byteCount);
     for (int32_t i = 0; i < columns; ++i, out += kChannels) {
-      const uint32_t* block = sums + static_cast<ptrdiff_t>(i) * k * kChannels;
+      const uint16_t* block = sums + static_cast<ptrdiff_t>(i) * k * kChannels;
       uint32_t blue = 0, green = 0, red = 0;
       for (int32_t j = 0; j < k; ++j, block += kChannels) {
         blue += block[0];
         green += block[1];
         red += block[2];
       }
-      out[0] = Average(blue);
-      out[1] = Average(green);
-      out[2] = Average(red);
+      out[0] = static_cast<uint8_t>(divider_.RoundedQuotient(blue));
+      out[1] = static_cast<uint8_t>(divider_.RoundedQuotient(green));
+      out[2] = static_cast<uint8_t>(divider_.RoundedQuotient(red));
     }
   }
 
-  uint8_t Average(uint32_t sum) const {
-    const uint32_t mean = divider_.RoundedQuotient(sum);
-    if (settings_.linearLight != nullptr) return settings_.linearLight->FromLinear(mean);
-    return static_cast<uint8_t>(mean);
+  // Block by block, every sample through the table into linear light; the sums stay in
+  // registers.
+  void AverageLinearLight(uint8_t* out, int32_t columns, const std::array<const uint8_t*, kMaxReduction>& rows,
+                          const TLinearLightTable& table) const {
+    const int32_t k = view_.Reduction();
+    const ptrdiff_t blockBytes = static_cast<ptrdiff_t>(k) * kChannels;
+    for (int32_t i = 0; i < columns; ++i, out += kChannels) {
+      uint32_t blue = 0, green = 0, red = 0;
+      for (int32_t r = 0; r < k; ++r) {
+        const uint8_t* pixel = rows[r] + i * blockBytes;
+        for (int32_t j = 0; j < k; ++j, pixel += kChannels) {
+          blue += table.ToLinear(pixel[0]);
+          green += table.ToLinear(pixel[1]);
+          red += table.ToLinear(pixel[2]);
+        }
+      }
+      out[0] = table.FromLinear(divider_.RoundedQuotient(blue));
+      out[1] = table.FromLinear(divider_.RoundedQuotient(green));
+      out[2] = table.FromLinear(divider_.RoundedQuotient(red));
+    }
   }
 
   const TLinearBitmap& image_;
