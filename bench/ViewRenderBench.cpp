@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <vector>
 
+#include "BenchImages.h"
 #include "app/view/LinearLightTable.h"
 #include "app/view/ViewRenderer.h"
 #include "base/multicore/MultiCoreProcessing.h"
@@ -34,23 +33,12 @@ constexpr int32_t kWidth = 6000, kHeight = 4000;
 constexpr int32_t kViewWidth = 1600, kViewHeight = 1000;
 
 const pixtrel::TLinearBitmap& Photo() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseBgr24(kWidth, kHeight);
   return image;
 }
 
 // Copying the whole image once: reduced views read all of it, so this is the memory bound.
-void BM_View_MemcpyBound(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& photo = Photo();
-  std::vector<uint8_t> copy(static_cast<size_t>(photo.Size()));
-  for (auto _ : state) {
-    std::memcpy(copy.data(), photo.Pixels(), copy.size());
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
+void BM_View_MemcpyBound(benchmark::State& state) { pixtrel::bench::CopyImageLoop(state, Photo()); }
 BENCHMARK(BM_View_MemcpyBound)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum TMode : int64_t { kFast, kAverage, kLinearLight };
@@ -107,11 +95,10 @@ void BM_View_QImageSmooth(benchmark::State& state) {
   const QImage source(photo.Pixels(), kWidth, kHeight, photo.BytesPerLine(), QImage::Format_BGR888);
   const auto factor = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
-    QImage result = factor > 0 ? source.scaled(kWidth / factor, kHeight / factor, Qt::IgnoreAspectRatio,
-                                               Qt::SmoothTransformation)
-                               : source.copy(0, 0, kViewWidth / -factor, kViewHeight / -factor)
-                                     .scaled(kViewWidth, kViewHeight, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+    QImage result =
+        factor > 0 ? source.scaled(kWidth / factor, kHeight / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   : source.copy(0, 0, kViewWidth / -factor, kViewHeight / -factor)
+                         .scaled(kViewWidth, kViewHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     benchmark::DoNotOptimize(result.constBits());
   }
 }
@@ -129,13 +116,12 @@ void BM_View_VipsShrink(benchmark::State& state) {
   const pixtrel::TLinearBitmap& photo = Photo();
   const auto factor = static_cast<double>(state.range(0));
   for (auto _ : state) {
-    VipsImage* source = vips_image_new_from_memory(photo.Pixels(), static_cast<size_t>(photo.Size()), kWidth,
-                                                   kHeight, 3, VIPS_FORMAT_UCHAR);
+    VipsImage* source = vips_image_new_from_memory(photo.Pixels(), static_cast<size_t>(photo.Size()), kWidth, kHeight,
+                                                   3, VIPS_FORMAT_UCHAR);
     VipsImage* shrunk = nullptr;
     size_t size = 0;
     void* pixels = nullptr;
-    if (vips_shrink(source, &shrunk, factor, factor, nullptr) == 0)
-      pixels = vips_image_write_to_memory(shrunk, &size);
+    if (vips_shrink(source, &shrunk, factor, factor, nullptr) == 0) pixels = vips_image_write_to_memory(shrunk, &size);
     benchmark::DoNotOptimize(pixels);
     g_free(pixels);
     if (shrunk != nullptr) g_object_unref(shrunk);
