@@ -98,8 +98,10 @@ QString TImageViewArea::SelectionText() const { return ToQt(SelectionStatusText(
 
 QString TImageViewArea::SizeText() const { return ToQt(SizeStatusText(view_.ImageWidth(), view_.ImageHeight())); }
 
-// Pushes the model's ranges and positions to the scroll bars (which then send nothing back).
+// Pushes the model's ranges and positions to the scroll bars. Their signals stay on (the area
+// shows and hides them on range changes); only the scrolling they report back is ignored.
 void TImageViewArea::SyncScrollBars() {
+  syncing_ = true;
   view_.SetClientSize(viewport()->width(), viewport()->height());
   view_.SnapScroll();
   const struct {
@@ -108,16 +110,17 @@ void TImageViewArea::SyncScrollBars() {
   } axes[] = {{horizontalScrollBar(), view_.MaxScrollX(), view_.ClientWidth(), view_.ScrollX()},
               {verticalScrollBar(), view_.MaxScrollY(), view_.ClientHeight(), view_.ScrollY()}};
   for (const auto& axis : axes) {
-    const QSignalBlocker blocker(axis.bar);
     axis.bar->setRange(0, axis.maximum);
     axis.bar->setPageStep(axis.page);
     axis.bar->setSingleStep(kLineStep * view_.Magnification());
     axis.bar->setValue(axis.value);
   }
+  syncing_ = false;
   viewport()->update();
 }
 
 void TImageViewArea::scrollContentsBy(int, int) {
+  if (syncing_) return;
   view_.SetScroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
   // Rendering starts at whole magnified pixels only.
   if (view_.SnapScroll()) SyncScrollBars();

@@ -74,6 +74,7 @@ private:
   std::optional<TLinearLightTable> linearLight_;
   std::optional<QPoint> moveAnchor_;  // view coordinates where a middle-button move started
   QPoint lastMouse_;
+  bool syncing_ = false;  // the scroll bars are being set from the model
 };
 
 }  // namespace pixtrel

@@ -75,8 +75,12 @@ TEST_F(ImageViewAreaTest, KeysZoomAndTheCaptionShowsTheScale) {
   QTest::keyClick(window_.get(), Qt::Key_Plus);
   EXPECT_EQ(window_->Zoom(), 2);
   EXPECT_EQ(window_->windowTitle(), "field.png [2:1] 24 bit");
-  // At 2:1 the view scrolls over 401 x 201 view pixels.
+  // At 2:1 the view scrolls over 401 x 201 view pixels; at 1:1 it fits and needs no scroll bars.
   EXPECT_GT(window_->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(testing::WaitUntil([&] { return window_->horizontalScrollBar()->isVisible(); }));
+  QTest::keyClick(window_.get(), Qt::Key_Minus);
+  EXPECT_TRUE(testing::WaitUntil(
+      [&] { return !window_->horizontalScrollBar()->isVisible() && !window_->verticalScrollBar()->isVisible(); }));
 }
 
 TEST_F(ImageViewAreaTest, PaintsTheBackBufferWithoutACopy) {
