@@ -75,6 +75,18 @@ TEST(SelectionOutline, RectangularMaskOutlinesLikeTheRectangle) {
   EXPECT_EQ(Drawn(canvas), Border(2, 2, 5, 4));
 }
 
+TEST(SelectionOutline, DiagonalMaskPixelsJoinByShortStrokes) {
+  TLinearBitmap mask(40, 40, TPixelFormat::Indexed8);
+  mask.Fill(0);
+  for (const int32_t i : {3, 4, 5}) mask.RowAddress(i)[i] = 255;
+  TCanvas canvas = GreyCanvas(4);
+  DrawSelection(canvas.buffer, canvas.view, {kMaskSelection, 0, -1, -1}, kSelectionShapeRectangle, &mask);
+  // At 4:1 the pixel centres are 4 apart; the strokes run from centre to centre.
+  std::set<std::pair<int32_t, int32_t>> diagonal;
+  for (int32_t i = 14; i <= 22; ++i) diagonal.insert({i, i});
+  EXPECT_EQ(Drawn(canvas), diagonal);
+}
+
 TEST(SelectionOutline, NothingWithoutASelection) {
   TCanvas canvas = GreyCanvas(1);
   DrawSelection(canvas.buffer, canvas.view, {}, kSelectionShapeRectangle, nullptr);
