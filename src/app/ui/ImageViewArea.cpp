@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/QtText.h"
+#include "app/view/SelectionAutoSize.h"
 #include "app/view/SelectionOutline.h"
 #include "app/view/StatusTexts.h"
 #include "app/view/ViewRenderer.h"
@@ -88,6 +89,21 @@ void TImageViewArea::SetSelection(const TSelectionRect& selection) {
   emit StatusTextsChanged(SelectionText(), QString(), SizeText());
 }
 
+void TImageViewArea::SetSelectionMask(const TLinearBitmap* mask) {
+  selectionMask_ = mask;
+  viewport()->update();
+}
+
+void TImageViewArea::AutoGrowSelection() {
+  SetSelection(pixtrel::AutoGrowSelection(tracker_.Selection(), view_.ImageWidth(), view_.ImageHeight()));
+  emit SelectionChanged();
+}
+
+void TImageViewArea::AutoShrinkSelection() {
+  SetSelection(pixtrel::AutoShrinkSelection(tracker_.Selection(), image_ ? *image_ : NoImage()));
+  emit SelectionChanged();
+}
+
 QImage TImageViewArea::BackBufferImage() const {
   if (!backBuffer_.HasImage()) return QImage();
   return QImage(backBuffer_.Pixels(), backBuffer_.Width(), backBuffer_.Height(), backBuffer_.BytesPerLine(),
@@ -134,7 +150,7 @@ void TImageViewArea::resizeEvent(QResizeEvent* event) {
 
 void TImageViewArea::paintEvent(QPaintEvent*) {
   RenderView(image_ ? *image_ : NoImage(), view_, {fastZoom_, linearLight_ ? &*linearLight_ : nullptr}, backBuffer_);
-  DrawSelection(backBuffer_, view_, tracker_.Selection(), tracker_.Shape(), nullptr);
+  DrawSelection(backBuffer_, view_, tracker_.Selection(), tracker_.Shape(), selectionMask_);
   QPainter painter(viewport());
   painter.drawImage(0, 0, BackBufferImage());
 }

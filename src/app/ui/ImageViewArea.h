@@ -36,6 +36,12 @@ public:
 
   const TSelectionRect& Selection() const { return tracker_.Selection(); }
   void SetSelection(const TSelectionRect& selection);
+  // The free-form mask outlined while the selection's Left is -2 (nullptr: none); the caller
+  // keeps it alive.
+  void SetSelectionMask(const TLinearBitmap* mask);
+  // "Auto grow selection" / "Auto shrink selection" on the rectangle (or the whole image).
+  void AutoGrowSelection();
+  void AutoShrinkSelection();
 
   // The last rendered view, sharing the back buffer's memory (valid until the next paint).
   QImage BackBufferImage() const;
@@ -66,6 +72,7 @@ private:
   bool HandleArrowKey(QKeyEvent* event);
 
   const TLinearBitmap* image_ = nullptr;
+  const TLinearBitmap* selectionMask_ = nullptr;
   uint8_t kind_ = 0;
   TViewGeometry view_;
   TSelectionTracker tracker_;

@@ -66,6 +66,16 @@ TEST_F(ImageViewAreaTest, DraggingSelectsAndTheDocumentFollows) {
   EXPECT_EQ(selectionText_, "");
 }
 
+TEST_F(ImageViewAreaTest, AutoGrowAndShrinkReachTheDocument) {
+  window_->AutoGrowSelection();  // no selection: the whole image
+  EXPECT_EQ(window_->Document().Selection().right, 199);
+  window_->AutoShrinkSelection();  // a uniform image: one pixel on each side
+  const TSelectionRect& selection = window_->Document().Selection();
+  EXPECT_EQ(selection.left, 1);
+  EXPECT_EQ(selection.bottom, 98);
+  EXPECT_EQ(selectionText_.left(24), "(1,1) -> (198,98)    198");
+}
+
 TEST_F(ImageViewAreaTest, KeysZoomAndTheCaptionShowsTheScale) {
   EXPECT_EQ(window_->windowTitle(), "field.png [1:1] 24 bit");
   QTest::keyClick(window_.get(), Qt::Key_Minus);
