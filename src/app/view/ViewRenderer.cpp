@@ -59,10 +59,11 @@ void FillPattern(uint8_t* out, int32_t viewX, int32_t viewY, int32_t count) {
   for (int32_t i = (viewX & 1) == 0 ? 1 : 0; i < count; i += 2) out[i * kChannels] = kPatternBlue;
 }
 
-class TViewRenderProcess : public TMultiCoreProcess {
+// Renders single view rows; rows are independent, so any number of threads may share one.
+class TViewRowRenderer {
 public:
-  TViewRenderProcess(const TLinearBitmap& image, const TViewGeometry& view, const TRenderSettings& settings,
-                     TLinearBitmap& backBuffer)
+  TViewRowRenderer(const TLinearBitmap& image, const TViewGeometry& view, const TRenderSettings& settings,
+                   TLinearBitmap& backBuffer)
       : image_(image),
         view_(view),
         settings_(settings),
@@ -71,20 +72,29 @@ public:
                   (image.PixelFormat() == TPixelFormat::Indexed8 || image.PixelFormat() == TPixelFormat::Bgr24)),
         divider_(static_cast<uint32_t>(view.Reduction() * view.Reduction())) {}
 
-protected:
-  void ProcessBlock(TMultiCoreProcessThread*, void* data) override {
-    const auto* block = static_cast<const TThreadBlock*>(data);
-    TScratch scratch;
-    for (int32_t row = block->First; row <= block->Last; ++row) RenderRow(row, scratch);
-  }
-
-private:
   struct TScratch {
     // Indexed8 rows turned into Bgr24, one buffer per row of a block.
     std::array<std::vector<uint8_t>, kMaxReduction> expanded;
     std::vector<uint16_t> sums;  // byte sums of the rows of one block row (at most 16 x 255)
   };
 
+  void RenderRow(int32_t row, TScratch& scratch) const {
+    uint8_t* out = backBuffer_.RowAddress(row);
+    const int32_t viewY = row + view_.ScrollY();
+    const int32_t columns = ImageColumns(viewY);
+    if (columns > 0) {
+      if (view_.Zoom() >= 1)
+        RenderMagnified(out, viewY, columns, scratch);
+      else if (settings_.fastZoom)
+        RenderSampled(out, viewY, columns, scratch);
+      else
+        RenderAveraged(out, viewY, columns, scratch);
+    }
+    FillPattern(out + static_cast<ptrdiff_t>(columns) * kChannels, view_.ScrollX() + columns, viewY,
+                view_.ClientWidth() - columns);
+  }
+
+private:
   // Bgr24 bytes of Count image pixels from (X, Y): the row itself, or its palette colours
   // (expanded into buffer Slot of the scratch space).
   const uint8_t* SourcePixels(int32_t x, int32_t y, int32_t count, TScratch& scratch, int32_t slot = 0) const {
@@ -107,22 +117,6 @@ private:
   int32_t ImageColumns(int32_t viewY) const {
     if (!drawable_ || viewY > view_.DisplayBottom()) return 0;
     return std::clamp(view_.DisplayRight() + 1 - view_.ScrollX(), 0, view_.ClientWidth());
-  }
-
-  void RenderRow(int32_t row, TScratch& scratch) const {
-    uint8_t* out = backBuffer_.RowAddress(row);
-    const int32_t viewY = row + view_.ScrollY();
-    const int32_t columns = ImageColumns(viewY);
-    if (columns > 0) {
-      if (view_.Zoom() >= 1)
-        RenderMagnified(out, viewY, columns, scratch);
-      else if (settings_.fastZoom)
-        RenderSampled(out, viewY, columns, scratch);
-      else
-        RenderAveraged(out, viewY, columns, scratch);
-    }
-    FillPattern(out + static_cast<ptrdiff_t>(columns) * kChannels, view_.ScrollX() + columns, viewY,
-                view_.ClientWidth() - columns);
   }
 
   void RenderMagnified(uint8_t* out, int32_t viewY, int32_t columns, TScratch& scratch) const {
@@ -232,8 +226,7 @@ private:
   TBlockDivider divider_;
 };
 
-// Rows of a fraction of this many view rows go to one block at least: splitting a tiny view
-// over threads costs more than it saves.
+// At least this many view rows go to one thread: splitting a tiny view costs more than it saves.
 constexpr int32_t kMinRowsPerBlock = 16;
 
 }  // namespace
@@ -250,8 +243,15 @@ void PrepareBackBuffer(TLinearBitmap& backBuffer, const TViewGeometry& view) {
 void RenderView(const TLinearBitmap& image, const TViewGeometry& view, const TRenderSettings& settings,
                 TLinearBitmap& backBuffer) {
   PrepareBackBuffer(backBuffer, view);
-  TViewRenderProcess process(image, view, settings, backBuffer);
-  process.Run(0, view.ClientHeight() - 1, kMinRowsPerBlock, 0);
+  const TViewRowRenderer renderer(image, view, settings, backBuffer);
+  // Threads take chunks of rows in turn, so one slowed down by other work renders fewer.
+  ParallelFor(
+      0, view.ClientHeight() - 1,
+      [&renderer](int32_t row) {
+        TViewRowRenderer::TScratch scratch;
+        renderer.RenderRow(row, scratch);
+      },
+      kMinRowsPerBlock);
 }
 
 }  // namespace pixtrel
