@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/QtText.h"
+#include "app/view/AlignZoom.h"
 #include "app/view/SelectionAutoSize.h"
 #include "app/view/SelectionOutline.h"
 #include "app/view/StatusTexts.h"
@@ -81,6 +82,14 @@ void TImageViewArea::ZoomAt(bool zoomIn, QPoint client) {
   tracker_.SetZoom(view_.Zoom());
   SyncScrollBars();
   emit ZoomChanged(view_.Zoom());
+}
+
+void TImageViewArea::AlignTo(const TImageViewArea& active) {
+  const std::optional<int32_t> zoom = AlignedZoom(active.view_.Zoom(), active.view_.ImageWidth(), view_.ImageWidth());
+  if (!zoom) return;
+  SetZoom(*zoom);
+  view_.SetScroll(active.view_.ScrollX(), active.view_.ScrollY());
+  SyncScrollBars();
 }
 
 void TImageViewArea::SetSelection(const TSelectionRect& selection) {

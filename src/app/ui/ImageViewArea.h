@@ -34,6 +34,10 @@ public:
   // One zoom step in or out keeping the image point under Client (viewport coordinates) centred.
   void ZoomAt(bool zoomIn, QPoint client);
 
+  // "Align zoom and positions": the zoom that shows this image at the size Active shows its
+  // own, and Active's scroll positions. Nothing when either image is empty.
+  void AlignTo(const TImageViewArea& active);
+
   const TSelectionRect& Selection() const { return tracker_.Selection(); }
   void SetSelection(const TSelectionRect& selection);
   // The free-form mask outlined while the selection's Left is -2 (nullptr: none); the caller

@@ -76,6 +76,21 @@ TEST_F(ImageViewAreaTest, AutoGrowAndShrinkReachTheDocument) {
   EXPECT_EQ(selectionText_.left(24), "(1,1) -> (198,98)    198");
 }
 
+TEST_F(ImageViewAreaTest, AlignTakesTheScreenSizeAndPositionOfTheActiveView) {
+  TLinearBitmap half(100, 50, TPixelFormat::Bgr24);
+  half.Fill(0);
+  TPlainImageWindow other(std::move(half), "/tmp/half.png");
+  other.resize(300, 200);
+  window_->SetZoom(-2);  // 200 wide shown as 100: the 100-wide image matches at 1:1
+  other.SetZoom(4);
+  other.AlignTo(*window_);
+  EXPECT_EQ(other.Zoom(), 1);
+  TPlainImageWindow empty(TLinearBitmap(), "/tmp/empty.png");
+  empty.SetZoom(3);
+  empty.AlignTo(*window_);  // nothing to compare: left as it is
+  EXPECT_EQ(empty.Zoom(), 3);
+}
+
 TEST_F(ImageViewAreaTest, KeysZoomAndTheCaptionShowsTheScale) {
   EXPECT_EQ(window_->windowTitle(), "field.png [1:1] 24 bit");
   QTest::keyClick(window_.get(), Qt::Key_Minus);
