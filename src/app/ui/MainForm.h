@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 #include "app/operations/CommandId.h"
@@ -14,6 +15,8 @@
 #include "app/ui/SplashForm.h"
 #include "image/ProgressUpdate.h"
 
+class QLabel;
+class QMdiSubWindow;
 class QMenu;
 
 namespace pixtrel {
@@ -77,6 +80,11 @@ private:
   void ChooseAndOpen();
   void SetSplashText(const QString& text);
   TPlainImageWindow* ActiveImageWindow() const;
+  // Zoom that fits the new window into the workspace, its size and the view settings.
+  void FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub);
+  void ApplyViewSettings();
+  // The status bar panels of the active document: selection, position and value, image size.
+  void ShowViewTexts(const QString& selection, const QString& position, const QString& size);
   // The image model's progress callback: may be called from any thread.
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
@@ -88,6 +96,7 @@ private:
   QMdiArea* workspace_;
   QMenu* fileMenu_ = nullptr;
   QAction* fastZoomAction_ = nullptr;
+  std::array<QLabel*, 3> viewPanels_{};
   QAction* recentSeparator_ = nullptr;
   QList<QAction*> recentActions_;
   QList<QAction*> operationActions_;
