@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/document/UndoCommands.h"
 #include "app/operations/ImageDispatcher.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   }
   BuildMenus();
   TranslateForm(this);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
   connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
@@ -138,6 +140,14 @@ void TMainForm::BuildMenus() {
   connect(fileMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
 
   QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
+  undoAction_ = AddItem(edit, "EditUndoItem", "Отмена");
+  undoAction_->setShortcut(QKeySequence::Undo);
+  connect(undoAction_, &QAction::triggered, this, [this] { UndoOrRedo(false); });
+  redoAction_ = AddItem(edit, "EditRedoItem", "Повторить");
+  // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
+  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+  edit->addSeparator();
   QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
   selectFrom->setObjectName(kSelectFromImageMenu);
   selectFrom->menuAction()->setObjectName(kSelectFromImageMenu);
@@ -291,7 +301,7 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath);
+  auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_);
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &TImageViewArea::StatusTextsChanged, this,
@@ -339,6 +349,27 @@ TPlainImageWindow* TMainForm::ActiveImageWindow() const {
   return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
 }
 
+void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
+  // Null also comes while the main window is merely inactive: only another window, or no
+  // window left, ends the history.
+  if (active == nullptr && !workspace_->subWindowList().isEmpty()) return;
+  if (active != historyWindow_) undoList_.Clear();
+  historyWindow_ = active;
+}
+
+void TMainForm::UndoOrRedo(bool redo) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  Guarded([&] {
+    if (redo)
+      RedoCommand(window->Document());
+    else
+      UndoCommand(window->Document());
+  });
+  window->Refresh();
+  UpdateActions();
+}
+
 void TMainForm::ApplyOperation(TCommandId command) {
   TPlainImageWindow* window = ActiveImageWindow();
   if (!window) return;
@@ -370,13 +401,20 @@ void TMainForm::UpdateActions() {
   TWindowState state;
   state.windowCount = static_cast<int32_t>(workspace_->subWindowList().size());
   if (TPlainImageWindow* window = ActiveImageWindow()) {
-    TBitmapDocument& document = window->Document();
+    TImageDocument& document = window->Document();
     state.kind = document.Kind();
     state.hasSelection = document.HasSelection();
     state.hasRectangle = document.Selection().Exists();
     state.fromFile = true;
   }
   UpdateCatalogueActions(operationActions_, state);
+  TPlainImageWindow* window = ActiveImageWindow();
+  const TUndoCommandsState undo = UndoCommandsState(window ? &window->Document() : nullptr);
+  for (auto [action, command] : {std::pair{undoAction_, undo.undo}, std::pair{redoAction_, undo.redo}}) {
+    action->setText(QString::fromStdString(command.caption));
+    action->setStatusTip(action->text());
+    action->setEnabled(command.enabled);
+  }
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "app/document/UndoList.h"
 #include "app/operations/CommandId.h"
 #include "app/operations/ProgressDisplay.h"
 #include "app/settings/ShellSettings.h"
@@ -85,6 +86,10 @@ private:
   void ApplyViewSettings();
   // The status bar panels of the active document: selection, position and value, image size.
   void ShowViewTexts(const QString& selection, const QString& position, const QString& size);
+  // Undo and Redo of the active window's newest step.
+  void UndoOrRedo(bool redo);
+  // The history belongs to the active window: another window, or none, starts it afresh.
+  void ForgetHistoryOfOtherWindows(QMdiSubWindow* active);
   // The image model's progress callback: may be called from any thread.
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
@@ -100,6 +105,10 @@ private:
   QAction* recentSeparator_ = nullptr;
   QList<QAction*> recentActions_;
   QList<QAction*> operationActions_;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  TUndoList undoList_;
+  QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;

@@ -6,8 +6,9 @@
 
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, QWidget* parent)
-    : TImageViewArea(parent), document_(std::move(bitmap)), path_(path) {
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path) {
+  document_.MarkLoaded();
   setObjectName("PlainImageWindow");
   setWindowFilePath(path);
   SetImage(&document_.Image(), document_.Kind());

@@ -67,8 +67,39 @@ TEST_F(OperationMenusTest, InvertFromTheMenuUsesTheGammaSetting) {
   Action(*form, "invert")->trigger();
   const auto table = InversionTable(form->Settings().image_gamma);
   EXPECT_EQ(window->Image().pixel(0, 0), qRgb(table[10], table[220], table[90]));
-  EXPECT_EQ(window->Document().UndoNames(), std::vector<std::string>{"Инвертировать"});
+  EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{"Инвертировать"});
   EXPECT_EQ(form->statusBar()->currentMessage(), "");
+}
+
+// Undo and Redo in the Edit menu, with the keys users expect; the history belongs to the active
+// window and starts afresh when another one becomes active.
+TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
+  auto form = Start();
+  QAction* undo = form->findChild<QAction*>("EditUndoItem");
+  QAction* redo = form->findChild<QAction*>("EditRedoItem");
+  ASSERT_TRUE(undo && redo);
+  EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+  EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  form->OpenFile(TestData("colour.bmp"));
+  auto* window = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[0]->widget());
+  const QRgb original = window->Image().pixel(0, 0);
+  EXPECT_FALSE(undo->isEnabled());
+  Action(*form, "invert")->trigger();
+  const QRgb inverted = window->Image().pixel(0, 0);
+  ASSERT_NE(inverted, original);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "Отмена Инвертировать");
+  undo->trigger();
+  EXPECT_EQ(window->Image().pixel(0, 0), original);
+  EXPECT_EQ(window->Document().ChangeCount(), 0);
+  EXPECT_EQ(redo->text(), "Повторить Инвертировать");
+  redo->trigger();
+  EXPECT_EQ(window->Image().pixel(0, 0), inverted);
+  EXPECT_EQ(window->Document().ChangeCount(), 1);
+
+  form->OpenFile(TestData("palette.bmp"));  // another window becomes active
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(window->Document().UndoList().UndoCount(), 0);
 }
 
 TEST_F(OperationMenusTest, ProgressShowsInTheStatusBarAndClearsWhenIdle) {

@@ -1,0 +1,204 @@
+#include "app/document/ImageDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "app/document/UndoCommands.h"
+#include "app/document/UndoList.h"
+#include "app/operations/ImageKind.h"
+#include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoader.h"
+#include "image/BitmapLoader.h"
+#include "image/LoaderRegistry.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int32_t kChangedForGood = 10000;
+
+// The metadata of a JPEG file when it holds any; a file it cannot be read from has none.
+std::shared_ptr<TJPEGMetadata> ReadMetadata(const std::string& fileName) {
+  try {
+    auto metadata = std::make_shared<TJPEGMetadata>();
+    if (metadata->ReadFromFile(fileName) && (metadata->HasExif() || metadata->HasIptc())) return metadata;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+// Loader-specific findings, taken out of the registry's loader right after our own load.
+TLoadFacts FactsFrom(TBitmapLoader& loader, const std::string& fileName) {
+  TLoadFacts facts;
+  if (dynamic_cast<TJPEGLoader*>(&loader) != nullptr) facts.metadata = ReadMetadata(fileName);
+  if (auto* png = dynamic_cast<TPNGLoader*>(&loader)) {
+    facts.gamma = png->Gamma;
+    facts.alpha = std::move(png->AlphaBitmap);
+    facts.sourceInfo = "Source file information: " + std::to_string(png->BitsPerPixel) + "bpp";
+  }
+  return facts;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool IsShownFormat(TPixelFormat format) { return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24; }
+
+}  // namespace
+
+TImageDocument::TImageDocument(TUndoList& undoList) : undoList_(undoList) {}
+
+TImageDocument::TImageDocument(TUndoList& undoList, TLinearBitmap image, std::string fileName)
+    : undoList_(undoList),
+      image_(std::move(image)),
+      kind_(ImageKindOf(image_)),
+      fileName_(std::move(fileName)),
+      changeCount_(1) {}
+
+void TImageDocument::MarkUndone() {
+  if (--changeCount_ < 0) changeCount_ = kChangedForGood;
+}
+
+// --- Selection -----------------------------------------------------------------------------------
+
+TLinearBitmap& TImageDocument::GetSelectionMask() {
+  const int32_t width = image_.Width(), height = image_.Height();
+  if (!selectionMask_.HasImage() || selectionMask_.Width() != width || selectionMask_.Height() != height) {
+    TLinearBitmap resized(std::max(width, 1), std::max(height, 1), TPixelFormat::Indexed8);
+    resized.Fill(0);
+    if (selectionMask_.HasImage()) resized.PlaceImage(selectionMask_, 0, 0);
+    GrayRamp(resized.Palette(), kPaletteEntryCount);
+    selectionMask_ = std::move(resized);
+  }
+  if (HasMaskSelection()) return selectionMask_;
+  selectionMask_.Fill(0);
+  if (selection_.Exists() && width > 0 && height > 0) {
+    const int32_t left = std::clamp(selection_.left, 0, width - 1);
+    const int32_t right = std::clamp(selection_.right, left, width - 1);
+    const int32_t top = std::clamp(selection_.top, 0, height - 1);
+    const int32_t bottom = std::clamp(selection_.bottom, top, height - 1);
+    for (int32_t y = top; y <= bottom; ++y)
+      std::memset(selectionMask_.Row(y) + left, 255, static_cast<size_t>(right - left + 1));
+  }
+  return selectionMask_;
+}
+
+void TImageDocument::FitSelectionToImage() {
+  if (HasMaskSelection()) {
+    if (selectionMask_.Width() != image_.Width() || selectionMask_.Height() != image_.Height()) RemoveSelection();
+    return;
+  }
+  if (selection_.right >= image_.Width() || selection_.bottom >= image_.Height()) RemoveSelection();
+}
+
+// --- Undo steps for the dispatcher ---------------------------------------------------------------
+
+bool TImageDocument::RecordUndo(std::string_view name) { return undoList_.Record(name, image_, kind_) != nullptr; }
+
+const TLinearBitmap* TImageDocument::UndoImage() {
+  const std::shared_ptr<TUndoItem> last = undoList_.LastUndo();
+  if (last == nullptr) return nullptr;
+  last->MapWhole();  // the dispatcher reads it as one buffer
+  return &last->Image();
+}
+
+void TImageDocument::DropUndo() { undoList_.DropLast(); }
+
+void TImageDocument::ClearUndo() { undoList_.Clear(); }
+
+// --- Files ---------------------------------------------------------------------------------------
+
+void TImageDocument::TakeLoaded(TLinearBitmap& loaded) {
+  if (loaded.PixelFormat() == TPixelFormat::Bgrx32) loaded.ConvertTo(TPixelFormat::Bgr24);
+  image_ = std::move(loaded);
+  kind_ = ImageKindOf(image_);
+  FitSelectionToImage();
+}
+
+TLoadOutcome TImageDocument::Load() {
+  facts_ = TLoadFacts{};
+  TLinearBitmap loaded;
+  TBitmapLoader* loader = nullptr;
+  try {
+    loader = &loaded.LoadFromFile(fileName_);
+  } catch (const EUnsupportedFileFormat&) {
+    throw;
+  } catch (...) {
+    // Whatever was read stays, but it is not the file: never let Save write it over the file.
+    if (loaded.HasImage() && (IsShownFormat(loaded.PixelFormat()) || loaded.PixelFormat() == TPixelFormat::Bgrx32)) {
+      TakeLoaded(loaded);
+      loadedFromFile_ = false;
+      changeCount_ = std::max(changeCount_ + 1, 1);
+    }
+    throw;
+  }
+  const TPixelFormat format = loaded.PixelFormat();
+  if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
+    throw ELinearBitmap("Unsupported pixel format");
+  facts_ = FactsFrom(*loader, fileName_);
+  loadedFromFile_ = true;
+  changeCount_ = 0;
+  if (format == TPixelFormat::Gray16) {
+    image_ = std::move(loaded);
+    kind_ = 0;
+    return TLoadOutcome::MapWindow;
+  }
+  TakeLoaded(loaded);
+  return TLoadOutcome::Image;
+}
+
+void TImageDocument::Reload() {
+  if (!std::filesystem::exists(fileName_)) throw Exception("Файл не найден " + fileName_);
+  const bool recorded = RecordUndoStep(*this, "Reload", false);
+  const bool wasLoaded = loadedFromFile_;
+  const int32_t oldCount = changeCount_;
+  TLinearBitmap kept;
+  if (!recorded) kept = image_;  // nothing in the history to go back to
+  try {
+    if (Load() == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+  } catch (...) {
+    // Back to the image before the reload: from the step just recorded, else from the copy.
+    if (recorded) {
+      const std::shared_ptr<TUndoItem> step = undoList_.LastUndo();
+      image_ = step->Restored();
+      kind_ = step->Kind();
+      undoList_.DropLast();
+    } else {
+      image_ = std::move(kept);
+      kind_ = ImageKindOf(image_);
+    }
+    loadedFromFile_ = wasLoaded;
+    changeCount_ = oldCount;
+    FitSelectionToImage();
+    throw;
+  }
+}
+
+bool TImageDocument::Save() {
+  if (!loadedFromFile_) return false;
+  auto* jpeg = dynamic_cast<TJPEGLoader*>(&BitmapLoaders().FindSaver(UpperCaseExtension(fileName_)));
+  TJPEGMetadata* metadata = jpeg != nullptr ? facts_.metadata.get() : nullptr;
+  if (metadata != nullptr && Trimmed(metadata->TagText("ImageDescription")).empty())
+    metadata->SetTagText("ImageDescription", std::filesystem::path(fileName_).stem().string());
+  // The saver writes the metadata for this save only.
+  std::optional<TJPEGSaveMetadataScope> scope;
+  if (jpeg != nullptr) scope.emplace(*jpeg, metadata);
+  image_.SaveToFile(fileName_);
+  changeCount_ = 0;
+  return true;
+}
+
+void TImageDocument::SaveAs(std::string fileName) {
+  fileName_ = std::move(fileName);
+  loadedFromFile_ = true;
+  Save();
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,70 @@
+#include "app/document/SelectionMaskCommands.h"
+
+#include <algorithm>
+
+#include "app/document/ImageDocument.h"
+#include "app/document/UndoCommands.h"
+
+namespace pixtrel {
+
+namespace {
+
+// The colour as the bytes of one pixel of Image: three for Bgr24, a palette index for Indexed8.
+int32_t ColourBytes(const TLinearBitmap& image, TColor color, uint8_t bytes[3]) {
+  if (image.PixelFormat() == TPixelFormat::Indexed8) {
+    bytes[0] = NearestPaletteIndex(color, image.Palette());
+    return 1;
+  }
+  bytes[0] = BlueOf(color);
+  bytes[1] = GreenOf(color);
+  bytes[2] = RedOf(color);
+  return 3;
+}
+
+}  // namespace
+
+TSelectionRect MaskBounds(const TLinearBitmap& mask) {
+  TSelectionRect bounds{mask.Width(), mask.Height(), -1, -1};
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    const uint8_t* row = mask.Row(y);
+    const uint8_t* end = row + mask.Width();
+    const uint8_t* first = std::find_if(row, end, [](uint8_t m) { return m != 0; });
+    if (first == end) continue;
+    int32_t last = mask.Width() - 1;
+    while (row[last] == 0) --last;  // stops at First at the latest
+    bounds.left = std::min<int32_t>(bounds.left, static_cast<int32_t>(first - row));
+    bounds.right = std::max(bounds.right, last);
+    bounds.top = std::min(bounds.top, y);
+    bounds.bottom = y;
+  }
+  if (bounds.right < 0) return TSelectionRect{kNoSelection, 0, -1, -1};
+  return bounds;
+}
+
+void InvertSelection(TImageDocument& document) {
+  if (!document.HasSelection()) return;
+  TLinearBitmap& mask = document.GetSelectionMask();
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    uint8_t* row = mask.Row(y);
+    for (int32_t x = 0; x < mask.Width(); ++x) row[x] = static_cast<uint8_t>(255 - row[x]);
+  }
+  document.SelectMask();
+}
+
+void ClearSelection(TImageDocument& document, TColor color) {
+  if (!document.HasSelection()) return;
+  RecordUndoStep(document, "Clear selection", false);
+  document.MarkChanged();
+  TLinearBitmap& image = document.Image();
+  const TLinearBitmap& mask = document.GetSelectionMask();
+  uint8_t colour[3];
+  const int32_t channels = ColourBytes(image, color, colour);
+  for (int32_t y = 0; y < image.Height(); ++y) {
+    uint8_t* pixel = image.Row(y);
+    const uint8_t* m = mask.Row(y);
+    for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize())
+      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((colour[k] & m[x]) | (pixel[k] & ~m[x]));
+  }
+}
+
+}  // namespace pixtrel

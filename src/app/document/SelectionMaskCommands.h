@@ -1,0 +1,25 @@
+#pragma once
+// Commands on a document's free-form selection mask (Indexed8, grey ramp, the image's size;
+// 0 = not selected, 255 = selected, values between partly).
+#include "app/operations/OperationDocument.h"
+#include "image/Color.h"
+
+namespace pixtrel {
+
+class TImageDocument;
+class TLinearBitmap;
+
+// The smallest rectangle holding every non-zero byte of Mask; Right < 0 when there is none.
+TSelectionRect MaskBounds(const TLinearBitmap& mask);
+
+// "Invert selection": with any selection, the mask becomes 255 - itself and is the selection
+// (a rectangle turns into everything outside it). Nothing without a selection.
+void InvertSelection(TImageDocument& document);
+
+// "Clear selection": with a selection, records the undo step "Clear selection", counts a
+// change and gives the selected pixels Color (for Indexed8 the nearest palette entry). A mask
+// mixes bit by bit, (colour and mask) or (pixel and not mask), so 255 takes the colour and 0
+// keeps the pixel. Nothing without a selection.
+void ClearSelection(TImageDocument& document, TColor color);
+
+}  // namespace pixtrel
