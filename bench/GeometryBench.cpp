@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchImages.h"
 #include "image/LinearBitmap.h"
 #include "processing/geometry/BitmapRotate.h"
 #include "processing/geometry/QuarterTurns.h"
@@ -25,22 +26,11 @@ constexpr int32_t kWidth = 4000, kHeight = 3000;
 constexpr double kAngle = 13 * std::numbers::pi / 180;
 
 const pixtrel::TLinearBitmap& Photo() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseBgr24(kWidth, kHeight);
   return image;
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& source = Photo();
-  std::vector<uint8_t> copy(static_cast<size_t>(source.Size()));
-  for (auto _ : state) {
-    std::memcpy(copy.data(), source.Pixels(), copy.size());
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
+void BM_Memcpy(benchmark::State& state) { pixtrel::bench::CopyImageLoop(state, Photo()); }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <void (*Turn)(pixtrel::TLinearBitmap&)>

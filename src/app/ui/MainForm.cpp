@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/document/UndoCommands.h"
@@ -34,6 +36,7 @@
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
 #include "app/ui/StyleForm.h"
+#include "app/view/FitToWindow.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
 
@@ -85,10 +88,22 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   workspace_->viewport()->installEventFilter(this);
   setCentralWidget(workspace_);
   statusBar()->setObjectName("StatusBar");
+  const char* panelNames[] = {"SelectionPanel", "PositionPanel", "SizePanel"};
+  for (size_t i = 0; i < viewPanels_.size(); ++i) {
+    viewPanels_[i] = new QLabel;
+    viewPanels_[i]->setObjectName(panelNames[i]);
+    statusBar()->addPermanentWidget(viewPanels_[i]);
+  }
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      ShowViewTexts(window->SelectionText(), QString(), window->SizeText());
+    else
+      ShowViewTexts(QString(), QString(), QString());
+  });
   previousProgress_ = SetProgressReceiver(this);
 }
 
@@ -144,7 +159,10 @@ void TMainForm::BuildMenus() {
   QMenu* view = AddMenu(bar, kViewMenu, "&View");
   fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
   fastZoomAction_->setCheckable(true);
-  connect(fastZoomAction_, &QAction::toggled, this, [this](bool on) { settings_.fast_image_zoom = on; });
+  connect(fastZoomAction_, &QAction::toggled, this, [this](bool on) {
+    settings_.fast_image_zoom = on;
+    ApplyViewSettings();
+  });
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
   operationActions_ =
@@ -286,13 +304,44 @@ void TMainForm::OpenFile(const QString& path) {
   auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_);
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &TImageViewArea::StatusTextsChanged, this,
+          [this, window](const QString& selection, const QString& position, const QString& size) {
+            if (window == ActiveImageWindow()) ShowViewTexts(selection, position, size);
+          });
+  connect(window, &TImageViewArea::SelectionChanged, this, &TMainForm::UpdateActions);
   if (settings_.child_maximized)
     sub->showMaximized();
   else
     sub->show();
+  FitNewWindow(window, sub);
   statusBar()->clearMessage();
   AddRecent(fullPath);
   UpdateActions();
+}
+
+void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
+  window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
+  const TLinearBitmap& image = window->Document().Image();
+  const bool maximized = sub->isMaximized();
+  // What the frame and the scroll bars add to the view, as the window is now.
+  const int extraX = maximized ? 0 : sub->width() - window->viewport()->width() + 1;
+  const int extraY = maximized ? 0 : sub->height() - window->viewport()->height() + 1;
+  const TFitResult fit = FitToWindow({image.Width(), image.Height(), std::max(1, workspace_->width()),
+                                      std::max(1, workspace_->height()), extraX, extraY, sub->x(), sub->y()});
+  window->SetZoom(fit.zoom);
+  if (!maximized) sub->resize(std::max(fit.windowWidth, 120), std::max(fit.windowHeight, 80));
+}
+
+void TMainForm::ApplyViewSettings() {
+  for (QMdiSubWindow* sub : workspace_->subWindowList())
+    if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()))
+      window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
+}
+
+void TMainForm::ShowViewTexts(const QString& selection, const QString& position, const QString& size) {
+  viewPanels_[0]->setText(selection);
+  viewPanels_[1]->setText(position);
+  viewPanels_[2]->setText(size);
 }
 
 TPlainImageWindow* TMainForm::ActiveImageWindow() const {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 #include "app/document/UndoList.h"
@@ -15,6 +16,8 @@
 #include "app/ui/SplashForm.h"
 #include "image/ProgressUpdate.h"
 
+class QLabel;
+class QMdiSubWindow;
 class QMenu;
 
 namespace pixtrel {
@@ -78,6 +81,11 @@ private:
   void ChooseAndOpen();
   void SetSplashText(const QString& text);
   TPlainImageWindow* ActiveImageWindow() const;
+  // Zoom that fits the new window into the workspace, its size and the view settings.
+  void FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub);
+  void ApplyViewSettings();
+  // The status bar panels of the active document: selection, position and value, image size.
+  void ShowViewTexts(const QString& selection, const QString& position, const QString& size);
   // Undo and Redo of the active window's newest step.
   void UndoOrRedo(bool redo);
   // The history belongs to the active window: another window, or none, starts it afresh.
@@ -93,6 +101,7 @@ private:
   QMdiArea* workspace_;
   QMenu* fileMenu_ = nullptr;
   QAction* fastZoomAction_ = nullptr;
+  std::array<QLabel*, 3> viewPanels_{};
   QAction* recentSeparator_ = nullptr;
   QList<QAction*> recentActions_;
   QList<QAction*> operationActions_;

@@ -1,28 +1,33 @@
 #include "app/ui/PlainImageWindow.h"
 
-#include <QFileInfo>
-#include <QLabel>
-
 #include "app/ui/BitmapToQImage.h"
+#include "app/ui/QtText.h"
+#include "app/view/StatusTexts.h"
 
 namespace pixtrel {
 
 TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent)
-    : QScrollArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path), view_(new QLabel) {
+    : TImageViewArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path) {
   document_.MarkLoaded();
   setObjectName("PlainImageWindow");
-  view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setWidget(view_);
-  setBackgroundRole(QPalette::Dark);
-  setWindowTitle(QFileInfo(path).fileName());
   setWindowFilePath(path);
-  Refresh();
+  SetImage(&document_.Image(), document_.Kind());
+  connect(this, &TImageViewArea::SelectionChanged, this, [this] { document_.SetSelection(Selection()); });
+  connect(this, &TImageViewArea::ZoomChanged, this, [this] { UpdateCaption(); });
+  UpdateCaption();
 }
 
+QImage TPlainImageWindow::Image() { return BitmapToQImage(document_.Image()); }
+
 void TPlainImageWindow::Refresh() {
-  image_ = BitmapToQImage(document_.Image());
-  view_->setPixmap(QPixmap::fromImage(image_));
-  view_->adjustSize();
+  // An operation may have changed the size (and dropped a selection that no longer fits).
+  SetSelection(document_.Selection());
+  ImageChanged(document_.Kind());
+  UpdateCaption();
+}
+
+void TPlainImageWindow::UpdateCaption() {
+  setWindowTitle(ToQt(WindowCaption(FromQt(path_), Zoom(), document_.Kind())));
 }
 
 }  // namespace pixtrel

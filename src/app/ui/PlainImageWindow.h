@@ -1,17 +1,15 @@
 #pragma once
-// A plain document window: the image at 100 % in a scrollable area, captioned with the file name.
-// It owns the image as a document the operations run on (recording into the main window's undo
-// history), and shows a copy of it.
+// A document window: the image in a zoomable view with a selection rectangle, captioned with the
+// file name, the scale and the image kind. It owns the image as a document the operations run
+// on (recording into the main window's undo history); the view paints it directly, without a copy.
 #include <QImage>
-#include <QScrollArea>
 
 #include "app/document/ImageDocument.h"
-
-class QLabel;
+#include "app/ui/ImageViewArea.h"
 
 namespace pixtrel {
 
-class TPlainImageWindow : public QScrollArea {
+class TPlainImageWindow : public TImageViewArea {
   Q_OBJECT
 
 public:
@@ -19,17 +17,17 @@ public:
   TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent = nullptr);
 
   const QString& FilePath() const { return path_; }
-  // What the window shows.
-  const QImage& Image() const { return image_; }
+  // A copy of the document's image as Qt shows it.
+  QImage Image();
   TImageDocument& Document() { return document_; }
   // Shows the document's image anew (after an operation changed it).
   void Refresh();
 
 private:
+  void UpdateCaption();
+
   TImageDocument document_;
-  QImage image_;
   QString path_;
-  QLabel* view_;
 };
 
 }  // namespace pixtrel

@@ -91,7 +91,7 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
     EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|Известные форматы изображений ("));
     EXPECT_TRUE(form->OpenFilter().contains("*.bmp"));
     EXPECT_TRUE(form->OpenFilter().endsWith("Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|"));
-    ASSERT_EQ(WindowTitles(*form), QStringList{"colour.bmp"});
+    ASSERT_EQ(WindowTitles(*form), QStringList{"colour.bmp [1:1] 24 bit"});
     auto* window = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Image().size(), QSize(8, 6));
@@ -110,7 +110,7 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
 
 TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
   auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
-  EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp", "colour.bmp"}));
+  EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp [1:1] 256 colors", "colour.bmp [1:1] 24 bit"}));
 }
 
 TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
@@ -257,7 +257,7 @@ TEST_F(MainFormTest, DroppedFilesOpen) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form.get(), &drop);
-  EXPECT_EQ(WindowTitles(*form), (QStringList{"colour.bmp", "palette.bmp"}));
+  EXPECT_EQ(WindowTitles(*form), (QStringList{"colour.bmp [1:1] 24 bit", "palette.bmp [1:1] 256 colors"}));
   auto* palette = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[1]->widget());
   EXPECT_EQ(palette->Image().size(), QSize(5, 4));
 }

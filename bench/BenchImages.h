@@ -1,0 +1,29 @@
+#pragma once
+// Inputs and baselines shared by the benchmark programs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/LinearBitmap.h"
+
+namespace pixtrel::bench {
+
+// A Bgr24 image of noise: byte i is the top byte of i x 2654435761 (a multiplicative hash).
+inline TLinearBitmap NoiseBgr24(int32_t width, int32_t height) {
+  TLinearBitmap noise(width, height, TPixelFormat::Bgr24);
+  for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  return noise;
+}
+
+// One memcpy of the image's buffer per iteration: the memory bound of a pass over the image.
+inline void CopyImageLoop(benchmark::State& state, const TLinearBitmap& image) {
+  std::vector<uint8_t> copy(static_cast<size_t>(image.Size()));
+  for (auto _ : state) {
+    std::memcpy(copy.data(), image.Pixels(), copy.size());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
+}  // namespace pixtrel::bench
