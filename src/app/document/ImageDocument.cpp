@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
@@ -196,9 +197,16 @@ bool TImageDocument::Save() {
 }
 
 void TImageDocument::SaveAs(std::string fileName) {
-  fileName_ = std::move(fileName);
-  loadedFromFile_ = true;
-  Save();
+  // The new name is taken only once the image is in that file.
+  std::string oldName = std::exchange(fileName_, std::move(fileName));
+  const bool wasLoaded = std::exchange(loadedFromFile_, true);
+  try {
+    Save();
+  } catch (...) {
+    fileName_ = std::move(oldName);
+    loadedFromFile_ = wasLoaded;
+    throw;
+  }
 }
 
 }  // namespace pixtrel

@@ -93,7 +93,8 @@ public:
   // Saves to FileName through the registry (a failed save leaves the file and the counter as
   // they were). Returns false, saving nothing, when the image does not belong to a file yet.
   bool Save();
-  // Saves under a new name, which the document then belongs to.
+  // Saves under a new name, which the document then belongs to; after a failure it keeps its
+  // old name and state.
   void SaveAs(std::string fileName);
 
 private:

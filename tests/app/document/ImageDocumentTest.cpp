@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "app/document/DocumentTestSupport.h"
 #include "app/document/UndoCommands.h"
@@ -10,6 +11,7 @@
 #include "app/operations/ImageKind.h"
 #include "image/BitmapLoader.h"
 #include "image/LoaderRegistry.h"
+#include "streams/MemBlockStream.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -18,6 +20,16 @@ namespace pixtrel {
 namespace {
 
 using testing::RandomImage;
+
+// Writes a few bytes, then fails like a full disk.
+class TFailingEncoder : public TBitmapLoader {
+public:
+  std::string GetLoadFilter() const override { return "Failing (*.fail)|*.fail"; }
+  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&) override {
+    stream.Write("partial", 7);
+    throw EInOutError("Error writing to stream - No space left on device");
+  }
+};
 using testing::SameImage;
 
 class ImageDocumentFiles : public ::testing::Test {
@@ -161,6 +173,29 @@ TEST_F(ImageDocumentFiles, JpegMetadataIsKeptAndWrittenBackWithADescription) {
   document.SetFileName(std::string(PIXTREL_TEST_DATA) + "/jpeg/grey.jpg");
   document.Load();
   EXPECT_EQ(document.LoadFacts().metadata, nullptr);
+}
+
+TEST_F(ImageDocumentFiles, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
+  static TFailingEncoder encoder;
+  static const bool registered = (RegisterLoader(encoder), true);
+  ASSERT_TRUE(registered);
+  const std::string original = folder_.File("keep.fail");
+  testing::WriteFileText(original, "original bytes");
+  TUndoList list;
+  TImageDocument document(list, RandomImage(5, 4, TPixelFormat::Bgr24, 7), original);
+  document.MarkLoaded();
+  document.MarkChanged();
+
+  EXPECT_THROW(document.Save(), EInOutError);
+  EXPECT_EQ(testing::ReadFileText(original), "original bytes");
+  EXPECT_EQ(document.ChangeCount(), 1);
+
+  const std::string other = folder_.File("other.fail");
+  EXPECT_THROW(document.SaveAs(other), EInOutError);
+  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_EQ(document.FileName(), original);  // still the file it came from
+  EXPECT_EQ(document.ChangeCount(), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);  // no leftovers
 }
 
 TEST(ImageDocument, SelectionMaskFollowsTheSelection) {
