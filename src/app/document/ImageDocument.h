@@ -13,15 +13,12 @@
 
 #include "app/document/LoadFacts.h"
 #include "app/operations/OperationDocument.h"
+#include "app/view/SelectionKinds.h"  // kNoSelection, kMaskSelection
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
 
 class TUndoList;
-
-// SelLeft values that are not a rectangle's left edge.
-inline constexpr int32_t kNoSelection = -1;
-inline constexpr int32_t kMaskSelection = -2;
 
 // What a successful load left in the document.
 enum class TLoadOutcome {

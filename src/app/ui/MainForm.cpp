@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
@@ -25,11 +26,13 @@
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
+#include "app/ui/DocumentFiles.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuSearchForm.h"
+#include "app/ui/MessageDialog.h"
 #include "app/ui/OperationMenus.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtOperationUi.h"
@@ -122,6 +125,7 @@ void TMainForm::BuildMenus() {
   QAction* open = AddItem(fileMenu_, kFileOpenItem, "&Open...");
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
+  AddFileCommands();
   QMenu* acquire = fileMenu_->addMenu("TWAIN источник");
   acquire->setObjectName(kTwainSourceMenu);
   acquire->menuAction()->setObjectName(kTwainSourceMenu);
@@ -302,6 +306,7 @@ void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
   auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_);
+  window->SetCloseGuard([this, window] { return MayCloseWindow(*window); });
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &TImageViewArea::StatusTextsChanged, this,
@@ -355,6 +360,67 @@ void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
   if (active == nullptr && !workspace_->subWindowList().isEmpty()) return;
   if (active != historyWindow_) undoList_.Clear();
   historyWindow_ = active;
+}
+
+void TMainForm::AddFileCommands() {
+  QAction* save = AddItem(fileMenu_, "FileSaveItem", "&Save");
+  save->setShortcut(QKeySequence::Save);
+  connect(save, &QAction::triggered, this, [this] { SaveActive(false); });
+  QAction* saveAs = AddItem(fileMenu_, "FileSaveAsItem", "Save &as...");
+  saveAs->setShortcut(QKeySequence::SaveAs);
+  connect(saveAs, &QAction::triggered, this, [this] { SaveActive(true); });
+  QAction* reload = AddItem(fileMenu_, "FileReloadItem", "Reload");
+  reload->setShortcut(Qt::Key_F5);
+  connect(reload, &QAction::triggered, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow()) Guarded([&] { ReloadWindow(*window, this); });
+    UpdateActions();
+  });
+}
+
+void TMainForm::SaveActive(bool askForName) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  const QString before = window->FilePath();
+  Guarded([&] {
+    if (askForName ? SaveWindowAs(*window, settings_, this) : SaveWindow(*window, settings_, this))
+      if (window->FilePath() != before) AddRecent(window->FilePath());
+  });
+  UpdateActions();
+}
+
+bool TMainForm::MayCloseWindow(TPlainImageWindow& window) {
+  const auto ask = [this](const std::string& question) {
+    switch (MessageDialog(ToQt(question), TMessageType::Confirmation, mbYes | mbNo | mbNoToAll | mbCancel, this)) {
+      case mrYes: return TCloseAnswer::Yes;
+      case mrNo: return TCloseAnswer::No;
+      case mrNoToAll: return TCloseAnswer::NoToAll;
+      default: return TCloseAnswer::Cancel;
+    }
+  };
+  bool mayClose = false;
+  Guarded([&] {
+    mayClose = closeQuery_.MayClose(window.Document(), ask, [&] {
+      if (SaveWindow(window, settings_, this)) AddRecent(window.FilePath());
+    });
+  });
+  return mayClose;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  closeQuery_.BeginClosingAll();
+  bool allClosed = true;
+  for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+    if (!sub->close()) {
+      allClosed = false;
+      break;
+    }
+  }
+  closeQuery_.EndClosingAll();
+  if (!allClosed) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TMainForm::UndoOrRedo(bool redo) {

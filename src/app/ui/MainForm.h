@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "app/document/CloseQuery.h"
 #include "app/document/UndoList.h"
 #include "app/operations/CommandId.h"
 #include "app/operations/ProgressDisplay.h"
@@ -65,6 +66,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Asks about every changed window first; "Cancel" on one keeps the application open.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,6 +91,11 @@ private:
   void ShowViewTexts(const QString& selection, const QString& position, const QString& size);
   // Undo and Redo of the active window's newest step.
   void UndoOrRedo(bool redo);
+  // Save, Save as and Reload of the active window.
+  void AddFileCommands();
+  void SaveActive(bool askForName);
+  // The close query of one window: answers "%s not saved. Save now?".
+  bool MayCloseWindow(TPlainImageWindow& window);
   // The history belongs to the active window: another window, or none, starts it afresh.
   void ForgetHistoryOfOtherWindows(QMdiSubWindow* active);
   // The image model's progress callback: may be called from any thread.
@@ -108,6 +116,7 @@ private:
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   TUndoList undoList_;
+  TCloseQuery closeQuery_;
   QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/ui/PlainImageWindow.h"
 
+#include <QCloseEvent>
+
 #include "app/ui/BitmapToQImage.h"
 #include "app/ui/QtText.h"
 #include "app/view/StatusTexts.h"
@@ -24,6 +26,20 @@ void TPlainImageWindow::Refresh() {
   SetSelection(document_.Selection());
   ImageChanged(document_.Kind());
   UpdateCaption();
+}
+
+void TPlainImageWindow::FileNameChanged() {
+  path_ = ToQt(document_.FileName());
+  setWindowFilePath(path_);
+  UpdateCaption();
+}
+
+void TPlainImageWindow::closeEvent(QCloseEvent* event) {
+  if (closeGuard_ && !closeGuard_()) {
+    event->ignore();
+    return;
+  }
+  TImageViewArea::closeEvent(event);
 }
 
 void TPlainImageWindow::UpdateCaption() {

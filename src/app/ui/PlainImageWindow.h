@@ -3,6 +3,7 @@
 // file name, the scale and the image kind. It owns the image as a document the operations run
 // on (recording into the main window's undo history); the view paints it directly, without a copy.
 #include <QImage>
+#include <functional>
 
 #include "app/document/ImageDocument.h"
 #include "app/ui/ImageViewArea.h"
@@ -22,12 +23,20 @@ public:
   TImageDocument& Document() { return document_; }
   // Shows the document's image anew (after an operation changed it).
   void Refresh();
+  // The document now belongs to another file (after Save as): caption and path follow it.
+  void FileNameChanged();
+  // Asked whether the window may close; without one it always may.
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void UpdateCaption();
 
   TImageDocument document_;
   QString path_;
+  std::function<bool()> closeGuard_;
 };
 
 }  // namespace pixtrel

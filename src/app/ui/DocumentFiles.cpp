@@ -1,0 +1,78 @@
+#include "app/ui/DocumentFiles.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "app/settings/ShellSettings.h"
+#include "app/ui/FileDialogs.h"
+#include "app/ui/MessageDialog.h"
+#include "app/ui/PlainImageWindow.h"
+#include "app/ui/QtText.h"
+#include "base/Exceptions.h"
+#include "image/LoaderRegistry.h"
+
+namespace pixtrel {
+
+namespace {
+
+// The wait cursor for the length of a file operation, removed on every path.
+class TWaitCursor {
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// The dialog proposes the current name (without extension) in the remembered folder.
+QString ProposedSavePath(const TPlainImageWindow& window, const TShellSettings& settings) {
+  const std::filesystem::path current(FromQt(window.FilePath()));
+  QString folder = ToQt(settings.image_path);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = ToQt(current.parent_path().string());
+  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
+  QString name = ToQt(current.filename().string());
+  if (current.extension().empty() && !settings.default_image_format.empty())
+    name += "." + ToQt(settings.default_image_format).toLower();
+  return folder + name;
+}
+
+}  // namespace
+
+bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent) {
+  {
+    TWaitCursor wait;
+    if (window.Document().Save()) return true;
+  }
+  return SaveWindowAs(window, settings, parent);
+}
+
+bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent) {
+  QString path = ProposedSavePath(window, settings);
+  if (!SaveFileDialog(path, ToQt(BitmapLoaders().GetSaveFilter()), 0, parent)) return false;
+  {
+    TWaitCursor wait;
+    window.Document().SaveAs(FromQt(path));
+  }
+  window.FileNameChanged();
+  const QFileInfo saved(path);
+  settings.image_path = FromQt(saved.absolutePath() + "/");
+  if (!saved.suffix().isEmpty()) settings.default_image_format = FromQt(saved.suffix());
+  return true;
+}
+
+void ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
+  TImageDocument& document = window.Document();
+  if (!std::filesystem::exists(document.FileName())) throw Exception("Файл не найден " + document.FileName());
+  if (document.IsChanged() &&
+      MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation, mbYes | mbNo, parent) !=
+          mrYes)
+    return;
+  {
+    TWaitCursor wait;
+    document.Reload();
+  }
+  window.Refresh();
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,132 @@
+// Saving and closing document windows, offscreen: the close query with scripted answers, and
+// Save (Ctrl+S) of the active window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "UiTestHelpers.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MessageForm.h"
+#include "app/ui/PlainImageWindow.h"
+#include "app/ui/Startup.h"
+#include "processing/filters/InvertBitmap.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::TestData;
+using testing::WaitUntil;
+
+// Answers every message box by pressing the button with the given caption, and counts them.
+class TScriptedAnswers {
+public:
+  explicit TScriptedAnswers(QString caption) : caption_(std::move(caption)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (form == nullptr || form == answered_) return;
+      answered_ = form;
+      ++count_;
+      for (QPushButton* button : form->Buttons())
+        if (button->text() == caption_) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    timer_.start(10);
+  }
+  int Count() const { return count_; }
+
+private:
+  QString caption_;
+  QTimer timer_;
+  QPointer<TMessageForm> answered_;
+  int count_ = 0;
+};
+
+class DocumentFilesTest : public ::testing::Test {
+protected:
+  // A main window with three windows on copies of one BMP, each with a changed image.
+  std::unique_ptr<TMainForm> StartWithThreeChangedWindows() {
+    auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}), dir_.path() + "/");
+    form->show();
+    EXPECT_TRUE(WaitUntil([&] { return form->StartupDone(); }));
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+      const QString path = dir_.path() + "/" + name;
+      EXPECT_TRUE(QFile::copy(TestData("colour.bmp"), path));
+      form->OpenFile(path);
+    }
+    for (TPlainImageWindow* window : Windows(*form)) {
+      InvertBitmap(window->Document().Image(), 1.0);
+      window->Document().MarkChanged();
+    }
+    return form;
+  }
+  static QList<TPlainImageWindow*> Windows(const TMainForm& form) {
+    QList<TPlainImageWindow*> windows;
+    for (QMdiSubWindow* sub : form.Workspace()->subWindowList())
+      if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()); window && !sub->isHidden())
+        windows << window;
+    return windows;
+  }
+  QByteArray FileBytes(const char* name) const {
+    QFile file(dir_.path() + "/" + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(DocumentFilesTest, CloseQueryAnswers) {
+  struct TCase {
+    const char* answer;
+    int questions;     // how many windows asked
+    bool appOpen;      // the main window stayed
+    int windowsLeft;
+    bool firstSaved;   // a.bmp holds the changed image afterwards
+  };
+  const TCase cases[] = {
+      {"N&o to All", 1, false, 0, false},
+      {"Cancel", 1, true, 3, false},
+      {"&No", 3, false, 0, false},
+      {"&Yes", 3, false, 0, true},
+  };
+  QFile original(TestData("colour.bmp"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray originalBytes = original.readAll();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) QFile::remove(dir_.path() + "/" + name);
+    auto form = StartWithThreeChangedWindows();
+    TScriptedAnswers answers(c.answer);
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.Count(), c.questions);
+    EXPECT_EQ(form->isVisible(), c.appOpen);
+    EXPECT_EQ(Windows(*form).size(), c.windowsLeft);
+    EXPECT_EQ(FileBytes("a.bmp") != originalBytes, c.firstSaved);
+  }
+}
+
+TEST_F(DocumentFilesTest, SaveWritesTheActiveWindowOverItsFile) {
+  auto form = StartWithThreeChangedWindows();
+  TPlainImageWindow* window = Windows(*form).last();
+  form->Workspace()->setActiveSubWindow(form->Workspace()->subWindowList().last());
+  const QImage changed = window->Image();
+  auto* save = form->findChild<QAction*>("FileSaveItem");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->shortcut(), QKeySequence(QKeySequence::Save));
+  EXPECT_EQ(form->findChild<QAction*>("FileSaveAsItem")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+  save->trigger();
+  EXPECT_EQ(window->Document().ChangeCount(), 0);
+  EXPECT_EQ(QImage(dir_.path() + "/c.bmp").convertToFormat(changed.format()), changed);
+  EXPECT_NE(FileBytes("a.bmp"), FileBytes("c.bmp"));  // only the active window was saved
+  TScriptedAnswers answers("&No");
+  form->close();
+  EXPECT_EQ(answers.Count(), 2);  // the saved window no longer asks
+}
+
+}  // namespace
+}  // namespace pixtrel
