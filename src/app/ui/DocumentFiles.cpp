@@ -64,9 +64,8 @@ bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* 
 void ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
   TImageDocument& document = window.Document();
   if (!std::filesystem::exists(document.FileName())) throw Exception("Файл не найден " + document.FileName());
-  if (document.IsChanged() &&
-      MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation, mbYes | mbNo, parent) !=
-          mrYes)
+  if (document.IsChanged() && MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation,
+                                            mbYes | mbNo, parent) != mrYes)
     return;
   {
     TWaitCursor wait;

@@ -67,8 +67,7 @@ protected:
   static QList<TPlainImageWindow*> Windows(const TMainForm& form) {
     QList<TPlainImageWindow*> windows;
     for (QMdiSubWindow* sub : form.Workspace()->subWindowList())
-      if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()); window && !sub->isHidden())
-        windows << window;
+      if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()); window && !sub->isHidden()) windows << window;
     return windows;
   }
   QByteArray FileBytes(const char* name) const {
@@ -82,10 +81,10 @@ protected:
 TEST_F(DocumentFilesTest, CloseQueryAnswers) {
   struct TCase {
     const char* answer;
-    int questions;     // how many windows asked
-    bool appOpen;      // the main window stayed
+    int questions;  // how many windows asked
+    bool appOpen;   // the main window stayed
     int windowsLeft;
-    bool firstSaved;   // a.bmp holds the changed image afterwards
+    bool firstSaved;  // a.bmp holds the changed image afterwards
   };
   const TCase cases[] = {
       {"N&o to All", 1, false, 0, false},
