@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -26,6 +27,7 @@
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
+#include "app/ui/ClipboardCommands.h"
 #include "app/ui/DocumentFiles.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
@@ -151,6 +153,7 @@ void TMainForm::BuildMenus() {
   // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+  AddClipboardCommands(edit);
   edit->addSeparator();
   QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
   selectFrom->setObjectName(kSelectFromImageMenu);
@@ -305,7 +308,13 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  auto* window = new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_);
+  ShowDocumentWindow(new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_));
+  statusBar()->clearMessage();
+  AddRecent(fullPath);
+  UpdateActions();
+}
+
+void TMainForm::ShowDocumentWindow(TPlainImageWindow* window) {
   window->SetCloseGuard([this, window] { return MayCloseWindow(*window); });
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -319,8 +328,30 @@ void TMainForm::OpenFile(const QString& path) {
   else
     sub->show();
   FitNewWindow(window, sub);
-  statusBar()->clearMessage();
-  AddRecent(fullPath);
+}
+
+void TMainForm::AddClipboardCommands(QMenu* edit) {
+  QAction* copy = AddItem(edit, "EditCopyItem", "&Copy");
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      Guarded([&] { CopyToClipboard(window->Document(), *QApplication::clipboard()); });
+  });
+  QAction* paste = AddItem(edit, "EditPasteItem", "Вставить");
+  paste->setShortcut(QKeySequence::Paste);
+  connect(paste, &QAction::triggered, this, [this] { Guarded([this] { PasteAsNewImage(); }); });
+}
+
+void TMainForm::PasteAsNewImage() {
+  TClipboardCopy pasted = ReadClipboardImage(QApplication::clipboard()->mimeData());
+  const QString name = QString::asprintf("New%.4d", ++newImageCount_);
+  auto* window = new TPlainImageWindow(std::move(pasted.image), name, undoList_, TPlainImageWindow::TOrigin::Created);
+  if (pasted.mask.HasImage()) {
+    window->Document().SelectMask();
+    window->Document().GetSelectionMask() = std::move(pasted.mask);
+    window->Refresh();
+  }
+  ShowDocumentWindow(window);
   UpdateActions();
 }
 

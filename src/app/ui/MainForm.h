@@ -94,6 +94,11 @@ private:
   // Save, Save as and Reload of the active window.
   void AddFileCommands();
   void SaveActive(bool askForName);
+  // Adds the window to the workspace, shows it and fits it.
+  void ShowDocumentWindow(TPlainImageWindow* window);
+  // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
+  void AddClipboardCommands(QMenu* edit);
+  void PasteAsNewImage();
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
   // The history belongs to the active window: another window, or none, starts it afresh.
@@ -117,6 +122,7 @@ private:
   QAction* redoAction_ = nullptr;
   TUndoList undoList_;
   TCloseQuery closeQuery_;
+  int32_t newImageCount_ = 0;              // numbers the pasted images' names
   QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;

@@ -8,9 +8,10 @@
 
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent)
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin,
+                                     QWidget* parent)
     : TImageViewArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path) {
-  document_.MarkLoaded();
+  if (origin == TOrigin::File) document_.MarkLoaded();
   setObjectName("PlainImageWindow");
   setWindowFilePath(path);
   SetImage(&document_.Image(), document_.Kind());

@@ -14,8 +14,13 @@ class TPlainImageWindow : public TImageViewArea {
   Q_OBJECT
 
 public:
-  // Bitmap is what the file Path holds; UndoList must outlive the window.
-  TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, QWidget* parent = nullptr);
+  // Where the window's image comes from: a file, or made here (a paste) and not saved yet.
+  enum class TOrigin { File, Created };
+
+  // Bitmap is what the file Path holds (a created image: Path is only its name); UndoList
+  // must outlive the window.
+  TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin = TOrigin::File,
+                    QWidget* parent = nullptr);
 
   const QString& FilePath() const { return path_; }
   // A copy of the document's image as Qt shows it.
