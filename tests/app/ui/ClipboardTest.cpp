@@ -55,7 +55,7 @@ TEST(Clipboard, CopyTheSelectionAndPasteItAsANewUnsavedImage) {
   EXPECT_TRUE(SamePixels(pasted->Document().Image(), CropBitmap(source->Document().Image(), {2, 1, 5, 3})));
   EXPECT_EQ(pasted->Document().Image().Width(), 4);
   EXPECT_EQ(pasted->Document().ChangeCount(), 1);
-  EXPECT_FALSE(pasted->Document().LoadedFromFile());  // Save goes through Save as
+  EXPECT_FALSE(pasted->Document().LoadedFromFile());                                   // Save goes through Save as
   for (TPlainImageWindow* window : {source, pasted}) window->Document().MarkLoaded();  // no close query
 }
 

@@ -127,5 +127,31 @@ TEST_F(DocumentFilesTest, SaveWritesTheActiveWindowOverItsFile) {
   EXPECT_EQ(answers.Count(), 2);  // the saved window no longer asks
 }
 
+TEST_F(DocumentFilesTest, ReloadAsksBeforeItDropsChangesAndCanBeUndone) {
+  auto form = StartWithThreeChangedWindows();
+  form->Workspace()->setActiveSubWindow(form->Workspace()->subWindowList().first());
+  TPlainImageWindow* window = Windows(*form).first();
+  const QImage changed = window->Image();
+  QAction* reload = form->findChild<QAction*>("FileReloadItem");
+  ASSERT_NE(reload, nullptr);
+  EXPECT_EQ(reload->shortcut(), QKeySequence(Qt::Key_F5));
+  {
+    TScriptedAnswers answers("&No");
+    reload->trigger();
+    EXPECT_EQ(answers.Count(), 1);
+    EXPECT_EQ(window->Image(), changed);
+  }
+  {
+    TScriptedAnswers answers("&Yes");
+    reload->trigger();
+    EXPECT_EQ(window->Image(), QImage(TestData("colour.bmp")).convertToFormat(changed.format()));
+    EXPECT_EQ(window->Document().ChangeCount(), 0);
+  }
+  form->findChild<QAction*>("EditUndoItem")->trigger();
+  EXPECT_EQ(window->Image(), changed);
+  TScriptedAnswers answers("N&o to All");
+  form->close();
+}
+
 }  // namespace
 }  // namespace pixtrel
