@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <filesystem>
 
+#include "app/document/SaveAsPanel.h"
 #include "app/settings/ShellSettings.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/MessageDialog.h"
@@ -49,7 +50,8 @@ bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* pa
 
 bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent) {
   QString path = ProposedSavePath(window, settings);
-  if (!SaveFileDialog(path, ToQt(BitmapLoaders().GetSaveFilter()), 0, parent)) return false;
+  const QString panel = ToQt(SaveAsPanelText(window.Document().Image()));
+  if (!SaveFileDialog(path, ToQt(BitmapLoaders().GetSaveFilter()), 0, parent, panel)) return false;
   {
     TWaitCursor wait;
     window.Document().SaveAs(FromQt(path));

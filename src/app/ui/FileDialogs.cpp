@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include "app/shell/FileDialogSetup.h"
 #include "app/ui/QtText.h"
@@ -44,7 +47,28 @@ bool OpenFileDialog(QString& path, const QString& filter, int options, QWidget* 
   return true;
 }
 
-bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidget* parent) {
+namespace {
+
+// A text column on the right of the dialog's own controls, 30 pixels from the top.
+void AddSidePanel(QFileDialog& dialog, const QString& text) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // a native dialog takes no extra controls
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  auto* panel = new QWidget(&dialog);
+  panel->setObjectName("SavePanel");
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(4, 30, 4, 0);
+  column->setSpacing(4);
+  auto* label = new QLabel(text, panel);
+  label->setObjectName("SavePanelText");
+  column->addWidget(label);
+  column->addStretch();
+  grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+}
+
+}  // namespace
+
+bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidget* parent, const QString& sidePanel) {
   const TFileDialogStart start = SaveDialogStart(FromQt(path), FromQt(filter), FolderExists);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -54,6 +78,7 @@ bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidg
   if (start.filter_index < filters.size()) dialog.selectNameFilter(filters.value(start.filter_index));
   dialog.setDefaultSuffix(ToQt(start.default_suffix));
   StartIn(dialog, start);
+  if (!sidePanel.isEmpty()) AddSidePanel(dialog, sidePanel);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().first();
   return true;

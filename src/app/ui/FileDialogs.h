@@ -12,7 +12,9 @@ enum TFileDialogOption { fdMultiSelect = 1 };
 
 // On OK sets path to the chosen file (all chosen files, one per line, with fdMultiSelect).
 bool OpenFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr);
-bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr);
+// SidePanel, when given, is shown as text beside the file list.
+bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr,
+                    const QString& sidePanel = QString());
 
 // The filter as Qt's name filters: "Caption (pattern pattern)".
 QStringList ToNameFilters(const QString& filter);

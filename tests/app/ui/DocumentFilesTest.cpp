@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -11,6 +13,8 @@
 #include <QTimer>
 
 #include "UiTestHelpers.h"
+#include "app/document/UndoList.h"
+#include "app/ui/ClipboardCommands.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageForm.h"
 #include "app/ui/PlainImageWindow.h"
@@ -151,6 +155,38 @@ TEST_F(DocumentFilesTest, ReloadAsksBeforeItDropsChangesAndCanBeUndone) {
   EXPECT_EQ(window->Image(), changed);
   TScriptedAnswers answers("N&o to All");
   form->close();
+}
+
+TEST_F(DocumentFilesTest, SavingAPastedImageAsksForANameAndShowsItsFacts) {
+  auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}), dir_.path() + "/");
+  form->show();
+  ASSERT_TRUE(WaitUntil([&] { return form->StartupDone(); }));
+  TUndoList list;
+  TLinearBitmap image(300, 170, TPixelFormat::Bgr24);
+  image.FillColor(MakeColor(30, 60, 90));
+  TImageDocument source(list, image, "source");
+  CopyToClipboard(source, *QApplication::clipboard());
+  form->findChild<QAction*>("EditPasteItem")->trigger();
+  ASSERT_EQ(Windows(*form).size(), 1);
+  TPlainImageWindow* window = Windows(*form).first();
+
+  const QString target = dir_.path() + "/pasted.bmp";
+  QString panel;
+  testing::WhenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    if (auto* label = dialog->findChild<QLabel*>("SavePanelText")) panel = label->text();
+    dialog->selectFile(target);
+    static_cast<QDialog*>(dialog)->accept();  // through the file dialog's own checks
+  });
+  form->findChild<QAction*>("FileSaveItem")->trigger();  // no file yet: Save goes through Save as
+  EXPECT_EQ(panel, "Dimensions: 300 x 170\n0.05 Mp\n\nPixel format: 24 bit\n\nUncompressed size: 149 kb");
+  EXPECT_TRUE(window->Document().LoadedFromFile());
+  EXPECT_EQ(window->Document().ChangeCount(), 0);
+  EXPECT_EQ(window->FilePath(), target);
+  EXPECT_TRUE(window->windowTitle().startsWith("pasted.bmp"));
+  EXPECT_EQ(form->Settings().image_path, (dir_.path() + "/").toStdString());
+  EXPECT_EQ(QImage(target).pixel(299, 169), qRgb(30, 60, 90));
 }
 
 }  // namespace
