@@ -19,10 +19,6 @@ namespace pixtrel {
 
 class TUndoList;
 
-// SelLeft values that are not a rectangle's left edge.
-inline constexpr int32_t kNoSelection = -1;
-inline constexpr int32_t kMaskSelection = -2;
-
 // What a successful load left in the document.
 enum class TLoadOutcome {
   Image,      // an Indexed8 or Bgr24 image, shown here
