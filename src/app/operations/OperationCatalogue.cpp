@@ -8,6 +8,7 @@
 #include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
 #include "app/operations/MorphologyHandlers.h"
+#include "app/operations/ToneHandlers.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {
@@ -70,6 +71,26 @@ constexpr Spec kExpressionParams[] = {
      ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
      "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
 
+// Colour mapper: the preset (0 "Exposure" ... 7 "Expression") and the plane (0 blue, 1 green,
+// 2 red, 3 all, 4 luminance), each preset's own parameters, and "file", a colour-map file whose
+// table is used instead of the preset's.
+constexpr Spec kColorMapperParams[] = {{"preset", Integer, 0, 0, 7},
+                                       {"plane", Integer, 3, 0, 4},
+                                       {"black", Integer, 0, -127, 255},
+                                       {"white", Integer, 255, 0, 382},
+                                       {"gamma", Float, 1, 0.1, 5},
+                                       {"brightness", Integer, 0, -127, 127},
+                                       {"contrast", Integer, 0, -127, 127},
+                                       {"threshold", Integer, 127, -255, 255},
+                                       {"quantization-levels", Integer, 256, 2, 256},
+                                       {"zero-point", Integer, 127, 0, 255},
+                                       {"points", Text, 0, 0, 0, "0,0 63,63 127,127 192,192 255,255"},
+                                       {"map-function", Text, 0, 0, 0, ":s=s*(x>0)+hx; s/count"},
+                                       {"color-range-0-1", Integer, 1, 0, 1},
+                                       {"file", Text, 0, 0, 0, ""}};
+// 0 saturation ("Насыщеность"), 1 "RGB split planes", 2 "Luminance plane"; 8-bit images ignore it.
+constexpr Spec kAutoColorCorrectionParams[] = {{"mode", Integer, 0, 0, 2}};
+
 constexpr std::span<const Spec> kNone;
 
 // Rows in menu order within each menu.
@@ -129,12 +150,14 @@ constexpr TCommandRow kRows[] = {
 
     {HistogramAndColorCurves, "Histogram and color curves", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone,
      nullptr},
-    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kColorMapperParams,
+     ColorMapperHandler},
     {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true, kNone, nullptr},
     {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kSaturationParams, SaturationHandler},
     {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC,
      true, kNone, nullptr},
-    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
+     kAutoColorCorrectionParams, AutoColorCorrectionHandler},
     {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},

@@ -34,9 +34,9 @@ enum class TColorPlane : int32_t { Blue = 0, Green = 1, Red = 2, All = 3, Lumina
 struct TColorMapperSettings {
   TColorMapperPreset Preset = TColorMapperPreset::Exposure;
   std::array<double, 3> Values{0, 255, 1};  // the preset's value edits, in order
-  std::vector<TControlPoint> Points;         // DefineCurve
-  std::string Expression;                    // Expression
-  bool ColorRange01 = true;                  // "Color range [0;1]"
+  std::vector<TControlPoint> Points;        // DefineCurve
+  std::string Expression;                   // Expression
+  bool ColorRange01 = true;                 // "Color range [0;1]"
 };
 
 // The default settings of a preset (its parameters' defaults, the curve's five points, the

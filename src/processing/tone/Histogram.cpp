@@ -84,11 +84,10 @@ void HistogramOfRect(THistogram& histogram, const TLinearBitmap& bitmap, const T
   if (!bitmap.HasImage()) return;
   const TPixelRect clipped = ClipRect(rect, bitmap.Width(), bitmap.Height());
   if (clipped.IsEmpty()) return;
-  const int64_t samplesPerRow =
-      int64_t{clipped.Width()} * (channel == kChannelAllBytes ? bitmap.PixelSize() : 1);
+  const int64_t samplesPerRow = int64_t{clipped.Width()} * (channel == kChannelAllBytes ? bitmap.PixelSize() : 1);
   const int64_t samples = samplesPerRow * clipped.Height();
-  const int32_t blocks = static_cast<int32_t>(
-      std::clamp<int64_t>(samples / kSamplesPerBlock, 1, std::min<int64_t>(WorkerThreadCount(1, 16), clipped.Height())));
+  const int32_t blocks = static_cast<int32_t>(std::clamp<int64_t>(
+      samples / kSamplesPerBlock, 1, std::min<int64_t>(WorkerThreadCount(1, 16), clipped.Height())));
   std::vector<TBlockCounts> counts(static_cast<size_t>(blocks));
   const int32_t rows = clipped.Height();
   ParallelFor(0, blocks - 1, [&](int32_t block) {

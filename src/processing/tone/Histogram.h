@@ -42,8 +42,8 @@ int32_t UsedLevels(const THistogram& histogram);
 uint64_t HistogramSum(const THistogram& histogram, int32_t first, int32_t last);
 
 struct THistogramStats {
-  int32_t Min = 0;  // lowest non-empty level
-  int32_t Max = 0;  // highest non-empty level
+  int32_t Min = 0;       // lowest non-empty level
+  int32_t Max = 0;       // highest non-empty level
   double Deviation = 0;  // population standard deviation
   double Mean = 0;
 };

@@ -3,8 +3,8 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "processing/tone/ApplyMap.h"
-#include "support/ErrorMessage.h"
 #include "processing/tone/ToneFixtures.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {

@@ -4,8 +4,8 @@
 #include "processing/colour/ColorPlanes.h"
 #include "processing/tone/AutoColorCorrection.h"
 #include "processing/tone/Histogram.h"
-#include "support/ErrorMessage.h"
 #include "processing/tone/ToneFixtures.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {

@@ -59,9 +59,9 @@ TEST(ColorMapFile, BadFilesAreRefusedAndTheTableKept) {
   testing::WriteFileText(dir.File("inf.map.txt"), NumericText(255, [](int i) { return i * 1.0; }) + "INF\n");
   testing::WriteFileText(dir.File("huge.txt"), std::string(2 << 20, ' '));
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"short.col", "Read less than expected"},   {"long.col", "File must contain 256 values"},
+      {"short.col", "Read less than expected"},      {"long.col", "File must contain 256 values"},
       {"short.txt", "File must contain 256 values"}, {"nan.txt", "Invalid color map value"},
-      {"inf.map.txt", "Invalid color map value"},  {"huge.txt", "File must contain 256 values"},
+      {"inf.map.txt", "Invalid color map value"},    {"huge.txt", "File must contain 256 values"},
   };
   for (const auto& [file, message] : cases) {
     TLut lut = Ramp();

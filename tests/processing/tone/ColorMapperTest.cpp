@@ -4,8 +4,8 @@
 #include "processing/colour/ColorPlanes.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorMapper.h"
-#include "support/ErrorMessage.h"
 #include "processing/tone/ToneFixtures.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {
@@ -35,8 +35,8 @@ TEST(ColorMapper, ExpressionPreset) {
   // t and p are seen; the default expression accumulates the histogram (an equalisation:
   // within a level of the equaliser's table).
   EXPECT_EQ(ExpressionMap("t+p", histogram, false, 100, 3)[0], 103);
-  const TLut accumulated = ExpressionMap(DefaultColorMapperSettings(TColorMapperPreset::Expression).Expression,
-                                         histogram, true, 3220, 1);
+  const TLut accumulated =
+      ExpressionMap(DefaultColorMapperSettings(TColorMapperPreset::Expression).Expression, histogram, true, 3220, 1);
   for (size_t i = 1; i < 255; ++i) EXPECT_NEAR(accumulated[i], equalised[i], 2) << i;
 }
 
@@ -77,7 +77,8 @@ TEST(ColorMapper, PlanesAreMappedAsSelected) {
   EXPECT_EQ(testing::PixelBytes(luminance), testing::PixelBytes(roundTrip));
   // On a grey 24-bit image the luminance is the grey itself: mapping it moves every byte.
   TLinearBitmap grey(40, 3, TPixelFormat::Bgr24);
-  for (int32_t x = 0; x < 40 * 3; ++x) grey.Row(0)[x] = grey.Row(1)[x] = grey.Row(2)[x] = static_cast<uint8_t>(x / 3 * 6);
+  for (int32_t x = 0; x < 40 * 3; ++x)
+    grey.Row(0)[x] = grey.Row(1)[x] = grey.Row(2)[x] = static_cast<uint8_t>(x / 3 * 6);
   TLut darken;
   for (size_t i = 0; i < 256; ++i) darken[i] = static_cast<uint8_t>(i / 2);
   tables[3] = darken;
@@ -107,8 +108,7 @@ TEST(ColorMapper, OnAPaletteImageOnlyThePaletteChanges) {
 }
 
 TEST(ColorMapper, ControlPointText) {
-  EXPECT_EQ(ParseControlPoints("0,0 63,70;255,255"),
-            (std::vector<TControlPoint>{{0, 0}, {63, 70}, {255, 255}}));
+  EXPECT_EQ(ParseControlPoints("0,0 63,70;255,255"), (std::vector<TControlPoint>{{0, 0}, {63, 70}, {255, 255}}));
   for (const char* bad : {"", "1", "1,2,3", "a,b", "0,0 5"})
     EXPECT_EQ(testing::MessageOf<EConvertError>([&] { ParseControlPoints(bad); }),
               std::string("Invalid control points: ") + bad)

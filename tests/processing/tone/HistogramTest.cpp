@@ -6,8 +6,8 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "processing/tone/Histogram.h"
-#include "support/ErrorMessage.h"
 #include "processing/tone/ToneFixtures.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {
@@ -26,9 +26,11 @@ TEST(Histogram, EqualsNumpyBincountOnRealPhotos) {
   ASSERT_EQ(references.size(), 5u);
   const TLinearBitmap rose = testing::RosePhoto(), grey = testing::GreyPhoto();
   ASSERT_EQ(grey.PixelFormat(), TPixelFormat::Indexed8);
-  const std::vector<std::pair<const TLinearBitmap*, int32_t>> cases = {
-      {&rose, kChannelBlue}, {&rose, kChannelGreen}, {&rose, kChannelRed}, {&rose, kChannelAllBytes},
-      {&grey, kChannelAllBytes}};
+  const std::vector<std::pair<const TLinearBitmap*, int32_t>> cases = {{&rose, kChannelBlue},
+                                                                       {&rose, kChannelGreen},
+                                                                       {&rose, kChannelRed},
+                                                                       {&rose, kChannelAllBytes},
+                                                                       {&grey, kChannelAllBytes}};
   for (size_t i = 0; i < cases.size(); ++i) {
     THistogram histogram;
     BuildHistogram(histogram, *cases[i].first, cases[i].second);

@@ -3,8 +3,8 @@
 // the real photos they were made from.
 #include <initializer_list>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/LinearBitmap.h"

@@ -8,10 +8,10 @@
 #include "base/Exceptions.h"
 #include "processing/tone/CurveMap.h"
 #include "processing/tone/Histogram.h"
-#include "processing/tone/ToneMaps.h"
 #include "processing/tone/ToneAnalysis.h"
-#include "support/ErrorMessage.h"
 #include "processing/tone/ToneFixtures.h"
+#include "processing/tone/ToneMaps.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {
@@ -75,9 +75,14 @@ TEST(ToneMaps, GeneratorsEqualTheFormulasTranscribedIndependently) {
       {"brightness-contrast 0 0", [](TLut& t) { BrightnessContrastMap(t, 0, 0); }},
       {"brightness-contrast 40 -30", [](TLut& t) { BrightnessContrastMap(t, 40, -30); }},
       {"brightness-contrast -20 100", [](TLut& t) { BrightnessContrastMap(t, -20, 100); }},
-      {"curve 2", [](TLut& t) { IdentityMap(t), CurveMap(t, std::vector<TControlPoint>{{0, 30}, {255, 200}}); }},
+      {"curve 2",
+       [](TLut& t) {
+         IdentityMap(t), CurveMap(t, std::vector<TControlPoint>{{0, 30}, {255, 200}});
+       }},
       {"curve 3",
-       [](TLut& t) { IdentityMap(t), CurveMap(t, std::vector<TControlPoint>{{0, 0}, {128, 200}, {255, 255}}); }},
+       [](TLut& t) {
+         IdentityMap(t), CurveMap(t, std::vector<TControlPoint>{{0, 0}, {128, 200}, {255, 255}});
+       }},
       {"curve 4",
        [](TLut& t) {
          IdentityMap(t), CurveMap(t, std::vector<TControlPoint>{{0, 0}, {85, 40}, {170, 215}, {255, 255}});

@@ -1,0 +1,19 @@
+#pragma once
+// Handlers of the tone operations: the colour mapper and the automatic colour correction.
+// The GUI dispatcher and pixtrel-cli call the same functions.
+
+namespace pixtrel {
+
+class TOperationContext;
+
+// "Color mapper...": one table, from a preset and its parameters or from a colour-map file
+// ("file"), applied to the chosen plane ("plane": 0 blue, 1 green, 2 red, 3 all, 4 luminance;
+// 8-bit images always map every byte).
+void ColorMapperHandler(TOperationContext& context);
+// "Auto color correction...": levels and gamma found over the selection's bounding rectangle
+// (or the whole image), applied to the whole image; "mode" chooses how for 24-bit images
+// (0 saturation, 1 RGB split planes, 2 luminance plane). A selection smaller than 3 x 3 is
+// refused with "Selection too small for analysis".
+void AutoColorCorrectionHandler(TOperationContext& context);
+
+}  // namespace pixtrel
