@@ -20,4 +20,9 @@ void ApplyMapToPalette(const TLut& lut, std::span<TPaletteEntry> palette, int32_
 // channels are left as Bitmap has them.
 void ApplyMapFrom(const TLut& lut, const TLinearBitmap& source, TLinearBitmap& bitmap, int32_t channel);
 
+// Whether runs of bytes may go through the processor's wide byte permutes where it has them
+// (the default); off, the portable loop maps them. Both give the same bytes: tests compare
+// them. Returns the previous setting.
+bool AllowWideTableLookup(bool allowed);
+
 }  // namespace pixtrel

@@ -39,7 +39,7 @@ TEST(ApplyMap, EqualsNumpyOnARealPhoto) {
   EXPECT_EQ(testing::PixelBytes(rose), testing::PixelBytes(untouched));
 }
 
-TEST(ApplyMap, LargeImagesSplitOverThreadsGiveTheSameBytes) {
+TEST(ApplyMap, ThreadsAndByteLoopsGiveTheSameBytes) {
   // Above the 2 MiB split limit, with an odd width so rows do not end on 8-byte boundaries,
   // and a padded stride whose padding must stay as it was.
   const TLut lut = ReferenceLut();
@@ -52,8 +52,12 @@ TEST(ApplyMap, LargeImagesSplitOverThreadsGiveTheSameBytes) {
     const TLinearBitmap original(image);
     TLinearBitmap single(image);
     {
+      // One thread through the portable byte loop, the others through the wide permutes where
+      // the processor has them.
       ProcessorCountOverride one(1);
+      const bool previous = AllowWideTableLookup(false);
       ApplyMapToBitmap(lut, single, kChannelAllBytes);
+      AllowWideTableLookup(previous);
     }
     {
       ProcessorCountOverride many(8);
