@@ -81,6 +81,26 @@ TEST_F(ToneCommand, AutoColorCorrectionModes) {
   }
 }
 
+TEST_F(ToneCommand, AutoColorCorrectionAnalysesTheSelectionAndChangesOnlyIt) {
+  const TLinearBitmap rose = Load(kRose);
+  const TLinearBitmap result = Apply({"auto-color-correction", "mode=1", "--feather", "0", "--select", "10,10,30,20"});
+  ASSERT_EQ(run_.exitCode, 0) << run_.err;
+  const TPixelRect rect{10, 10, 39, 29};
+  TLinearBitmap analysed(rose), whole(rose);
+  AutoColorCorrection(analysed, &rect, TAutoColorMode::SplitPlanes);
+  AutoColorCorrection(whole, nullptr, TAutoColorMode::SplitPlanes);
+  int32_t differsFromWhole = 0;
+  for (int32_t y = 0; y < rose.Height(); ++y)
+    for (int32_t x = 0; x < rose.Width(); ++x)
+      for (int32_t c = 0; c < 3; ++c) {
+        const bool inside = x >= rect.Left && x <= rect.Right && y >= rect.Top && y <= rect.Bottom;
+        const uint8_t expected = inside ? analysed.PixelAddress(x, y)[c] : rose.PixelAddress(x, y)[c];
+        ASSERT_EQ(result.PixelAddress(x, y)[c], expected) << x << "," << y;
+        differsFromWhole += inside && expected != whole.PixelAddress(x, y)[c];
+      }
+  EXPECT_GT(differsFromWhole, 0);  // the selection's own levels, not the whole image's
+}
+
 TEST_F(ToneCommand, RefusalsLeaveTheOutputAlone) {
   testing::WriteFileBytes(out_, {1, 2, 3});
   testing::WriteFileBytes(dir_.File("short.col"), std::vector<uint8_t>(100, 0));

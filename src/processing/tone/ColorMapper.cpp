@@ -1,5 +1,6 @@
 #include "processing/tone/ColorMapper.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/Arithmetic.h"
@@ -126,6 +127,16 @@ void ApplyColorMapperTables(TLinearBitmap& image, TColorPlane plane, const TPlan
   if (!perChannel) return ApplyMapToBitmap(all, image, kChannelAllBytes);
   for (int32_t channel = kChannelBlue; channel <= kChannelRed; ++channel)
     ApplyMapToBitmap(tables[static_cast<size_t>(channel)], image, channel);
+}
+
+std::string ColorMapperStatisticsText(const THistogramStats& stats) {
+  const auto twoDecimals = [](double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return std::string(buffer, result.ptr);
+  };
+  return "Mean: " + twoDecimals(stats.Mean) + "  Std dev: " + twoDecimals(stats.Deviation) +
+         "  Min: " + IntToStr(stats.Min) + "  Max: " + IntToStr(stats.Max);
 }
 
 std::vector<TControlPoint> ParseControlPoints(std::string_view text) {

@@ -68,6 +68,10 @@ using TPlaneTables = std::array<TLut, 4>;
 // through its channel's table, or the "all" table).
 void ApplyColorMapperTables(TLinearBitmap& image, TColorPlane plane, const TPlaneTables& tables);
 
+// The statistics line under the mapper's histogram, "Mean: %.2f  Std dev: %.2f  Min: %d  Max: %d"
+// (decimal point ".", whatever the process locale).
+std::string ColorMapperStatisticsText(const THistogramStats& stats);
+
 // Control points from text such as "0,0 63,63 255,255" (pairs separated by blanks or ";").
 // Raises EConvertError "Invalid control points: TEXT" for anything else or no points.
 std::vector<TControlPoint> ParseControlPoints(std::string_view text);

@@ -107,6 +107,14 @@ TEST(ColorMapper, OnAPaletteImageOnlyThePaletteChanges) {
   EXPECT_EQ(grey.Row(0)[1], 55);
 }
 
+TEST(ColorMapper, StatisticsText) {
+  const THistogram rose = ColorPlaneHistogram(testing::RosePhoto(), TColorPlane::Red);
+  const THistogramStats stats = HistogramStats(rose);
+  // numpy on rose.png's red bytes: mean 145.7121..., population std 69.2952..., 35 ... 255.
+  EXPECT_EQ(ColorMapperStatisticsText(stats), "Mean: 145.71  Std dev: 69.30  Min: 35  Max: 255");
+  EXPECT_EQ(ColorMapperStatisticsText(THistogramStats{}), "Mean: 0.00  Std dev: 0.00  Min: 0  Max: 0");
+}
+
 TEST(ColorMapper, ControlPointText) {
   EXPECT_EQ(ParseControlPoints("0,0 63,70;255,255"), (std::vector<TControlPoint>{{0, 0}, {63, 70}, {255, 255}}));
   for (const char* bad : {"", "1", "1,2,3", "a,b", "0,0 5"})
