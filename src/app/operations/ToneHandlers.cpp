@@ -59,7 +59,20 @@ TColorMapperSettings SettingsFromValues(const TParameterValues& values) {
   return settings;
 }
 
+TColorCurves IdentityCurves() {
+  TColorCurves curves;
+  IdentityMap(curves.Red);
+  IdentityMap(curves.Green);
+  IdentityMap(curves.Blue);
+  return curves;
+}
+
+TColorCurves lastColorCurves = IdentityCurves();
+
 }  // namespace
+
+const TColorCurves& LastColorCurves() { return lastColorCurves; }
+void SetLastColorCurves(const TColorCurves& curves) { lastColorCurves = curves; }
 
 void ColorMapperHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
@@ -80,6 +93,10 @@ void ColorMapperHandler(TOperationContext& context) {
   const bool oneChannel = plane == TColorPlane::Blue || plane == TColorPlane::Green || plane == TColorPlane::Red;
   tables[oneChannel ? static_cast<size_t>(plane) : static_cast<size_t>(TColorPlane::All)] = lut;
   ApplyColorMapperTables(image, plane, tables);
+  if (oneChannel)
+    SetLastColorCurves({tables[kChannelRed], tables[kChannelGreen], tables[kChannelBlue]});
+  else
+    SetLastColorCurves({lut, lut, lut});
 }
 
 void AutoColorCorrectionHandler(TOperationContext& context) {
