@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Exceptions.h"
+#include "maps/FloatMap.h"
 #include "processing/tone/ColorMapFile.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
@@ -48,6 +49,12 @@ TEST(ColorMapFile, NumericFilesAreScaledRoundedAndClamped) {
   EXPECT_EQ(lut[1], 2);
   EXPECT_EQ(lut[2], 102);
   EXPECT_EQ(lut[200], 255);
+  // The program's own map format: a 16 x 16 map is a vector of 256 values too.
+  TFloatMap map(16, 16);
+  for (int32_t i = 0; i < 256; ++i) map.Elements()[i] = 255 - i;
+  map.SaveToFile(dir.File("reverse.map"));
+  LoadColorMap(lut, dir.File("reverse.map"));
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(lut[static_cast<size_t>(i)], 255 - i) << i;
 }
 
 TEST(ColorMapFile, BadFilesAreRefusedAndTheTableKept) {
