@@ -73,6 +73,13 @@ void ZeroPointMap(TLut& lut, int32_t zero) {
       lut[static_cast<size_t>(i)] = ClampByte((i - zero) * 255.0 / static_cast<double>(255 - zero));
 }
 
+void KneeMap(TLut& lut, int32_t x, double y) {
+  x = std::clamp(x, 1, 255);
+  for (int32_t i = 0; i <= x; ++i) lut[static_cast<size_t>(i)] = ClampByte(y * i / x);
+  for (int32_t i = x + 1; i < 256; ++i)
+    lut[static_cast<size_t>(i)] = ClampByte(y + (i - x) * (255.0 - y) / static_cast<double>(255 - x));
+}
+
 void ComposeMap(TLut& lut, const TLut& outer) {
   for (uint8_t& entry : lut) entry = outer[entry];
 }

@@ -29,6 +29,9 @@ void EqualizeMap(TLut& lut, const THistogram& histogram, int32_t levels);
 void QuantizeMap(TLut& lut, int32_t levels);
 // Falls from 255 at 0 to 0 at Zero, then rises to 255 at 255 (Zero clamped to 0..255).
 void ZeroPointMap(TLut& lut, int32_t zero);
+// A bent line: entries 0..X rise from 0 to Y, entries X+1..255 from Y at X to 255 at 255
+// (rounded, clamped). X in 1..255; Y may lie outside 0..255 (a gain above 1 saturates).
+void KneeMap(TLut& lut, int32_t x, double y);
 // Lut[i] becomes Outer[Lut[i]].
 void ComposeMap(TLut& lut, const TLut& outer);
 // Entries 1..254 become (Lut[i-1] + 2 Lut[i] + Lut[i+1]) / 4, in place from left to right.
