@@ -8,6 +8,7 @@
 #include "image/LoaderRegistry.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/AutoColorCorrection.h"
+#include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
 #include "support/Files.h"
 #include "support/MorphologyFixtures.h"
@@ -101,6 +102,40 @@ TEST_F(ToneCommand, AutoColorCorrectionAnalysesTheSelectionAndChangesOnlyIt) {
   EXPECT_GT(differsFromWhole, 0);  // the selection's own levels, not the whole image's
 }
 
+TEST_F(ToneCommand, ColorBalanceAndWhiteBalance) {
+  const TLinearBitmap rose = Load(kRose);
+  // "Scale" with rows (0, -255, 0) zeroes green and leaves red and blue byte-identical.
+  const TLinearBitmap scaled = Apply({"color-balance-and-curves", "preset=5", "row-2=-255"});
+  ASSERT_EQ(run_.exitCode, 0) << run_.err;
+  for (int32_t y = 0; y < rose.Height(); ++y)
+    for (int32_t x = 0; x < rose.Width(); ++x) {
+      ASSERT_EQ(scaled.PixelAddress(x, y)[0], rose.PixelAddress(x, y)[0]);
+      ASSERT_EQ(scaled.PixelAddress(x, y)[1], 0);
+      ASSERT_EQ(scaled.PixelAddress(x, y)[2], rose.PixelAddress(x, y)[2]);
+    }
+  // Every model through the command gives the algorithm's bytes.
+  for (int model = 0; model <= 5; ++model) {
+    TColorBalanceSettings settings;
+    settings.Model = static_cast<TBalanceModel>(model);
+    settings.Preset = TBalancePreset::Exposure;
+    settings.Rows = {10, 230, 1.4};
+    TLinearBitmap expected(rose);
+    ColorBalance(expected, settings, 0);
+    EXPECT_TRUE(SamePixels(Apply({"color-balance-and-curves", "model=" + std::to_string(model), "black-point=10",
+                                  "white-point=230", "gamma=1.4"}),
+                           expected))
+        << model << ": " << run_.err;
+  }
+  // White balance over the selection: that rectangle's mean becomes neutral, the whole image
+  // is scaled.
+  TLinearBitmap expected(rose);
+  TColorBalanceSettings white;
+  white.Preset = TBalancePreset::Scale;
+  white.Rows = WhiteBalanceRows(rose, {5, 5, 24, 14});
+  ColorBalance(expected, white, 0);
+  EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "--select", "5,5,20,10"}), expected)) << run_.err;
+}
+
 TEST_F(ToneCommand, RefusalsLeaveTheOutputAlone) {
   testing::WriteFileBytes(out_, {1, 2, 3});
   testing::WriteFileBytes(dir_.File("short.col"), std::vector<uint8_t>(100, 0));
@@ -108,6 +143,7 @@ TEST_F(ToneCommand, RefusalsLeaveTheOutputAlone) {
       {{"auto-color-correction", "--select", "0,0,2,20"}, "Selection too small for analysis"},
       {{"color-mapper", "file=" + dir_.File("short.col")}, "Read less than expected"},
       {{"color-mapper", "preset=6", "points=0,0 9"}, "Invalid control points: 0,0 9"},
+      {{"color-balance-and-curves", "preset=10"}, "Preset not offered for this color model"},
   };
   for (const auto& [operation, message] : cases) {
     Apply(operation);

@@ -7,6 +7,7 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "processing/tone/AutoColorCorrection.h"
+#include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
 #include "processing/tone/ColorMapper.h"
 
@@ -59,6 +60,47 @@ TColorMapperSettings SettingsFromValues(const TParameterValues& values) {
   return settings;
 }
 
+// Parameter positions of the colour balance row (OperationCatalogue.cpp).
+enum TColorBalanceParameter : size_t {
+  kModel,
+  kBalancePreset,
+  kBlackPoint,
+  kWhitePoint,
+  kBalanceGamma,
+  kBalanceBrightness,
+  kBalanceContrast,
+  kRow1,
+  kRow2,
+  kRow3,
+  kChannels,
+  kBalancePoints,
+  kBalanceMapFunction,
+  kBalanceColorRange,
+  kKeepColor,
+};
+
+TColorBalanceSettings BalanceSettingsFromValues(const TParameterValues& values) {
+  TColorBalanceSettings settings;
+  settings.Model = static_cast<TBalanceModel>(RoundToInt(values.Number(kModel)));
+  settings.Preset = static_cast<TBalancePreset>(RoundToInt(values.Number(kBalancePreset)));
+  if (!ModelOffersPreset(settings.Model, settings.Preset)) throw Exception("Preset not offered for this color model");
+  if (settings.Preset == TBalancePreset::Exposure)
+    settings.Rows = {values.Number(kBlackPoint), values.Number(kWhitePoint), values.Number(kBalanceGamma)};
+  else if (settings.Preset == TBalancePreset::BrightnessContrast)
+    settings.Rows = {values.Number(kBalanceBrightness), values.Number(kBalanceContrast), 0};
+  else
+    settings.Rows = {values.Number(kRow1), values.Number(kRow2), values.Number(kRow3)};
+  settings.Channels = static_cast<uint32_t>(RoundToInt(values.Number(kChannels)));
+  if (settings.Preset == TBalancePreset::UserDefined) {
+    settings.Points = ParseControlPoints(values.Text(kBalancePoints));
+    std::stable_sort(settings.Points.begin(), settings.Points.end(),
+                     [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
+  }
+  settings.Expression = values.Text(kBalanceMapFunction);
+  settings.ColorRange01 = RoundToInt(values.Number(kBalanceColorRange)) != 0;
+  return settings;
+}
+
 TColorCurves IdentityCurves() {
   TColorCurves curves;
   IdentityMap(curves.Red);
@@ -97,6 +139,24 @@ void ColorMapperHandler(TOperationContext& context) {
     SetLastColorCurves({tables[kChannelRed], tables[kChannelGreen], tables[kChannelBlue]});
   else
     SetLastColorCurves({lut, lut, lut});
+}
+
+void ColorBalanceAndCurvesHandler(TOperationContext& context) {
+  const TColorBalanceSettings settings = BalanceSettingsFromValues(context.Values());
+  ColorBalance(context.Image(), settings, static_cast<TColor>(RoundToInt(context.Values().Number(kKeepColor))));
+}
+
+void AdjustWhiteBalanceHandler(TOperationContext& context) {
+  TLinearBitmap& image = context.Image();
+  std::optional<TSelectionRect> bounds;
+  if (context.Document() != nullptr) bounds = SelectionBounds(*context.Document());
+  const TPixelRect rect = bounds ? TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom}
+                                 : WholeImageRect(image.Width(), image.Height());
+  TColorBalanceSettings settings;
+  settings.Model = TBalanceModel::RGB;
+  settings.Preset = TBalancePreset::Scale;
+  settings.Rows = WhiteBalanceRows(image, rect);
+  ColorBalance(image, settings, 0);
 }
 
 void AutoColorCorrectionHandler(TOperationContext& context) {

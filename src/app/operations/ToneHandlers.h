@@ -27,4 +27,12 @@ void ColorMapperHandler(TOperationContext& context);
 // refused with "Selection too small for analysis".
 void AutoColorCorrectionHandler(TOperationContext& context);
 
+// "Color balance and curves...": the three tables of a preset ("preset" 0..15) in a colour
+// model ("model": 0 RGB, 1 CMY, 2 YCbCr, 3 YIQ, 4 Lab, 5 HSI). A preset the model does not
+// offer is refused with "Preset not offered for this color model".
+void ColorBalanceAndCurvesHandler(TOperationContext& context);
+// "Adjust white balance...": the Scale preset in RGB with the rows that make the selection's
+// bounding rectangle (or the whole image) neutral.
+void AdjustWhiteBalanceHandler(TOperationContext& context);
+
 }  // namespace pixtrel

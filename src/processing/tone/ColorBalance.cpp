@@ -139,7 +139,8 @@ TBalanceTables ColorBalanceTables(const TColorBalanceSettings& settings, const T
   for (size_t c = 0; c < 3; ++c) PerChannelTable(tables[c], settings, histograms[c], c);
   if (settings.Model == TBalanceModel::HSI && RotatesHue(settings.Preset)) {
     const int64_t turn = RoundToInt(settings.Rows[0]);
-    for (int64_t i = 0; i < 256; ++i) tables[0][static_cast<size_t>(i)] = static_cast<uint8_t>(EuclideanMod(i + turn, 256));
+    for (int64_t i = 0; i < 256; ++i)
+      tables[0][static_cast<size_t>(i)] = static_cast<uint8_t>(EuclideanMod(i + turn, 256));
   }
   return tables;
 }
@@ -192,7 +193,8 @@ void BlendByChroma(const TLinearBitmap& original, TColor keepColor, bool keep, T
           const double distance =
               std::clamp((std::abs(own[0] - chosen[0]) + std::abs(own[1] - chosen[1])) * 3.5, 0.0, 256.0);
           const int32_t weight = keep ? RoundToInt(distance) : 256 - RoundToInt(distance);
-          for (int32_t c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((pixel[c] * (256 - weight) + weight * source[c] + 128) / 256);
+          for (int32_t c = 0; c < 3; ++c)
+            pixel[c] = static_cast<uint8_t>((pixel[c] * (256 - weight) + weight * source[c] + 128) / 256);
         }
       },
       16);
@@ -204,8 +206,7 @@ void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, T
   const std::array<TLinearBitmap, 3> planes = SplitBalancePlanes(image, settings.Model);
   TPlaneHistograms histograms;
   for (size_t c = 0; c < 3; ++c) BuildHistogram(histograms[c], planes[c], kChannelAllBytes);
-  const TBalanceTables tables =
-      ColorBalanceTables(settings, histograms, int64_t{image.Width()} * image.Height());
+  const TBalanceTables tables = ColorBalanceTables(settings, histograms, int64_t{image.Width()} * image.Height());
   TLinearBitmap result;
   MergeBalancePlanes(planes, settings.Model, tables, result);
   if (settings.Preset == P::Keep || settings.Preset == P::Replace)

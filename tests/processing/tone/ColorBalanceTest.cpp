@@ -98,7 +98,7 @@ TEST(ColorBalance, KeepChangesOnlyColoursNearTheChosenOne) {
   replace.Preset = TBalancePreset::Replace;
   ColorBalance(replaced, replace, MakeColor(100, 100, 100));
   for (int32_t c = 0; c < 3; ++c) {
-    EXPECT_EQ(kept.Row(0)[c], unblended.Row(0)[c]);    // the chosen colour takes the change
+    EXPECT_EQ(kept.Row(0)[c], unblended.Row(0)[c]);      // the chosen colour takes the change
     EXPECT_EQ(kept.Row(0)[3 + c], image.Row(0)[3 + c]);  // a distant colour keeps its own
     EXPECT_EQ(replaced.Row(0)[c], image.Row(0)[c]);
     EXPECT_EQ(replaced.Row(0)[3 + c], unblended.Row(0)[3 + c]);
