@@ -101,6 +101,14 @@ TColorBalanceSettings BalanceSettingsFromValues(const TParameterValues& values) 
   return settings;
 }
 
+// The bounding rectangle of the document's selection, if it selects any pixel.
+std::optional<TPixelRect> SelectedRect(TOperationContext& context) {
+  if (context.Document() == nullptr) return std::nullopt;
+  const std::optional<TSelectionRect> bounds = SelectionBounds(*context.Document());
+  if (!bounds) return std::nullopt;
+  return TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+}
+
 TColorCurves IdentityCurves() {
   TColorCurves curves;
   IdentityMap(curves.Red);
@@ -148,29 +156,22 @@ void ColorBalanceAndCurvesHandler(TOperationContext& context) {
 
 void AdjustWhiteBalanceHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  std::optional<TSelectionRect> bounds;
-  if (context.Document() != nullptr) bounds = SelectionBounds(*context.Document());
-  const TPixelRect rect = bounds ? TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom}
-                                 : WholeImageRect(image.Width(), image.Height());
+  const std::optional<TPixelRect> selected = SelectedRect(context);
   TColorBalanceSettings settings;
   settings.Model = TBalanceModel::RGB;
   settings.Preset = TBalancePreset::Scale;
-  settings.Rows = WhiteBalanceRows(image, rect);
+  settings.Rows = WhiteBalanceRows(image, selected.value_or(WholeImageRect(image.Width(), image.Height())));
   ColorBalance(image, settings, 0);
 }
 
 void AutoColorCorrectionHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  std::optional<TSelectionRect> bounds;
-  if (context.Document() != nullptr && context.Document()->HasSelection()) {
-    bounds = SelectionBounds(*context.Document());
-    if (!bounds || SelectionTooSmallForAnalysis({bounds->left, bounds->top, bounds->right, bounds->bottom},
-                                                image.Width(), image.Height()))
-      throw Exception("Selection too small for analysis");
-  }
-  const TPixelRect rect = bounds ? TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom} : TPixelRect{};
+  const bool hasSelection = context.Document() != nullptr && context.Document()->HasSelection();
+  const std::optional<TPixelRect> selected = SelectedRect(context);
+  if (hasSelection && (!selected || SelectionTooSmallForAnalysis(*selected, image.Width(), image.Height())))
+    throw Exception("Selection too small for analysis");
   const auto mode = static_cast<TAutoColorMode>(RoundToInt(context.Values().Number(0)));
-  AutoColorCorrection(image, bounds ? &rect : nullptr, mode);
+  AutoColorCorrection(image, selected ? &*selected : nullptr, mode);
 }
 
 }  // namespace pixtrel
