@@ -14,6 +14,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "processing/tone/ApplyMap.h"
+#include "processing/tone/ColorBalance.h"
 #include "processing/tone/Histogram.h"
 #include "processing/tone/ToneMaps.h"
 
@@ -103,7 +104,50 @@ void BM_GreenHistogram_Pixtrel(benchmark::State& state) {
 }
 BENCHMARK(BM_GreenHistogram_Pixtrel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One colour balance ("Exposure" on the model's switchable channels: split, three tables, merge)
+// per model 0 RGB ... 5 HSI, on all cores.
+void BM_ColorBalance_Pixtrel(benchmark::State& state) {
+  pixtrel::TColorBalanceSettings settings;
+  settings.Model = static_cast<pixtrel::TBalanceModel>(state.range(0));
+  settings.Rows = {10, 230, 1.4};
+  for (auto _ : state) {
+    pixtrel::TLinearBitmap image(PhotoSizedImage());
+    pixtrel::ColorBalance(image, settings, 0);
+    benchmark::DoNotOptimize(image.Pixels());
+  }
+  CountBytes(state);
+}
+BENCHMARK(BM_ColorBalance_Pixtrel)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #ifdef PIXTREL_HAVE_OPENCV
+// The same job with OpenCV: the image to a model and back with cvtColor, one table applied to
+// the first plane in between (RGB: the table on all bytes).
+void BM_ColorBalance_OpenCV(benchmark::State& state) {
+  static const int kForward[] = {
+      -1, -1, cv::COLOR_BGR2YCrCb, cv::COLOR_BGR2YCrCb, cv::COLOR_BGR2Lab, cv::COLOR_BGR2HSV};
+  static const int kBack[] = {-1, -1, cv::COLOR_YCrCb2BGR, cv::COLOR_YCrCb2BGR, cv::COLOR_Lab2BGR, cv::COLOR_HSV2BGR};
+  const int64_t model = state.range(0);
+  const pixtrel::TLut table = GammaTable();
+  const cv::Mat lut(1, 256, CV_8U, const_cast<uint8_t*>(table.data()));
+  for (auto _ : state) {
+    pixtrel::TLinearBitmap image(PhotoSizedImage());
+    cv::Mat in(kHeight, kWidth, CV_8UC3, image.Pixels()), converted, out;
+    if (kForward[model] < 0) {
+      cv::LUT(in, lut, out);
+    } else {
+      cv::cvtColor(in, converted, kForward[model]);
+      std::vector<cv::Mat> planes;
+      cv::split(converted, planes);
+      cv::LUT(planes[model == 5 ? 2 : 0], lut, planes[model == 5 ? 2 : 0]);
+      cv::merge(planes, converted);
+      cv::cvtColor(converted, out, kBack[model]);
+    }
+    benchmark::DoNotOptimize(out.data);
+  }
+  CountBytes(state);
+}
+BENCHMARK(BM_ColorBalance_OpenCV)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Lut_OpenCV(benchmark::State& state) {
   cv::setNumThreads(static_cast<int>(state.range(0)));
   pixtrel::TLinearBitmap image(PhotoSizedImage());

@@ -200,9 +200,32 @@ void BlendByChroma(const TLinearBitmap& original, TColor keepColor, bool keep, T
       16);
 }
 
+namespace {
+
+// RGB and CMY planes are the channels themselves (CMY: 255 - value, exactly), so their tables
+// go straight onto the channels without a split: the same bytes, a fraction of the work.
+void BalanceChannelsInPlace(TLinearBitmap& image, const TColorBalanceSettings& settings) {
+  TPlaneHistograms histograms;
+  for (int32_t c = 0; c < 3; ++c) BuildHistogram(histograms[static_cast<size_t>(c)], image, kChannelRed - c);
+  const bool cmy = settings.Model == TBalanceModel::CMY;
+  if (cmy)
+    for (THistogram& histogram : histograms) std::reverse(histogram.Bins.begin(), histogram.Bins.end());
+  const TBalanceTables tables = ColorBalanceTables(settings, histograms, int64_t{image.Width()} * image.Height());
+  for (int32_t c = 0; c < 3; ++c) {
+    TLut channel = tables[static_cast<size_t>(c)];
+    if (cmy)
+      for (size_t v = 0; v < 256; ++v) channel[v] = static_cast<uint8_t>(255 - tables[static_cast<size_t>(c)][255 - v]);
+    ApplyMapToBitmap(channel, image, kChannelRed - c);
+  }
+}
+
+}  // namespace
+
 void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, TColor keepColor) {
   RequireBgr24(image);
   if (!image.HasImage()) return;
+  if (settings.Model == TBalanceModel::RGB || settings.Model == TBalanceModel::CMY)
+    return BalanceChannelsInPlace(image, settings);
   const std::array<TLinearBitmap, 3> planes = SplitBalancePlanes(image, settings.Model);
   TPlaneHistograms histograms;
   for (size_t c = 0; c < 3; ++c) BuildHistogram(histograms[c], planes[c], kChannelAllBytes);

@@ -37,6 +37,27 @@ TEST(ColorBalance, ScaleWithoutGreenAndNeutralExposureOnARealPhoto) {
   }
 }
 
+TEST(ColorBalance, ChannelModelsMatchTheirSplitAndMerge) {
+  // RGB and CMY map the channels directly; the result must be what splitting into the model's
+  // planes, mapping them and merging gives, also for presets that read the plane histograms.
+  const TLinearBitmap rose = testing::RosePhoto();
+  for (TBalanceModel model : {TBalanceModel::RGB, TBalanceModel::CMY})
+    for (const TColorBalanceSettings& settings : {Settings(model, TBalancePreset::Shadow, {-100, 30, 200}),
+                                                  Settings(model, TBalancePreset::HistogramEqualization, {256, 5, 64}),
+                                                  Settings(model, TBalancePreset::Exposure, {20, 200, 1.7})}) {
+      const auto planes = SplitBalancePlanes(rose, model);
+      TPlaneHistograms histograms;
+      for (size_t c = 0; c < 3; ++c) BuildHistogram(histograms[c], planes[c], kChannelAllBytes);
+      TLinearBitmap expected;
+      MergeBalancePlanes(planes, model, ColorBalanceTables(settings, histograms, rose.Width() * rose.Height()),
+                         expected);
+      TLinearBitmap direct(rose);
+      ColorBalance(direct, settings, 0);
+      EXPECT_EQ(testing::PixelBytes(direct), testing::PixelBytes(expected))
+          << static_cast<int>(model) << " preset " << static_cast<int>(settings.Preset);
+    }
+}
+
 TEST(ColorBalance, WhiteBalanceOfAMeanColour) {
   // A rectangle of mean (200, 100, 50): L = 125, gains 0.625, 1.25, 2.5. The blue row, 382.5,
   // lies beyond the dialog's edit range; it is used as it stands.
