@@ -110,6 +110,7 @@ void BM_ColorBalance_Pixtrel(benchmark::State& state) {
   pixtrel::TColorBalanceSettings settings;
   settings.Model = static_cast<pixtrel::TBalanceModel>(state.range(0));
   settings.Rows = {10, 230, 1.4};
+  PhotoSizedImage();  // made once, outside the timing
   for (auto _ : state) {
     pixtrel::TLinearBitmap image(PhotoSizedImage());
     pixtrel::ColorBalance(image, settings, 0);
@@ -129,6 +130,7 @@ void BM_ColorBalance_OpenCV(benchmark::State& state) {
   const int64_t model = state.range(0);
   const pixtrel::TLut table = GammaTable();
   const cv::Mat lut(1, 256, CV_8U, const_cast<uint8_t*>(table.data()));
+  PhotoSizedImage();
   for (auto _ : state) {
     pixtrel::TLinearBitmap image(PhotoSizedImage());
     cv::Mat in(kHeight, kWidth, CV_8UC3, image.Pixels()), converted, out;
