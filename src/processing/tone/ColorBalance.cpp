@@ -237,6 +237,12 @@ void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, T
   image.MoveFrom(result);
 }
 
+std::array<double, 3> MidScaleRows(const std::array<double, 3>& rows) {
+  const double m = (2 * (rows[0] + 255) + 3 * (rows[1] + 255) + (rows[2] + 255)) / 6;
+  if (!(m > 0)) return rows;
+  return {(rows[0] + 255) * 255 / m - 255, (rows[1] + 255) * 255 / m - 255, (rows[2] + 255) * 255 / m - 255};
+}
+
 std::array<double, 3> WhiteBalanceRows(const TLinearBitmap& image, const TPixelRect& rect) {
   std::array<double, 3> means{};  // red, green, blue
   for (int32_t c = 0; c < 3; ++c) {

@@ -75,6 +75,11 @@ void BlendByChroma(const TLinearBitmap& original, TColor keepColor, bool keep, T
 // The whole operation on a Bgr24 image, in place.
 void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, TColor keepColor);
 
+// "Mid scale": rows rescaled around 0 so that the weighted gain (2 g_1 + 3 g_2 + g_3) / 6 of the
+// gains g_i = row_i + 255 becomes 255 (the image keeps its brightness); unchanged when that
+// weighted gain is not positive.
+std::array<double, 3> MidScaleRows(const std::array<double, 3>& rows);
+
 // "Adjust white balance": the three rows of the Scale preset that make the rectangle's mean
 // colour neutral, gain (row + 255) / 255 = L / m for each channel mean m (at least 0.1) and
 // L = (2 m_red + 3 m_green + m_blue) / 6. Rows are red, green, blue; they may exceed the

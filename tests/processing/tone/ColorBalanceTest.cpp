@@ -98,6 +98,23 @@ TEST(ColorBalance, TablesOfTheModelsAndPresets) {
   EXPECT_NE(tables[0], Identity());
   EXPECT_EQ(tables[1], Identity());
   EXPECT_EQ(tables[2], Identity());
+  // The formula on the checked channels: "x" over the unit range is the identity, 1 - x the
+  // negative; unchecked channels keep the identity.
+  TColorBalanceSettings formula = Settings(TBalanceModel::RGB, TBalancePreset::Expression, {0, 0, 0});
+  formula.Channels = 5;
+  formula.Expression = "1-x";
+  tables = ColorBalanceTables(formula, none, 0);
+  EXPECT_EQ(tables[0][0], 255);
+  EXPECT_EQ(tables[0][200], 55);
+  EXPECT_EQ(tables[1], Identity());
+  EXPECT_EQ(tables[2][255], 0);
+  formula.Expression = "x";
+  EXPECT_EQ(ColorBalanceTables(formula, none, 0)[2], Identity());
+  // Mid scale of (100, 0, 0): m = (2 x 355 + 3 x 255 + 255) / 6, about 288.3.
+  const std::array<double, 3> mid = MidScaleRows({100, 0, 0});
+  EXPECT_NEAR(mid[0], 59, 0.5);
+  EXPECT_NEAR(mid[1], -29.5, 0.5);
+  EXPECT_NEAR(mid[2], -29.5, 0.5);
   EXPECT_TRUE(ModelOffersPreset(TBalanceModel::HSI, TBalancePreset::Keep));
   EXPECT_FALSE(ModelOffersPreset(TBalanceModel::RGB, TBalancePreset::Keep));
   EXPECT_FALSE(ModelOffersPreset(TBalanceModel::YCbCr, TBalancePreset::WBMin));
