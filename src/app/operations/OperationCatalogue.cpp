@@ -8,6 +8,7 @@
 #include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
 #include "app/operations/MorphologyHandlers.h"
+#include "app/operations/ToneHandlers.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {
@@ -70,6 +71,46 @@ constexpr Spec kExpressionParams[] = {
      ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
      "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
 
+// Colour mapper: the preset (0 "Exposure" ... 7 "Expression") and the plane (0 blue, 1 green,
+// 2 red, 3 all, 4 luminance), each preset's own parameters, and "file", a colour-map file whose
+// table is used instead of the preset's.
+constexpr Spec kColorMapperParams[] = {{"preset", Integer, 0, 0, 7},
+                                       {"plane", Integer, 3, 0, 4},
+                                       {"black", Integer, 0, -127, 255},
+                                       {"white", Integer, 255, 0, 382},
+                                       {"gamma", Float, 1, 0.1, 5},
+                                       {"brightness", Integer, 0, -127, 127},
+                                       {"contrast", Integer, 0, -127, 127},
+                                       {"threshold", Integer, 127, -255, 255},
+                                       {"quantization-levels", Integer, 256, 2, 256},
+                                       {"zero-point", Integer, 127, 0, 255},
+                                       {"points", Text, 0, 0, 0, "0,0 63,63 127,127 192,192 255,255"},
+                                       {"map-function", Text, 0, 0, 0, ":s=s*(x>0)+hx; s/count"},
+                                       {"color-range-0-1", Integer, 1, 0, 1},
+                                       {"file", Text, 0, 0, 0, ""}};
+// Colour balance: the model (0 RGB, 1 CMY, 2 YCbCr, 3 YIQ, 4 Lab, 5 HSI) and the preset (0 ... 15
+// in the dialog's order); "Exposure" and "Brightness & contrast" take their named rows, the
+// per-channel presets "row-1" ... "row-3" (planes in the model's order); "channels" (bits 0..2)
+// are the checked channels of presets 0, 1, 14 and 15; "color" (0xBBGGRR) is the colour that
+// "Keep" and "Replace" select by.
+constexpr Spec kColorBalanceParams[] = {{"model", Integer, 0, 0, 5},
+                                        {"preset", Integer, 0, 0, 15},
+                                        {"black-point", Integer, 0, -85, 255},
+                                        {"white-point", Integer, 255, 0, 340},
+                                        {"gamma", Float, 1, 0, 10},
+                                        {"brightness", Integer, 0, -255, 255},
+                                        {"contrast", Integer, 0, -255, 255},
+                                        {"row-1", Float, 0, -255, 340},
+                                        {"row-2", Float, 0, -255, 340},
+                                        {"row-3", Float, 0, -255, 340},
+                                        {"channels", Integer, 7, 0, 7},
+                                        {"points", Text, 0, 0, 0, "0,0 255,255"},
+                                        {"map-function", Text, 0, 0, 0, "abs(x-0.499)*2"},
+                                        {"color-range-0-1", Integer, 1, 0, 1},
+                                        {"color", Integer, 0, 0, 0xFFFFFF}};
+// 0 saturation ("Насыщеность"), 1 "RGB split planes", 2 "Luminance plane"; 8-bit images ignore it.
+constexpr Spec kAutoColorCorrectionParams[] = {{"mode", Integer, 0, 0, 2}};
+
 constexpr std::span<const Spec> kNone;
 
 // Rows in menu order within each menu.
@@ -129,13 +170,17 @@ constexpr TCommandRow kRows[] = {
 
     {HistogramAndColorCurves, "Histogram and color curves", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone,
      nullptr},
-    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
-    {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true, kNone, nullptr},
+    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kColorMapperParams,
+     ColorMapperHandler},
+    {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true,
+     kColorBalanceParams, ColorBalanceAndCurvesHandler},
     {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kSaturationParams, SaturationHandler},
     {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC,
      true, kNone, nullptr},
-    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
-    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
+     kAutoColorCorrectionParams, AutoColorCorrectionHandler},
+    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,
+     AdjustWhiteBalanceHandler},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
     {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams,
