@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "base/Exceptions.h"
-
 namespace pixtrel {
 
 const TLinearBitmap& StoredFormOf(const TLinearBitmap& bitmap, std::initializer_list<TPixelFormat> stored,
                                   TLinearBitmap& scratch) {
-  if (!bitmap.HasImage() || bitmap.Width() < 1 || bitmap.Height() < 1) throw ELinearBitmap("Invalid bitmap size");
+  if (!bitmap.HasImage()) return bitmap;
   if (std::find(stored.begin(), stored.end(), bitmap.PixelFormat()) != stored.end()) return bitmap;
   scratch = bitmap;
   scratch.ConvertTo(TPixelFormat::Bgr24);

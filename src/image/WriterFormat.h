@@ -8,8 +8,8 @@
 
 namespace pixtrel {
 
-// Bitmap itself when its format is one of Stored, else a Bgr24 copy of it held in Scratch.
-// An empty bitmap raises ELinearBitmap "Invalid bitmap size": there is nothing to write.
+// Bitmap itself when its format is one of Stored (or it is empty: each writer says what it does
+// with an empty image), else a Bgr24 copy of it held in Scratch.
 const TLinearBitmap& StoredFormOf(const TLinearBitmap& bitmap, std::initializer_list<TPixelFormat> stored,
                                   TLinearBitmap& scratch);
 

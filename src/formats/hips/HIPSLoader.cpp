@@ -198,6 +198,9 @@ void ReadFloatPlanes(TBaseStream& samples, const THIPSHeader& header, TLinearBit
 void ReadSamples(TBufferedStream& samples, const THIPSHeader& header, THIPSLoadQuestions* questions,
                  TLinearBitmap& image) {
   const bool grey = header.kind == TSampleKind::Bytes || (header.kind == TSampleKind::Floats && header.planes == 1);
+  // Every pixel takes at least one byte: a size the file cannot hold is refused as short data
+  // before the pixel limit is looked at, and before any product of sizes could overflow.
+  if (header.Pixels() > samples.Available()) throw EInOutError("Read less than expected");
   CheckPixelLimit(header.Pixels());
   const int64_t skipped = header.kind == TSampleKind::Bytes ? ChosenPlaneOffset(header, questions) : 0;
   CheckSize(header, skipped, samples);

@@ -117,6 +117,7 @@ void TICOLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLi
 TIconList IconListOf(const TLinearBitmap& bitmap, TIconKind kind, TColor transparentColor, int32_t hotSpotX,
                      int32_t hotSpotY) {
   if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) throw Exception("Image is too large for icon");
+  if (!bitmap.HasImage()) throw ELinearBitmap("Invalid bitmap size");
   TLinearBitmap converted;
   const TLinearBitmap& source = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   TIconList icons;

@@ -114,7 +114,8 @@ void TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLi
 }
 
 void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
-  if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) throw Exception("Invalid bitmap size");
+  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide)
+    throw Exception("Invalid bitmap size");
   TLinearBitmap converted;
   const TLinearBitmap& image = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   const bool palette = image.PixelFormat() == TPixelFormat::Indexed8;

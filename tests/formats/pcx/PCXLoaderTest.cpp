@@ -29,6 +29,13 @@ const std::string kData = std::string(PIXTREL_TEST_DATA) + "/pcx/";
 
 using TBytes = std::vector<uint8_t>;
 
+// Pillow's decode of the file named by the first argument, as a binary PPM on stdout.
+const char* const kPillowToPpm =
+    "import sys\n"
+    "from PIL import Image\n"
+    "im = Image.open(sys.argv[1]).convert('RGB')\n"
+    "sys.stdout.buffer.write(b'P6\\n%d %d\\n255\\n' % im.size + im.tobytes())\n";
+
 void LoadBytes(const TBytes& bytes, TLinearBitmap& bitmap) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
   PCXLoader().LoadFromStream(stream, "PCX", bitmap);
@@ -139,6 +146,8 @@ TEST(PCXLoader, WrittenFilesReadBackAndDecodeAlikeInOtherTools) {
     pixtrel::testing::WriteFileBytes(file, bytes);
     EXPECT_TRUE(ParsePnm(pixtrel::testing::RunTool({"pcxtoppm", file})) == RgbOf(*source)) << "pcxtoppm";
     EXPECT_TRUE(ParsePnm(pixtrel::testing::RunTool({"convert", file, "ppm:-"})) == RgbOf(*source)) << "ImageMagick";
+    EXPECT_TRUE(ParsePnm(pixtrel::testing::RunTool({"/usr/bin/python3", "-c", kPillowToPpm, file})) == RgbOf(*source))
+        << "Pillow";
   }
 }
 
