@@ -251,6 +251,35 @@ TEST(ICOLoader, TheChoiceTakesAnImageAndItsTransparentColour) {
   EXPECT_EQ(found.TransparentColor, MakeColor(1, 2, 3));
   choice.answer = std::nullopt;
   EXPECT_THROW(Load(file, bitmap, &choice), EAbort);
+
+  // The loader asks only in its asking mode; previews take the first image.
+  choice.answer = 2;
+  ICOLoader().Choice = &choice;
+  TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
+  ICOLoader().LoadFromStream(stream, "ICO", bitmap);
+  EXPECT_EQ(bitmap.GetPixelColor(0, 0), MakeColor(10, 10, 10));
+  ICOLoader().SelectMode = TICOLoader::kAskUser;
+  ICOLoader().LoadFromStream(stream, "ICO", bitmap);
+  EXPECT_EQ(bitmap.GetPixelColor(0, 0), MakeColor(30, 30, 30));
+  ICOLoader().SelectMode = TICOLoader::kTakeFirst;
+  ICOLoader().Choice = nullptr;
+  ICOLoader().TransparentColor = kMagenta;
+}
+
+TEST(ICOLoader, DrawingMixesPartlyTransparentPixelsByTheirAlpha) {
+  TIconImage image(3, 1, 32);
+  const uint8_t pixels[12] = {10, 20, 30, 255, 10, 20, 30, 0, 200, 100, 0, 51};
+  std::copy(pixels, pixels + 12, image.XorRow(0));
+  image.SetTransparent(1, 0);
+  TLinearBitmap canvas(4, 2, TPixelFormat::Bgr24);
+  canvas.FillColor(MakeColor(100, 100, 100));
+  DrawIconImage(image, 1, 1, canvas);
+  EXPECT_EQ(canvas.GetPixelColor(0, 1), MakeColor(100, 100, 100));  // left of the image
+  EXPECT_EQ(canvas.GetPixelColor(1, 1), MakeColor(30, 20, 10));     // opaque
+  EXPECT_EQ(canvas.GetPixelColor(2, 1), MakeColor(100, 100, 100));  // masked
+  // alpha 51 of 255: (204 * old + 51 * new) / 255 per channel
+  EXPECT_EQ(canvas.GetPixelColor(3, 1), MakeColor(80, 100, 120));
+  EXPECT_EQ(canvas.GetPixelColor(3, 0), MakeColor(100, 100, 100));  // the image has one row
 }
 
 TEST(ICOLoader, DamagedFilesFailOnlyWhenNoImageCouldBeRead) {
