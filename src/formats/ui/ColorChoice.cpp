@@ -8,10 +8,13 @@ namespace pixtrel {
 QRgb ColorToQRgb(TColor color) { return qRgb(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 TColor QRgbToColor(QRgb rgb) {
-  return MakeColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
+  return MakeColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                   static_cast<uint8_t>(qBlue(rgb)));
 }
 
-QString ColorHexText(TColor color) { return QString::asprintf("%06X", static_cast<unsigned>(ColorToBgr(color) & 0xFFFFFF)); }
+QString ColorHexText(TColor color) {
+  return QString::asprintf("%06X", static_cast<unsigned>(ColorToBgr(color) & 0xFFFFFF));
+}
 
 bool ColorWantsBlackText(TColor color) { return 2 * RedOf(color) + 3 * GreenOf(color) + BlueOf(color) > 599; }
 

@@ -10,10 +10,10 @@
 #include "UiTestHelpers.h"
 #include "formats/ico/ICOLoader.h"
 #include "formats/ico/IconList.h"
-#include "image/LinearBitmap.h"
-#include "streams/FileStream.h"
 #include "formats/ui/ColorChoice.h"
 #include "formats/ui/IconSelectionForm.h"
+#include "image/LinearBitmap.h"
+#include "streams/FileStream.h"
 
 namespace pixtrel {
 namespace {
@@ -91,7 +91,8 @@ TEST(ICOFilesInQt, QtDecodesWrittenIconsAlike) {
   TLinearBitmap colour(6, 3, TPixelFormat::Bgr24);
   TLinearBitmap palette(5, 4, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 6; ++x) colour.SetPixelColor(x, y, x == y ? 0xFF00FF : MakeColor(uint8_t(40 * x), 7, uint8_t(90 * y)));
+    for (int32_t x = 0; x < 6; ++x)
+      colour.SetPixelColor(x, y, x == y ? 0xFF00FF : MakeColor(uint8_t(40 * x), 7, uint8_t(90 * y)));
   for (int32_t i = 0; i < palette.Size(); ++i) palette.Pixels()[i] = static_cast<uint8_t>(i % 20);
   palette.Palette()[4] = {255, 0, 255};
   QTemporaryDir dir;
