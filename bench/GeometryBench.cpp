@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "NoiseImage.h"
 #include "image/LinearBitmap.h"
 #include "processing/geometry/BitmapRotate.h"
 #include "processing/geometry/QuarterTurns.h"
@@ -21,26 +22,12 @@
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+using pixtrel::bench::BM_Memcpy;
+constexpr int32_t kWidth = pixtrel::bench::kNoiseWidth, kHeight = pixtrel::bench::kNoiseHeight;
+const pixtrel::TLinearBitmap& Photo() { return pixtrel::bench::NoiseImage(); }
+
 constexpr double kAngle = 13 * std::numbers::pi / 180;
 
-const pixtrel::TLinearBitmap& Photo() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
-  return image;
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& source = Photo();
-  std::vector<uint8_t> copy(static_cast<size_t>(source.Size()));
-  for (auto _ : state) {
-    std::memcpy(copy.data(), source.Pixels(), copy.size());
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <void (*Turn)(pixtrel::TLinearBitmap&)>
