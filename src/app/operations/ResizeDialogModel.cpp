@@ -8,6 +8,7 @@
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 #include "expr/ExpressionEval.h"
+#include "expr/SymbolTable.h"
 
 namespace pixtrel {
 

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/SymbolTable.h"
 #include "processing/resize/ResizeMethods.h"
 
 namespace pixtrel {
+
+class TTemporaryBinding;  // expr/SymbolTable.h
 
 class TResizeDialogModel {
 public:

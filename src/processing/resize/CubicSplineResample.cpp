@@ -76,14 +76,21 @@ void TCubicSplineResampleData::ResampleLine(const float* input, float* output) c
   // The interval whose left knot is the last one at or before x, within the first and last
   // intervals; the sample points only grow, so the search walks on from the previous one.
   size_t i = 0;
+  size_t cubicOf = knots_.size();  // the interval whose cubic b, c, e hold
+  double b = 0, c = 0, e = 0;
   for (int32_t j = 0; j < outputLength_; ++j) {
     const double x = samplesAt_[static_cast<size_t>(j)];
     while (i + 2 < knots_.size() && knots_[i + 1] <= x) ++i;
-    const double h = knots_[i + 1] - knots_[i], t = x - knots_[i];
-    const double r = (y[i + 1] - y[i]) / h;
-    const double e = (slopes[i + 1] + slopes[i] - 2 * r) / (h * h);
-    const double c = (r - slopes[i]) / h - h * e;
-    output[j] = static_cast<float>(y[i] + t * (slopes[i] + t * (c + t * e)));
+    const double h = knots_[i + 1] - knots_[i];
+    if (cubicOf != i) {
+      const double r = (y[i + 1] - y[i]) / h;
+      b = slopes[i];
+      e = (slopes[i + 1] + b - 2 * r) / (h * h);
+      c = (r - b) / h - h * e;
+      cubicOf = i;
+    }
+    const double t = x - knots_[i];
+    output[j] = static_cast<float>(y[i] + t * (b + t * (c + t * e)));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/ProgressUpdate.h"
 #include "processing/geometry/RowPointers.h"
+#include "processing/resize/FilterResample.h"
 #include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeTarget.h"
 
@@ -61,6 +62,26 @@ std::vector<float> ResampleRows(const TLinearBitmap& source, int32_t newWidth, c
   return rows;
 }
 
+// A filter resamples all columns at once a row at a time: destination row y accumulates the
+// source rows of its taps in tap order, which is each column's own sum, in the same order.
+void FilterColumns(const std::vector<float>& rows, const TLineFilterResampleData& filter, TLinearBitmap& dest,
+                   const TSampleCoding& coding) {
+  const size_t rowLength = static_cast<size_t>(dest.Width()) * static_cast<size_t>(dest.PixelSize());
+  ForEachDestRow(
+      dest, 0, dest.Height() - 1,
+      [&](int32_t y) {
+        thread_local std::vector<float> sums;
+        sums.assign(rowLength, 0.0f);
+        for (const TLineFilterResampleData::TTap& tap : filter.Taps(y)) {
+          const float* in = rows.data() + static_cast<size_t>(tap.index) * rowLength;
+          for (size_t i = 0; i < rowLength; ++i) sums[i] += tap.weight * in[i];
+        }
+        uint8_t* out = dest.Row(y);
+        for (size_t i = 0; i < rowLength; ++i) out[i] = coding.FromLinear(sums[i]);
+      },
+      4);
+}
+
 // Every column of Rows (Height rows of RowLength values) resampled to the new height and
 // written to Dest as bytes.
 void ResampleColumns(const std::vector<float>& rows, int32_t height, TLinearBitmap& dest, const TSampleCoding& coding,
@@ -68,6 +89,8 @@ void ResampleColumns(const std::vector<float>& rows, int32_t height, TLinearBitm
   const int32_t newHeight = dest.Height();
   const int32_t rowLength = dest.Width() * dest.PixelSize();
   const std::unique_ptr<TLineResampleData> data = resampler.Prepare(height, newHeight);
+  if (const auto* filter = dynamic_cast<const TLineFilterResampleData*>(data.get()))
+    return FilterColumns(rows, *filter, dest, coding);
   const int32_t groups = (rowLength + kColumnGroup - 1) / kColumnGroup;
   ForEachDestRow(
       dest, 0, groups - 1,
