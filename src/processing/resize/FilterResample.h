@@ -35,6 +35,7 @@ public:
   void ResampleLine(const float* input, float* output) const override;
 
   const std::vector<TTap>& Taps(int32_t output) const { return taps_[static_cast<size_t>(output)]; }
+  int32_t OutputLength() const { return static_cast<int32_t>(taps_.size()); }
 
 private:
   std::vector<std::vector<TTap>> taps_;

@@ -36,6 +36,40 @@ private:
   std::optional<TGammaTable> table_;
 };
 
+// One row through a filter with the channels side by side: each channel's sum runs over the
+// taps in order, as the line resampler's does.
+void FilterGreyRow(const uint8_t* in, int32_t width, const TSampleCoding& coding, const TLineFilterResampleData& filter,
+                   float* out) {
+  thread_local std::vector<float> linear;
+  linear.resize(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x) linear[static_cast<size_t>(x)] = coding.ToLinear(in[x]);
+  for (int32_t x = 0; x < filter.OutputLength(); ++x) {
+    float sum = 0;
+    for (const TLineFilterResampleData::TTap& tap : filter.Taps(x))
+      sum += tap.weight * linear[static_cast<size_t>(tap.index)];
+    out[x] = std::clamp(sum, 0.0f, 255.0f);
+  }
+}
+
+// Four single-precision lanes: blue, green, red and an unused one. Each lane does its own
+// channel's arithmetic, so the sums are the scalar ones.
+using TPixelLanes = float __attribute__((vector_size(16)));
+
+void FilterColourRow(const uint8_t* in, int32_t width, const TSampleCoding& coding,
+                     const TLineFilterResampleData& filter, float* out) {
+  thread_local std::vector<TPixelLanes> linear;
+  linear.resize(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x, in += 3)
+    linear[static_cast<size_t>(x)] =
+        TPixelLanes{coding.ToLinear(in[0]), coding.ToLinear(in[1]), coding.ToLinear(in[2]), 0};
+  for (int32_t x = 0; x < filter.OutputLength(); ++x, out += 3) {
+    TPixelLanes sums = {0, 0, 0, 0};
+    for (const TLineFilterResampleData::TTap& tap : filter.Taps(x))
+      sums += tap.weight * linear[static_cast<size_t>(tap.index)];
+    for (int32_t c = 0; c < 3; ++c) out[c] = std::clamp(sums[c], 0.0f, 255.0f);
+  }
+}
+
 // Every row of every channel resampled to the new width; the result has Height rows of
 // NewWidth x Channels values, clamped to 0..255.
 std::vector<float> ResampleRows(const TLinearBitmap& source, int32_t newWidth, const TSampleCoding& coding,
@@ -45,12 +79,14 @@ std::vector<float> ResampleRows(const TLinearBitmap& source, int32_t newWidth, c
   const size_t rowLength = static_cast<size_t>(newWidth) * static_cast<size_t>(channels);
   std::vector<float> rows(rowLength * static_cast<size_t>(height));
   const std::vector<const uint8_t*> sourceRows = RowPointers(source);
+  const auto* filter = dynamic_cast<const TLineFilterResampleData*>(data.get());
   ParallelFor(
       0, height - 1,
       [&](int32_t y) {
-        std::vector<float> line(static_cast<size_t>(width)), resampled(static_cast<size_t>(newWidth));
         const uint8_t* in = sourceRows[static_cast<size_t>(y)];
         float* out = rows.data() + rowLength * static_cast<size_t>(y);
+        if (filter) return (channels == 1 ? FilterGreyRow : FilterColourRow)(in, width, coding, *filter, out);
+        std::vector<float> line(static_cast<size_t>(width)), resampled(static_cast<size_t>(newWidth));
         for (int32_t c = 0; c < channels; ++c) {
           for (int32_t x = 0; x < width; ++x) line[static_cast<size_t>(x)] = coding.ToLinear(in[x * channels + c]);
           data->ResampleLine(line.data(), resampled.data());

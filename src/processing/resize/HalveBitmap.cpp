@@ -13,14 +13,13 @@ namespace {
 // Channels fixed at compile time so that the plain loop vectorises.
 template <int32_t Channels>
 void HalveRow(const uint8_t* top, const uint8_t* bottom, int32_t width, const TGammaTable* gamma, uint8_t* out) {
-  const int32_t samples = width * Channels;
   if (!gamma) {
-    for (int32_t i = 0; i < samples; ++i) {
-      const int32_t left = (i / Channels) * 2 * Channels + i % Channels, right = left + Channels;
-      out[i] = static_cast<uint8_t>((top[left] + top[right] + bottom[left] + bottom[right] + 2) >> 2);
-    }
+    for (int32_t x = 0; x < width; ++x, top += 2 * Channels, bottom += 2 * Channels, out += Channels)
+      for (int32_t c = 0; c < Channels; ++c)
+        out[c] = static_cast<uint8_t>((top[c] + top[c + Channels] + bottom[c] + bottom[c + Channels] + 2) >> 2);
     return;
   }
+  const int32_t samples = width * Channels;
   for (int32_t i = 0; i < samples; ++i) {
     const int32_t left = (i / Channels) * 2 * Channels + i % Channels, right = left + Channels;
     out[i] = GammaMeanOfFour(*gamma, top[left], top[right], bottom[left], bottom[right]);
