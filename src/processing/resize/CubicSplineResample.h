@@ -20,14 +20,16 @@ public:
   void ResampleLine(const float* input, float* output) const override;
 
 private:
-  // The slope at every knot of the line with samples Y.
-  void Slopes(const std::vector<double>& y, std::vector<double>& slopes) const;
+  // The slope at every knot of a line of three or more samples whose intervals have the
+  // divided differences R.
+  void Slopes(const std::vector<double>& r, std::vector<double>& slopes) const;
 
   int32_t outputLength_;
-  std::vector<double> knots_;      // x of every knot
-  std::vector<double> samplesAt_;  // where the outputs sample the spline
+  std::vector<double> knots_;           // x of every knot
+  std::vector<double> inverseSpacing_;  // 1 / the width of every interval
+  std::vector<double> samplesAt_;       // where the outputs sample the spline
   // Forward elimination of the slope system for the interior knots.
-  std::vector<double> lower_, upper_, pivot_;
+  std::vector<double> lower_, upper_, inversePivot_;
 };
 
 class TCubicSplineResampler : public TLineResampler {
