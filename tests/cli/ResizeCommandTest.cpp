@@ -17,7 +17,7 @@ namespace {
 
 using testing::LoadResizeFixture;
 using testing::RunCli;
-using testing::SamplesWithin;
+using testing::SamePixels;
 
 struct TApplied {
   testing::TRun run;
@@ -55,7 +55,7 @@ TEST(ResizeCommand, MethodsByName) {
   for (const auto& c : cases) {
     const TApplied applied = Apply(c.operation, "colour.png");
     ASSERT_EQ(applied.run.exitCode, 0) << applied.run.err;
-    EXPECT_TRUE(SamplesWithin(applied.image, c.expected)) << c.operation[3];
+    EXPECT_TRUE(SamePixels(applied.image, c.expected)) << c.operation[3];
   }
 }
 

@@ -22,7 +22,7 @@ namespace pixtrel {
 namespace {
 
 using testing::MessageOf;
-using testing::SamplesWithin;
+using testing::SamePixels;
 
 TLinearBitmap Grey(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& value) {
   TLinearBitmap image(width, height, TPixelFormat::Indexed8);
@@ -41,7 +41,7 @@ TEST(ResizeBitmap, SameSizeCopiesAndNoSizeEmpties) {
   const TLinearBitmap source = Grey(7, 5, [](int32_t x, int32_t y) { return x * 30 + y; });
   TLinearBitmap dest;
   ResizeBitmap(source, dest, 7, 5, 2.2);
-  EXPECT_TRUE(SamplesWithin(dest, source));
+  EXPECT_TRUE(SamePixels(dest, source));
   for (const auto& size : {std::pair{0, 5}, std::pair{7, 0}, std::pair{-1, -1}}) {
     ResizeBitmap(source, dest, size.first, size.second, 2.2);
     EXPECT_FALSE(dest.HasImage());
@@ -119,7 +119,7 @@ TEST(BilinearResize, EdgesAndSinglePixelLinesKeepTheirBrightness) {
       BilinearResize(source, dest, 1);
       TLinearBitmap expected = Sized(source, s[2], s[3]);
       expected.Fill(200);
-      EXPECT_TRUE(SamplesWithin(dest, expected)) << s[0] << "x" << s[1] << " -> " << s[2] << "x" << s[3];
+      EXPECT_TRUE(SamePixels(dest, expected)) << s[0] << "x" << s[1] << " -> " << s[2] << "x" << s[3];
     }
 }
 
@@ -199,7 +199,7 @@ TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
   for (const auto& c : cases) {
     TLinearBitmap dest;
     ResizeBitmap(colour, dest, c.width, c.height, 2.2);
-    EXPECT_TRUE(SamplesWithin(dest, c.expected)) << c.width << "x" << c.height;
+    EXPECT_TRUE(SamePixels(dest, c.expected)) << c.width << "x" << c.height;
   }
 
   TLinearBitmap palette = colour;
@@ -208,7 +208,7 @@ TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
   TLinearBitmap nearest, dest;
   PixelResize(palette, 18, 11, nearest);
   ResizeBitmap(palette, dest, 18, 11, 2.2);
-  EXPECT_TRUE(SamplesWithin(dest, nearest));
+  EXPECT_TRUE(SamePixels(dest, nearest));
   EXPECT_EQ(std::memcmp(dest.Palette(), palette.Palette(), sizeof(TPalette)), 0);
 }
 

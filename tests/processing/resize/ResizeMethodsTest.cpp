@@ -16,7 +16,7 @@ namespace pixtrel {
 namespace {
 
 using testing::MessageOf;
-using testing::SamplesWithin;
+using testing::SamePixels;
 
 TLinearBitmap Colour(int32_t width, int32_t height) {
   TLinearBitmap image(width, height, TPixelFormat::Bgr24);
@@ -58,7 +58,7 @@ TEST(ResizeMethods, EachMethodRunsItsResize) {
   for (const auto& c : cases) {
     TLinearBitmap image = source;
     ResizeWithMethod(image, c.width, c.height, 2.2, static_cast<int32_t>(c.method));
-    EXPECT_TRUE(SamplesWithin(image, c.expected)) << ResizeMethodName(c.method);
+    EXPECT_TRUE(SamePixels(image, c.expected)) << ResizeMethodName(c.method);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(ResizeMethods, PalettesAndSinglePixelsTakePixelResize) {
     TLinearBitmap expected, image = *source;
     PixelResize(*source, 9, 7, expected);
     ResizeWithMethod(image, 9, 7, 2.2, static_cast<int32_t>(TResizeMethod::Lanczos3));
-    EXPECT_TRUE(SamplesWithin(image, expected));
+    EXPECT_TRUE(SamePixels(image, expected));
   }
 }
 
@@ -84,7 +84,7 @@ TEST(ResizeMethods, UnavailableAndUnknownMethods) {
       [&] { ResizeWithMethod(image, 5, 11, 2.2, static_cast<int32_t>(TResizeMethod::WienerM6)); },
       [&] { ResizeWithMethod(image, 5, 5, 2.2, 8); }, [&] { ResizeWithMethod(image, 5, 5, 2.2, -1); }};
   for (const auto& failure : failures) EXPECT_EQ(MessageOf(failure), "Not implemented");
-  EXPECT_TRUE(SamplesWithin(image, Colour(10, 10)));
+  EXPECT_TRUE(SamePixels(image, Colour(10, 10)));
 }
 
 }  // namespace

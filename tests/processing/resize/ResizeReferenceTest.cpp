@@ -23,6 +23,7 @@ namespace pixtrel {
 namespace {
 
 using testing::LoadResizeFixture;
+using testing::SamePixels;
 using testing::SamplesWithin;
 
 using TResize = std::function<void(const TLinearBitmap&, TLinearBitmap&, int32_t, int32_t, double)>;
@@ -100,7 +101,7 @@ TEST(ResizeReference, EveryBlockMatchesItsTranscription) {
       operation.resize(input, several, c.width, c.height, c.gamma);
     }
     EXPECT_TRUE(SamplesWithin(single, expected, operation.tolerance));
-    EXPECT_TRUE(SamplesWithin(several, single));
+    EXPECT_TRUE(SamePixels(several, single));
   }
 }
 
