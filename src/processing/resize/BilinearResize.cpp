@@ -4,6 +4,7 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/PixelRounding.h"
 #include "processing/geometry/RowPointers.h"
 #include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeTarget.h"
@@ -28,7 +29,7 @@ void PlainRow(const Sample* top, const Sample* bottom, const std::vector<TAxisSa
     for (int32_t c = 0; c < Channels; ++c, ++out) {
       const double value = w.topLeft * top[left + c] + w.topRight * top[right + c] + w.bottomLeft * bottom[left + c] +
                            w.bottomRight * bottom[right + c];
-      *out = static_cast<Sample>(RoundHalfEven(value));
+      *out = static_cast<Sample>(RoundHalfEvenNonNegative(value));
     }
   }
 }

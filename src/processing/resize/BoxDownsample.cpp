@@ -6,6 +6,7 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/PixelRounding.h"
 #include "processing/geometry/RowPointers.h"
 #include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeTarget.h"
@@ -61,9 +62,10 @@ void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::v
       if constexpr (std::is_same_v<Sum, double>)
         *out++ = gamma->FromLinear(sum / static_cast<double>(count));
       else if (channels == 1)
-        *out++ = static_cast<uint8_t>(RoundHalfEven(static_cast<double>(sum) / static_cast<double>(count)));
+        *out++ = static_cast<uint8_t>(RoundHalfEvenNonNegative(static_cast<double>(sum) / static_cast<double>(count)));
       else
-        *out++ = static_cast<uint8_t>(RoundHalfEven(static_cast<double>(sum) * (1.0 / static_cast<double>(count))));
+        *out++ = static_cast<uint8_t>(
+            RoundHalfEvenNonNegative(static_cast<double>(sum) * (1.0 / static_cast<double>(count))));
     }
   }
 }

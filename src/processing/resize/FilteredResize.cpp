@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/Arithmetic.h"
+#include "base/PixelRounding.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/ProgressUpdate.h"
 #include "processing/geometry/RowPointers.h"
@@ -29,7 +29,7 @@ public:
   uint8_t FromLinear(float value) const {
     if (!(value > 0)) return 0;
     if (value >= 255) return 255;
-    return table_ ? table_->FromLinear(value) : ClampByte(static_cast<double>(value));
+    return table_ ? table_->FromLinear(value) : static_cast<uint8_t>(RoundHalfEvenNonNegative(value));
   }
 
 private:
