@@ -1,6 +1,7 @@
 // Resizing a 4000 x 3000 Bgr24 image by each method on all cores, side by side with OpenCV's
 // resize (INTER_AREA for halving and box reduction, INTER_LINEAR, INTER_LANCZOS4, INTER_CUBIC
-// for the spline) and a plain memcpy of the image (the bandwidth bound of halving and box).
+// for the spline), libvips' vips_resize (linear, lanczos3 and cubic kernels) and a plain memcpy
+// of the image (the bandwidth bound of halving and box).
 // Run: build/bench/ResizeBench --benchmark_min_time=1
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,9 @@
 #include "processing/resize/HalveBitmap.h"
 #include "processing/resize/ResizeTarget.h"
 
+#ifdef PIXTREL_HAVE_VIPS
+#include <vips/vips.h>
+#endif
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -102,6 +106,51 @@ BENCHMARK(BM_Resize_OpenCV)
     ->Args({5000, 3750, cv::INTER_LINEAR})
     ->Args({1333, 1000, cv::INTER_LANCZOS4})
     ->Args({6000, 4500, cv::INTER_CUBIC})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+#ifdef PIXTREL_HAVE_VIPS
+// Arguments: width, height, kernel (VipsKernel). The result is written to memory, which makes
+// libvips compute every pixel; its thread pool is held to the two cores.
+void BM_Resize_Vips(benchmark::State& state) {
+  static const bool started = [] {
+    if (VIPS_INIT("ResizeBench") != 0) return false;
+    vips_concurrency_set(2);
+    vips_cache_set_max(0);
+    return true;
+  }();
+  if (!started) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  const pixtrel::TLinearBitmap& source = Photo();
+  const double scale = static_cast<double>(state.range(0)) / kWidth;
+  const double vscale = static_cast<double>(state.range(1)) / kHeight;
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(source.Pixels(), static_cast<size_t>(source.Size()), kWidth, kHeight, 3,
+                                               VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    if (vips_resize(in, &out, scale, "vscale", vscale, "kernel", static_cast<VipsKernel>(state.range(2)), nullptr) !=
+        0) {
+      g_object_unref(in);
+      state.SkipWithError("vips_resize failed");
+      return;
+    }
+    size_t size = 0;
+    void* pixels = vips_image_write_to_memory(out, &size);
+    benchmark::DoNotOptimize(pixels);
+    g_free(pixels);
+    g_object_unref(out);
+    g_object_unref(in);
+  }
+}
+BENCHMARK(BM_Resize_Vips)
+    ->Args({2000, 1500, VIPS_KERNEL_LINEAR})
+    ->Args({800, 600, VIPS_KERNEL_LINEAR})
+    ->Args({5000, 3750, VIPS_KERNEL_LINEAR})
+    ->Args({1333, 1000, VIPS_KERNEL_LANCZOS3})
+    ->Args({6000, 4500, VIPS_KERNEL_CUBIC})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 #endif
