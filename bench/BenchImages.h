@@ -17,6 +17,13 @@ inline TLinearBitmap NoiseBgr24(int32_t width, int32_t height) {
   return noise;
 }
 
+// The 4000 x 3000 noise image the geometry and resize benchmarks share, made once.
+constexpr int32_t kPhotoWidth = 4000, kPhotoHeight = 3000;
+inline const TLinearBitmap& NoisePhoto() {
+  static const TLinearBitmap image = NoiseBgr24(kPhotoWidth, kPhotoHeight);
+  return image;
+}
+
 // One memcpy of the image's buffer per iteration: the memory bound of a pass over the image.
 inline void CopyImageLoop(benchmark::State& state, const TLinearBitmap& image) {
   std::vector<uint8_t> copy(static_cast<size_t>(image.Size()));

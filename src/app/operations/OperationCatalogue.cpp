@@ -1,15 +1,15 @@
 #include "app/operations/OperationCatalogue.h"
 
-#include <cctype>
-
 #include "app/operations/BasicHandlers.h"
 #include "app/operations/FilterHandlers.h"
 #include "app/operations/GeometryHandlers.h"
 #include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
 #include "app/operations/MorphologyHandlers.h"
+#include "app/operations/ResizeHandlers.h"
 #include "app/operations/ToneHandlers.h"
 #include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 
@@ -50,8 +50,13 @@ constexpr Spec kResizeCanvasParams[] = {{"width", Integer, 0, 0, 32767},
                                         {"height", Integer, 0, 0, 32767},
                                         {"position", Integer, 0, 0, 8},
                                         {"background", Integer, 0, 0, 0xFFFFFF}};
-constexpr Spec kResizeParams[] = {
-    {"width", Integer, 100, 1, 50000}, {"height", Integer, 100, 1, 50000}, {"method", Integer, 0, 0, 2}};
+// Width and height 0 keep the present size; the method is a name of ResizeMethodName.
+constexpr Spec kResizeParams[] = {{"width", Integer, 0, 0, 32767},
+                                  {"height", Integer, 0, 0, 32767},
+                                  {"method", Text, 0, 0, 0, "wiener-filter-m-4"},
+                                  {"gamma", Float, 2.2, 0.1, 10, {}, TParameterSource::GammaSetting}};
+constexpr Spec kRepeatParams[] = {{"repeat-horizontally", Integer, 1, 1, 1000},
+                                  {"repeat-vertically", Integer, 1, 1, 1000}};
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
 constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
@@ -159,10 +164,10 @@ constexpr TCommandRow kRows[] = {
     {RotateLeft, "Rotate left", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateLeftHandler},
     {RotateRight, "Rotate right", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateRightHandler},
     {Rotate180, "Rotate 180°", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, Rotate180Handler},
-    {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, nullptr},
+    {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, ResizeHandler},
     {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true,
      kResizeCanvasParams, ResizeCanvasHandler},
-    {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRepeatParams, RepeatHandler},
     {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {LensDistortionCorrection, "Lens distortion correction...", "", kTransform, R::Identity, 0, E::Kinds, GC, false,
      kNone, nullptr},
@@ -252,8 +257,6 @@ constexpr TCommandRow kRows[] = {
      kNone, nullptr},
 };
 
-bool IsAsciiAlnum(unsigned char c) { return c < 0x80 && std::isalnum(c); }
-
 }  // namespace
 
 std::span<const TCommandRow> OperationCatalogue() { return kRows; }
@@ -288,19 +291,7 @@ std::string CliName(const TCommandRow& row) {
   std::string_view english = row.english.empty() ? row.caption : row.english;
   std::string words = UndoName(english);
   if (!words.empty() && words.back() == ':') words.pop_back();
-  // Every run of characters other than ASCII letters and digits separates two words.
-  std::string name;
-  bool pendingSeparator = false;
-  for (unsigned char c : words) {
-    if (!IsAsciiAlnum(c)) {
-      pendingSeparator = !name.empty();
-      continue;
-    }
-    if (pendingSeparator) name += '-';
-    pendingSeparator = false;
-    name += static_cast<char>(std::tolower(c));
-  }
-  return name;
+  return HyphenatedName(words);
 }
 
 }  // namespace pixtrel
