@@ -31,14 +31,14 @@ struct TDestPlane {
 struct TPlaneGeometry {
   int32_t Width;
   int32_t Height;
-  int32_t InteriorFirst;  // output columns whose window lies inside the row ...
-  int32_t InteriorLast;   // ... (empty when First > Last)
+  int32_t InteriorFirst;                 // output columns whose window lies inside the row ...
+  int32_t InteriorLast;                  // ... (empty when First > Last)
   std::vector<int32_t> MirroredColumns;  // column read by output x and kernel column kx: [x + kx]
 };
 
 TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel) {
-  TPlaneGeometry geometry{width, height, std::max(0, kernel.OriginX),
-                          std::min(width - 1, width - kernel.Width + kernel.OriginX), {}};
+  TPlaneGeometry geometry{
+      width, height, std::max(0, kernel.OriginX), std::min(width - 1, width - kernel.Width + kernel.OriginX), {}};
   geometry.MirroredColumns.resize(static_cast<size_t>(width) + kernel.Width - 1);
   for (size_t i = 0; i < geometry.MirroredColumns.size(); ++i)
     geometry.MirroredColumns[i] = MirrorCoordinate(static_cast<int64_t>(i) - kernel.OriginX, width);

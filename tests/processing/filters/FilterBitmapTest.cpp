@@ -72,8 +72,8 @@ TLinearBitmap LiteralFilter(const TLinearBitmap& image, const TIntegerKernel& ke
         for (int32_t ky = 0; ky < kernel.Height; ++ky)
           for (int32_t kx = 0; kx < kernel.Width; ++kx)
             sum += static_cast<long double>(kernel.Coefficients[ky * kernel.Width + kx]) *
-                   image.Row(Mirror(y + ky - kernel.OriginY, image.Height()))
-                       [Mirror(x + kx - kernel.OriginX, image.Width()) * channels + c];
+                   image.Row(Mirror(y + ky - kernel.OriginY,
+                                    image.Height()))[Mirror(x + kx - kernel.OriginX, image.Width()) * channels + c];
         const double value = offset + std::nearbyint(scale * static_cast<double>(sum));
         result.Row(y)[x * channels + c] = static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
       }
@@ -89,11 +89,11 @@ struct TCorrelationCase {
 
 TEST(FilterBitmap, MatchesOpenCVOverTheMirroredPadding) {
   const TCorrelationCase cases[] = {
-      {31, 17, TPixelFormat::Indexed8, 5, 5, 2, 2, 0},    {31, 17, TPixelFormat::Bgr24, 7, 3, 3, 1, 127},
-      {31, 17, TPixelFormat::Indexed8, 9, 9, 4, 4, -40},  {31, 17, TPixelFormat::Bgr24, 5, 5, 0, 4, 10},
-      {1, 23, TPixelFormat::Indexed8, 3, 3, 1, 1, 0},     {1, 23, TPixelFormat::Bgr24, 7, 3, 3, 1, 0},
-      {23, 1, TPixelFormat::Indexed8, 5, 5, 2, 2, 0},     {4, 3, TPixelFormat::Indexed8, 9, 9, 4, 4, 127},
-      {6, 2, TPixelFormat::Bgr24, 7, 7, 6, 0, 0},         {64, 40, TPixelFormat::Bgr24, 7, 7, 3, 3, 0}};
+      {31, 17, TPixelFormat::Indexed8, 5, 5, 2, 2, 0},   {31, 17, TPixelFormat::Bgr24, 7, 3, 3, 1, 127},
+      {31, 17, TPixelFormat::Indexed8, 9, 9, 4, 4, -40}, {31, 17, TPixelFormat::Bgr24, 5, 5, 0, 4, 10},
+      {1, 23, TPixelFormat::Indexed8, 3, 3, 1, 1, 0},    {1, 23, TPixelFormat::Bgr24, 7, 3, 3, 1, 0},
+      {23, 1, TPixelFormat::Indexed8, 5, 5, 2, 2, 0},    {4, 3, TPixelFormat::Indexed8, 9, 9, 4, 4, 127},
+      {6, 2, TPixelFormat::Bgr24, 7, 7, 6, 0, 0},        {64, 40, TPixelFormat::Bgr24, 7, 7, 3, 3, 0}};
   uint32_t seed = 1;
   for (const TCorrelationCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.imageWidth << "x" << c.imageHeight << " kernel " << c.kernelWidth << "x"
@@ -113,7 +113,7 @@ TEST(FilterBitmap, ScaledAndWideSumsMatchTheLiteralDefinition) {
     int32_t range;  // coefficients in -range ... range
     double scale;
     int32_t offset;
-  } cases[] = {{20, 1.0 / 7, 3},  // halves to even after scaling
+  } cases[] = {{20, 1.0 / 7, 3},                 // halves to even after scaling
                {1 << 30, 1.0 / (1 << 30), 127},  // sums beyond 32 bits
                {2147483647, 0x1p-33, 0},
                {65536, 0x1p-16, 0}};
