@@ -74,44 +74,32 @@ TFilterSpec GaussSmooth() {
 constexpr int32_t kSharpen[7][7] = {{}, {}, {0, 0, -1, -1, -1}, {0, 0, -1, 16, -1}, {0, 0, -1, -1, -1}, {}, {}};
 constexpr int32_t kRoberts[7][7] = {{}, {}, {}, {0, 0, 0, 1}, {0, 0, 0, 0, -1}, {}, {}};
 constexpr int32_t kSobel[7][7] = {{}, {}, {0, 0, -1, -2, -1}, {}, {0, 0, 1, 2, 1}, {}, {}};
-constexpr int32_t kGaussHighpass[7][7] = {{-1227, -2506, -3846, -4437, -3846, -2506, -1227},
-                                          {-1670, -3412, -5238, -6042, -5238, -3412, -1670},
-                                          {-1282, -2619, -4020, -4638, -4020, -2619, -1282},
-                                          {},
-                                          {1282, 2619, 4020, 4638, 4020, 2619, 1282},
-                                          {1670, 3412, 5238, 6042, 5238, 3412, 1670},
-                                          {1227, 2506, 3846, 4437, 3846, 2506, 1227}};
+constexpr int32_t kGaussHighpass[7][7] = {
+    {-1227, -2506, -3846, -4437, -3846, -2506, -1227}, {-1670, -3412, -5238, -6042, -5238, -3412, -1670},
+    {-1282, -2619, -4020, -4638, -4020, -2619, -1282}, {},
+    {1282, 2619, 4020, 4638, 4020, 2619, 1282},        {1670, 3412, 5238, 6042, 5238, 3412, 1670},
+    {1227, 2506, 3846, 4437, 3846, 2506, 1227}};
 
 }  // namespace
 
 TFilterSpec FilterPreset(int32_t index, double parameter) {
   switch (index) {
-    case kPresetUser:
-      return EmptyFilterSpec();
+    case kPresetUser: return EmptyFilterSpec();
     case kPresetSmooth: {
       const int32_t n = CheckedSize(parameter, 2);
       TFilterSpec spec = Square(n, 1);
       spec.Divisor = n * n;
       return spec;
     }
-    case kPresetSharpen:
-      return FromRows(kSharpen, 8, 0);
-    case kPresetHighBoost:
-      return HighBoost(parameter);
-    case kPresetHighpass:
-      return Highpass(CheckedSize(parameter, 2));
-    case kPresetRoberts:
-      return FromRows(kRoberts, 1, 127);
-    case kPresetPrewitt:
-      return Prewitt(CheckedSize(parameter, 3));
-    case kPresetSobel:
-      return FromRows(kSobel, 1, 127);
-    case kPresetGaussHighpass:
-      return FromRows(kGaussHighpass, 66757, 127);
-    case kPresetGaussSmooth:
-      return GaussSmooth();
-    default:
-      throw Exception("Not implemented");
+    case kPresetSharpen: return FromRows(kSharpen, 8, 0);
+    case kPresetHighBoost: return HighBoost(parameter);
+    case kPresetHighpass: return Highpass(CheckedSize(parameter, 2));
+    case kPresetRoberts: return FromRows(kRoberts, 1, 127);
+    case kPresetPrewitt: return Prewitt(CheckedSize(parameter, 3));
+    case kPresetSobel: return FromRows(kSobel, 1, 127);
+    case kPresetGaussHighpass: return FromRows(kGaussHighpass, 66757, 127);
+    case kPresetGaussSmooth: return GaussSmooth();
+    default: throw Exception("Not implemented");
   }
 }
 

@@ -122,8 +122,12 @@ TEST(FilterSpec, PresetParametersStayInsideTheGrid) {
   EXPECT_EQ(FilterPreset(kPresetGaussSmooth, 0).At(0, 0), 20);
   EXPECT_EQ(FilterPreset(kPresetGaussSmooth, 0).At(3, 3), 0);  // 20 e^-4.5 = 0.22
   EXPECT_EQ(FilterPreset(kPresetGaussHighpass, 0).At(0, 3), 4437);
-  for (const auto& [preset, parameter] : {std::pair{kPresetSmooth, 8.0}, {kPresetSmooth, 1.0}, {kPresetHighpass, 9.0},
-                                         {kPresetPrewitt, 2.0}, {kPresetHighBoost, 11.0}, {kPresetSmooth, NAN}})
+  for (const auto& [preset, parameter] : {std::pair{kPresetSmooth, 8.0},
+                                          {kPresetSmooth, 1.0},
+                                          {kPresetHighpass, 9.0},
+                                          {kPresetPrewitt, 2.0},
+                                          {kPresetHighBoost, 11.0},
+                                          {kPresetSmooth, NAN}})
     EXPECT_THROW(FilterPreset(preset, parameter), ERangeError) << preset << " " << parameter;
   EXPECT_THROW(FilterPreset(10, 0), Exception);
 }
