@@ -48,7 +48,8 @@ TEST(GaussBlur, AgreesWithOpenCVSepFilter2DOnTheInterior) {
   cv::Mat weights(taps, 1, CV_32F);
   double sum = 0;
   for (int32_t i = 0; i < taps; ++i) sum += std::exp(-std::pow((i - taps / 2) / p, 2));
-  for (int32_t i = 0; i < taps; ++i) weights.at<float>(i) = static_cast<float>(std::exp(-std::pow((i - taps / 2) / p, 2)) / sum);
+  for (int32_t i = 0; i < taps; ++i)
+    weights.at<float>(i) = static_cast<float>(std::exp(-std::pow((i - taps / 2) / p, 2)) / sum);
 
   TLinearBitmap image = SmoothRandom(40, 30);
   const cv::Mat source(30, 40, CV_8U, image.Row(0), image.BytesPerLine());
