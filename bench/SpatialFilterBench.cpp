@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "NoiseImage.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "maps/filters/MapLines.h"
@@ -24,18 +25,15 @@ namespace {
 constexpr int32_t kWidth = 4000, kHeight = 3000;
 
 const pixtrel::TLinearBitmap& NoiseImage() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::MakeNoiseImage(kWidth, kHeight);
   return image;
 }
 
 // A size x size kernel of small integers, centre heavy, summing to a positive value.
 pixtrel::TIntegerKernel TestKernel(int32_t size) {
   pixtrel::TIntegerKernel kernel{{}, size, size, size / 2, size / 2};
-  for (int32_t i = 0; i < size * size; ++i) kernel.Coefficients.push_back(i == size * size / 2 ? 4 * size : (i % 5) - 2);
+  for (int32_t i = 0; i < size * size; ++i)
+    kernel.Coefficients.push_back(i == size * size / 2 ? 4 * size : (i % 5) - 2);
   return kernel;
 }
 
