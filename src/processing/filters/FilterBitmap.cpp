@@ -34,15 +34,51 @@ struct TPlaneGeometry {
   int32_t InteriorFirst;                 // output columns whose window lies inside the row ...
   int32_t InteriorLast;                  // ... (empty when First > Last)
   std::vector<int32_t> MirroredColumns;  // column read by output x and kernel column kx: [x + kx]
+  bool FastRounding;                     // |Scale x S| stays below 2^51 for every possible sum S
 };
 
-TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel) {
-  TPlaneGeometry geometry{
-      width, height, std::max(0, kernel.OriginX), std::min(width - 1, width - kernel.Width + kernel.OriginX), {}};
+// The largest |S| any image can give with this kernel.
+double LargestSum(const TIntegerKernel& kernel) {
+  double bound = 0;
+  for (const int32_t k : kernel.Coefficients) bound += std::fabs(static_cast<double>(k)) * 255.0;
+  return bound;
+}
+
+TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel, double scale) {
+  TPlaneGeometry geometry{width,
+                          height,
+                          std::max(0, kernel.OriginX),
+                          std::min(width - 1, width - kernel.Width + kernel.OriginX),
+                          {},
+                          std::fabs(scale) * LargestSum(kernel) < 0x1p51};
   geometry.MirroredColumns.resize(static_cast<size_t>(width) + kernel.Width - 1);
   for (size_t i = 0; i < geometry.MirroredColumns.size(); ++i)
     geometry.MirroredColumns[i] = MirrorCoordinate(static_cast<int64_t>(i) - kernel.OriginX, width);
   return geometry;
+}
+
+// Sum[i] += K x Pixels[i] for i < Count: the hot loop of the interior. The restrict pointers tell
+// the compiler that the byte loads cannot alias the sums, and the loop is vectorised even in
+// builds at -O2, whose cheap cost model would otherwise leave it scalar.
+template <typename TAccumulator>
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void MultiplyAdd(TAccumulator* __restrict sum,
+                                                                                const uint8_t* __restrict pixels,
+                                                                                TAccumulator k, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) sum[i] += k * pixels[i];
+}
+
+// Offset + round(Scale x Sum[i]), clamped to bytes, into Out[i]. Round half to even goes
+// through the 1.5 x 2^52 trick, exact in the default rounding mode while |Scale x Sum| < 2^51
+// (the caller checks that bound once per kernel), and the loop has no branch, so it vectorises.
+template <typename TAccumulator>
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void ScaleRow(const TAccumulator* __restrict sum,
+                                                                             uint8_t* __restrict out, int32_t count,
+                                                                             double scale, double offset) {
+  constexpr double kShift = 0x1.8p52;
+  for (int32_t i = 0; i < count; ++i) {
+    const double value = offset + ((scale * static_cast<double>(sum[i]) + kShift) - kShift);
+    out[i] = static_cast<uint8_t>(static_cast<int32_t>(std::min(255.0, std::max(0.0, value))));
+  }
 }
 
 // Output row Y of one plane. The sums run over whole rows, one kernel element at a time, so the
@@ -63,26 +99,31 @@ void FilterRow(const TSourcePlane& source, const TDestPlane& dest, int32_t y, co
       const TAccumulator k = coefficients[kx];
       if (k == 0) continue;
       for (int32_t x = 0; x < std::min(width, geometry.InteriorFirst); ++x) sum[x] += k * pixels[mirrored[x + kx]];
-      if (geometry.InteriorFirst <= geometry.InteriorLast) {
-        const uint8_t* shifted = pixels + kx - kernel.OriginX;
-        for (int32_t x = geometry.InteriorFirst; x <= geometry.InteriorLast; ++x) sum[x] += k * shifted[x];
-      }
+      if (geometry.InteriorFirst <= geometry.InteriorLast)
+        MultiplyAdd<TAccumulator>(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX,
+                                  k, geometry.InteriorLast - geometry.InteriorFirst + 1);
       for (int32_t x = std::max(geometry.InteriorLast + 1, geometry.InteriorFirst); x < width; ++x)
         sum[x] += k * pixels[mirrored[x + kx]];
     }
   }
   uint8_t* out = dest.Pixels + y * dest.Stride;
-  const double base = offset;
-  for (int32_t x = 0; x < width; ++x, out += dest.Step)
-    *out = ClampByte(base + RoundHalfEven(scale * static_cast<double>(sum[x])));
+  if (geometry.FastRounding && dest.Step == 1) {
+    ScaleRow(sum, out, width, scale, offset);
+  } else if (geometry.FastRounding) {  // scale in a contiguous row, then spread the bytes
+    std::vector<uint8_t> bytes(width);
+    ScaleRow(sum, bytes.data(), width, scale, offset);
+    for (int32_t x = 0; x < width; ++x, out += dest.Step) *out = bytes[x];
+  } else {
+    for (int32_t x = 0; x < width; ++x, out += dest.Step)
+      *out = ClampByte(offset + RoundHalfEven(scale * static_cast<double>(sum[x])));
+  }
 }
 
 enum class TAccumulatorWidth { Bits32, Bits64 };
 
 // 32-bit sums are enough while the largest possible |S| fits; otherwise 64 bits.
 TAccumulatorWidth ChooseAccumulator(const TIntegerKernel& kernel) {
-  double bound = 0;
-  for (const int32_t k : kernel.Coefficients) bound += std::fabs(static_cast<double>(k)) * 255.0;
+  const double bound = LargestSum(kernel);
   if (bound <= static_cast<double>(std::numeric_limits<int32_t>::max())) return TAccumulatorWidth::Bits32;
   if (bound < 0x1p62) return TAccumulatorWidth::Bits64;
   throw ERangeError("Filter kernel too large");
@@ -98,7 +139,7 @@ void CheckKernel(const TIntegerKernel& kernel, double scale) {
 // Filters the planes side by side, and the rows of each plane in parallel.
 void FilterPlanes(const std::vector<TSourcePlane>& sources, const std::vector<TDestPlane>& dests, int32_t width,
                   int32_t height, const TIntegerKernel& kernel, int32_t offset, double scale) {
-  const TPlaneGeometry geometry = MakeGeometry(width, height, kernel);
+  const TPlaneGeometry geometry = MakeGeometry(width, height, kernel, scale);
   const TAccumulatorWidth accumulator = ChooseAccumulator(kernel);
   const int32_t planeCount = static_cast<int32_t>(sources.size());
   ParallelFor(

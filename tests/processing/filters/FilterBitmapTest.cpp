@@ -116,7 +116,8 @@ TEST(FilterBitmap, ScaledAndWideSumsMatchTheLiteralDefinition) {
   } cases[] = {{20, 1.0 / 7, 3},                 // halves to even after scaling
                {1 << 30, 1.0 / (1 << 30), 127},  // sums beyond 32 bits
                {2147483647, 0x1p-33, 0},
-               {65536, 0x1p-16, 0}};
+               {65536, 0x1p-16, 0},
+               {3, 1e15, 100}};  // products beyond 2^51, where the rounding takes the slow path
   uint32_t seed = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);
