@@ -59,11 +59,14 @@ TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel&
 
 // Sum[i] += K x Pixels[i] for i < Count: the hot loop of the interior. The restrict pointers tell
 // the compiler that the byte loads cannot alias the sums, and the loop is vectorised even in
-// builds at -O2, whose cheap cost model would otherwise leave it scalar.
-template <typename TAccumulator>
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void MultiplyAdd(TAccumulator* __restrict sum,
-                                                                                const uint8_t* __restrict pixels,
-                                                                                TAccumulator k, int32_t count) {
+// builds at -O2, whose cheap cost model would otherwise leave it scalar; processors with AVX2 get
+// a clone with twice as many lanes.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void MultiplyAdd(
+    int32_t* __restrict sum, const uint8_t* __restrict pixels, int32_t k, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) sum[i] += k * pixels[i];
+}
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void MultiplyAdd(
+    int64_t* __restrict sum, const uint8_t* __restrict pixels, int64_t k, int32_t count) {
   for (int32_t i = 0; i < count; ++i) sum[i] += k * pixels[i];
 }
 
@@ -100,7 +103,7 @@ void FilterRow(const TSourcePlane& source, const TDestPlane& dest, int32_t y, co
       if (k == 0) continue;
       for (int32_t x = 0; x < std::min(width, geometry.InteriorFirst); ++x) sum[x] += k * pixels[mirrored[x + kx]];
       if (geometry.InteriorFirst <= geometry.InteriorLast)
-        MultiplyAdd<TAccumulator>(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX,
+        MultiplyAdd(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX,
                                   k, geometry.InteriorLast - geometry.InteriorFirst + 1);
       for (int32_t x = std::max(geometry.InteriorLast + 1, geometry.InteriorFirst); x < width; ++x)
         sum[x] += k * pixels[mirrored[x + kx]];
