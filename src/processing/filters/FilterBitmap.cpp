@@ -74,14 +74,21 @@ TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel&
 // through the 1.5 x 2^52 trick, exact in the default rounding mode while |Scale x Sum| < 2^51
 // (the caller checks that bound once per kernel), and the loop has no branch, so it vectorises.
 template <typename TAccumulator>
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]] void ScaleRow(const TAccumulator* __restrict sum,
-                                                                             uint8_t* __restrict out, int32_t count,
-                                                                             double scale, double offset) {
+[[gnu::always_inline]] inline void ScaleRowBody(const TAccumulator* __restrict sum, uint8_t* __restrict out,
+                                                int32_t count, double scale, double offset) {
   constexpr double kShift = 0x1.8p52;
   for (int32_t i = 0; i < count; ++i) {
     const double value = offset + ((scale * static_cast<double>(sum[i]) + kShift) - kShift);
     out[i] = static_cast<uint8_t>(static_cast<int32_t>(std::min(255.0, std::max(0.0, value))));
   }
+}
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void ScaleRow(
+    const int32_t* __restrict sum, uint8_t* __restrict out, int32_t count, double scale, double offset) {
+  ScaleRowBody(sum, out, count, scale, offset);
+}
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void ScaleRow(
+    const int64_t* __restrict sum, uint8_t* __restrict out, int32_t count, double scale, double offset) {
+  ScaleRowBody(sum, out, count, scale, offset);
 }
 
 // Output row Y of one plane. The sums run over whole rows, one kernel element at a time, so the
@@ -103,8 +110,8 @@ void FilterRow(const TSourcePlane& source, const TDestPlane& dest, int32_t y, co
       if (k == 0) continue;
       for (int32_t x = 0; x < std::min(width, geometry.InteriorFirst); ++x) sum[x] += k * pixels[mirrored[x + kx]];
       if (geometry.InteriorFirst <= geometry.InteriorLast)
-        MultiplyAdd(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX,
-                                  k, geometry.InteriorLast - geometry.InteriorFirst + 1);
+        MultiplyAdd(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX, k,
+                    geometry.InteriorLast - geometry.InteriorFirst + 1);
       for (int32_t x = std::max(geometry.InteriorLast + 1, geometry.InteriorFirst); x < width; ++x)
         sum[x] += k * pixels[mirrored[x + kx]];
     }
