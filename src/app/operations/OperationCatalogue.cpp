@@ -62,6 +62,19 @@ constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
 constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+// Direction 0 both, 1 horizontal, 2 vertical; filter type 0 IIR, 1 circular blur, 2 Gauss blur.
+constexpr Spec kSmoothParams[] = {{"filter-size", Float, 1, 0, 100000},
+                                  {"direction", Integer, 0, 0, 2},
+                                  {"filter-type", Integer, 0, 0, 2},
+                                  {"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
+constexpr Spec kHighpassParams[] = {
+    {"filter-size", Float, 1, 0, 100000}, {"direction", Integer, 0, 0, 2}, {"absolute-value", Integer, 0, 0, 1}};
+// A filter file, or (file empty) predefined filter "preset" 0..9 with its size or factor; colour
+// plane 0 blue, 1 green, 2 red, 3 all.
+constexpr Spec kUserFilterParams[] = {{"file", Text, 0, 0, 0, ""},
+                                      {"preset", Integer, -1, -1, 9},
+                                      {"preset-parameter", Float, 3, 1, 10},
+                                      {"color-plane", Integer, 3, 0, 3}};
 constexpr Spec kSaturationParams[] = {{"saturation", Float, 1, 0, 100}};
 constexpr Spec kThresholdParams[] = {{"threshold-value", Integer, 127, 0, 254}};
 // "even" is the dialog's radio choice: 1 rebuilds the even rows, 0 (the default) the odd ones.
@@ -204,12 +217,14 @@ constexpr TCommandRow kRows[] = {
      nullptr},
     {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
 
-    {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kNone, nullptr},
+    {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kSmoothParams, SmoothHandler},
     {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
     {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams,
      MedianFilterHandler},
-    {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kNone, nullptr},
-    {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kNone, nullptr},
+    {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kHighpassParams,
+     HighpassFilterHandler},
+    {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kUserFilterParams,
+     UserDefinedFilterHandler},
     {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone,
      nullptr},
     {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true, kNone,
