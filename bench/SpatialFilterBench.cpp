@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "NoiseImage.h"
+#include "BenchImages.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "maps/filters/MapLines.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kWidth = 4000, kHeight = 3000;
 
 const pixtrel::TLinearBitmap& NoiseImage() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::MakeNoiseImage(kWidth, kHeight);
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
   return image;
 }
 
