@@ -10,11 +10,18 @@
 
 namespace pixtrel::bench {
 
-// A Bgr24 image of noise: byte i is the top byte of i x 2654435761 (a multiplicative hash).
-inline TLinearBitmap NoiseBgr24(int32_t width, int32_t height) {
-  TLinearBitmap noise(width, height, TPixelFormat::Bgr24);
+// An image of noise: byte i is the top byte of i x 2654435761 (a multiplicative hash).
+inline TLinearBitmap NoiseImage(int32_t width, int32_t height, TPixelFormat format = TPixelFormat::Bgr24) {
+  TLinearBitmap noise(width, height, format);
   for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
   return noise;
+}
+
+// The 4000 x 3000 noise image the geometry and resize benchmarks share, made once.
+constexpr int32_t kPhotoWidth = 4000, kPhotoHeight = 3000;
+inline const TLinearBitmap& NoisePhoto() {
+  static const TLinearBitmap image = NoiseImage(kPhotoWidth, kPhotoHeight);
+  return image;
 }
 
 // One memcpy of the image's buffer per iteration: the memory bound of a pass over the image.

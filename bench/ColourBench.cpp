@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "BenchImages.h"
 #include "image/LinearBitmap.h"
 #include "processing/colour/ColorMatrix.h"
 #include "processing/colour/ColorPlanes.h"
@@ -21,11 +22,7 @@ namespace {
 constexpr int32_t kWidth = 4096, kHeight = 3072;
 
 const pixtrel::TLinearBitmap& PhotoSizedImage() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
   return image;
 }
 

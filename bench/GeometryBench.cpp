@@ -22,13 +22,10 @@
 
 namespace {
 
-constexpr int32_t kWidth = 4000, kHeight = 3000;
+constexpr int32_t kWidth = pixtrel::bench::kPhotoWidth, kHeight = pixtrel::bench::kPhotoHeight;
 constexpr double kAngle = 13 * std::numbers::pi / 180;
 
-const pixtrel::TLinearBitmap& Photo() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseBgr24(kWidth, kHeight);
-  return image;
-}
+const pixtrel::TLinearBitmap& Photo() { return pixtrel::bench::NoisePhoto(); }
 
 void BM_Memcpy(benchmark::State& state) { pixtrel::bench::CopyImageLoop(state, Photo()); }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "BenchImages.h"
 #include "image/LinearBitmap.h"
 #include "processing/morphology/GreyMorphology.h"
 #include "processing/morphology/Skeleton.h"
@@ -21,11 +22,7 @@ namespace {
 constexpr int32_t kSide = 4096;
 
 const pixtrel::TLinearBitmap& NoiseImage() {
-  static const pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap noise(kSide, kSide, pixtrel::TPixelFormat::Indexed8);
-    for (int32_t i = 0; i < noise.Size(); ++i) noise.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return noise;
-  }();
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kSide, kSide, pixtrel::TPixelFormat::Indexed8);
   return image;
 }
 

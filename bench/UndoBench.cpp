@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchImages.h"
 #include "app/document/MemoryGauge.h"
 #include "app/document/UndoList.h"
 #include "image/LinearBitmap.h"
@@ -25,11 +26,7 @@ struct TPlentyGauge : pixtrel::TMemoryGauge {
 const TPlentyGauge kGauge;
 
 pixtrel::TLinearBitmap& Image() {
-  static pixtrel::TLinearBitmap image = [] {
-    pixtrel::TLinearBitmap bitmap(kWidth, kHeight, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t i = 0; i < bitmap.Size(); ++i) bitmap.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    return bitmap;
-  }();
+  static pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
   return image;
 }
 

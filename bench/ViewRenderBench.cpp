@@ -33,7 +33,7 @@ constexpr int32_t kWidth = 6000, kHeight = 4000;
 constexpr int32_t kViewWidth = 1600, kViewHeight = 1000;
 
 const pixtrel::TLinearBitmap& Photo() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseBgr24(kWidth, kHeight);
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
   return image;
 }
 

@@ -86,6 +86,35 @@ std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
   return parts;
 }
 
+std::string FormatDecimals(double value, int32_t maxDecimals) {
+  char buffer[400];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, maxDecimals);
+  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string HyphenatedName(std::string_view text) {
+  std::string name;
+  bool pendingSeparator = false;
+  for (const unsigned char c : text) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) {
+      pendingSeparator = !name.empty();
+      continue;
+    }
+    if (pendingSeparator) name += '-';
+    pendingSeparator = false;
+    name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return name;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines = SplitOn(text, '\n');
   for (std::string_view& line : lines)

@@ -2,7 +2,10 @@
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/bmp/BMPLoader.h"
+#include "formats/hips/HIPSLoader.h"
+#include "formats/ico/ICOLoader.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/pcx/PCXLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
@@ -22,8 +25,10 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   registry.Add(PNGLoader());
 
   // 6. ICO and CUR
+  registry.Add(ICOLoader());
 
   // 7. HIPS
+  registry.Add(HIPSLoader());
 
   // 8. WMF and EMF
 
@@ -33,6 +38,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   registry.Add(BMPLoader());
 
   // 11. PCX
+  registry.Add(PCXLoader());
 }
 
 }  // namespace pixtrel

@@ -6,6 +6,7 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
+#include "base/PixelRounding.h"
 #include "base/TextFormat.h"
 
 using namespace pixtrel;
@@ -26,6 +27,18 @@ TEST(Arithmetic, RoundsHalvesToEven) {
                {-2147483648.0, INT32_MIN},
                {-2147483648.4, INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
+}
+
+// The inline form agrees with the library's on halves, on values a hair off them and on large
+// values (where a double has no fraction bits left).
+TEST(Arithmetic, InlineRoundingOfNonNegativeValuesMatches) {
+  for (const double value : {0.0, 0.5, 1.5, 2.5, 127.5, 128.5, 0.49999999999999994, 2.5000000000000004, 65279.5,
+                             65280.49, 1e15 + 0.5, 4503599627370495.5, 4503599627370495.0})
+    EXPECT_EQ(RoundHalfEvenNonNegative(value), RoundHalfEven(value)) << value;
+  for (int32_t i = 0; i < 100000; ++i) {
+    const double value = i * 0.01 + i * 1e-7;
+    ASSERT_EQ(RoundHalfEvenNonNegative(value), RoundHalfEven(value)) << value;
+  }
 }
 
 TEST(Arithmetic, CheckedConversionsRejectNonFiniteAndOutOfRange) {

@@ -89,13 +89,16 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
 TEST(LoaderRegistry, GlobalRegistryHoldsTheBuiltInLoaders) {
   TBitmapLoaders& registry = BitmapLoaders();
   EXPECT_EQ(registry.GetLoadFilter(),
-            "*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp)|*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp|"
-            "Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
+            "*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
+            "*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
+            "HIPS image (*.hips)|*.hips;*.hip|Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
             "Multiple-image Network Graphics (*.mng)|*.mng|Portable Network Graphics (*.png)|*.png|"
-            "Windows bitmap (*.bmp)|*.bmp|");
+            "Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|Windows icon (*.ico)|*.ico|"
+            "Zsoft Paintbrush (*.pcx)|*.pcx|");
   EXPECT_EQ(registry.GetSaveFilter(),
             "Joint Picture Expert Group (*.jpg)|*.jpg|Multiple-image Network Graphics (*.mng)|*.mng|"
-            "Portable Network Graphics (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp");
+            "Portable Network Graphics (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|"
+            "Windows icon (*.ico)|*.ico|Zsoft Paintbrush (*.pcx)|*.pcx");
   for (const char* ext : {"bmp", "BMP", "Bmp"}) {
     EXPECT_EQ(&registry.FindLoader(ext), &BMPLoader()) << ext;
     EXPECT_EQ(&registry.FindSaver(ext), &BMPLoader()) << ext;

@@ -6,17 +6,14 @@
 #include <string>
 
 #include "image/LinearBitmap.h"
-#include "image/LoaderRegistry.h"
+#include "support/FixtureImages.h"
 
 namespace pixtrel::testing {
 
 inline const std::string kGeometryFolder = std::string(PIXTREL_TEST_DATA) + "/geometry/";
 
 inline TLinearBitmap LoadGeometryFixture(const std::string& name) {
-  BitmapLoaders();
-  TLinearBitmap image;
-  image.LoadFromFile(kGeometryFolder + name + ".png");
-  return image;
+  return LoadFixtureImage("geometry/" + name + ".png");
 }
 
 // Success when the images have the same size and every pixel the same colour; otherwise the

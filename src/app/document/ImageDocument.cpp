@@ -81,11 +81,10 @@ TLinearBitmap& TImageDocument::GetSelectionMask() {
   if (HasMaskSelection()) return selectionMask_;
   selectionMask_.Fill(0);
   if (selection_.Exists() && width > 0 && height > 0) {
-    const int32_t left = std::clamp(selection_.left, 0, width - 1);
-    const int32_t right = std::clamp(selection_.right, left, width - 1);
-    const int32_t top = std::clamp(selection_.top, 0, height - 1);
-    const int32_t bottom = std::clamp(selection_.bottom, top, height - 1);
-    for (int32_t y = top; y <= bottom; ++y)
+    // The part of the rectangle inside the image: a rectangle wholly outside selects nothing.
+    const int32_t left = std::max(selection_.left, 0), right = std::min(selection_.right, width - 1);
+    const int32_t top = std::max(selection_.top, 0), bottom = std::min(selection_.bottom, height - 1);
+    for (int32_t y = top; y <= bottom && left <= right; ++y)
       std::memset(selectionMask_.Row(y) + left, 255, static_cast<size_t>(right - left + 1));
   }
   return selectionMask_;

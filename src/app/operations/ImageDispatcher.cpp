@@ -57,6 +57,7 @@ void TImageDispatcher::Run(TCommandId command) {
 
   TParameterValues values(row.parameters);
   TOperationContext context(image, document_.Kind(), values);
+  context.SetDocument(&document_);
   try {
     if (!ui_.EditParameters(row, image, values))
       context.Discard();

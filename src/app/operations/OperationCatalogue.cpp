@@ -1,14 +1,15 @@
 #include "app/operations/OperationCatalogue.h"
 
-#include <cctype>
-
 #include "app/operations/BasicHandlers.h"
 #include "app/operations/FilterHandlers.h"
 #include "app/operations/GeometryHandlers.h"
 #include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
 #include "app/operations/MorphologyHandlers.h"
+#include "app/operations/ResizeHandlers.h"
+#include "app/operations/ToneHandlers.h"
 #include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 
@@ -49,13 +50,31 @@ constexpr Spec kResizeCanvasParams[] = {{"width", Integer, 0, 0, 32767},
                                         {"height", Integer, 0, 0, 32767},
                                         {"position", Integer, 0, 0, 8},
                                         {"background", Integer, 0, 0, 0xFFFFFF}};
-constexpr Spec kResizeParams[] = {
-    {"width", Integer, 100, 1, 50000}, {"height", Integer, 100, 1, 50000}, {"method", Integer, 0, 0, 2}};
+// Width and height 0 keep the present size; the method is a name of ResizeMethodName.
+constexpr Spec kResizeParams[] = {{"width", Integer, 0, 0, 32767},
+                                  {"height", Integer, 0, 0, 32767},
+                                  {"method", Text, 0, 0, 0, "wiener-filter-m-4"},
+                                  {"gamma", Float, 2.2, 0.1, 10, {}, TParameterSource::GammaSetting}};
+constexpr Spec kRepeatParams[] = {{"repeat-horizontally", Integer, 1, 1, 1000},
+                                  {"repeat-vertically", Integer, 1, 1, 1000}};
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
 constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+// Direction 0 both, 1 horizontal, 2 vertical; filter type 0 IIR, 1 circular blur, 2 Gauss blur.
+constexpr Spec kSmoothParams[] = {{"filter-size", Float, 1, 0, 100000},
+                                  {"direction", Integer, 0, 0, 2},
+                                  {"filter-type", Integer, 0, 0, 2},
+                                  {"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
+constexpr Spec kHighpassParams[] = {
+    {"filter-size", Float, 1, 0, 100000}, {"direction", Integer, 0, 0, 2}, {"absolute-value", Integer, 0, 0, 1}};
+// A filter file, or (file empty) predefined filter "preset" 0..9 with its size or factor; colour
+// plane 0 blue, 1 green, 2 red, 3 all.
+constexpr Spec kUserFilterParams[] = {{"file", Text, 0, 0, 0, ""},
+                                      {"preset", Integer, -1, -1, 9},
+                                      {"preset-parameter", Float, 3, 1, 10},
+                                      {"color-plane", Integer, 3, 0, 3}};
 constexpr Spec kSaturationParams[] = {{"saturation", Float, 1, 0, 100}};
 constexpr Spec kThresholdParams[] = {{"threshold-value", Integer, 127, 0, 254}};
 // "even" is the dialog's radio choice: 1 rebuilds the even rows, 0 (the default) the odd ones.
@@ -69,6 +88,46 @@ constexpr Spec kExpressionParams[] = {
     {"expression", Text, 0, 0, 0,
      ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
      "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
+
+// Colour mapper: the preset (0 "Exposure" ... 7 "Expression") and the plane (0 blue, 1 green,
+// 2 red, 3 all, 4 luminance), each preset's own parameters, and "file", a colour-map file whose
+// table is used instead of the preset's.
+constexpr Spec kColorMapperParams[] = {{"preset", Integer, 0, 0, 7},
+                                       {"plane", Integer, 3, 0, 4},
+                                       {"black", Integer, 0, -127, 255},
+                                       {"white", Integer, 255, 0, 382},
+                                       {"gamma", Float, 1, 0.1, 5},
+                                       {"brightness", Integer, 0, -127, 127},
+                                       {"contrast", Integer, 0, -127, 127},
+                                       {"threshold", Integer, 127, -255, 255},
+                                       {"quantization-levels", Integer, 256, 2, 256},
+                                       {"zero-point", Integer, 127, 0, 255},
+                                       {"points", Text, 0, 0, 0, "0,0 63,63 127,127 192,192 255,255"},
+                                       {"map-function", Text, 0, 0, 0, ":s=s*(x>0)+hx; s/count"},
+                                       {"color-range-0-1", Integer, 1, 0, 1},
+                                       {"file", Text, 0, 0, 0, ""}};
+// Colour balance: the model (0 RGB, 1 CMY, 2 YCbCr, 3 YIQ, 4 Lab, 5 HSI) and the preset (0 ... 15
+// in the dialog's order); "Exposure" and "Brightness & contrast" take their named rows, the
+// per-channel presets "row-1" ... "row-3" (planes in the model's order); "channels" (bits 0..2)
+// are the checked channels of presets 0, 1, 14 and 15; "color" (0xBBGGRR) is the colour that
+// "Keep" and "Replace" select by.
+constexpr Spec kColorBalanceParams[] = {{"model", Integer, 0, 0, 5},
+                                        {"preset", Integer, 0, 0, 15},
+                                        {"black-point", Integer, 0, -85, 255},
+                                        {"white-point", Integer, 255, 0, 340},
+                                        {"gamma", Float, 1, 0, 10},
+                                        {"brightness", Integer, 0, -255, 255},
+                                        {"contrast", Integer, 0, -255, 255},
+                                        {"row-1", Float, 0, -255, 340},
+                                        {"row-2", Float, 0, -255, 340},
+                                        {"row-3", Float, 0, -255, 340},
+                                        {"channels", Integer, 7, 0, 7},
+                                        {"points", Text, 0, 0, 0, "0,0 255,255"},
+                                        {"map-function", Text, 0, 0, 0, "abs(x-0.499)*2"},
+                                        {"color-range-0-1", Integer, 1, 0, 1},
+                                        {"color", Integer, 0, 0, 0xFFFFFF}};
+// 0 saturation ("Насыщеность"), 1 "RGB split planes", 2 "Luminance plane"; 8-bit images ignore it.
+constexpr Spec kAutoColorCorrectionParams[] = {{"mode", Integer, 0, 0, 2}};
 
 constexpr std::span<const Spec> kNone;
 
@@ -118,10 +177,10 @@ constexpr TCommandRow kRows[] = {
     {RotateLeft, "Rotate left", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateLeftHandler},
     {RotateRight, "Rotate right", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, RotateRightHandler},
     {Rotate180, "Rotate 180°", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, Rotate180Handler},
-    {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, nullptr},
+    {Resize, "Resize...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kResizeParams, ResizeHandler},
     {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true,
      kResizeCanvasParams, ResizeCanvasHandler},
-    {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kNone, nullptr},
+    {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRepeatParams, RepeatHandler},
     {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
     {LensDistortionCorrection, "Lens distortion correction...", "", kTransform, R::Identity, 0, E::Kinds, GC, false,
      kNone, nullptr},
@@ -129,13 +188,17 @@ constexpr TCommandRow kRows[] = {
 
     {HistogramAndColorCurves, "Histogram and color curves", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone,
      nullptr},
-    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
-    {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true, kNone, nullptr},
+    {ColorMapper, "Color mapper...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kColorMapperParams,
+     ColorMapperHandler},
+    {ColorBalanceAndCurves, "Color balance and curves...", "", kColor, R::Tag, 24, E::Kinds, C, true,
+     kColorBalanceParams, ColorBalanceAndCurvesHandler},
     {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kSaturationParams, SaturationHandler},
     {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC,
      true, kNone, nullptr},
-    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
-    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
+     kAutoColorCorrectionParams, AutoColorCorrectionHandler},
+    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,
+     AdjustWhiteBalanceHandler},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
     {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams,
@@ -154,12 +217,14 @@ constexpr TCommandRow kRows[] = {
      nullptr},
     {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
 
-    {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kNone, nullptr},
+    {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kSmoothParams, SmoothHandler},
     {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
     {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams,
      MedianFilterHandler},
-    {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kNone, nullptr},
-    {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kNone, nullptr},
+    {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kHighpassParams,
+     HighpassFilterHandler},
+    {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kUserFilterParams,
+     UserDefinedFilterHandler},
     {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone,
      nullptr},
     {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true, kNone,
@@ -207,8 +272,6 @@ constexpr TCommandRow kRows[] = {
      kNone, nullptr},
 };
 
-bool IsAsciiAlnum(unsigned char c) { return c < 0x80 && std::isalnum(c); }
-
 }  // namespace
 
 std::span<const TCommandRow> OperationCatalogue() { return kRows; }
@@ -243,19 +306,7 @@ std::string CliName(const TCommandRow& row) {
   std::string_view english = row.english.empty() ? row.caption : row.english;
   std::string words = UndoName(english);
   if (!words.empty() && words.back() == ':') words.pop_back();
-  // Every run of characters other than ASCII letters and digits separates two words.
-  std::string name;
-  bool pendingSeparator = false;
-  for (unsigned char c : words) {
-    if (!IsAsciiAlnum(c)) {
-      pendingSeparator = !name.empty();
-      continue;
-    }
-    if (pendingSeparator) name += '-';
-    pendingSeparator = false;
-    name += static_cast<char>(std::tolower(c));
-  }
-  return name;
+  return HyphenatedName(words);
 }
 
 }  // namespace pixtrel

@@ -3,6 +3,7 @@
 // flags through which it tells the dispatcher what became of the result.
 #include <cstdint>
 
+#include "app/operations/OperationDocument.h"
 #include "app/operations/ParameterValues.h"
 #include "image/LinearBitmap.h"
 
@@ -26,12 +27,18 @@ public:
   void SkipSelectionLimiting() { limitable_ = false; }
   bool Limitable() const { return limitable_; }
 
+  // The document the dispatcher runs on, for handlers that look at its selection (nullptr when
+  // a context is made without a document).
+  void SetDocument(TOperationDocument* document) { document_ = document; }
+  TOperationDocument* Document() const { return document_; }
+
 private:
   TLinearBitmap& image_;
   uint8_t kind_;
   const TParameterValues& values_;
   bool kept_ = true;
   bool limitable_ = true;
+  TOperationDocument* document_ = nullptr;
 };
 
 }  // namespace pixtrel

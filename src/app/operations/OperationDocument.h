@@ -9,9 +9,14 @@
 
 namespace pixtrel {
 
-// Selection rectangle in image pixels, inclusive; Left = -1 means none.
+// Left of TSelectionRect without a selection, and while the selection is the free-form mask.
+inline constexpr int32_t kNoSelection = -1;
+inline constexpr int32_t kMaskSelection = -2;
+
+// Selection rectangle in image pixels, inclusive; Left is kNoSelection or kMaskSelection when
+// there is no rectangle.
 struct TSelectionRect {
-  int32_t left = -1, top = 0, right = -1, bottom = -1;
+  int32_t left = kNoSelection, top = 0, right = -1, bottom = -1;
   bool Exists() const { return left >= 0; }
 };
 

@@ -4,10 +4,39 @@
 
 #include "app/operations/OperationCatalogue.h"
 #include "app/ui/QtText.h"
+#include "app/ui/ResizeForm.h"
+#include "image/LinearBitmap.h"
 
 namespace pixtrel {
 
-bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap&, TParameterValues& values) {
+namespace {
+
+// "Resize...": width, height, method name, gamma.
+bool EditResize(QWidget* parent, const TLinearBitmap& image, double gamma, TParameterValues& values) {
+  const bool colourPalette = image.PixelFormat() == TPixelFormat::Indexed8 && !image.IsGrayScale();
+  TResizeForm form(image.Width(), image.Height(), colourPalette, gamma, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().NewWidth());
+  values.SetNumber(1, form.Model().NewHeight());
+  values.Set("method", ResizeMethodName(form.Model().Method()));
+  values.SetNumber(3, gamma);
+  return true;
+}
+
+// "Repeat...": the two counts.
+bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
+  TRepeatImageForm form(image.Width(), image.Height(), parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().CountX());
+  values.SetNumber(1, form.Model().CountY());
+  return true;
+}
+
+}  // namespace
+
+bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
+  if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
+  if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];

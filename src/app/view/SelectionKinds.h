@@ -1,12 +1,10 @@
 #pragma once
-// What the Left field of a selection rectangle and the selection shape mean.
+// The selection shapes a rectangle can be drawn as (the Left values are beside TSelectionRect).
 #include <cstdint>
 
-namespace pixtrel {
+#include "app/operations/OperationDocument.h"
 
-// Left of TSelectionRect without a selection, and while the selection is the free-form mask.
-inline constexpr int32_t kNoSelection = -1;
-inline constexpr int32_t kMaskSelection = -2;
+namespace pixtrel {
 
 // The mouse mode that drew a rectangle selection: a rectangle, or (map windows) an ellipse.
 inline constexpr uint8_t kSelectionShapeRectangle = 2;

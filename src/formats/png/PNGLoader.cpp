@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "formats/png/PNGReader.h"
 #include "formats/png/PNGWriter.h"
+#include "image/WriterFormat.h"
 
 namespace pixtrel {
 
@@ -25,7 +26,10 @@ void TPNGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLi
 }
 
 void TPNGLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
-  png::WritePNG(stream, bitmap, *this, ext == "MNG");
+  TLinearBitmap converted;
+  const TLinearBitmap& image =
+      StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24}, converted);
+  png::WritePNG(stream, image, *this, ext == "MNG");
 }
 
 TPNGLoader& PNGLoader() {

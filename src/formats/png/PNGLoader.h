@@ -61,7 +61,7 @@ public:
   // expected".
   void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
   // Writes PNG, or MNG when Ext is "MNG" (a single image, colour differencing for Bgr24).
-  // Indexed8, Gray16 and Bgr24 only (ELinearBitmap "Unsupported pixel format" otherwise). The
+  // Indexed8, Gray16 and Bgr24 as they are; Bgrx32 through Bgr24 (without its fourth byte). The
   // stream must be seekable: the image data's length is patched in at the end.
   void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
 

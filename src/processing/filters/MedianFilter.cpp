@@ -6,6 +6,7 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "processing/filters/FilterOutput.h"
 #include "processing/filters/MedianNetwork.h"
 
 namespace pixtrel {
@@ -117,11 +118,7 @@ void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest
     ParallelFor(
         0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, size); }, 2);
   }
-  if (dest == &bitmap) dest = nullptr;
-  if (dest)
-    dest->MoveFrom(result);
-  else
-    bitmap.MoveFrom(result);
+  DeliverFilterResult(result, bitmap, dest);
 }
 
 }  // namespace pixtrel

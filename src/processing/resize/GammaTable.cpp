@@ -5,6 +5,7 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/PixelRounding.h"
 
 namespace pixtrel {
 
@@ -20,7 +21,7 @@ TGammaTable::TGammaTable(double gamma) {
 uint8_t TGammaTable::FromLinear(double value) const {
   if (!(value >= 0)) return 0;  // also NaN
   if (value >= 255) return 255;
-  const double index = std::min(RoundHalfEven(value * 256), static_cast<double>(kFromLinearLast));
+  const double index = std::min(RoundHalfEvenNonNegative(value * 256), static_cast<double>(kFromLinearLast));
   return fromLinear_[static_cast<size_t>(index)];
 }
 

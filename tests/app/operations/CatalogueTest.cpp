@@ -70,7 +70,8 @@ TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
     std::vector<std::string> names;
   } fixed[] = {
       {TCommandId::Rotate, {"angle", "background", "gamma"}},
-      {TCommandId::Resize, {"width", "height", "method"}},
+      {TCommandId::Resize, {"width", "height", "method", "gamma"}},
+      {TCommandId::Repeat, {"repeat-horizontally", "repeat-vertically"}},
       {TCommandId::MedianFilter, {"size"}},
       {TCommandId::UpdateWithExpression, {"expression"}},
   };

@@ -44,7 +44,7 @@ protected:
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
 
-  TUndoList undoList_;  // before the windows, which record into it
+  TUndoList undoList_;  // before the window, which records into it
   std::unique_ptr<TPlainImageWindow> window_;
   QString selectionText_, positionText_, sizeText_;
 };

@@ -197,7 +197,15 @@ TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
     EXPECT_EQ(e.Message(), "Invalid alpha channel format or dimensions");
   }
   loader.AlphaBitmap.reset();
-  EXPECT_THROW(SaveBytes(loader, MakeImage(TPixelFormat::Bgrx32)), ELinearBitmap);
+  {  // a format PNG cannot hold is written as Bgr24
+    TPNGLoader other;
+    const TLinearBitmap bgrx = MakeImage(TPixelFormat::Bgrx32);
+    TLinearBitmap expected(bgrx), back;
+    expected.ConvertTo(TPixelFormat::Bgr24);
+    LoadBytes(other, SaveBytes(other, bgrx), back);
+    ASSERT_EQ(back.PixelFormat(), TPixelFormat::Bgr24);
+    EXPECT_TRUE(std::equal(back.Pixels(), back.Pixels() + back.Size(), expected.Pixels()));
+  }
 
   loader.TransparentColor = 0x123456;
   const auto chunks = SplitChunks(SaveBytes(loader, image));

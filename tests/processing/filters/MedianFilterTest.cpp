@@ -11,19 +11,13 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "support/MorphologyFixtures.h"
+#include "support/RandomImages.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::RandomImage;
 using testing::SamePixels;
-
-TLinearBitmap RandomImage(int32_t width, int32_t height, TPixelFormat format, uint32_t seed) {
-  TLinearBitmap image(width, height, format);
-  std::mt19937 random(seed);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t b = 0; b < width * image.PixelSize(); ++b) image.Row(y)[b] = static_cast<uint8_t>(random());
-  return image;
-}
 
 // The literal definition: gather the clipped window's values and select rank n div 2.
 TLinearBitmap BruteForceMedian(const TLinearBitmap& source, int32_t size) {

@@ -1,0 +1,14 @@
+#pragma once
+// The smallest rectangle that holds a document's selection, for operations that analyse the
+// selected area rather than limit their effect to it.
+#include <optional>
+
+#include "app/operations/OperationDocument.h"
+
+namespace pixtrel {
+
+// The bounding rectangle (inclusive, within the image) of the selected pixels; nothing when
+// the document has no selection or its selection covers no pixel of the image.
+std::optional<TSelectionRect> SelectionBounds(TOperationDocument& document);
+
+}  // namespace pixtrel

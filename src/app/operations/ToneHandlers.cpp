@@ -1,0 +1,177 @@
+#include "app/operations/ToneHandlers.h"
+
+#include <algorithm>
+
+#include "app/operations/OperationContext.h"
+#include "app/operations/SelectionBounds.h"
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
+#include "processing/tone/AutoColorCorrection.h"
+#include "processing/tone/ColorBalance.h"
+#include "processing/tone/ColorMapFile.h"
+#include "processing/tone/ColorMapper.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Parameter positions of the colour mapper's row (OperationCatalogue.cpp).
+enum TColorMapperParameter : size_t {
+  kPreset,
+  kPlane,
+  kBlack,
+  kWhite,
+  kGamma,
+  kBrightness,
+  kContrast,
+  kThreshold,
+  kQuantizationLevels,
+  kZeroPoint,
+  kPoints,
+  kMapFunction,
+  kColorRange,
+  kFile,
+};
+
+TColorMapperSettings SettingsFromValues(const TParameterValues& values) {
+  const auto preset = static_cast<TColorMapperPreset>(RoundToInt(values.Number(kPreset)));
+  TColorMapperSettings settings = DefaultColorMapperSettings(preset);
+  switch (preset) {
+    case TColorMapperPreset::Exposure:
+      settings.Values = {values.Number(kBlack), values.Number(kWhite), values.Number(kGamma)};
+      break;
+    case TColorMapperPreset::BrightnessContrast:
+      settings.Values = {values.Number(kBrightness), values.Number(kContrast), 0};
+      break;
+    case TColorMapperPreset::Threshold: settings.Values[0] = values.Number(kThreshold); break;
+    case TColorMapperPreset::HistogramEqualization:
+    case TColorMapperPreset::Quantizer: settings.Values[0] = values.Number(kQuantizationLevels); break;
+    case TColorMapperPreset::ZeroPoint: settings.Values[0] = values.Number(kZeroPoint); break;
+    case TColorMapperPreset::DefineCurve:
+      settings.Points = ParseControlPoints(values.Text(kPoints));
+      std::stable_sort(settings.Points.begin(), settings.Points.end(),
+                       [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
+      break;
+    case TColorMapperPreset::Expression:
+      settings.Expression = values.Text(kMapFunction);
+      settings.ColorRange01 = RoundToInt(values.Number(kColorRange)) != 0;
+      break;
+  }
+  return settings;
+}
+
+// Parameter positions of the colour balance row (OperationCatalogue.cpp).
+enum TColorBalanceParameter : size_t {
+  kModel,
+  kBalancePreset,
+  kBlackPoint,
+  kWhitePoint,
+  kBalanceGamma,
+  kBalanceBrightness,
+  kBalanceContrast,
+  kRow1,
+  kRow2,
+  kRow3,
+  kChannels,
+  kBalancePoints,
+  kBalanceMapFunction,
+  kBalanceColorRange,
+  kKeepColor,
+};
+
+TColorBalanceSettings BalanceSettingsFromValues(const TParameterValues& values) {
+  TColorBalanceSettings settings;
+  settings.Model = static_cast<TBalanceModel>(RoundToInt(values.Number(kModel)));
+  settings.Preset = static_cast<TBalancePreset>(RoundToInt(values.Number(kBalancePreset)));
+  if (!ModelOffersPreset(settings.Model, settings.Preset)) throw Exception("Preset not offered for this color model");
+  if (settings.Preset == TBalancePreset::Exposure)
+    settings.Rows = {values.Number(kBlackPoint), values.Number(kWhitePoint), values.Number(kBalanceGamma)};
+  else if (settings.Preset == TBalancePreset::BrightnessContrast)
+    settings.Rows = {values.Number(kBalanceBrightness), values.Number(kBalanceContrast), 0};
+  else
+    settings.Rows = {values.Number(kRow1), values.Number(kRow2), values.Number(kRow3)};
+  settings.Channels = static_cast<uint32_t>(RoundToInt(values.Number(kChannels)));
+  if (settings.Preset == TBalancePreset::UserDefined) {
+    settings.Points = ParseControlPoints(values.Text(kBalancePoints));
+    std::stable_sort(settings.Points.begin(), settings.Points.end(),
+                     [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
+  }
+  settings.Expression = values.Text(kBalanceMapFunction);
+  settings.ColorRange01 = RoundToInt(values.Number(kBalanceColorRange)) != 0;
+  return settings;
+}
+
+// The bounding rectangle of the document's selection, if it selects any pixel.
+std::optional<TPixelRect> SelectedRect(TOperationContext& context) {
+  if (context.Document() == nullptr) return std::nullopt;
+  const std::optional<TSelectionRect> bounds = SelectionBounds(*context.Document());
+  if (!bounds) return std::nullopt;
+  return TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+}
+
+TColorCurves IdentityCurves() {
+  TColorCurves curves;
+  IdentityMap(curves.Red);
+  IdentityMap(curves.Green);
+  IdentityMap(curves.Blue);
+  return curves;
+}
+
+TColorCurves lastColorCurves = IdentityCurves();
+
+}  // namespace
+
+const TColorCurves& LastColorCurves() { return lastColorCurves; }
+void SetLastColorCurves(const TColorCurves& curves) { lastColorCurves = curves; }
+
+void ColorMapperHandler(TOperationContext& context) {
+  TLinearBitmap& image = context.Image();
+  const TParameterValues& values = context.Values();
+  TColorPlane plane = static_cast<TColorPlane>(RoundToInt(values.Number(kPlane)));
+  if (image.PixelFormat() != TPixelFormat::Bgr24) plane = TColorPlane::All;
+
+  TLut lut;
+  if (!values.Text(kFile).empty()) {
+    LoadColorMap(lut, values.Text(kFile));
+  } else {
+    const THistogram histogram = ColorPlaneHistogram(image, plane);
+    const int64_t pixels = int64_t{image.Width()} * image.Height();
+    lut = ColorMapperTable(SettingsFromValues(values), histogram, pixels, plane == TColorPlane::All ? 3 : 1);
+  }
+  TPlaneTables tables;
+  for (TLut& table : tables) IdentityMap(table);
+  const bool oneChannel = plane == TColorPlane::Blue || plane == TColorPlane::Green || plane == TColorPlane::Red;
+  tables[oneChannel ? static_cast<size_t>(plane) : static_cast<size_t>(TColorPlane::All)] = lut;
+  ApplyColorMapperTables(image, plane, tables);
+  if (oneChannel)
+    SetLastColorCurves({tables[kChannelRed], tables[kChannelGreen], tables[kChannelBlue]});
+  else
+    SetLastColorCurves({lut, lut, lut});
+}
+
+void ColorBalanceAndCurvesHandler(TOperationContext& context) {
+  const TColorBalanceSettings settings = BalanceSettingsFromValues(context.Values());
+  ColorBalance(context.Image(), settings, static_cast<TColor>(RoundToInt(context.Values().Number(kKeepColor))));
+}
+
+void AdjustWhiteBalanceHandler(TOperationContext& context) {
+  TLinearBitmap& image = context.Image();
+  const std::optional<TPixelRect> selected = SelectedRect(context);
+  TColorBalanceSettings settings;
+  settings.Model = TBalanceModel::RGB;
+  settings.Preset = TBalancePreset::Scale;
+  settings.Rows = WhiteBalanceRows(image, selected.value_or(WholeImageRect(image.Width(), image.Height())));
+  ColorBalance(image, settings, 0);
+}
+
+void AutoColorCorrectionHandler(TOperationContext& context) {
+  TLinearBitmap& image = context.Image();
+  const bool hasSelection = context.Document() != nullptr && context.Document()->HasSelection();
+  const std::optional<TPixelRect> selected = SelectedRect(context);
+  if (hasSelection && (!selected || SelectionTooSmallForAnalysis(*selected, image.Width(), image.Height())))
+    throw Exception("Selection too small for analysis");
+  const auto mode = static_cast<TAutoColorMode>(RoundToInt(context.Values().Number(0)));
+  AutoColorCorrection(image, selected ? &*selected : nullptr, mode);
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,38 @@
+#pragma once
+// Handlers of the tone operations: the colour mapper and the automatic colour correction.
+// The GUI dispatcher and pixtrel-cli call the same functions.
+
+#include "processing/tone/ToneMaps.h"
+
+namespace pixtrel {
+
+class TOperationContext;
+
+// The red, green and blue tables of the last colour mapping that was applied (the colour-curve
+// painting tool draws with them); the identity until then. Main thread only.
+struct TColorCurves {
+  TLut Red, Green, Blue;
+};
+const TColorCurves& LastColorCurves();
+void SetLastColorCurves(const TColorCurves& curves);
+
+// "Color mapper...": one table, from a preset and its parameters or from a colour-map file
+// ("file"), applied to the chosen plane ("plane": 0 blue, 1 green, 2 red, 3 all, 4 luminance;
+// 8-bit images always map every byte). Its tables become LastColorCurves: the plane's own
+// tables when one colour plane was mapped, else the one table for all three.
+void ColorMapperHandler(TOperationContext& context);
+// "Auto color correction...": levels and gamma found over the selection's bounding rectangle
+// (or the whole image), applied to the whole image; "mode" chooses how for 24-bit images
+// (0 saturation, 1 RGB split planes, 2 luminance plane). A selection smaller than 3 x 3 is
+// refused with "Selection too small for analysis".
+void AutoColorCorrectionHandler(TOperationContext& context);
+
+// "Color balance and curves...": the three tables of a preset ("preset" 0..15) in a colour
+// model ("model": 0 RGB, 1 CMY, 2 YCbCr, 3 YIQ, 4 Lab, 5 HSI). A preset the model does not
+// offer is refused with "Preset not offered for this color model".
+void ColorBalanceAndCurvesHandler(TOperationContext& context);
+// "Adjust white balance...": the Scale preset in RGB with the rows that make the selection's
+// bounding rectangle (or the whole image) neutral.
+void AdjustWhiteBalanceHandler(TOperationContext& context);
+
+}  // namespace pixtrel

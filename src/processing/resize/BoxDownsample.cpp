@@ -1,0 +1,103 @@
+#include "processing/resize/BoxDownsample.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
+#include "base/PixelRounding.h"
+#include "processing/geometry/RowPointers.h"
+#include "processing/resize/GammaTable.h"
+#include "processing/resize/ResizeTarget.h"
+
+namespace pixtrel {
+
+namespace {
+
+struct TSpan {
+  int32_t first;
+  int32_t last;
+};
+
+// The source indices each output index covers.
+std::vector<TSpan> CoveredSpans(int32_t sourceLength, int32_t destLength) {
+  std::vector<TSpan> spans(static_cast<size_t>(destLength));
+  if (destLength == 1) {
+    // One output stands for the whole line; a step of 0 would leave it only the first index.
+    spans[0] = {0, sourceLength - 1};
+    return spans;
+  }
+  const double step = static_cast<double>(sourceLength - 1) / (destLength - 1);
+  int32_t previousLast = -1;
+  for (int32_t i = 0; i < destLength; ++i) {
+    const int32_t first = std::min(previousLast + 1, sourceLength - 1);
+    const int32_t last = std::clamp(static_cast<int32_t>(RoundHalfEven(i * step)), first, sourceLength - 1);
+    spans[static_cast<size_t>(i)] = {first, last};
+    previousLast = last;
+  }
+  return spans;
+}
+
+// Column sums of the rows a destination row covers, then the block means along the row.
+// Sum is int64_t for the plain mean, double for linear values.
+template <typename Sum>
+void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::vector<TSpan>& columns, int32_t channels,
+            const TGammaTable* gamma, std::vector<Sum>& columnSums, uint8_t* out) {
+  std::fill(columnSums.begin(), columnSums.end(), Sum(0));
+  const size_t samples = columnSums.size();
+  for (int32_t y = rowSpan.first; y <= rowSpan.last; ++y) {
+    const uint8_t* row = rows[static_cast<size_t>(y)];
+    if constexpr (std::is_same_v<Sum, double>)
+      for (size_t i = 0; i < samples; ++i) columnSums[i] += gamma->ToLinear(row[i]);
+    else
+      for (size_t i = 0; i < samples; ++i) columnSums[i] += row[i];
+  }
+  const int64_t rowCount = rowSpan.last - rowSpan.first + 1;
+  for (const TSpan& span : columns) {
+    const int64_t count = rowCount * (span.last - span.first + 1);
+    for (int32_t c = 0; c < channels; ++c) {
+      Sum sum = 0;
+      for (int32_t x = span.first; x <= span.last; ++x) sum += columnSums[static_cast<size_t>(x * channels + c)];
+      if constexpr (std::is_same_v<Sum, double>)
+        *out++ = gamma->FromLinear(sum / static_cast<double>(count));
+      else if (channels == 1)
+        *out++ = static_cast<uint8_t>(RoundHalfEvenNonNegative(static_cast<double>(sum) / static_cast<double>(count)));
+      else
+        *out++ = static_cast<uint8_t>(
+            RoundHalfEvenNonNegative(static_cast<double>(sum) * (1.0 / static_cast<double>(count))));
+    }
+  }
+}
+
+}  // namespace
+
+void BoxDownsample(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
+  RequireGreyOrColour(source);
+  if (!dest.HasImage() || dest.PixelFormat() != source.PixelFormat()) throw ELinearBitmap("Unsupported pixel format");
+  std::optional<TGammaTable> table;
+  if (gamma != 1) table.emplace(gamma);
+  const std::vector<TSpan> rowSpans = CoveredSpans(source.Height(), dest.Height());
+  const std::vector<TSpan> columnSpans = CoveredSpans(source.Width(), dest.Width());
+  const std::vector<const uint8_t*> rows = RowPointers(source);
+  const int32_t channels = source.PixelSize();
+  const size_t samples = static_cast<size_t>(source.Width()) * static_cast<size_t>(channels);
+  const TGammaTable* gammaTable = table ? &*table : nullptr;
+  ForEachDestRow(
+      dest, 0, dest.Height() - 1,
+      [&](int32_t y) {
+        const TSpan rowSpan = rowSpans[static_cast<size_t>(y)];
+        if (gammaTable) {
+          thread_local std::vector<double> sums;
+          sums.resize(samples);
+          BoxRow(rows, rowSpan, columnSpans, channels, gammaTable, sums, dest.Row(y));
+        } else {
+          thread_local std::vector<int64_t> sums;
+          sums.resize(samples);
+          BoxRow(rows, rowSpan, columnSpans, channels, gammaTable, sums, dest.Row(y));
+        }
+      },
+      4);
+}
+
+}  // namespace pixtrel

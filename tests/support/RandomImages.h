@@ -1,0 +1,18 @@
+#pragma once
+// Reproducible random test images.
+#include <cstdint>
+#include <random>
+
+#include "image/LinearBitmap.h"
+
+namespace pixtrel::testing {
+
+inline TLinearBitmap RandomImage(int32_t width, int32_t height, TPixelFormat format, uint32_t seed) {
+  TLinearBitmap image(width, height, format);
+  std::mt19937 random(seed);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t b = 0; b < width * image.PixelSize(); ++b) image.Row(y)[b] = static_cast<uint8_t>(random());
+  return image;
+}
+
+}  // namespace pixtrel::testing
