@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   const std::vector<uint8_t> offered = EncodeClipboardImage(image, mimeType);
   const TLinearBitmap again = DecodeClipboardImage(mimeType, offered.data(), offered.size());
-  if (again.Width() != image.Width() || again.Height() != image.Height() ||
-      again.PixelFormat() != image.PixelFormat())
+  if (again.Width() != image.Width() || again.Height() != image.Height() || again.PixelFormat() != image.PixelFormat())
     std::abort();
   const size_t line = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.PixelSize());
   for (int32_t y = 0; y < image.Height(); ++y)
