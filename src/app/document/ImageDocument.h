@@ -13,7 +13,6 @@
 
 #include "app/document/LoadFacts.h"
 #include "app/operations/OperationDocument.h"
-#include "app/view/SelectionKinds.h"  // kNoSelection, kMaskSelection
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
