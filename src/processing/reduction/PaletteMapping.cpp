@@ -96,14 +96,19 @@ int32_t CollectPalette(const TLinearBitmap& bitmap, TPalette& palette, int32_t m
   std::vector<TColorCount> counts;
   std::unordered_map<uint32_t, size_t> position;
   const size_t limit = static_cast<size_t>(std::max(maxColors, 0));
-  for (int32_t y = 0; y < bitmap.Height() && counts.size() < limit; ++y) {
+  // Once the list is full, new colours are passed over but the known ones are still counted to
+  // the end of the image: stopping the scan there would rank colours on a part of the image.
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* bgr = bitmap.Row(y);
-    for (int32_t x = 0; x < bitmap.Width() && counts.size() < limit; ++x, bgr += 3) {
-      const auto [it, added] = position.try_emplace(ColorKey(bgr), counts.size());
-      if (added)
-        counts.push_back({1, it->first});
-      else
-        ++counts[it->second].count;
+    for (int32_t x = 0; x < bitmap.Width(); ++x, bgr += 3) {
+      const uint32_t key = ColorKey(bgr);
+      const auto known = position.find(key);
+      if (known != position.end()) {
+        ++counts[known->second].count;
+      } else if (counts.size() < limit) {
+        position.emplace(key, counts.size());
+        counts.push_back({1, key});
+      }
     }
   }
   std::stable_sort(counts.begin(), counts.end(),

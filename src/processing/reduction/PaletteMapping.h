@@ -19,8 +19,9 @@ namespace pixtrel {
 void MapToPalette(TLinearBitmap& bitmap, const TPaletteEntry* palette);
 
 // Palette = the up to 256 most frequent colours among the first MaxColors distinct colours of
-// a Bgr24 image (the scan stops when MaxColors distinct colours are known), by decreasing
-// count, equal counts in order of first appearance; entries past the distinct count are zero.
+// a Bgr24 image (colours met after that are left out; the listed ones are counted over the
+// whole image), by decreasing count, equal counts in order of first appearance; entries past
+// the distinct count are zero.
 // Returns the number of distinct colours listed. Other formats raise ELinearBitmap
 // "Unsupported pixel format".
 int32_t CollectPalette(const TLinearBitmap& bitmap, TPalette& palette, int32_t maxColors);

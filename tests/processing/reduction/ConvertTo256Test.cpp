@@ -79,7 +79,7 @@ TEST(ConvertTo256, EveryMethodOnAPhoto) {
 // Diffusion carries the error on: a flat colour between two palette entries comes out as a mix
 // of both whose mean is the colour, where nearest colour gives one flat entry.
 TEST(DitherToPalette, DiffusionKeepsTheMeanOfAFlatColour) {
-  TLinearBitmap flat(32, 32, TPixelFormat::Bgr24);
+  TLinearBitmap flat(128, 128, TPixelFormat::Bgr24);  // large enough that the edges lose little
   flat.FillColor(MakeColor(64, 64, 64));
   TPalette palette{};
   palette[1] = {255, 255, 255};

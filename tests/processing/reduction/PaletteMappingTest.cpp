@@ -85,20 +85,17 @@ TEST(MapToPalette, SixteenBitGreyGoesThroughColour) {
   EXPECT_EQ(ColorAt(grey, 1, 0), 0xFFFFFFu);
 }
 
-TEST(CollectPalette, MostFrequentFirstAndStopsAtMaxColors) {
-  // Counts: A 1, B 3, C 2, D 1 (D after the limit of three colours is never seen).
+TEST(CollectPalette, MostFrequentFirstCountingTheWholeImage) {
+  // Counts: A 2, B 4, C 2; D comes after the limit of three colours and is left out, but the
+  // known colours are counted to the end. A and C tie: first appearance decides.
   const TColor a = 0x0000AA, b = 0x00BB00, c = 0xCC0000, d = 0x111111;
-  const TLinearBitmap image = ColorRow({a, b, c, b, c, b, d, a});
+  const TLinearBitmap image = ColorRow({a, b, c, b, c, b, d, d, a, b});
   TPalette palette;
   EXPECT_EQ(CollectPalette(image, palette, 3), 3);
   EXPECT_EQ(PaletteEntryColor(palette[0]), b);
-  EXPECT_EQ(PaletteEntryColor(palette[1]), c);
-  EXPECT_EQ(PaletteEntryColor(palette[2]), a);
-  EXPECT_EQ(PaletteEntryColor(palette[3]), 0u);
-  // Equal counts keep their order of first appearance.
-  EXPECT_EQ(CollectPalette(ColorRow({d, a, c}), palette, 100), 3);
-  EXPECT_EQ(PaletteEntryColor(palette[0]), d);
+  EXPECT_EQ(PaletteEntryColor(palette[1]), a);
   EXPECT_EQ(PaletteEntryColor(palette[2]), c);
+  EXPECT_EQ(PaletteEntryColor(palette[3]), 0u);
   TLinearBitmap indexed(1, 1, TPixelFormat::Indexed8);
   EXPECT_THROW(CollectPalette(indexed, palette, 10), ELinearBitmap);
 }
