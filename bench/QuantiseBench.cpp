@@ -102,3 +102,5 @@ void BM_QuantiseFloydSteinberg_ImageMagick(benchmark::State& state) {
 BENCHMARK(BM_QuantiseFloydSteinberg_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();
