@@ -29,8 +29,10 @@ TLut MatchMap(int32_t source, int32_t target, bool gammaMapping) {
     return lut;
   }
   const double gamma = std::log(source / 255.0) / std::log(target / 255.0);
-  if (std::isfinite(gamma) && gamma > 0) GammaMap(lut, gamma);
-  else IdentityMap(lut);
+  if (std::isfinite(gamma) && gamma > 0)
+    GammaMap(lut, gamma);
+  else
+    IdentityMap(lut);
   return lut;
 }
 
@@ -71,8 +73,8 @@ TColor MaintainLight(TColor source, TColor target) {
   return MakeColor(channel(t[0]), channel(t[1]), channel(t[2]));
 }
 
-void MatchColors(const TLinearBitmap& original, TLinearBitmap& result, TColor source, TColor target,
-                 TMatchModel model, bool gammaMapping) {
+void MatchColors(const TLinearBitmap& original, TLinearBitmap& result, TColor source, TColor target, TMatchModel model,
+                 bool gammaMapping) {
   RequireBgr24(original);
   TPlaneTriple planes;
   switch (model) {

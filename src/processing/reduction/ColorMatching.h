@@ -26,7 +26,7 @@ TColor MaintainLight(TColor source, TColor target);
 // - YCbCr (full range): Cb and Cr offset, Y kept (GammaMapping has no effect);
 // - HSI: hue turned by T - S (modulo 256), saturation offset, intensity offset or, with
 //   GammaMapping, gamma-mapped.
-void MatchColors(const TLinearBitmap& original, TLinearBitmap& result, TColor source, TColor target,
-                 TMatchModel model, bool gammaMapping);
+void MatchColors(const TLinearBitmap& original, TLinearBitmap& result, TColor source, TColor target, TMatchModel model,
+                 bool gammaMapping);
 
 }  // namespace pixtrel

@@ -41,7 +41,10 @@ TEST(MatchColors, SourceColourBecomesTheTarget) {
     TMatchModel model;
     bool gamma;
     int32_t tolerance;
-  } cases[] = {{TMatchModel::Rgb, false, 0}, {TMatchModel::Rgb, true, 1}, {TMatchModel::Hsi, false, 4}, {TMatchModel::Hsi, true, 4}};
+  } cases[] = {{TMatchModel::Rgb, false, 0},
+               {TMatchModel::Rgb, true, 1},
+               {TMatchModel::Hsi, false, 4},
+               {TMatchModel::Hsi, true, 4}};
   for (const auto& c : cases) {
     TLinearBitmap result;
     MatchColors(original, result, source, target, c.model, c.gamma);
@@ -61,8 +64,8 @@ TEST(MatchColors, SourceColourBecomesTheTarget) {
   EXPECT_NEAR(matched[2], wanted[2], 1);
   // Gamma mapping through 0 has no gamma: the channel stays.
   TLinearBitmap result;
-  MatchColors(ColorRow({MakeColor(0, 50, 50)}), result, MakeColor(0, 50, 50), MakeColor(70, 50, 50),
-              TMatchModel::Rgb, true);
+  MatchColors(ColorRow({MakeColor(0, 50, 50)}), result, MakeColor(0, 50, 50), MakeColor(70, 50, 50), TMatchModel::Rgb,
+              true);
   EXPECT_EQ(result.GetPixelColor(0, 0), MakeColor(0, 50, 50));
 }
 
