@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
@@ -20,31 +21,10 @@ namespace {
 using testing::RunCli;
 using testing::SamePixels;
 
-const std::string kRose = std::string(PIXTREL_TEST_DATA) + "/colour/rose.png";
+using testing::kRose;
+using testing::Load;
 
-TLinearBitmap Load(const std::string& file) {
-  BitmapLoaders();
-  TLinearBitmap image;
-  image.LoadFromFile(file);
-  return image;
-}
-
-class ToneCommand : public ::testing::Test {
-protected:
-  // Runs "apply OPERATION..." on the rose photo; the result, or an empty image on failure.
-  TLinearBitmap Apply(const std::vector<std::string>& operation) {
-    std::vector<std::string> args{"apply"};
-    args.insert(args.end(), operation.begin(), operation.end());
-    args.push_back(kRose);
-    args.push_back(out_);
-    run_ = RunCli(args);
-    return run_.exitCode == 0 ? Load(out_) : TLinearBitmap();
-  }
-
-  testing::TempDir dir_;
-  std::string out_ = dir_.File("out.png");
-  testing::TRun run_;
-};
+class ToneCommand : public testing::TApplyOnRose {};
 
 TEST_F(ToneCommand, ColorMapperPresetsAndFiles) {
   const TLinearBitmap rose = Load(kRose);

@@ -6,6 +6,7 @@
 #include "app/operations/ManipulationHandlers.h"
 #include "app/operations/MapHandlers.h"
 #include "app/operations/MorphologyHandlers.h"
+#include "app/operations/ReductionHandlers.h"
 #include "app/operations/ResizeHandlers.h"
 #include "app/operations/ToneHandlers.h"
 #include "base/Exceptions.h"
@@ -61,6 +62,10 @@ constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
 constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
+// Grey conversion at the gamma setting.
+constexpr Spec kGreyParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
+// 0 nearest colour, 1 Burkes, 2 Floyd-Steinberg, 3..5 IGS high, medium, low dithering.
+constexpr Spec kConvertTo256Params[] = {{"dithering", Integer, 0, 0, 5}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
 // Direction 0 both, 1 horizontal, 2 vertical; filter type 0 IIR, 1 circular blur, 2 Gauss blur.
 constexpr Spec kSmoothParams[] = {{"filter-size", Float, 1, 0, 100000},
@@ -162,7 +167,8 @@ constexpr TCommandRow kRows[] = {
     {CloseAll, "Close all", "", kWindow, R::Shell, 0, E::AnyDocument, kAll, false, kNone, nullptr},
 
     {Invert, "Инвертировать", "Invert", kOps, R::Tag, 3, E::Kinds, GPC, true, kInvertParams, InvertHandler},
-    {ConvertToGrayscale, "Convert to grayscale", "", kOps, R::Identity, 0, E::Kinds, P | C | M, true, kNone, nullptr},
+    {ConvertToGrayscale, "Convert to grayscale", "", kOps, R::Identity, 0, E::Kinds, P | C | M, true, kGreyParams,
+     ConvertToGrayscaleHandler},
     {TreatAsGrayscale, "Treat as grayscale", "", kOps, R::Identity, 0, E::Kinds, P, true, kNone,
      TreatAsGrayscaleHandler},
     {ConvertTo24Bit, "Convert to 24 bit", "", kOps, R::Identity, 0, E::Kinds, GP, false, kNone, ConvertTo24BitHandler},
@@ -206,16 +212,19 @@ constexpr TCommandRow kRows[] = {
     {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams, nullptr},
     {EditPalette, "Edit palette...", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
     {ImportPalette, "Import palette...", "", kColor, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
-    {OptimizePalette, "Optimize palette", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
+    {OptimizePalette, "Optimize palette", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone,
+     OptimizePaletteHandler},
 
-    {ConvertTo256Colors, "Convert to 256 colors...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {ConvertTo256Colors, "Convert to 256 colors...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true,
+     kConvertTo256Params, ConvertTo256ColorsHandler},
     {SpecifyMaximumNumberOfColors, "Specify maximum number of colors...", "", kQuantize, R::Identity, 0, E::Kinds, GC,
-     true, kMaxColorsParams, nullptr},
-    {IGSQuantize, "IGS quantize...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kIgsParams, nullptr},
-    {RandomRaster, "1 bit per plane, random raster", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+     true, kMaxColorsParams, SpecifyMaximumNumberOfColorsHandler},
+    {IGSQuantize, "IGS quantize...", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kIgsParams, IGSQuantizeHandler},
+    {RandomRaster, "1 bit per plane, random raster", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone,
+     RandomRasterHandler},
     {PatternRaster, "1 bit per plane, pattern raster", "", kQuantize, R::Identity, 0, E::Kinds, GC, true, kNone,
-     nullptr},
-    {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
+     PatternRasterHandler},
+    {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, Pattern2x2Handler},
 
     {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kSmoothParams, SmoothHandler},
     {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},

@@ -4,24 +4,13 @@
 
 #include "base/Arithmetic.h"
 #include "processing/manipulation/ByteImage.h"
+#include "processing/manipulation/SeededRandom.h"
 
 namespace pixtrel {
 
 namespace {
 
-// The program's linear congruential generator (seed * 134775813 + 1 mod 2^32); a uniform integer
-// in 0 ... range - 1 is the high half of seed * range.
-class TNoiseRandom {
-public:
-  explicit TNoiseRandom(uint32_t seed) : seed_(seed) {}
-  int32_t Below(uint32_t range) {
-    seed_ = seed_ * 134775813u + 1u;
-    return static_cast<int32_t>((static_cast<uint64_t>(seed_) * range) >> 32);
-  }
-
-private:
-  uint32_t seed_;
-};
+using TNoiseRandom = TSeededRandom;
 
 void AddSaltAndPepper(TLinearBitmap& bitmap, uint32_t n, TNoiseRandom& random) {
   const int32_t pixelSize = bitmap.PixelSize();

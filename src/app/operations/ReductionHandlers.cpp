@@ -1,0 +1,54 @@
+#include "app/operations/ReductionHandlers.h"
+
+#include "app/operations/ImageKind.h"
+#include "app/operations/OperationContext.h"
+#include "base/Arithmetic.h"
+#include "processing/reduction/ColorCount.h"
+#include "processing/reduction/ConvertTo256.h"
+#include "processing/reduction/GreyConversion.h"
+#include "processing/reduction/IgsQuantize.h"
+#include "processing/reduction/PaletteMapping.h"
+#include "processing/reduction/RasterPatterns.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int32_t kPatternBlockSize = 4;
+constexpr int32_t kAllChannels = 3;
+
+int32_t IntegerValue(const TOperationContext& context, size_t index) {
+  return static_cast<int32_t>(context.Values().Number(index));
+}
+
+}  // namespace
+
+void ConvertToGrayscaleHandler(TOperationContext& context) {
+  ConvertToGrey(context.Image(), context.Values().Number(0));
+  context.SetKind(kKindGrayImage);
+}
+
+void ConvertTo256ColorsHandler(TOperationContext& context) {
+  ConvertTo256(context.Image(), static_cast<TReductionMethod>(IntegerValue(context, 0)));
+  context.SetKind(kKindPaletteImage);
+}
+
+void OptimizePaletteHandler(TOperationContext& context) {
+  context.Image().ConvertTo(TPixelFormat::Bgr24);
+  MapToPalette(context.Image(), nullptr);
+  context.SetKind(kKindPaletteImage);
+}
+
+void SpecifyMaximumNumberOfColorsHandler(TOperationContext& context) {
+  ReduceColors(context.Image(), IntegerValue(context, 0));
+}
+
+void IGSQuantizeHandler(TOperationContext& context) {
+  IGSQuantize(context.Image(), IntegerValue(context, 0), kAllChannels);
+}
+
+void RandomRasterHandler(TOperationContext& context) { RandomRaster(context.Image()); }
+void PatternRasterHandler(TOperationContext& context) { PatternRaster(context.Image(), kPatternBlockSize); }
+void Pattern2x2Handler(TOperationContext& context) { CheckerPattern(context.Image()); }
+
+}  // namespace pixtrel

@@ -1,0 +1,32 @@
+#include "processing/reduction/ConvertTo256.h"
+
+#include "base/Exceptions.h"
+#include "processing/reduction/ColorCount.h"
+#include "processing/reduction/ColorQuantizer.h"
+#include "processing/reduction/IgsQuantize.h"
+#include "processing/reduction/PaletteMapping.h"
+
+namespace pixtrel {
+
+namespace {
+
+bool IsColorFormat(TPixelFormat format) { return format == TPixelFormat::Bgr24 || format == TPixelFormat::Bgrx32; }
+
+}  // namespace
+
+void ConvertTo256(TLinearBitmap& bitmap, TReductionMethod method, const TPaletteEntry* palette) {
+  const auto index = static_cast<int32_t>(method);
+  if (index < 0 || index > static_cast<int32_t>(TReductionMethod::IgsLow)) throw Exception("Invalid conversion method");
+  if (palette != nullptr || !IsColorFormat(bitmap.PixelFormat()) || CountColors(bitmap) <= kPaletteEntryCount)
+    return MapToPalette(bitmap, palette);
+  switch (method) {
+    case TReductionMethod::Nearest: return QuantizeTo256(bitmap, TDitherMethod::Nearest);
+    case TReductionMethod::Burkes: return QuantizeTo256(bitmap, TDitherMethod::Burkes);
+    case TReductionMethod::FloydSteinberg: return QuantizeTo256(bitmap, TDitherMethod::FloydSteinberg);
+    case TReductionMethod::IgsHigh: return IGSReduce(bitmap, 256);
+    case TReductionMethod::IgsMedium: return IGSReduce(bitmap, 512);
+    case TReductionMethod::IgsLow: return IGSReduce(bitmap, 1024);
+  }
+}
+
+}  // namespace pixtrel
