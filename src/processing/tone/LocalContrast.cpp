@@ -1,5 +1,6 @@
 #include "processing/tone/LocalContrast.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Exceptions.h"

@@ -106,10 +106,17 @@ TEST(LocalContrast, SaturationSplitsLuminanceAndChannelResults) {
   const TLinearBitmap luminance = FreshResult(colour, Make(M::HistogramY, 100, 30, 0));
   const TLinearBitmap channels = FreshResult(colour, Make(M::HistogramY, 100, 30, 100));
   const TLinearBitmap half = FreshResult(colour, Make(M::HistogramY, 100, 30, 50));
-  // The blend of the two unrounded results is within one level of the mean of the rounded ones.
+  // The blend of the two unrounded results is within one level of the mean of the rounded ones
+  // wherever neither was clamped.
+  int32_t compared = 0;
   for (int32_t y = 0; y < colour.Height(); ++y)
-    for (int32_t b = 0; b < colour.Width() * 3; ++b)
-      ASSERT_LE(std::abs(2 * half.Row(y)[b] - luminance.Row(y)[b] - channels.Row(y)[b]), 2) << y << " " << b;
+    for (int32_t b = 0; b < colour.Width() * 3; ++b) {
+      const int32_t l = luminance.Row(y)[b], c = channels.Row(y)[b];
+      if (l == 0 || l == 255 || c == 0 || c == 255) continue;
+      ++compared;
+      ASSERT_LE(std::abs(2 * half.Row(y)[b] - l - c), 2) << y << " " << b;
+    }
+  EXPECT_GT(compared, colour.Width() * colour.Height());
   EXPECT_FALSE(SamplesWithin(luminance, channels, 5));
 }
 
