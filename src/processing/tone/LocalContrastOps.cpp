@@ -6,6 +6,7 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "processing/tone/Histogram.h"
 #include "processing/tone/PixelRect.h"
 
@@ -125,7 +126,8 @@ void BlendSaturation(const std::array<const TFloatMap32*, 3>& luminance,
   bitmap.Allocate(first.Width(), first.Height(), TPixelFormat::Bgr24);
   const auto keep = static_cast<float>(1.0 - s);
   const auto take = static_cast<float>(s);
-  for (int32_t y = 0; y < first.Height(); ++y) {
+  // This is all a change of the saturation costs, so rows run in parallel.
+  ParallelFor(0, first.Height() - 1, [&](int32_t y) {
     uint8_t* pixel = bitmap.Row(y);
     for (int32_t x = 0; x < first.Width(); ++x, pixel += 3) {
       // Planes are red, green, blue; the pixel's bytes are blue, green, red.
@@ -134,7 +136,7 @@ void BlendSaturation(const std::array<const TFloatMap32*, 3>& luminance,
         pixel[2 - k] = ClampByte(static_cast<double>(value));
       }
     }
-  }
+  });
 }
 
 void AutoGradientLevels(const TLinearBitmap& bitmap, TFloatMap32& low, TFloatMap32& high, double strength,
