@@ -10,6 +10,7 @@
 #include "image/LinearBitmap.h"
 #include "processing/tone/LocalContrast.h"
 #include "processing/tone/LocalContrastOps.h"
+#include "processing/tone/LocalContrastOptions.h"
 #include "support/FixtureImages.h"
 
 namespace pixtrel {
@@ -213,6 +214,16 @@ TEST(LocalContrastOps, AutoGradientLevelsRunFromTopToBottom) {
   AutoGradientLevels(row, low, high, 100, 50);
   EXPECT_FLOAT_EQ(low.ElementAt(0, 0), 50);
   EXPECT_FLOAT_EQ(high.ElementAt(0, 0), 150);
+}
+
+TEST(LocalContrastOptions, TextRoundTripAndRefusals) {
+  const TLocalContrastOptions options{1, 10, 20};
+  EXPECT_EQ(LocalContrastOptionText(options), "1,$0A,$14");
+  EXPECT_EQ(ParseLocalContrastOptionText("1,$0A,$14"), options);
+  EXPECT_EQ(ParseLocalContrastOptionText("3,$64,$00"), (TLocalContrastOptions{3, 100, 0}));
+  for (const char* bad :
+       {"", "1,$0A,$1", "1,$0A,$140", "4,$0A,$14", "1;$0A,$14", "1,$0G,$14", "1,$65,$14", "1,#0A,$14"})
+    EXPECT_FALSE(ParseLocalContrastOptionText(bad).has_value()) << bad;
 }
 
 }  // namespace
