@@ -3,6 +3,9 @@
 // memcpy of the same bytes, at 1 and 2 threads; and one channel's histogram against OpenCV's
 // calcHist. Bytes per second are the image's bytes, so the LUT rows compare directly with
 // memcpy's.
+// The local contrast preview: a full recompute (envelopes, smoothing and results, made by
+// changing the filter size) against a change of the saturation alone, which only blends the
+// kept luminance and channel results again.
 // Run: build/bench/ToneBench --benchmark_min_time=1
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/Histogram.h"
+#include "processing/tone/LocalContrast.h"
 #include "processing/tone/ToneMaps.h"
 
 #ifdef PIXTREL_HAVE_OPENCV
@@ -177,6 +181,34 @@ void BM_GreenHistogram_OpenCV(benchmark::State& state) {
 }
 BENCHMARK(BM_GreenHistogram_OpenCV)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
+
+// Alternates the filter size (Full) or the saturation (SaturationOnly) so that every iteration
+// is a real change for the filter, as a dragged slider makes it.
+void LocalContrastPreviews(benchmark::State& state, bool saturationOnly) {
+  const pixtrel::TLinearBitmap& source = PhotoSizedImage();
+  pixtrel::TLocalContrastFilter filter(source);
+  pixtrel::TLocalContrastSettings settings;
+  settings.Method = pixtrel::TLocalContrastMethod::HistogramY;
+  settings.Saturation = 40;
+  settings.LowGamma = settings.HighGamma = 20;
+  pixtrel::TLinearBitmap target;
+  filter.Apply(settings, target);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    if (saturationOnly)
+      settings.Saturation = flip ? 60 : 40;
+    else
+      settings.FilterSize = flip ? 49 : 50;
+    filter.Apply(settings, target);
+    benchmark::DoNotOptimize(target.Pixels());
+  }
+  CountBytes(state);
+}
+void BM_LocalContrastFull_Pixtrel(benchmark::State& state) { LocalContrastPreviews(state, false); }
+void BM_LocalContrastSaturationOnly_Pixtrel(benchmark::State& state) { LocalContrastPreviews(state, true); }
+BENCHMARK(BM_LocalContrastFull_Pixtrel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocalContrastSaturationOnly_Pixtrel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

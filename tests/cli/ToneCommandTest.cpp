@@ -11,6 +11,7 @@
 #include "processing/tone/AutoColorCorrection.h"
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
+#include "processing/tone/LocalContrast.h"
 #include "support/Files.h"
 #include "support/MorphologyFixtures.h"
 #include "support/TempDir.h"
@@ -114,6 +115,39 @@ TEST_F(ToneCommand, ColorBalanceAndWhiteBalance) {
   white.Rows = WhiteBalanceRows(rose, {5, 5, 24, 14});
   ColorBalance(expected, white, 0);
   EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "--select", "5,5,20,10"}), expected)) << run_.err;
+}
+
+TEST_F(ToneCommand, IncreaseLocalContrastGivesTheFilterResult) {
+  const TLinearBitmap rose = Load(kRose);
+  TLocalContrastSettings blend;
+  blend.Method = TLocalContrastMethod::HistogramY;
+  blend.Contrast = 150;
+  blend.Saturation = 50;
+  blend.LowGamma = 10;
+  blend.EdgeStrength = 20;
+  TLinearBitmap expected;
+  TLocalContrastFilter(rose).Apply(blend, expected);
+  EXPECT_TRUE(SamePixels(Apply({"increase-local-contrast", "method=1", "contrast=150", "saturation=50", "low-gamma=10",
+                                "edge-detection=20"}),
+                         expected))
+      << run_.err;
+  // "Reduce shadows" keeps the mean brightness of the selection's bounding rectangle.
+  TLocalContrastSettings shadows;
+  shadows.Method = TLocalContrastMethod::ReduceShadows;
+  shadows.FilterSize = 20;
+  // The result shows inside the selection only.
+  const TPixelRect rect{5, 5, 24, 14};
+  TLocalContrastFilter(rose, rect).Apply(shadows, expected);
+  const TLinearBitmap result =
+      Apply({"increase-local-contrast", "method=2", "filter-size=20", "--feather", "0", "--select", "5,5,20,10"});
+  ASSERT_EQ(run_.exitCode, 0) << run_.err;
+  for (int32_t y = 0; y < rose.Height(); ++y)
+    for (int32_t x = 0; x < rose.Width(); ++x) {
+      const bool inside = x >= rect.Left && x <= rect.Right && y >= rect.Top && y <= rect.Bottom;
+      const TLinearBitmap& source = inside ? expected : rose;
+      for (int32_t c = 0; c < 3; ++c)
+        ASSERT_EQ(result.PixelAddress(x, y)[c], source.PixelAddress(x, y)[c]) << x << "," << y;
+    }
 }
 
 TEST_F(ToneCommand, RefusalsLeaveTheOutputAlone) {

@@ -86,6 +86,12 @@ constexpr Spec kThresholdParams[] = {{"threshold-value", Integer, 127, 0, 254}};
 constexpr Spec kDeInterlaceParams[] = {{"threshold-value", Integer, 10, 0, 255}, {"even", Integer, 0, 0, 1}};
 constexpr Spec kWhiteNoiseParams[] = {{"noise-strength", Integer, 11, 0, 20000}};
 constexpr Spec kSaltAndPepperParams[] = {{"noise-strength", Float, 10, 0, 1000}};
+// Local contrast: method 0 "Histogram (RGB)", 1 "Histogram (Y)", 2 "Reduce shadows", 3 "Auto
+// gradient"; the edge strength acts on method 1 only, the saturation on method 1 with colour.
+constexpr Spec kLocalContrastParams[] = {{"method", Integer, 0, 0, 3},         {"contrast", Float, 100, 1, 10000},
+                                         {"filter-size", Float, 50, 1, 1000},  {"saturation", Float, 100, 0, 100},
+                                         {"low-gamma", Integer, 0, 0, 100},    {"high-gamma", Integer, 0, 0, 100},
+                                         {"edge-detection", Float, 0, 0, 1000}};
 constexpr Spec kLocalHistogramParams[] = {{"window-size", Integer, 11, 2, 1000}};
 constexpr Spec kStatisticalParams[] = {{"k", Float, 0.5, 0, 1e10}};
 constexpr Spec kStatisticsMapParams[] = {{"window-size", Integer, 9, 2, 1000}};
@@ -200,7 +206,7 @@ constexpr TCommandRow kRows[] = {
      kColorBalanceParams, ColorBalanceAndCurvesHandler},
     {Saturation, "Saturation...", "", kColor, R::Tag, 23, E::Kinds, C, true, kSaturationParams, SaturationHandler},
     {IncreaseLocalContrast, "Increases local contrast...", "Increase local contrast", kColor, R::Tag, 25, E::Kinds, GC,
-     true, kNone, nullptr},
+     true, kLocalContrastParams, IncreaseLocalContrastHandler},
     {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
      kAutoColorCorrectionParams, AutoColorCorrectionHandler},
     {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,

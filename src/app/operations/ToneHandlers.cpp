@@ -10,6 +10,7 @@
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
 #include "processing/tone/ColorMapper.h"
+#include "processing/tone/LocalContrast.h"
 
 namespace pixtrel {
 
@@ -172,6 +173,21 @@ void AutoColorCorrectionHandler(TOperationContext& context) {
     throw Exception("Selection too small for analysis");
   const auto mode = static_cast<TAutoColorMode>(RoundToInt(context.Values().Number(0)));
   AutoColorCorrection(image, selected ? &*selected : nullptr, mode);
+}
+
+void IncreaseLocalContrastHandler(TOperationContext& context) {
+  const TParameterValues& values = context.Values();
+  TLocalContrastSettings settings;
+  settings.Method = static_cast<TLocalContrastMethod>(RoundToInt(values.Number(0)));
+  settings.Contrast = values.Number(1);
+  settings.FilterSize = values.Number(2);
+  settings.Saturation = values.Number(3);
+  settings.LowGamma = RoundToInt(values.Number(4));
+  settings.HighGamma = RoundToInt(values.Number(5));
+  settings.EdgeStrength = values.Number(6);
+  const TLinearBitmap original(context.Image());
+  TLocalContrastFilter filter(original, SelectedRect(context));
+  filter.Apply(settings, context.Image());
 }
 
 }  // namespace pixtrel

@@ -35,4 +35,10 @@ void ColorBalanceAndCurvesHandler(TOperationContext& context);
 // bounding rectangle (or the whole image) neutral.
 void AdjustWhiteBalanceHandler(TOperationContext& context);
 
+// "Increases local contrast...": "method" (0 "Histogram (RGB)", 1 "Histogram (Y)", 2 "Reduce
+// shadows", 3 "Auto gradient") with contrast, filter size, saturation, the two gamma edits and
+// the edge strength; "Reduce shadows" keeps the mean brightness of the selection's bounding
+// rectangle when there is a selection.
+void IncreaseLocalContrastHandler(TOperationContext& context);
+
 }  // namespace pixtrel
