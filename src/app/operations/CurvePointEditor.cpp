@@ -45,7 +45,9 @@ void TCurvePointEditor::Press(int32_t x, int32_t y) {
   const TControlPoint point{std::clamp(x, 0, 255), ClampLevel(y)};
   auto at = std::upper_bound(points_.begin() + 1, points_.end() - 1, point.X,
                              [](int32_t value, const TControlPoint& p) { return value < p.X; });
-  selected_ = static_cast<int32_t>(points_.insert(at, point) - points_.begin());
+  const auto index = at - points_.begin();
+  points_.insert(at, point);
+  selected_ = static_cast<int32_t>(index);
 }
 
 void TCurvePointEditor::Drag(int32_t x, int32_t y) {

@@ -70,8 +70,12 @@ TEST(ColorBalanceDialogModel, ModelChangesChooseChannelsPresetsAndLabels) {
   TColorBalanceDialogModel model;
   EXPECT_EQ(model.Rows()[0].Label, "Black point:");
   EXPECT_EQ(model.RowValue(1), 255);
+  model.SetPreset(TBalancePreset::Gamma);  // RGB has no "Gamma"
+  EXPECT_EQ(model.Preset(), TBalancePreset::Exposure);
+  model.SetModel(TBalanceModel::YCbCr);
+  EXPECT_EQ(model.Settings().Channels, 1u);
   model.SetPreset(TBalancePreset::Gamma);
-  EXPECT_EQ(model.Rows()[2].Label, "Blue:");
+  EXPECT_EQ(model.Rows()[2].Label, "Chrominance (r):");
   EXPECT_EQ(model.Rows()[2].SliderMaximum, 2.25);
   EXPECT_EQ(model.RowValue(0), 1);
 
