@@ -74,15 +74,17 @@ void TImageManipulationBaseForm::AddRow(size_t index, const TPreviewParameter& p
   auto* edit = new QDoubleSpinBox;
   edit->setDecimals(2);
   edit->setRange(parameter.minimum, parameter.maximum);
-  layout->addWidget(new QLabel(parameter.label), int(index), 0);
+  auto* label = new QLabel(parameter.label);
+  layout->addWidget(label, int(index), 0);
+  labels_.push_back(label);
   layout->addWidget(slider, int(index), 1);
   layout->addWidget(edit, int(index), 2);
   sliders_.push_back(slider);
   edits_.push_back(edit);
-  const double span = parameter.maximum - parameter.minimum;
-  connect(slider, &QSlider::valueChanged, this, [this, index, parameter, span](int position) {
+  connect(slider, &QSlider::valueChanged, this, [this, index](int position) {
     if (updating_) return;
-    const double value = parameter.minimum + position / 1000.0 * span;
+    const TPreviewParameter& current = parameters_[index];  // rows may be reconfigured
+    const double value = current.minimum + position / 1000.0 * (current.maximum - current.minimum);
     ShowValue(index, value);
     controller_->SetParam(index, value);
   });
@@ -100,6 +102,17 @@ void TImageManipulationBaseForm::ShowValue(size_t index, double value) {
   edits_[index]->setValue(value);
   if (span > 0) sliders_[index]->setValue(RoundToInt((value - parameter.minimum) / span * 1000));
   updating_ = false;
+}
+
+void TImageManipulationBaseForm::ConfigureRow(size_t index, const TPreviewParameter& parameter, double editMinimum,
+                                              double editMaximum, int32_t decimals, double value) {
+  parameters_.at(index) = parameter;
+  labels_.at(index)->setText(parameter.label);
+  updating_ = true;
+  edits_.at(index)->setDecimals(decimals);
+  edits_.at(index)->setRange(editMinimum, editMaximum);
+  updating_ = false;
+  ShowValue(index, value);
 }
 
 void TImageManipulationBaseForm::RefreshOwner() {

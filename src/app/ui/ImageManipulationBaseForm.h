@@ -15,6 +15,7 @@
 #include "app/ui/StyleForm.h"
 
 class QDoubleSpinBox;
+class QLabel;
 class QSlider;
 
 namespace pixtrel {
@@ -44,6 +45,17 @@ public:
   void accept() override;
   void reject() override;
 
+protected:
+  QSlider* RowSlider(size_t index) { return sliders_.at(index); }
+  QDoubleSpinBox* RowEdit(size_t index) { return edits_.at(index); }
+  QLabel* RowLabel(size_t index) { return labels_.at(index); }
+  // Gives row Index a new caption, track-bar range (Parameter), edit range and decimals, and
+  // shows Value without reporting a change.
+  void ConfigureRow(size_t index, const TPreviewParameter& parameter, double editMinimum, double editMaximum,
+                    int32_t decimals, double value);
+  void ShowValue(size_t index, double value);
+  void RefreshOwner();
+
 private:
   // Adapts the Qt timer to the controller's timer interface.
   class TQtTimer : public TPreviewTimer {
@@ -59,8 +71,6 @@ private:
 
   void AddRow(size_t index, const TPreviewParameter& parameter);
   void OnWorkerDone();
-  void RefreshOwner();
-  void ShowValue(size_t index, double value);
 
   std::vector<TPreviewParameter> parameters_;
   QTimer timer_;
@@ -72,6 +82,7 @@ private:
   std::function<void()> refreshOwner_;
   std::vector<QSlider*> sliders_;
   std::vector<QDoubleSpinBox*> edits_;
+  std::vector<QLabel*> labels_;
   bool updating_ = false;  // keeps the track bar and the edit from feeding back into each other
 };
 

@@ -472,7 +472,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   if (!window) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
-  TQtOperationUi ui(this, settings_.image_gamma);
+  TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.

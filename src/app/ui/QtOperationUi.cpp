@@ -3,6 +3,7 @@
 #include <QInputDialog>
 
 #include "app/operations/OperationCatalogue.h"
+#include "app/ui/ColorBalanceForm.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
 #include "image/LinearBitmap.h"
@@ -32,11 +33,21 @@ bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& v
   return true;
 }
 
+// "Color balance and curves...": the preview dialog; the settings it ends with run the operation.
+bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
+                      TParameterValues& values) {
+  TColorBalanceForm form(image, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.Model().StoreInto(values);
+  return true;
+}
+
 }  // namespace
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
+  if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];

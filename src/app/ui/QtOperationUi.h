@@ -1,5 +1,7 @@
 #pragma once
 // The dispatcher's questions answered with the shell's prompts.
+#include <functional>
+
 #include "app/operations/OperationUi.h"
 
 class QWidget;
@@ -8,7 +10,9 @@ namespace pixtrel {
 
 class TQtOperationUi : public TOperationUi {
 public:
-  TQtOperationUi(QWidget* parent, double gamma) : parent_(parent), gamma_(gamma) {}
+  // RefreshImage repaints the image window while a preview dialog changes its pixels.
+  TQtOperationUi(QWidget* parent, double gamma, std::function<void()> refreshImage = {})
+      : parent_(parent), gamma_(gamma), refreshImage_(std::move(refreshImage)) {}
 
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
@@ -19,6 +23,7 @@ public:
 private:
   QWidget* parent_;
   double gamma_;
+  std::function<void()> refreshImage_;
 };
 
 }  // namespace pixtrel

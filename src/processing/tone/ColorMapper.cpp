@@ -129,14 +129,15 @@ void ApplyColorMapperTables(TLinearBitmap& image, TColorPlane plane, const TPlan
     ApplyMapToBitmap(tables[static_cast<size_t>(channel)], image, channel);
 }
 
-std::string ColorMapperStatisticsText(const THistogramStats& stats) {
+std::string ColorMapperStatisticsText(const THistogramStats& stats, std::string_view separator) {
   const auto twoDecimals = [](double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     return std::string(buffer, result.ptr);
   };
-  return "Mean: " + twoDecimals(stats.Mean) + "  Std dev: " + twoDecimals(stats.Deviation) +
-         "  Min: " + IntToStr(stats.Min) + "  Max: " + IntToStr(stats.Max);
+  const std::string gap(separator);
+  return "Mean: " + twoDecimals(stats.Mean) + gap + "Std dev: " + twoDecimals(stats.Deviation) + gap +
+         "Min: " + IntToStr(stats.Min) + gap + "Max: " + IntToStr(stats.Max);
 }
 
 std::vector<TControlPoint> ParseControlPoints(std::string_view text) {

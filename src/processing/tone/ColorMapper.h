@@ -69,8 +69,9 @@ using TPlaneTables = std::array<TLut, 4>;
 void ApplyColorMapperTables(TLinearBitmap& image, TColorPlane plane, const TPlaneTables& tables);
 
 // The statistics line under the mapper's histogram, "Mean: %.2f  Std dev: %.2f  Min: %d  Max: %d"
-// (decimal point ".", whatever the process locale).
-std::string ColorMapperStatisticsText(const THistogramStats& stats);
+// (decimal point ".", whatever the process locale). Separator goes between the four items (the
+// colour balance dialog puts each on its own line).
+std::string ColorMapperStatisticsText(const THistogramStats& stats, std::string_view separator = "  ");
 
 // Control points from text such as "0,0 63,63 255,255" (pairs separated by blanks or ";").
 // Raises EConvertError "Invalid control points: TEXT" for anything else or no points.

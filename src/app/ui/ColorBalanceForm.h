@@ -1,0 +1,73 @@
+#pragma once
+// "Color balance": the preview dialog over TColorBalanceDialogModel. The model, preset, rows,
+// channel boxes and the curve panel feed the model; every change republishes its settings to the
+// preview worker. OK puts the original pixels back and leaves the settings in the model, so the
+// operation runs once, through its handler, with undo and the selection as every command has.
+#include <QColor>
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "app/operations/ColorBalanceDialogModel.h"
+#include "app/ui/ImageManipulationBaseForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace pixtrel {
+
+class TBalanceCurvePanel;
+
+// The settings the preview worker reads; written on the main thread.
+struct TBalancePreviewState {
+  std::mutex Lock;
+  TColorBalanceSettings Settings;
+};
+
+class TColorBalanceForm : public TImageManipulationBaseForm {
+  Q_OBJECT
+
+public:
+  TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner);
+
+  TColorBalanceDialogModel& Model() { return model_; }
+  QComboBox* ModelBox() { return modelBox_; }
+  QComboBox* PresetBox() { return presetBox_; }
+  TBalanceCurvePanel* Panel() { return panel_; }
+  QLabel* InfoLabel() { return infoLabel_; }
+
+  void accept() override;
+
+private:
+  TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
+                    std::shared_ptr<TBalancePreviewState> state);
+
+  void BuildControls();
+  // Shows the model's state in the widgets, then hands its settings to the preview.
+  void ShowModel();
+  void Changed();
+  void ShowCurves();
+  void ShowResultHistograms();
+
+  std::shared_ptr<TBalancePreviewState> state_;
+  TLinearBitmap& target_;
+  TColorBalanceDialogModel model_;
+  QComboBox* modelBox_ = nullptr;
+  QComboBox* presetBox_ = nullptr;
+  std::array<QCheckBox*, 3> channelBoxes_{};
+  QCheckBox* lockBox_ = nullptr;
+  QPushButton* midScale_ = nullptr;
+  QWidget* expressionRow_ = nullptr;
+  QComboBox* expressionBox_ = nullptr;
+  QCheckBox* colorRangeBox_ = nullptr;
+  TBalanceCurvePanel* panel_ = nullptr;
+  QLabel* infoLabel_ = nullptr;
+  std::array<uint64_t, 3> histogramScales_{};  // tallest bin of each channel's first histogram
+  double revision_ = 0;                        // bumped on every change: schedules a preview
+  bool showing_ = false;                       // widgets are being filled from the model
+};
+
+}  // namespace pixtrel
