@@ -117,10 +117,9 @@ BENCHMARK(BM_WienerEnlarge_Pixtrel)
     ->UseRealTime();
 
 #ifdef PIXTREL_HAVE_OPENCV
-// Arguments: width, height, interpolation; from the 1000 x 750 image.
-void BM_Enlarge_OpenCV(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& source = SmallPhoto();
-  const cv::Mat in(kSmallHeight, kSmallWidth, CV_8UC3, const_cast<uint8_t*>(source.Pixels()));
+// cv::resize of Source to range(0) x range(1) with interpolation range(2).
+void ResizeLoopOpenCV(benchmark::State& state, const pixtrel::TLinearBitmap& source) {
+  const cv::Mat in(source.Height(), source.Width(), CV_8UC3, const_cast<uint8_t*>(source.Pixels()));
   cv::Mat out;
   const cv::Size size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -128,6 +127,9 @@ void BM_Enlarge_OpenCV(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data);
   }
 }
+
+// Arguments: width, height, interpolation; from the 1000 x 750 image.
+void BM_Enlarge_OpenCV(benchmark::State& state) { ResizeLoopOpenCV(state, SmallPhoto()); }
 BENCHMARK(BM_Enlarge_OpenCV)
     ->Args({2000, 1500, cv::INTER_CUBIC})
     ->Args({2000, 1500, cv::INTER_LANCZOS4})
@@ -136,16 +138,7 @@ BENCHMARK(BM_Enlarge_OpenCV)
     ->UseRealTime();
 
 // Arguments: width, height, interpolation.
-void BM_Resize_OpenCV(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& source = Photo();
-  const cv::Mat in(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(source.Pixels()));
-  cv::Mat out;
-  const cv::Size size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    cv::resize(in, out, size, 0, 0, static_cast<int>(state.range(2)));
-    benchmark::DoNotOptimize(out.data);
-  }
-}
+void BM_Resize_OpenCV(benchmark::State& state) { ResizeLoopOpenCV(state, Photo()); }
 BENCHMARK(BM_Resize_OpenCV)
     ->Args({2000, 1500, cv::INTER_AREA})
     ->Args({800, 600, cv::INTER_AREA})
