@@ -1,7 +1,9 @@
 // Resizing a 4000 x 3000 Bgr24 image by each method on all cores, side by side with OpenCV's
 // resize (INTER_AREA for halving and box reduction, INTER_LINEAR, INTER_LANCZOS4, INTER_CUBIC
 // for the spline), libvips' vips_resize (linear, lanczos3 and cubic kernels) and a plain memcpy
-// of the image (the bandwidth bound of halving and box).
+// of the image (the bandwidth bound of halving and box). Enlargement by the Wiener methods
+// starts from a 1000 x 750 image (its doubled double-precision maps would not fit the 4000 x
+// 3000 one twice over) and is set beside OpenCV's cubic and Lanczos enlargement to the same size.
 // Run: build/bench/ResizeBench --benchmark_min_time=1
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include "processing/resize/FilteredResize.h"
 #include "processing/resize/HalveBitmap.h"
 #include "processing/resize/ResizeTarget.h"
+#include "processing/resize/WienerEnlarge.h"
 
 #ifdef PIXTREL_HAVE_VIPS
 #include <vips/vips.h>
@@ -90,11 +93,33 @@ BENCHMARK(BM_Filtered_Pixtrel<pixtrel::CubicSplineResampler>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+constexpr int32_t kSmallWidth = 1000, kSmallHeight = 750;
+
+const pixtrel::TLinearBitmap& SmallPhoto() {
+  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kSmallWidth, kSmallHeight);
+  return image;
+}
+
+// Arguments: width, height, order M.
+void BM_WienerEnlarge_Pixtrel(benchmark::State& state) {
+  pixtrel::TLinearBitmap dest;
+  for (auto _ : state) {
+    pixtrel::WienerEnlarge(SmallPhoto(), static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)),
+                           2.2, dest, static_cast<int32_t>(state.range(2)));
+    benchmark::DoNotOptimize(dest.Pixels());
+  }
+}
+BENCHMARK(BM_WienerEnlarge_Pixtrel)
+    ->Args({2000, 1500, 4})
+    ->Args({2000, 1500, 6})
+    ->Args({1500, 1125, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 #ifdef PIXTREL_HAVE_OPENCV
-// Arguments: width, height, interpolation.
-void BM_Resize_OpenCV(benchmark::State& state) {
-  const pixtrel::TLinearBitmap& source = Photo();
-  const cv::Mat in(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(source.Pixels()));
+// cv::resize of Source to range(0) x range(1) with interpolation range(2).
+void ResizeLoopOpenCV(benchmark::State& state, const pixtrel::TLinearBitmap& source) {
+  const cv::Mat in(source.Height(), source.Width(), CV_8UC3, const_cast<uint8_t*>(source.Pixels()));
   cv::Mat out;
   const cv::Size size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -102,6 +127,18 @@ void BM_Resize_OpenCV(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data);
   }
 }
+
+// Arguments: width, height, interpolation; from the 1000 x 750 image.
+void BM_Enlarge_OpenCV(benchmark::State& state) { ResizeLoopOpenCV(state, SmallPhoto()); }
+BENCHMARK(BM_Enlarge_OpenCV)
+    ->Args({2000, 1500, cv::INTER_CUBIC})
+    ->Args({2000, 1500, cv::INTER_LANCZOS4})
+    ->Args({1500, 1125, cv::INTER_CUBIC})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Arguments: width, height, interpolation.
+void BM_Resize_OpenCV(benchmark::State& state) { ResizeLoopOpenCV(state, Photo()); }
 BENCHMARK(BM_Resize_OpenCV)
     ->Args({2000, 1500, cv::INTER_AREA})
     ->Args({800, 600, cv::INTER_AREA})

@@ -8,6 +8,7 @@
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "processing/geometry/BitmapRotate.h"
+#include "processing/geometry/Deskew.h"
 #include "processing/geometry/DominantColor.h"
 #include "support/GeometryFixtures.h"
 #include "support/TempDir.h"
@@ -106,6 +107,16 @@ TEST(GeometryCommand, ResizeCanvasPlacesTheImageAtTheAnchor) {
   EXPECT_EQ(grown.PixelFormat(), TPixelFormat::Indexed8);
   EXPECT_EQ(grown.Row(0)[39], NearestPaletteIndex(palette, MakeColor(255, 0, 0)));
   EXPECT_EQ(grown.GetPixelColor(36, 22), palette.GetPixelColor(36, 22));
+}
+
+// "deskew-image" levels a turned page onto its dominant colour, or onto the given one.
+TEST(GeometryCommand, DeskewLevelsThePage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"deskew-image"}, {"deskew-image", "background=8421504", "gamma=1"}}) {
+    TLinearBitmap expected = LoadGeometryFixture("page_cw3");
+    DeskewBitmap(expected, args.size() == 1 ? -1 : 0x808080, args.size() == 1 ? 2.2 : 1);
+    EXPECT_TRUE(SameColours(ApplyThroughCli(args, "page_cw3"), expected)) << args.size();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "image/LoaderRegistry.h"
 #include "processing/resize/FilterResample.h"
 #include "processing/resize/FilteredResize.h"
+#include "processing/resize/WienerEnlarge.h"
 #include "support/ResizeFixtures.h"
 #include "support/TempDir.h"
 
@@ -39,8 +40,9 @@ TApplied Apply(const std::vector<std::string>& operation, const std::string& inp
 
 TEST(ResizeCommand, MethodsByName) {
   const TLinearBitmap colour = LoadResizeFixture("colour.png");
-  TLinearBitmap lanczos;
+  TLinearBitmap lanczos, wiener;
   FilteredResize(colour, 15, 9, 2.2, lanczos, Lanczos3Resampler());
+  WienerEnlarge(colour, 80, 50, 2.2, wiener, 4);
   const struct {
     std::vector<std::string> operation;
     TLinearBitmap expected;
@@ -51,6 +53,7 @@ TEST(ResizeCommand, MethodsByName) {
        LoadResizeFixture("colour_bilinear_60x40_g2.2.png")},
       {{"resize", "width=60", "height=10", "method=pixel-resize"}, LoadResizeFixture("colour_pixel_60x10_g1.png")},
       {{"resize", "width=15", "height=9", "method=lanczos-a-3"}, lanczos},
+      {{"resize", "width=80", "height=50", "method=wiener-filter-m-4"}, wiener},
   };
   for (const auto& c : cases) {
     const TApplied applied = Apply(c.operation, "colour.png");
@@ -59,13 +62,10 @@ TEST(ResizeCommand, MethodsByName) {
   }
 }
 
-TEST(ResizeCommand, RefusesUnknownAndUnavailableMethods) {
+TEST(ResizeCommand, RefusesUnknownMethods) {
   const TApplied unknown = Apply({"resize", "width=10", "method=lanczos"}, "grey.png");
   EXPECT_EQ(unknown.run.exitCode, 1);
   EXPECT_NE(unknown.run.err.find("Invalid value for method: lanczos"), std::string::npos) << unknown.run.err;
-  const TApplied wiener = Apply({"resize", "width=80"}, "grey.png");  // the default method enlarging
-  EXPECT_EQ(wiener.run.exitCode, 1);
-  EXPECT_NE(wiener.run.err.find("Not implemented"), std::string::npos) << wiener.run.err;
 }
 
 TEST(RepeatCommand, TilesTheImage) {

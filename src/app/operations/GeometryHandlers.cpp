@@ -5,6 +5,7 @@
 #include "app/operations/OperationContext.h"
 #include "image/Color.h"
 #include "processing/geometry/BitmapRotate.h"
+#include "processing/geometry/Deskew.h"
 #include "processing/geometry/DominantColor.h"
 #include "processing/geometry/QuarterTurns.h"
 
@@ -23,6 +24,11 @@ void RotateHandler(TOperationContext& context) {
   const double gamma = context.Values().Number(2);
   const TColor color = background < 0 ? DominantColor(image) : static_cast<TColor>(background);
   RotateBitmap(image, color, gamma, degrees / 180 * std::numbers::pi);
+}
+
+void DeskewHandler(TOperationContext& context) {
+  const auto background = static_cast<int64_t>(context.Values().Number(0));
+  DeskewBitmap(context.Image(), background, context.Values().Number(1));
 }
 
 void ResizeCanvasHandler(TOperationContext& context) {

@@ -16,6 +16,9 @@ void Rotate180Handler(TOperationContext& context);
 // "Rotate...": by "angle" degrees counter-clockwise onto "background" (-1: the dominant colour)
 // with "gamma".
 void RotateHandler(TOperationContext& context);
+// "Deskew image": levels the page's horizontal lines, turning it onto "background" (-1: the
+// dominant colour) with "gamma".
+void DeskewHandler(TOperationContext& context);
 // "Resize canvas": the image at anchor "position" on a "width" x "height" canvas of
 // "background" (no resampling).
 void ResizeCanvasHandler(TOperationContext& context);

@@ -45,6 +45,9 @@ constexpr Spec kInvertParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSou
 constexpr Spec kRotateParams[] = {{"angle", Float, 90, -1e100, 1e100},
                                   {"background", Integer, -1, -1, 0xFFFFFF},
                                   {"gamma", Float, 2.2, 0.1, 10, {}, TParameterSource::GammaSetting}};
+// Background -1 takes the image's dominant colour.
+constexpr Spec kDeskewParams[] = {{"background", Integer, -1, -1, 0xFFFFFF},
+                                  {"gamma", Float, 2.2, 0.1, 10, {}, TParameterSource::GammaSetting}};
 // Width and height 0 keep the present size; position 0..8 is the old image's anchor, row-major
 // from the top-left.
 constexpr Spec kResizeCanvasParams[] = {{"width", Integer, 0, 0, 32767},
@@ -193,7 +196,7 @@ constexpr TCommandRow kRows[] = {
     {ResizeCanvas, "Изменение размера холста ...", "Resize canvas", kTransform, R::Identity, 0, E::Kinds, GPC, true,
      kResizeCanvasParams, ResizeCanvasHandler},
     {Repeat, "Repeat...", "", kTransform, R::Identity, 0, E::Kinds, kAll, true, kRepeatParams, RepeatHandler},
-    {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {DeskewImage, "Deskew image", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kDeskewParams, DeskewHandler},
     {LensDistortionCorrection, "Lens distortion correction...", "", kTransform, R::Identity, 0, E::Kinds, GC, false,
      kNone, nullptr},
     {Warp, "Warp...", "", kTransform, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},

@@ -9,6 +9,7 @@
 #include "processing/resize/FilteredResize.h"
 #include "processing/resize/PixelResize.h"
 #include "processing/resize/ResizeBitmap.h"
+#include "processing/resize/WienerEnlarge.h"
 
 namespace pixtrel {
 
@@ -43,10 +44,10 @@ void ResizeWithMethod(TLinearBitmap& bitmap, int32_t newWidth, int32_t newHeight
     case TResizeMethod::Bilinear: return ResizeBitmapInPlace(bitmap, newWidth, newHeight, gamma);
     case TResizeMethod::Pixel: return PixelResizeInPlace(bitmap, newWidth, newHeight);
     case TResizeMethod::WienerM4:
-      if (enlarging) RaiseNotImplemented();
+      if (enlarging) return WienerEnlargeInPlace(bitmap, newWidth, newHeight, gamma, 4);
       return FilteredResizeInPlace(bitmap, newWidth, newHeight, gamma, Lanczos2Resampler());
     case TResizeMethod::WienerM6:
-      if (enlarging) RaiseNotImplemented();
+      if (enlarging) return WienerEnlargeInPlace(bitmap, newWidth, newHeight, gamma, 6);
       return FilteredResizeInPlace(bitmap, newWidth, newHeight, gamma, Lanczos3Resampler());
     case TResizeMethod::Lanczos2: return FilteredResizeInPlace(bitmap, newWidth, newHeight, gamma, Lanczos2Resampler());
     case TResizeMethod::Lanczos3: return FilteredResizeInPlace(bitmap, newWidth, newHeight, gamma, Lanczos3Resampler());

@@ -33,9 +33,9 @@ int32_t FindResizeMethod(std::string_view name);
 
 // Resizes Bitmap to NewWidth x NewHeight with Method (a method number), as the dialog's OK
 // does: a 1 x 1 image and a palette image that is not grey always take pixel resize; an
-// unchanged size does nothing. The Wiener methods reduce with the Lanczos filter of the same
-// order; their enlargement is not available yet and raises Exception "Not implemented", as does
-// an unknown method number. Bitmap is unchanged on failure.
+// unchanged size does nothing. The Wiener methods enlarge (when either dimension grows) by
+// WienerEnlarge with M = 4 or 6 and otherwise reduce with the Lanczos filter of the same order.
+// An unknown method number raises Exception "Not implemented". Bitmap is unchanged on failure.
 void ResizeWithMethod(TLinearBitmap& bitmap, int32_t newWidth, int32_t newHeight, double gamma, int32_t method);
 
 }  // namespace pixtrel

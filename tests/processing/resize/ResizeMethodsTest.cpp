@@ -9,6 +9,7 @@
 #include "processing/resize/PixelResize.h"
 #include "processing/resize/ResizeBitmap.h"
 #include "processing/resize/ResizeMethods.h"
+#include "processing/resize/WienerEnlarge.h"
 #include "support/ErrorMessage.h"
 #include "support/ResizeFixtures.h"
 
@@ -43,6 +44,11 @@ TEST(ResizeMethods, EachMethodRunsItsResize) {
     FilteredResize(source, w, h, 2.2, dest, resampler);
     return dest;
   };
+  const auto wiener = [&](int32_t order, int32_t w, int32_t h) {
+    TLinearBitmap dest;
+    WienerEnlarge(source, w, h, 2.2, dest, order);
+    return dest;
+  };
   TLinearBitmap bilinear, nearest;
   ResizeBitmap(source, bilinear, 45, 10, 2.2);
   PixelResize(source, 45, 10, nearest);
@@ -54,6 +60,9 @@ TEST(ResizeMethods, EachMethodRunsItsResize) {
                {TResizeMethod::Pixel, 45, 10, nearest},
                {TResizeMethod::WienerM4, 20, 10, filtered(Lanczos2Resampler(), 20, 10)},
                {TResizeMethod::WienerM6, 20, 10, filtered(Lanczos3Resampler(), 20, 10)},
+               // Growing in either direction enlarges with the doubling of that order.
+               {TResizeMethod::WienerM4, 45, 10, wiener(4, 45, 10)},
+               {TResizeMethod::WienerM6, 61, 41, wiener(6, 61, 41)},
                {TResizeMethod::Lanczos3, 45, 10, filtered(Lanczos3Resampler(), 45, 10)}};
   for (const auto& c : cases) {
     TLinearBitmap image = source;
@@ -77,12 +86,10 @@ TEST(ResizeMethods, PalettesAndSinglePixelsTakePixelResize) {
   }
 }
 
-TEST(ResizeMethods, UnavailableAndUnknownMethods) {
+TEST(ResizeMethods, UnknownMethods) {
   TLinearBitmap image = Colour(10, 10);
-  const std::function<void()> failures[] = {
-      [&] { ResizeWithMethod(image, 20, 10, 2.2, static_cast<int32_t>(TResizeMethod::WienerM4)); },
-      [&] { ResizeWithMethod(image, 5, 11, 2.2, static_cast<int32_t>(TResizeMethod::WienerM6)); },
-      [&] { ResizeWithMethod(image, 5, 5, 2.2, 8); }, [&] { ResizeWithMethod(image, 5, 5, 2.2, -1); }};
+  const std::function<void()> failures[] = {[&] { ResizeWithMethod(image, 5, 5, 2.2, 8); },
+                                            [&] { ResizeWithMethod(image, 5, 5, 2.2, -1); }};
   for (const auto& failure : failures) EXPECT_EQ(MessageOf(failure), "Not implemented");
   EXPECT_TRUE(SamePixels(image, Colour(10, 10)));
 }
