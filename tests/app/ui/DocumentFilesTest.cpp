@@ -27,7 +27,8 @@ namespace {
 using testing::TestData;
 using testing::WaitUntil;
 
-// Answers every message box by pressing the button with the given caption, and counts them.
+// Answers every message box by pressing the button with the given caption (closing it when no
+// button has that caption), counts them and keeps the text of the last one.
 class TScriptedAnswers {
 public:
   explicit TScriptedAnswers(QString caption) : caption_(std::move(caption)) {
@@ -36,15 +37,18 @@ public:
       if (form == nullptr || form == answered_) return;
       answered_ = form;
       ++count_;
+      for (QLabel* label : form->findChildren<QLabel*>()) lastText_ += label->text() + " ";
       for (QPushButton* button : form->Buttons())
-        if (button->text() == caption_) QTest::mouseClick(button, Qt::LeftButton);
+        if (button->text() == caption_) return QTest::mouseClick(button, Qt::LeftButton);
+      form->reject();
     });
     timer_.start(10);
   }
   int Count() const { return count_; }
+  const QString& LastText() const { return lastText_; }
 
 private:
-  QString caption_;
+  QString caption_, lastText_;
   QTimer timer_;
   QPointer<TMessageForm> answered_;
   int count_ = 0;
@@ -161,6 +165,7 @@ TEST_F(DocumentFilesTest, SavingAPastedImageAsksForANameAndShowsItsFacts) {
   auto form = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}), dir_.path() + "/");
   form->show();
   ASSERT_TRUE(WaitUntil([&] { return form->StartupDone(); }));
+  const TScriptedAnswers errors("");  // no message box is expected: one would fail the test, not hang it
   TUndoList list;
   TLinearBitmap image(300, 170, TPixelFormat::Bgr24);
   image.FillColor(MakeColor(30, 60, 90));
@@ -187,6 +192,7 @@ TEST_F(DocumentFilesTest, SavingAPastedImageAsksForANameAndShowsItsFacts) {
   EXPECT_TRUE(window->windowTitle().startsWith("pasted.bmp"));
   EXPECT_EQ(form->Settings().image_path, (dir_.path() + "/").toStdString());
   EXPECT_EQ(QImage(target).pixel(299, 169), qRgb(30, 60, 90));
+  EXPECT_EQ(errors.Count(), 0) << errors.LastText().toStdString();
 }
 
 }  // namespace
