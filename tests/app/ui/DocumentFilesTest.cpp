@@ -40,7 +40,7 @@ public:
       for (QLabel* label : form->findChildren<QLabel*>()) lastText_ += label->text() + " ";
       for (QPushButton* button : form->Buttons())
         if (button->text() == caption_) return QTest::mouseClick(button, Qt::LeftButton);
-      form->reject();
+      form->close();
     });
     timer_.start(10);
   }
