@@ -17,12 +17,16 @@ inline TLinearBitmap NoiseImage(int32_t width, int32_t height, TPixelFormat form
   return noise;
 }
 
-// The 4000 x 3000 noise image the geometry and resize benchmarks share, made once.
-constexpr int32_t kPhotoWidth = 4000, kPhotoHeight = 3000;
-inline const TLinearBitmap& NoisePhoto() {
-  static const TLinearBitmap image = NoiseImage(kPhotoWidth, kPhotoHeight);
+// A Bgr24 noise image of one size, made once per program.
+template <int32_t Width, int32_t Height>
+const TLinearBitmap& SharedNoiseImage() {
+  static const TLinearBitmap image = NoiseImage(Width, Height);
   return image;
 }
+
+// The 4000 x 3000 noise image the geometry, resize and filter benchmarks share.
+constexpr int32_t kPhotoWidth = 4000, kPhotoHeight = 3000;
+inline const TLinearBitmap& NoisePhoto() { return SharedNoiseImage<kPhotoWidth, kPhotoHeight>(); }
 
 // One memcpy of the image's buffer per iteration: the memory bound of a pass over the image.
 inline void CopyImageLoop(benchmark::State& state, const TLinearBitmap& image) {

@@ -21,10 +21,7 @@ namespace {
 
 constexpr int32_t kWidth = 4096, kHeight = 3072;
 
-const pixtrel::TLinearBitmap& PhotoSizedImage() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
-  return image;
-}
+const pixtrel::TLinearBitmap& PhotoSizedImage() { return pixtrel::bench::SharedNoiseImage<kWidth, kHeight>(); }
 
 void BM_YCbCrSplitMerge_Pixtrel(benchmark::State& state) {
   const pixtrel::TLinearBitmap& image = PhotoSizedImage();

@@ -19,6 +19,8 @@
 #endif
 #ifdef PIXTREL_HAVE_VIPS
 #include <vips/vips.h>
+
+#include "VipsResult.h"
 #endif
 
 namespace {
@@ -82,12 +84,7 @@ void BM_Smooth_VipsGaussblur(benchmark::State& state) {
       if (in != nullptr) g_object_unref(in);
       return;
     }
-    size_t size = 0;
-    void* pixels = vips_image_write_to_memory(out, &size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
-    g_object_unref(out);
-    g_object_unref(in);
+    pixtrel::bench::ComputeAndRelease(out, in);
   }
 }
 BENCHMARK(BM_Smooth_VipsGaussblur)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,10 +20,7 @@ namespace {
 
 constexpr int32_t kWidth = 4000, kHeight = 3000;
 
-const pixtrel::TLinearBitmap& NoiseImage() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
-  return image;
-}
+const pixtrel::TLinearBitmap& NoiseImage() { return pixtrel::bench::SharedNoiseImage<kWidth, kHeight>(); }
 
 void BM_Median_Pixtrel(benchmark::State& state) {
   pixtrel::TLinearBitmap source = NoiseImage(), dest;

@@ -24,6 +24,8 @@
 
 #ifdef PIXTREL_HAVE_VIPS
 #include <vips/vips.h>
+
+#include "VipsResult.h"
 #endif
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -176,12 +178,7 @@ void BM_Resize_Vips(benchmark::State& state) {
       state.SkipWithError("vips_resize failed");
       return;
     }
-    size_t size = 0;
-    void* pixels = vips_image_write_to_memory(out, &size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
-    g_object_unref(out);
-    g_object_unref(in);
+    pixtrel::bench::ComputeAndRelease(out, in);
   }
 }
 BENCHMARK(BM_Resize_Vips)

@@ -24,10 +24,7 @@ namespace {
 
 constexpr int32_t kWidth = 4000, kHeight = 3000;
 
-const pixtrel::TLinearBitmap& NoiseImage() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
-  return image;
-}
+const pixtrel::TLinearBitmap& NoiseImage() { return pixtrel::bench::SharedNoiseImage<kWidth, kHeight>(); }
 
 // A size x size kernel of small integers, centre heavy, summing to a positive value.
 pixtrel::TIntegerKernel TestKernel(int32_t size) {

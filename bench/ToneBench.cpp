@@ -32,10 +32,7 @@ namespace {
 
 constexpr int32_t kWidth = 4096, kHeight = 3072;
 
-const pixtrel::TLinearBitmap& PhotoSizedImage() {
-  static const pixtrel::TLinearBitmap image = pixtrel::bench::NoiseImage(kWidth, kHeight);
-  return image;
-}
+const pixtrel::TLinearBitmap& PhotoSizedImage() { return pixtrel::bench::SharedNoiseImage<kWidth, kHeight>(); }
 
 pixtrel::TLut GammaTable() {
   pixtrel::TLut lut;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -181,7 +182,11 @@ TEST_F(DocumentFilesTest, SavingAPastedImageAsksForANameAndShowsItsFacts) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     if (auto* label = dialog->findChild<QLabel*>("SavePanelText")) panel = label->text();
-    dialog->selectFile(target);
+    // Typed into the name field: the dialog's folder model fills in the background, and a
+    // selectFile made meanwhile can be replaced by what the model completes.
+    auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(target);
     static_cast<QDialog*>(dialog)->accept();  // through the file dialog's own checks
   });
   form->findChild<QAction*>("FileSaveItem")->trigger();  // no file yet: Save goes through Save as
