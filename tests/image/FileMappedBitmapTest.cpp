@@ -9,6 +9,7 @@
 #include "base/Exceptions.h"
 #include "base/TemporaryStorage.h"
 #include "image/FileMappedBitmap.h"
+#include "support/BuildKind.h"
 
 using namespace pixtrel;
 
@@ -122,10 +123,13 @@ private:
 };
 
 TEST(FileMappedBitmap, AFailedMoveToAFileKeepsTheHeapPixels) {
+  // The sanitizers' runtime opens descriptors of its own (a pipe to probe memory) while it checks
+  // the thrown exception, so a process without descriptors cannot run this test there.
+  if (pixtrel::testing::kAddressSanitizer) GTEST_SKIP() << "needs a build without sanitizers";
   ProcessTemporaryFolder();  // the folder itself is not what should fail
   for (TPixelStorage storage : {TPixelStorage::PagingFile, TPixelStorage::TemporaryFile}) {
     for (bool wholeView : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "storage " << static_cast<int>(storage) << ", whole view " << wholeView);
+      SCOPED_TRACE(::testing::Message() << "storage " << static_cast<int>(storage) << ", whole view " << wholeView);
       TFileMappedBitmap bitmap;
       bitmap.Allocate(53, 19, TPixelFormat::Bgr24);
       FillPattern(bitmap);
