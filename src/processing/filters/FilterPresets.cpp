@@ -18,7 +18,7 @@ int32_t CheckedSize(double parameter, int32_t lowest) {
   return RoundToInt(parameter);
 }
 
-// Fills rows dy = -3 ... 3 of the spec from a row-major 7 x 7 table.
+// Fills rows dy = -3 ... 3 of a TFilterSpec from a row-major 7 x 7 table.
 TFilterSpec FromRows(const int32_t (&rows)[7][7], double divisor, int32_t offset) {
   TFilterSpec spec;
   for (int32_t dy = -kR; dy <= kR; ++dy)
