@@ -35,7 +35,8 @@ protected:
 // on the main thread (tests may swap in a fake).
 TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept;
 
-// The gateway, or EUnsupportedFileFormat "Unsupported file format: EXT" when none is set.
+// The gateway (the global registry's, created on first use), or EUnsupportedFileFormat
+// "Unsupported file format: EXT" when the installed one was removed.
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext);
 
 }  // namespace pixtrel
