@@ -1,7 +1,6 @@
 #include "image/BitmapFileGateway.h"
 
 #include "base/Exceptions.h"
-#include "image/LoaderRegistry.h"
 
 namespace pixtrel {
 
@@ -16,9 +15,6 @@ TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept {
 }
 
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext) {
-  // The registry installs its gateway when first used, so a file or stream operation before any
-  // other use of the registry still finds the loaders; a gateway removed later stays removed.
-  if (installed_gateway == nullptr) BitmapLoaders();
   if (installed_gateway == nullptr) throw EUnsupportedFileFormat("Unsupported file format: " + ext);
   return *installed_gateway;
 }

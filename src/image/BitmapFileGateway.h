@@ -35,8 +35,7 @@ protected:
 // on the main thread (tests may swap in a fake).
 TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept;
 
-// The gateway (the global registry's, created on first use), or EUnsupportedFileFormat
-// "Unsupported file format: EXT" when the installed one was removed.
+// The gateway, or EUnsupportedFileFormat "Unsupported file format: EXT" when none is set.
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext);
 
 }  // namespace pixtrel

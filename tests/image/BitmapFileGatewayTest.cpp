@@ -8,7 +8,6 @@
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
 #include "image/LinearBitmap.h"
-#include "image/LoaderRegistry.h"
 
 namespace pixtrel {
 namespace {
@@ -99,7 +98,6 @@ TEST_F(BitmapFiles, StreamsUseTheGivenExtension) {
 }
 
 TEST(BitmapFilesWithoutRegistry, EveryExtensionIsUnsupported) {
-  BitmapLoaders();  // the registry exists; only its gateway is taken away
   TBitmapFileGateway* previous = SetBitmapFileGateway(nullptr);
   TLinearBitmap bitmap(1, 1, TPixelFormat::Bgr24);
   EXPECT_THROW(bitmap.LoadFromFile("a.bmp"), EUnsupportedFileFormat);

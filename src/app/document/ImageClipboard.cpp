@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/Exceptions.h"
+#include "image/LoaderRegistry.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"
 
@@ -23,6 +24,7 @@ const char* ExtensionOf(std::string_view mimeType) {
 
 std::vector<uint8_t> EncodeClipboardImage(const TLinearBitmap& image, std::string_view mimeType) {
   TMemStream stream;
+  BitmapLoaders();  // connects the bitmap's stream functions to the registry
   image.SaveToStream(stream, ExtensionOf(mimeType));
   std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
   stream.Seek(0);
@@ -35,6 +37,7 @@ TLinearBitmap DecodeClipboardImage(std::string_view mimeType, const uint8_t* dat
   if (data == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX)) RaiseUnsupported();
   TMemBlockStream stream(static_cast<const void*>(data), static_cast<int32_t>(length));
   TLinearBitmap image;
+  BitmapLoaders();
   image.LoadFromStream(stream, ext);
   // Alpha and deep grey are not what a document shows: as a colour image.
   if (image.PixelFormat() != TPixelFormat::Indexed8 && image.PixelFormat() != TPixelFormat::Bgr24)

@@ -11,6 +11,7 @@ namespace {
 class RegistryImageOpener : public TImageOpener {
 public:
   TLinearBitmap Open(const QString& path) override {
+    BitmapLoaders();  // connects the bitmap's file functions to the registry
     TLinearBitmap bitmap;
     bitmap.LoadFromFile(FromQt(path));
     if (bitmap.PixelFormat() == TPixelFormat::Bgrx32) bitmap.ConvertTo(TPixelFormat::Bgr24);
