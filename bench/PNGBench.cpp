@@ -1,6 +1,7 @@
 // PNG decoding and encoding side by side with libpng (and libspng when installed), on the same
 // files in memory: a 4000x3000 photo-like colour image and a 1920x1080 RGBA screenshot-like
-// image. Encoding reports the output size as the counter "bytes".
+// image. Encoding reports the output size as the counter "bytes". A 50-megapixel colour image is
+// decoded with the reader's one-thread path and with inflating overlapped with unfiltering.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
@@ -134,6 +136,46 @@ void BM_DecodePixtrel(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePixtrel)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchmark::kMillisecond);
 
+// 8192x6144 (50.3 MP): value noise is too slow to make at this size, so smooth waves per channel
+// plus grain, which compresses about like the photo (a little over half the raw size).
+TestImage MakeLargePhoto() {
+  constexpr int kWidth = 8192, kHeight = 6144;
+  TestImage image{TLinearBitmap(kWidth, kHeight, TPixelFormat::Bgr24), nullptr};
+  std::mt19937 random(3);
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = image.pixels.Row(y);
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const float wave = 60.0f * std::sin(x * (0.002f + 0.001f * c) + y * 0.003f) +
+                           40.0f * std::cos(y * (0.0015f + 0.0007f * c) - x * 0.001f);
+        row[3 * x + c] =
+            static_cast<uint8_t>(std::clamp(128.0f + wave + static_cast<float>(random() % 9), 0.0f, 255.0f));
+      }
+  }
+  return image;
+}
+
+const std::vector<uint8_t>& LargeFile() {
+  static const std::vector<uint8_t> file = SaveOurs(MakeLargePhoto(), -1);
+  return file;
+}
+
+// Wall time: the point is the second thread. threads = 1 forces the one-thread path.
+void BM_DecodeLargePixtrel(benchmark::State& state) {
+  const auto& file = LargeFile();
+  ProcessorCountOverride processors(static_cast<int32_t>(state.range(0)));
+  TPNGLoader loader;
+  TLinearBitmap bitmap;
+  for (auto _ : state) {
+    TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
+    loader.LoadFromStream(stream, "PNG", bitmap);
+    benchmark::DoNotOptimize(bitmap.Pixels());
+  }
+  state.counters["file_bytes"] = static_cast<double>(file.size());
+  state.SetBytesProcessed(state.iterations() * int64_t{bitmap.Width()} * bitmap.Height() * 3);
+}
+BENCHMARK(BM_DecodeLargePixtrel)->Arg(1)->Arg(2)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_EncodePixtrel(benchmark::State& state) {
   const TestImage& image = ImageFor(state.range(0));
   size_t size = 0;
@@ -159,29 +201,36 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   reader->position += count;
 }
 
+void DecodeWithLibpng(const std::vector<uint8_t>& file) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  MemoryReader reader{&file, 0};
+  png_set_read_fn(png, &reader, ReadFromMemory);
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  std::vector<uint8_t> pixels(rowBytes * height);
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  benchmark::DoNotOptimize(pixels.data());
+}
+
 void BM_DecodeLibpng(benchmark::State& state) {
   const auto& file = FileFor(state.range(0));
-  for (auto _ : state) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    MemoryReader reader{&file, 0};
-    png_set_read_fn(png, &reader, ReadFromMemory);
-    png_read_info(png, info);
-    png_set_bgr(png);
-    png_read_update_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    std::vector<uint8_t> pixels(rowBytes * height);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(pixels.data());
-  }
+  for (auto _ : state) DecodeWithLibpng(file);
   state.SetBytesProcessed(state.iterations() * RawBytes(ImageFor(state.range(0))));
 }
 BENCHMARK(BM_DecodeLibpng)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLargeLibpng(benchmark::State& state) {
+  for (auto _ : state) DecodeWithLibpng(LargeFile());
+}
+BENCHMARK(BM_DecodeLargeLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

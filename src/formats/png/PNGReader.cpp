@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "formats/png/PNGChunk.h"
 #include "formats/png/PNGFilters.h"
 #include "formats/png/PNGIDATStream.h"
 #include "formats/png/PNGInterlace.h"
+#include "formats/png/PNGRowRing.h"
 #include "formats/png/PNGRowUnpack.h"
 #include "image/LoadLimits.h"
 #include "image/ProgressUpdate.h"
@@ -279,34 +281,81 @@ private:
 
   size_t ImagePixelSize() const { return static_cast<size_t>(bitmap_.PixelSize()); }
 
-  // Decodes one pass into the image (pass_pixels null) or into the pass buffers.
+  struct TPassLayout {
+    uint32_t width = 0, rows = 0;
+    uint64_t rowSize = 0;       // bytes of a row without its filter byte
+    size_t distance = 0;        // bytes of one complete pixel, at least 1
+    uint8_t* pixels = nullptr;  // the pass buffers, or null for the image itself
+    uint8_t* alpha = nullptr;
+  };
+
+  // Decodes one pass into the image (pass_pixels null) or into the pass buffers. A large pass is
+  // inflated on a second thread while this one unfilters and converts the rows already inflated.
   void DecodePass(TDeflateStream& inflate, InterlacePass pass, uint8_t* passPixels, uint8_t* passAlpha) {
-    const uint32_t width = PassExtent(header_.width, pass.x_start, pass.x_step);
-    const uint32_t rows = PassExtent(header_.height, pass.y_start, pass.y_step);
+    TPassLayout layout;
+    layout.width = PassExtent(header_.width, pass.x_start, pass.x_step);
+    layout.rows = PassExtent(header_.height, pass.y_start, pass.y_step);
     const int bitsPerPixel = header_.channels * header_.depth;
-    const uint64_t rowSize = (uint64_t{width} * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
-    if (rows == 0 || rowSize == 0) return;
-    const size_t distance = static_cast<size_t>((bitsPerPixel + 7) / 8);
+    layout.rowSize = (uint64_t{layout.width} * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
+    if (layout.rows == 0 || layout.rowSize == 0) return;
+    layout.distance = static_cast<size_t>((bitsPerPixel + 7) / 8);
+    layout.pixels = passPixels;
+    layout.alpha = passAlpha;
+    if (InflatesAlongside(layout)) return DecodeRowsOverlapped(inflate, layout);
     std::vector<uint8_t> current, previous;
-    const bool report = rows > 1 && CurrentProgressReceiver() != nullptr;
-    for (uint32_t r = 0; r < rows; ++r) {
-      ReadFilteredRow(inflate, current, rowSize + 1);
-      AdlerUpdate(adler_, current.data(), current.size());
+    for (uint32_t r = 0; r < layout.rows; ++r) {
+      ReadFilteredRow(inflate, current, layout.rowSize + 1);
       if (previous.empty()) previous.assign(current.size(), 0);  // the row above the first
-      if (!UnfilterRow(current[0], current.data() + 1, previous.data() + 1, rowSize, distance)) InvalidData();
-      uint8_t* pixels;
-      uint8_t* alpha = nullptr;
-      if (passPixels) {
-        pixels = passPixels + static_cast<size_t>(r) * width * ImagePixelSize();
-        if (passAlpha) alpha = passAlpha + static_cast<size_t>(r) * width;
-      } else {
-        pixels = bitmap_.Row(static_cast<int32_t>(r));
-        if (found_.AlphaBitmap) alpha = found_.AlphaBitmap->Row(static_cast<int32_t>(r));
-      }
-      UnpackRow(current.data() + 1, header_.depth, header_.channels, width, pixels, alpha);
+      ConvertRow(layout, r, current.data(), previous.data());
       std::swap(current, previous);
-      if (report) ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (rows - 1)));
     }
+  }
+
+  // Below this many pixels a pass decodes faster than a second thread starts and hands rows over.
+  static constexpr uint64_t kOverlapMinPixels = uint64_t{1} << 20;
+  // Rows the inflating thread may run ahead of the converting one.
+  static constexpr size_t kRingRows = 32;
+
+  static bool InflatesAlongside(const TPassLayout& layout) {
+    return uint64_t{layout.width} * layout.rows >= kOverlapMinPixels && ParallelEnabled() && ProcessorCount() > 1;
+  }
+
+  // The inflater belongs to the ring's thread until the ring is destroyed, which joins it; that
+  // happens before an error of either thread leaves this function.
+  void DecodeRowsOverlapped(TDeflateStream& inflate, const TPassLayout& layout) {
+    const uint64_t filteredSize = layout.rowSize + 1;
+    TRowRing ring(layout.rows, kRingRows,
+                  [&inflate, filteredSize](std::vector<uint8_t>& row) { ReadFilteredRow(inflate, row, filteredSize); });
+    std::vector<uint8_t> firstAbove;  // sized once the first row has really been inflated
+    const uint8_t* previous = nullptr;
+    for (uint32_t r = 0; r < layout.rows; ++r) {
+      std::vector<uint8_t>& current = ring.Take(r);
+      if (!previous) {
+        firstAbove.assign(filteredSize, 0);
+        previous = firstAbove.data();
+      }
+      ConvertRow(layout, r, current.data(), previous);
+      if (r > 0) ring.Release(r - 1);
+      previous = current.data();
+    }
+  }
+
+  // Checksums, unfilters (in place) and converts filtered row `r` of a pass.
+  void ConvertRow(const TPassLayout& layout, uint32_t r, uint8_t* filtered, const uint8_t* previous) {
+    AdlerUpdate(adler_, filtered, layout.rowSize + 1);
+    if (!UnfilterRow(filtered[0], filtered + 1, previous + 1, layout.rowSize, layout.distance)) InvalidData();
+    uint8_t* pixels;
+    uint8_t* alpha = nullptr;
+    if (layout.pixels) {
+      pixels = layout.pixels + static_cast<size_t>(r) * layout.width * ImagePixelSize();
+      if (layout.alpha) alpha = layout.alpha + static_cast<size_t>(r) * layout.width;
+    } else {
+      pixels = bitmap_.Row(static_cast<int32_t>(r));
+      if (found_.AlphaBitmap) alpha = found_.AlphaBitmap->Row(static_cast<int32_t>(r));
+    }
+    UnpackRow(filtered + 1, header_.depth, header_.channels, layout.width, pixels, alpha);
+    if (layout.rows > 1 && CurrentProgressReceiver() != nullptr)
+      ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (layout.rows - 1)));
   }
 
   // Reads a filter byte and its row (Size bytes, the same for every row of a pass) into Row.

@@ -1,0 +1,182 @@
+// Large images decode with inflating on one thread and unfiltering on another: the pixels and
+// every error must be those of the one-thread decode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "formats/png/PNGLoader.h"
+#include "formats/png/PNGTestFiles.h"
+#include "image/LinearBitmap.h"
+#include "streams/Adler32.h"
+#include "streams/Deflate.h"
+#include "streams/MemStream.h"
+
+using namespace pixtrel;
+using namespace pixtrel::png::testing;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Big enough to take the two-thread path, small enough to decode in a blink.
+constexpr int kWidth = 1100, kHeight = 1000;
+
+Bytes StreamBytes(TMemStream& stream) {
+  Bytes bytes(static_cast<size_t>(stream.Size()));
+  stream.Seek(0);
+  stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+struct Decoded {
+  std::string error;  // empty when the load succeeded
+  Bytes pixels, alpha;
+  bool released = false;  // no image left behind after an error
+};
+
+Decoded Decode(const Bytes& file, int32_t processors) {
+  ProcessorCountOverride count(processors);
+  TPNGLoader loader;
+  loader.KeepExtras = true;
+  TLinearBitmap bitmap;
+  Decoded out;
+  TMemStream stream;
+  stream.Write(file.data(), static_cast<int32_t>(file.size()));
+  stream.Seek(0);
+  try {
+    loader.LoadFromStream(stream, "PNG", bitmap);
+  } catch (const Exception& e) {
+    out.error = e.Message();
+    out.released = bitmap.Pixels() == nullptr;
+    return out;
+  }
+  const size_t row = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.PixelSize());
+  for (int32_t y = 0; y < bitmap.Height(); ++y) out.pixels.insert(out.pixels.end(), bitmap.Row(y), bitmap.Row(y) + row);
+  if (loader.AlphaBitmap)
+    for (int32_t y = 0; y < loader.AlphaBitmap->Height(); ++y)
+      out.alpha.insert(out.alpha.end(), loader.AlphaBitmap->Row(y), loader.AlphaBitmap->Row(y) + kWidth);
+  return out;
+}
+
+TLinearBitmap NoisyImage(TPixelFormat format) {
+  TLinearBitmap bitmap(kWidth, kHeight, format);
+  std::mt19937 random(11);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    uint8_t* row = bitmap.Row(y);
+    for (int32_t i = 0; i < kWidth * bitmap.PixelSize(); ++i)
+      row[i] = static_cast<uint8_t>(i / 7 + y * 3 + random() % 16);
+  }
+  return bitmap;
+}
+
+Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {
+  TPNGLoader writer;
+  if (withAlpha) {
+    writer.AlphaBitmap = std::make_unique<TLinearBitmap>(kWidth, kHeight, TPixelFormat::Indexed8);
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) writer.AlphaBitmap->Row(y)[x] = static_cast<uint8_t>(x ^ y);
+  }
+  TMemStream stream;
+  writer.SaveToStream(stream, "PNG", image);
+  return StreamBytes(stream);
+}
+
+// An 8-bit grey image whose rows all use the Sub filter but row `badFilterRow`, which names
+// filter 7; the compressed data is cut after `keptRows` rows when that is below the height.
+Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t keptRows) {
+  Bytes raw;
+  for (uint32_t y = 0; y < kHeight; ++y) {
+    raw.push_back(y == badFilterRow ? 7 : 1);
+    for (int x = 0; x < kWidth; ++x) raw.push_back(static_cast<uint8_t>(x % 3 == 0 ? y : 1));
+  }
+  TMemStream compressed;
+  {
+    TDeflateStream deflate(compressed, TDeflateStream::kModeCompress);
+    deflate.Write(raw.data(), static_cast<int32_t>(raw.size()));
+    deflate.Finish();
+  }
+  Bytes idat = {0x78, 0x01};
+  const Bytes body = StreamBytes(compressed);
+  idat.insert(idat.end(), body.begin(), body.end());
+  TAdler32 adler;
+  AdlerInit(adler);
+  AdlerUpdate(adler, raw.data(), raw.size());
+  uint8_t trailer[4];
+  png::WriteBE32(trailer, AdlerChecksum(adler));
+  idat.insert(idat.end(), trailer, trailer + 4);
+  if (keptRows < kHeight) idat.resize(2 + idat.size() * keptRows / kHeight);
+
+  Bytes header(13, 0);
+  png::WriteBE32(&header[0], kWidth);
+  png::WriteBE32(&header[4], kHeight);
+  header[8] = 8;  // depth; colour type 0 (grey), no interlace
+  return JoinChunks({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
+}
+
+}  // namespace
+
+TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    Bytes expected;  // the image's pixels, or empty to compare only the two decodes
+  };
+  const TLinearBitmap rgb = NoisyImage(TPixelFormat::Bgr24);
+  const TLinearBitmap grey16 = NoisyImage(TPixelFormat::Gray16);
+  const Case cases[] = {
+      {"colour", SaveOurs(rgb, false), Decode(SaveOurs(rgb, false), 1).pixels},
+      {"colour with alpha", SaveOurs(rgb, true), {}},
+      {"16-bit grey", SaveOurs(grey16, false), {}},
+      {"grey, Sub filter", GreyFileWithBadFilter(kHeight, kHeight), {}},
+  };
+  for (const Case& c : cases) {
+    const Decoded one = Decode(c.file, 1), two = Decode(c.file, 2);
+    ASSERT_EQ(one.error, "") << c.name;
+    ASSERT_EQ(two.error, "") << c.name;
+    EXPECT_EQ(two.pixels, one.pixels) << c.name;
+    EXPECT_EQ(two.alpha, one.alpha) << c.name;
+  }
+  // And the decode is right, not only the same: the colour image comes back as it was saved.
+  const Decoded back = Decode(SaveOurs(rgb, false), 2);
+  ASSERT_EQ(back.pixels.size(), size_t{kWidth} * kHeight * 3);
+  EXPECT_EQ(std::memcmp(back.pixels.data(), rgb.Pixels(), back.pixels.size()), 0);
+}
+
+TEST(PNGLargeDecode, ErrorsOfEitherThreadMatchTheOneThreadDecode) {
+  const Bytes colour = SaveOurs(NoisyImage(TPixelFormat::Bgr24), false);
+  auto chunks = SplitChunks(colour);
+  const size_t idat = FindChunk(chunks, "IDAT");
+  auto editedIdat = [&](auto change) {
+    auto edited = chunks;
+    change(edited[idat].data);
+    return JoinChunks(edited);
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* message;
+  } cases[] = {
+      // Raised while unfiltering, with the inflating thread running ahead.
+      {"bad filter type mid-image", GreyFileWithBadFilter(600, kHeight), "Invalid PNG data"},
+      // The unfiltering error comes first even though the data also ends a few rows further on,
+      // where the inflating thread may well have failed already.
+      {"bad filter type, then data cut", GreyFileWithBadFilter(300, 312), "Invalid PNG data"},
+      // Raised while inflating.
+      {"data cut mid-image", GreyFileWithBadFilter(kHeight, 500), nullptr},
+      {"corrupt deflate data", editedIdat([](Bytes& d) { std::memset(&d[d.size() / 2], 0xFF, 64); }), nullptr},
+      {"file cut in the image data", Bytes(colour.begin(), colour.begin() + static_cast<long>(colour.size() / 2)),
+       "Read less than expected"},
+  };
+  for (const Case& c : cases) {
+    const Decoded one = Decode(c.file, 1), two = Decode(c.file, 2);
+    if (c.message) EXPECT_EQ(one.error, c.message) << c.name;
+    EXPECT_NE(one.error, "") << c.name;
+    EXPECT_EQ(two.error, one.error) << c.name;
+    EXPECT_TRUE(two.released) << c.name;
+  }
+}
