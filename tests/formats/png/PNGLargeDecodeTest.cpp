@@ -2,9 +2,11 @@
 // every error must be those of the one-thread decode.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -12,6 +14,7 @@
 #include "formats/png/PNGLoader.h"
 #include "formats/png/PNGTestFiles.h"
 #include "image/LinearBitmap.h"
+#include "image/ProgressUpdate.h"
 #include "streams/Adler32.h"
 #include "streams/Deflate.h"
 #include "streams/MemStream.h"
@@ -86,13 +89,15 @@ Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {
   return StreamBytes(stream);
 }
 
-// An 8-bit grey image whose rows all use the Sub filter but row `badFilterRow`, which names
-// filter 7; the compressed data is cut after `keptRows` rows when that is below the height.
-Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t keptRows) {
+// An 8-bit grey image of noise whose rows all use the Sub filter but row `badFilterRow`, which
+// names filter 7. When `cutRow` is below the height, the file ends about where that row's data
+// lies (noise hardly compresses, so the data of a row sits where its share of the file says).
+Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t cutRow) {
   Bytes raw;
+  std::mt19937 random(3);
   for (uint32_t y = 0; y < kHeight; ++y) {
     raw.push_back(y == badFilterRow ? 7 : 1);
-    for (int x = 0; x < kWidth; ++x) raw.push_back(static_cast<uint8_t>(x % 3 == 0 ? y : 1));
+    for (int x = 0; x < kWidth; ++x) raw.push_back(static_cast<uint8_t>(random()));
   }
   TMemStream compressed;
   {
@@ -109,14 +114,24 @@ Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t keptRows) {
   uint8_t trailer[4];
   png::WriteBE32(trailer, AdlerChecksum(adler));
   idat.insert(idat.end(), trailer, trailer + 4);
-  if (keptRows < kHeight) idat.resize(2 + idat.size() * keptRows / kHeight);
 
   Bytes header(13, 0);
   png::WriteBE32(&header[0], kWidth);
   png::WriteBE32(&header[4], kHeight);
   header[8] = 8;  // depth; colour type 0 (grey), no interlace
-  return JoinChunks({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
+  Bytes file = JoinChunks({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
+  if (cutRow < kHeight) file.resize(8 + 25 + 8 + 2 + body.size() * cutRow / kHeight);
+  return file;
 }
+
+// Slows the converting thread down over rows 290..299 (29% of 1000 rows), so that the inflating
+// thread gets well ahead of it there.
+class TStallAt29Percent : public TProgressReceiver {
+public:
+  void ProgressUpdate(int32_t progress) override {
+    if (progress == 29) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+};
 
 }  // namespace
 
@@ -159,24 +174,27 @@ TEST(PNGLargeDecode, ErrorsOfEitherThreadMatchTheOneThreadDecode) {
   struct Case {
     const char* name;
     Bytes file;
-    const char* message;
+    const char* message;  // of the one-thread decode, as before the second thread existed
   } cases[] = {
       // Raised while unfiltering, with the inflating thread running ahead.
       {"bad filter type mid-image", GreyFileWithBadFilter(600, kHeight), "Invalid PNG data"},
-      // The unfiltering error comes first even though the data also ends a few rows further on,
-      // where the inflating thread may well have failed already.
-      {"bad filter type, then data cut", GreyFileWithBadFilter(300, 312), "Invalid PNG data"},
+      // The unfiltering error comes first even though the file ends 30 rows further on: past the
+      // one-thread decode's read-ahead, but where the inflating thread has failed already while
+      // the converting one stalled.
+      {"bad filter type, then the file ends", GreyFileWithBadFilter(300, 330), "Invalid PNG data"},
       // Raised while inflating.
-      {"data cut mid-image", GreyFileWithBadFilter(kHeight, 500), nullptr},
-      {"corrupt deflate data", editedIdat([](Bytes& d) { std::memset(&d[d.size() / 2], 0xFF, 64); }), nullptr},
-      {"file cut in the image data", Bytes(colour.begin(), colour.begin() + static_cast<long>(colour.size() / 2)),
-       "Read less than expected"},
+      {"file ends mid-image", GreyFileWithBadFilter(kHeight, 500), "Read less than expected"},
+      {"corrupt deflate data", editedIdat([](Bytes& d) { std::memset(&d[d.size() / 2], 0xFF, 64); }),
+       "Error in compressed data"},
+      {"cut short between chunks", editedIdat([](Bytes& d) { d.resize(d.size() / 2); }), "Invalid PNG data"},
   };
+  TStallAt29Percent stall;
+  TProgressReceiver* const previousReceiver = SetProgressReceiver(&stall);
   for (const Case& c : cases) {
     const Decoded one = Decode(c.file, 1), two = Decode(c.file, 2);
-    if (c.message) EXPECT_EQ(one.error, c.message) << c.name;
-    EXPECT_NE(one.error, "") << c.name;
+    EXPECT_EQ(one.error, c.message) << c.name;
     EXPECT_EQ(two.error, one.error) << c.name;
     EXPECT_TRUE(two.released) << c.name;
   }
+  SetProgressReceiver(previousReceiver);
 }
