@@ -18,9 +18,11 @@
 #include "streams/Adler32.h"
 #include "streams/Deflate.h"
 #include "streams/MemStream.h"
+#include "support/StreamBytes.h"
 
 using namespace pixtrel;
 using namespace pixtrel::png::testing;
+using pixtrel::testing::StreamBytes;
 
 namespace {
 
@@ -28,13 +30,6 @@ using Bytes = std::vector<uint8_t>;
 
 // Big enough to take the two-thread path, small enough to decode in a blink.
 constexpr int kWidth = 1100, kHeight = 1000;
-
-Bytes StreamBytes(TMemStream& stream) {
-  Bytes bytes(static_cast<size_t>(stream.Size()));
-  stream.Seek(0);
-  stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
 
 struct Decoded {
   std::string error;  // empty when the load succeeded
@@ -77,7 +72,7 @@ TLinearBitmap NoisyImage(TPixelFormat format) {
   return bitmap;
 }
 
-Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {
+Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {  // adaptive filters
   TPNGLoader writer;
   if (withAlpha) {
     writer.AlphaBitmap = std::make_unique<TLinearBitmap>(kWidth, kHeight, TPixelFormat::Indexed8);
@@ -89,9 +84,9 @@ Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {
   return StreamBytes(stream);
 }
 
-// An 8-bit grey image of noise whose rows all use the Sub filter but row `badFilterRow`, which
-// names filter 7. When `cutRow` is below the height, the file ends about where that row's data
-// lies (noise hardly compresses, so the data of a row sits where its share of the file says).
+// An 8-bit grey image of noise, in stored deflate blocks, whose rows all use the Sub filter but
+// row `badFilterRow`, which names filter 7. When `cutRow` is below the height, the file ends
+// about where that row's data lies.
 Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t cutRow) {
   Bytes raw;
   std::mt19937 random(3);
@@ -102,6 +97,7 @@ Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t cutRow) {
   TMemStream compressed;
   {
     TDeflateStream deflate(compressed, TDeflateStream::kModeCompress);
+    deflate.SetMethod(TDeflateStream::kMethodStored);  // noise would not compress anyway
     deflate.Write(raw.data(), static_cast<int32_t>(raw.size()));
     deflate.Finish();
   }
@@ -136,28 +132,26 @@ public:
 }  // namespace
 
 TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
-  struct Case {
+  const TLinearBitmap rgb = NoisyImage(TPixelFormat::Bgr24);
+  const Bytes colour = SaveOurs(rgb, false);
+  const struct {
     const char* name;
     Bytes file;
-    Bytes expected;  // the image's pixels, or empty to compare only the two decodes
+  } cases[] = {
+      {"colour", colour},
+      {"colour with alpha", SaveOurs(rgb, true)},
+      {"16-bit grey", SaveOurs(NoisyImage(TPixelFormat::Gray16), false)},
+      {"grey, Sub filter", GreyFileWithBadFilter(kHeight, kHeight)},
   };
-  const TLinearBitmap rgb = NoisyImage(TPixelFormat::Bgr24);
-  const TLinearBitmap grey16 = NoisyImage(TPixelFormat::Gray16);
-  const Case cases[] = {
-      {"colour", SaveOurs(rgb, false), Decode(SaveOurs(rgb, false), 1).pixels},
-      {"colour with alpha", SaveOurs(rgb, true), {}},
-      {"16-bit grey", SaveOurs(grey16, false), {}},
-      {"grey, Sub filter", GreyFileWithBadFilter(kHeight, kHeight), {}},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     const Decoded one = Decode(c.file, 1), two = Decode(c.file, 2);
     ASSERT_EQ(one.error, "") << c.name;
     ASSERT_EQ(two.error, "") << c.name;
-    EXPECT_EQ(two.pixels, one.pixels) << c.name;
-    EXPECT_EQ(two.alpha, one.alpha) << c.name;
+    EXPECT_TRUE(two.pixels == one.pixels) << c.name;  // == rather than EXPECT_EQ: no megabyte dumps
+    EXPECT_TRUE(two.alpha == one.alpha) << c.name;
   }
   // And the decode is right, not only the same: the colour image comes back as it was saved.
-  const Decoded back = Decode(SaveOurs(rgb, false), 2);
+  const Decoded back = Decode(colour, 2);
   ASSERT_EQ(back.pixels.size(), size_t{kWidth} * kHeight * 3);
   EXPECT_EQ(std::memcmp(back.pixels.data(), rgb.Pixels(), back.pixels.size()), 0);
 }
