@@ -84,6 +84,16 @@ Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {  // adaptive filter
   return StreamBytes(stream);
 }
 
+// Made once: encoding takes most of these tests' time under ThreadSanitizer.
+const TLinearBitmap& ColourImage() {
+  static const TLinearBitmap image = NoisyImage(TPixelFormat::Bgr24);
+  return image;
+}
+const Bytes& ColourFile() {
+  static const Bytes file = SaveOurs(ColourImage(), false);
+  return file;
+}
+
 // An 8-bit grey image of noise, in stored deflate blocks, whose rows all use the Sub filter but
 // row `badFilterRow`, which names filter 7. When `cutRow` is below the height, the file ends
 // about where that row's data lies.
@@ -132,8 +142,8 @@ public:
 }  // namespace
 
 TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
-  const TLinearBitmap rgb = NoisyImage(TPixelFormat::Bgr24);
-  const Bytes colour = SaveOurs(rgb, false);
+  const TLinearBitmap& rgb = ColourImage();
+  const Bytes& colour = ColourFile();
   const struct {
     const char* name;
     Bytes file;
@@ -157,8 +167,7 @@ TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
 }
 
 TEST(PNGLargeDecode, ErrorsOfEitherThreadMatchTheOneThreadDecode) {
-  const Bytes colour = SaveOurs(NoisyImage(TPixelFormat::Bgr24), false);
-  auto chunks = SplitChunks(colour);
+  auto chunks = SplitChunks(ColourFile());
   const size_t idat = FindChunk(chunks, "IDAT");
   auto editedIdat = [&](auto change) {
     auto edited = chunks;
