@@ -34,7 +34,7 @@ TEST(GIFConvert, BothWays) {
   TLinearBitmap original, converted;
   original.LoadFromFile(fixture);
   converted.LoadFromFile(png);
-  EXPECT_EQ(RgbOf(converted).pixels, RgbOf(original).pixels);
+  EXPECT_EQ(RgbOf(converted).rgb, RgbOf(original).rgb);
 }
 
 }  // namespace

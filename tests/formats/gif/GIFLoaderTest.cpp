@@ -192,7 +192,9 @@ TEST(GIFLoader, TruncatedFileRaisesAndKeepsTheBitmap) {
       const std::string message = e.what();
       EXPECT_TRUE(message == "Read less than expected" || message == "Unsupported file format")
           << cut << ": " << message;
-      if (cut > data) EXPECT_EQ(message, "Read less than expected") << cut;
+      if (cut > data) {
+        EXPECT_EQ(message, "Read less than expected") << cut;
+      }
     }
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::Bgr24);
@@ -284,8 +286,8 @@ TEST_P(GIFTableSize, TableFollowsTheHighestColouredEntry) {
 
   TLinearBitmap back;
   LoadBytes(pixtrel::testing::ReadFileBytes(path), back);
-  EXPECT_EQ(RgbOf(back).pixels, RgbOf(image).pixels);
-  EXPECT_EQ(ParsePnm(pixtrel::testing::RunTool({"convert", path, "ppm:-"})).pixels, RgbOf(image).pixels);
+  EXPECT_EQ(RgbOf(back).rgb, RgbOf(image).rgb);
+  EXPECT_EQ(ParsePnm(pixtrel::testing::RunTool({"convert", path, "ppm:-"})).rgb, RgbOf(image).rgb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GIFTableSize,
@@ -311,10 +313,13 @@ TEST(GIFWriter, RefusesEmptyAndOversizedImages) {
   EXPECT_NO_THROW(SaveBytes(TLinearBitmap(65535, 1, TPixelFormat::Indexed8)));
 }
 
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+double Psnr(const std::string& a, const std::string& b) {
   EXPECT_EQ(a.size(), b.size());
   double sum = 0;
-  for (size_t i = 0; i < a.size(); ++i) sum += double(int(a[i]) - int(b[i])) * (int(a[i]) - int(b[i]));
+  for (size_t i = 0; i < a.size(); ++i) {
+    const double d = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+    sum += d * d;
+  }
   return 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
 }
 
@@ -325,7 +330,7 @@ TEST(GIFWriter, TrueColourQualityMatchesImageMagick) {
   TLinearBitmap photo;
   photo.LoadFromFile(rose);
   ASSERT_EQ(photo.PixelFormat(), TPixelFormat::Bgr24);
-  const std::vector<uint8_t> source = RgbOf(photo).pixels;
+  const std::string source = RgbOf(photo).rgb;
 
   TempDir folder;
   const std::string ours = folder.File("ours.gif");
@@ -343,8 +348,8 @@ TEST(GIFWriter, TrueColourQualityMatchesImageMagick) {
   TLinearBitmap theirsBack;
   LoadBytes(pixtrel::testing::ReadFileBytes(theirs), theirsBack);
 
-  const double oursPsnr = Psnr(RgbOf(oursBack).pixels, source);
-  const double theirsPsnr = Psnr(RgbOf(theirsBack).pixels, source);
+  const double oursPsnr = Psnr(RgbOf(oursBack).rgb, source);
+  const double theirsPsnr = Psnr(RgbOf(theirsBack).rgb, source);
   EXPECT_GT(oursPsnr, theirsPsnr - 1.0) << "ours " << oursPsnr << " dB, ImageMagick " << theirsPsnr << " dB";
 }
 
