@@ -5,6 +5,7 @@
 
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
 #include "support/RgbPixels.h"
 #include "support/TempDir.h"
 
@@ -16,6 +17,7 @@ using testing::RunCli;
 
 // A photo goes to a 256-colour GIF; a GIF goes to PNG with the colours its palette gives.
 TEST(GIFConvert, BothWays) {
+  BitmapLoaders();  // the loaders this process reads the results with
   testing::TempDir folder;
   const std::string rose = std::string(PIXTREL_TEST_DATA) + "/colour/rose.png";
   const std::string gif = folder.File("rose.gif");
