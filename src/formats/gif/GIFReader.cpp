@@ -27,13 +27,16 @@ struct TDecoderCloser {
 using TDecoder = std::unique_ptr<GifFileType, TDecoderCloser>;
 
 // giflib's decoder errors as the program's messages. An exception the stream raised inside a
-// callback takes precedence.
+// callback takes precedence, then a file that ended early: giflib reports that as anything from
+// a read failure to "not a GIF file". A read failure without a short read is giflib refusing
+// the data (a code size above 8 bits).
 [[noreturn]] void RaiseDecodeError(int error, TGIFStreamBridge& bridge) {
   bridge.RethrowCaught();
+  if (bridge.ReadCameShort()) throw EInOutError("Read less than expected");
   switch (error) {
-    case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON: throw EInOutError("Read less than expected");
     case D_GIF_ERR_NOT_ENOUGH_MEM: throw ELinearBitmap("Out of memory");
+    case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_IMAGE_DEFECT:
     case D_GIF_ERR_DATA_TOO_BIG: throw ELinearBitmap("Error in bitmap data");
     default: throw EUnsupportedFileFormat("Unsupported file format");

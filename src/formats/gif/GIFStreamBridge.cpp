@@ -30,7 +30,9 @@ int TGIFStreamBridge::Read(GifByteType* buffer, int count) {
   try {
     const int32_t available = std::max<int32_t>(stream_.Available(), 0);
     const int32_t wanted = std::min<int32_t>(count, available);
-    return wanted == 0 ? 0 : stream_.Read(buffer, wanted);
+    const int32_t read = wanted == 0 ? 0 : stream_.Read(buffer, wanted);
+    if (read < count) readCameShort_ = true;
+    return read;
   } catch (...) {
     caught_ = std::current_exception();
     return 0;

@@ -25,6 +25,9 @@ public:
 
   // Raises the exception a callback caught, if any.
   void RethrowCaught();
+  // True once a read has delivered less than giflib asked for: the file ended early, whatever
+  // error giflib made of it.
+  bool ReadCameShort() const noexcept { return readCameShort_; }
 
 private:
   int Read(GifByteType* buffer, int count);
@@ -32,6 +35,7 @@ private:
 
   TSeekableStream& stream_;
   std::exception_ptr caught_;
+  bool readCameShort_ = false;
 };
 
 }  // namespace gif

@@ -189,20 +189,16 @@ TEST(GIFLoader, TruncatedFileRaisesAndKeepsTheBitmap) {
       LoadBytes(part, bitmap);
       ADD_FAILURE() << "no error at cut " << cut;
     } catch (const Exception& e) {
-      const std::string message = e.what();
-      EXPECT_TRUE(message == "Read less than expected" || message == "Unsupported file format")
-          << cut << ": " << message;
-      if (cut > data) {
-        EXPECT_EQ(message, "Read less than expected") << cut;
-      }
+      EXPECT_EQ(std::string(e.what()), "Read less than expected") << "cut at " << cut;
     }
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::Bgr24);
   }
 }
 
-// The compressed data stops (block terminator) before the image is complete.
-TEST(GIFLoader, CompressedDataEndingEarlyRaises) {
+// The compressed data stops (block terminator) before the image is complete, or starts with
+// codes wider than the format allows.
+TEST(GIFLoader, BrokenCompressedDataRaises) {
   TBytes file = Fixture("im_colour.gif");
   const size_t data = ImageDataOffset(file);
   ASSERT_GT(file[data], 8);
@@ -211,7 +207,10 @@ TEST(GIFLoader, CompressedDataEndingEarlyRaises) {
   file.push_back(0);     // block terminator
   file.push_back(0x3B);  // trailer
   TLinearBitmap bitmap;
-  EXPECT_THROW(LoadBytes(file, bitmap), Exception);
+  EXPECT_EQ(MessageOf([&] { LoadBytes(file, bitmap); }), "Error in bitmap data");
+  TBytes wideCodes = Fixture("im_colour.gif");
+  wideCodes[data - 1] = 13;  // LZW codes start wider than the format's 12 bits
+  EXPECT_EQ(MessageOf([&] { LoadBytes(wideCodes, bitmap); }), "Error in bitmap data");
   EXPECT_FALSE(bitmap.HasImage());
 }
 
