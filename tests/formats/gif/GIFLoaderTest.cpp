@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ struct TFixtureCase {
   int frameLeft, frameTop;
   int background;
 };
+
+void PrintTo(const TFixtureCase& c, std::ostream* out) { *out << c.name; }
 
 class GIFFixture : public ::testing::TestWithParam<TFixtureCase> {};
 
@@ -270,6 +273,8 @@ struct TTableCase {
   int tableBits;
 };
 
+void PrintTo(const TTableCase& c, std::ostream* out) { *out << "highest entry " << c.highestColouredEntry; }
+
 class GIFTableSize : public ::testing::TestWithParam<TTableCase> {};
 
 // The table holds 2, 16 or 256 colours by the highest entry that is not black; giftext reads
@@ -326,6 +331,7 @@ double Psnr(const std::string& a, const std::string& b) {
 // good as ImageMagick's own reduction with the same diffusion, within 1 dB.
 TEST(GIFWriter, TrueColourQualityMatchesImageMagick) {
   const std::string rose = std::string(PIXTREL_TEST_DATA) + "/colour/rose.png";
+  BitmapLoaders();  // the PNG reader for the photo
   TLinearBitmap photo;
   photo.LoadFromFile(rose);
   ASSERT_EQ(photo.PixelFormat(), TPixelFormat::Bgr24);
