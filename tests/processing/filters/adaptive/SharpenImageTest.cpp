@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "base/Arithmetic.h"
+#include "image/LinearBitmap.h"
+#include "maps/FloatMap.h"
+#include "maps/filters/RecursiveFilters.h"
+#include "processing/colour/ColorPlanes.h"
+#include "processing/filters/adaptive/SharpenImage.h"
+#include "support/FixtureImages.h"
+#include "support/RandomImages.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::RandomImage;
+using testing::SamePixels;
+
+TEST(SharpenImage, EdgeDetectionZeroCopiesTheImage) {
+  for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
+    for (bool separate : {false, true}) {
+      const TLinearBitmap source = RandomImage(20, 15, format, 3);
+      TSharpenImage sharpen(source, separate);
+      TLinearBitmap result;
+      sharpen.Apply(10, 0, result);
+      EXPECT_TRUE(SamePixels(result, source));
+      EXPECT_EQ(sharpen.HighPassRuns(), 0);
+    }
+}
+
+TEST(SharpenImage, GreyPlaneGainsKTimesItsHighPass) {
+  const TLinearBitmap source = RandomImage(23, 17, TPixelFormat::Indexed8, 8);
+  TFloatMap highPass;
+  highPass.Assign(source);
+  HighPass(highPass, kBothDirections, nullptr, nullptr, 1.5);
+  const double k = 4 * (1.5 + 1) / (1.5 * 1.5);
+  TLinearBitmap expected(source);
+  for (int32_t y = 0; y < 17; ++y)
+    for (int32_t x = 0; x < 23; ++x)
+      expected.RowAddress(y)[x] = ClampByte(k * highPass.ElementAt(x, y) + source.RowAddress(y)[x]);
+  TSharpenImage sharpen(source, false);
+  TLinearBitmap result;
+  sharpen.Apply(4, 3, result);
+  EXPECT_TRUE(SamePixels(result, expected));
+  EXPECT_FALSE(SamePixels(result, source));
+}
+
+TEST(SharpenImage, HighPassIsKeptWhileOnlyTheStrengthMoves) {
+  TSharpenImage sharpen(RandomImage(20, 15, TPixelFormat::Bgr24, 4), true);
+  TLinearBitmap weak, strong, again;
+  sharpen.Apply(5, 2, weak);
+  sharpen.Apply(50, 2, strong);
+  EXPECT_EQ(sharpen.HighPassRuns(), 1);
+  EXPECT_FALSE(SamePixels(weak, strong));
+  sharpen.Apply(5, 4, again);
+  EXPECT_EQ(sharpen.HighPassRuns(), 2);
+}
+
+TEST(SharpenImage, BrightnessOnlyKeepsGreyGrey) {
+  // A grey picture in a colour image: Cb and Cr are flat 128, so sharpening Y alone leaves every
+  // pixel grey, while the planes taken separately sharpen each channel alike.
+  const TLinearBitmap grey = RandomImage(20, 15, TPixelFormat::Indexed8, 6);
+  TLinearBitmap colour(20, 15, TPixelFormat::Bgr24);
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 20; ++x)
+      for (int32_t c = 0; c < 3; ++c) colour.RowAddress(y)[3 * x + c] = grey.RowAddress(y)[x];
+  for (bool separate : {false, true}) {
+    TSharpenImage sharpen(colour, separate);
+    TLinearBitmap result;
+    sharpen.Apply(10, 2, result);
+    TLinearBitmap red, green, blue;
+    SplitRGB(result, red, green, blue);
+    EXPECT_TRUE(SamePixels(red, green)) << separate;
+    EXPECT_TRUE(SamePixels(red, blue)) << separate;
+    EXPECT_FALSE(SamePixels(result, colour)) << separate;
+  }
+}
+
+}  // namespace
+}  // namespace pixtrel
