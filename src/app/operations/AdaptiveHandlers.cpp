@@ -17,12 +17,15 @@ void SharpenHandler(TOperationContext& context) {
 }
 
 void AdaptiveNoiseReductionHandler(TOperationContext& context) {
-  const TParameterValues& values = context.Values();
+  RunAdaptiveNoiseReduction(context.Image(), context.Values(), nullptr);
+}
+
+void RunAdaptiveNoiseReduction(TLinearBitmap& image, const TParameterValues& values, const std::atomic<bool>* abort) {
   const int32_t strength = RoundToInt(values.Number(1));
   const int32_t chromaStrength = RoundToInt(values.Number(2));
   if (strength < 1 && chromaStrength < 1) return;
-  AdaptiveNoiseReduction(context.Image(), RoundToInt(values.Number(0)), strength, chromaStrength,
-                         RoundToInt(values.Number(3)), values.Number(4) != 0);
+  AdaptiveNoiseReduction(image, RoundToInt(values.Number(0)), strength, chromaStrength, RoundToInt(values.Number(3)),
+                         values.Number(4) != 0, abort);
 }
 
 void AdaptiveSmoothSharpenHandler(TOperationContext& context) {

@@ -99,7 +99,7 @@ void TAdaptiveSmoothSharpen::Apply(const TSmoothSharpenParams& params, TLinearBi
 void TAdaptiveSmoothSharpen::ShowEdges(double edgeDetection, TLinearBitmap& result) {
   UpdateEdges(edgeDetection);
   result.Allocate(image_.Width(), image_.Height(), TPixelFormat::Indexed8);
-  std::copy_n(GrayPalette().data(), 256, result.Palette());
+  std::copy_n(kGrayPalette.data(), kPaletteEntryCount, result.Palette());
   for (int32_t y = 0; y < result.Height(); ++y) {
     const double* ex = edgesX_.RowAt(y);
     const double* ey = edgesY_.RowAt(y);
