@@ -142,8 +142,8 @@ TEST(AdaptiveFilterPlane, ZeroStrengthChangesNothing) {
 }
 
 TEST(AdaptiveNoiseReduction, OneAndTwoThreadsGiveTheSameImage) {
-  const TLinearBitmap grey = RandomImage(97, 83, TPixelFormat::Indexed8, 31);
-  const TLinearBitmap colour = RandomImage(97, 83, TPixelFormat::Bgr24, 32);
+  const TLinearBitmap grey = testing::RandomImageInRange(97, 83, TPixelFormat::Indexed8, 31, 90, 40);
+  const TLinearBitmap colour = testing::RandomImageInRange(97, 83, TPixelFormat::Bgr24, 32, 90, 40);
   struct TRun {
     const TLinearBitmap* image;
     int32_t windowSize, strength, chroma, method;
@@ -196,30 +196,42 @@ double Psnr(const TLinearBitmap& a, const TLinearBitmap& b) {
   return 10 * std::log10(255.0 * 255.0 / (squares / (double(a.Width()) * a.Height())));
 }
 
-TEST(AdaptiveNoiseReduction, GaussWindowFiveRemovesNoiseAndKeepsEdges) {
+// Noise of sigma 10 on a smooth pattern and on a vertical step 60 | 190. With the kernel
+// widths Strength / (deviation + 1), the Gauss kernel begins to smooth such noise (2 s about
+// 18) only above strength 10: at 10 the gain is about 1 dB, at 20 well above 3 dB.
+TEST(AdaptiveNoiseReduction, RemovesNoiseAndKeepsEdges) {
   TLinearBitmap clean(128, 128, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < 128; ++y)
     for (int32_t x = 0; x < 128; ++x)
       clean.RowAddress(y)[x] = static_cast<uint8_t>(128 + 60 * std::sin(x / 20.0) * std::cos(y / 25.0));
   const TLinearBitmap noisy = NoisyImage(clean, 10, 77);
-  TLinearBitmap filtered(noisy);
-  AdaptiveNoiseReduction(filtered, 5, 10, 0, kAdaptiveGauss, false);
-  const double gain = Psnr(filtered, clean) - Psnr(noisy, clean);
-  EXPECT_GE(gain, 3.0) << "PSNR " << Psnr(noisy, clean) << " dB -> " << Psnr(filtered, clean) << " dB";
-
-  // A vertical step 60 | 190 with the same noise: the mean difference of the two columns beside
-  // the step keeps at least 90% of its size.
   TLinearBitmap step(64, 64, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < 64; ++y)
     for (int32_t x = 0; x < 64; ++x) step.RowAddress(y)[x] = x < 32 ? 60 : 190;
-  TLinearBitmap filteredStep = NoisyImage(step, 10, 78);
-  AdaptiveNoiseReduction(filteredStep, 5, 10, 0, kAdaptiveGauss, false);
-  double left = 0, right = 0;
-  for (int32_t y = 0; y < 64; ++y) {
-    left += filteredStep.RowAddress(y)[31];
-    right += filteredStep.RowAddress(y)[32];
+  const TLinearBitmap noisyStep = NoisyImage(step, 10, 78);
+  struct TCase {
+    int32_t method, windowSize, strength;
+    double minimumGain;  // dB
+  } cases[] = {{kAdaptiveGauss, 5, 10, 0.5},
+               {kAdaptiveGauss, 5, 20, 3},
+               {kAdaptiveGauss, 15, 20, 3},
+               {kAdaptivePyramid, 5, 10, 3},
+               {kAdaptivePyramid, 15, 30, 3}};
+  for (const TCase& c : cases) {
+    TLinearBitmap filtered(noisy);
+    AdaptiveNoiseReduction(filtered, c.windowSize, c.strength, 0, c.method, false);
+    const double gain = Psnr(filtered, clean) - Psnr(noisy, clean);
+    EXPECT_GE(gain, c.minimumGain) << c.method << " " << c.windowSize << " " << c.strength;
+    // The mean difference of the two columns beside the step keeps at least 90% of its size.
+    TLinearBitmap filteredStep(noisyStep);
+    AdaptiveNoiseReduction(filteredStep, c.windowSize, c.strength, 0, c.method, false);
+    double left = 0, right = 0;
+    for (int32_t y = 0; y < 64; ++y) {
+      left += filteredStep.RowAddress(y)[31];
+      right += filteredStep.RowAddress(y)[32];
+    }
+    EXPECT_GE((right - left) / 64, 0.9 * 130) << c.method << " " << c.windowSize << " " << c.strength;
   }
-  EXPECT_GE((right - left) / 64, 0.9 * 130) << "contrast " << (right - left) / 64 << " of 130";
 }
 
 TEST(DeviationMaps, BorderThatNoWindowReachesStays255) {

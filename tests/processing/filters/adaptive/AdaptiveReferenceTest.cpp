@@ -16,7 +16,7 @@
 namespace pixtrel {
 namespace {
 
-using testing::RandomImage;
+using testing::RandomImageInRange;
 using testing::SamePixels;
 
 int32_t At(const TLinearBitmap& image, int32_t x, int32_t y) { return image.RowAddress(y)[x]; }
@@ -107,7 +107,8 @@ class AdaptiveReference : public ::testing::TestWithParam<TReferenceCase> {};
 
 TEST_P(AdaptiveReference, MatchesBruteForceOnRandomGreyImage) {
   const TReferenceCase c = GetParam();
-  const TLinearBitmap source = RandomImage(32, 32, TPixelFormat::Indexed8, 1234);
+  // Values 80 ... 143: deviations small enough for every case to smooth somewhere.
+  const TLinearBitmap source = RandomImageInRange(32, 32, TPixelFormat::Indexed8, 1234, 80, 64);
   const TLinearBitmap expected = c.method == kAdaptivePyramid ? ReferencePyramid(source, c.windowSize, c.strength)
                                                               : ReferenceGauss(source, c.windowSize, c.strength);
   TLinearBitmap actual(source);
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, AdaptiveReference,
                          ::testing::Values(TReferenceCase{kAdaptivePyramid, 3, 60},
                                            TReferenceCase{kAdaptivePyramid, 5, 100},
                                            TReferenceCase{kAdaptivePyramid, 15, 2000},
-                                           TReferenceCase{kAdaptiveGauss, 5, 10}, TReferenceCase{kAdaptiveGauss, 9, 40},
+                                           TReferenceCase{kAdaptiveGauss, 5, 30}, TReferenceCase{kAdaptiveGauss, 9, 40},
                                            TReferenceCase{kAdaptiveGauss, 15, 100}));
 
 }  // namespace

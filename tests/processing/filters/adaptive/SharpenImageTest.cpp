@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/Arithmetic.h"
 #include "image/LinearBitmap.h"
 #include "maps/FloatMap.h"
@@ -55,24 +57,32 @@ TEST(SharpenImage, HighPassIsKeptWhileOnlyTheStrengthMoves) {
   EXPECT_EQ(sharpen.HighPassRuns(), 2);
 }
 
-TEST(SharpenImage, BrightnessOnlyKeepsGreyGrey) {
-  // A grey picture in a colour image: Cb and Cr are flat 128, so sharpening Y alone leaves every
-  // pixel grey, while the planes taken separately sharpen each channel alike.
+TEST(SharpenImage, ColourIsSharpenedInBrightnessOrInEachPlane) {
+  // A grey picture in a colour image. Planes taken separately sharpen each channel alike, so it
+  // stays grey; in brightness only Y changes, and the colour stays within the rounding of the
+  // chroma planes.
   const TLinearBitmap grey = RandomImage(20, 15, TPixelFormat::Indexed8, 6);
   TLinearBitmap colour(20, 15, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < 15; ++y)
     for (int32_t x = 0; x < 20; ++x)
       for (int32_t c = 0; c < 3; ++c) colour.RowAddress(y)[3 * x + c] = grey.RowAddress(y)[x];
-  for (bool separate : {false, true}) {
-    TSharpenImage sharpen(colour, separate);
-    TLinearBitmap result;
-    sharpen.Apply(10, 2, result);
-    TLinearBitmap red, green, blue;
-    SplitRGB(result, red, green, blue);
-    EXPECT_TRUE(SamePixels(red, green)) << separate;
-    EXPECT_TRUE(SamePixels(red, blue)) << separate;
-    EXPECT_FALSE(SamePixels(result, colour)) << separate;
-  }
+  TLinearBitmap separate, brightness;
+  TSharpenImage(colour, true).Apply(10, 2, separate);
+  TSharpenImage(colour, false).Apply(10, 2, brightness);
+  TLinearBitmap red, green, blue;
+  SplitRGB(separate, red, green, blue);
+  EXPECT_TRUE(SamePixels(red, green));
+  EXPECT_TRUE(SamePixels(red, blue));
+  TSharpenImage greyAlone(grey, false);
+  TLinearBitmap sharpenedGrey;
+  greyAlone.Apply(10, 2, sharpenedGrey);
+  EXPECT_TRUE(SamePixels(red, sharpenedGrey));
+  EXPECT_FALSE(SamePixels(brightness, colour));
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 20; ++x) {
+      const uint8_t* pixel = brightness.PixelAddress(x, y);
+      EXPECT_LE(std::abs(pixel[0] - pixel[2]), 2) << x << "," << y;
+    }
 }
 
 }  // namespace
