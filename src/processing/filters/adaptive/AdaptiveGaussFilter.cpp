@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/Exceptions.h"
-#include "image/ProgressUpdate.h"
 #include "processing/filters/adaptive/DeviationMaps.h"
 #include "processing/filters/adaptive/RoundedQuotient.h"
 
@@ -11,7 +10,11 @@ namespace pixtrel {
 
 TAdaptiveGaussFilter::TAdaptiveGaussFilter(const uint8_t* source, TLinearBitmap& dest, int32_t windowSize,
                                            float strength, const std::atomic<bool>* abort)
-    : kernelCache_(windowSize, strength), source_(source), dest_(dest), windowSize_(windowSize), abort_(abort) {}
+    : TAdaptiveRowProcess(abort),
+      kernelCache_(windowSize, strength),
+      source_(source),
+      dest_(dest),
+      windowSize_(windowSize) {}
 
 void TAdaptiveGaussFilter::Execute() {
   const int32_t width = dest_.Width(), height = dest_.Height();
@@ -20,18 +23,7 @@ void TAdaptiveGaussFilter::Execute() {
   for (int32_t y = 0; y < height; ++y) std::memcpy(dest_.RowAddress(y), source_ + int64_t(y) * width, width);
   const int32_t f = windowSize_ / 2;
   if (height - f - 1 < f || width - f - 1 < f) return;
-  Run(f, height - f - 1, 2, WorkerThreadCount(2, 16));
-  if (abort_ != nullptr && abort_->load()) throw EAbort();
-}
-
-void TAdaptiveGaussFilter::ProcessBlock(TMultiCoreProcessThread* thread, void* data) {
-  const auto* block = static_cast<const TThreadBlock*>(data);
-  for (int32_t y = block->First; y <= block->Last; ++y) {
-    if (Aborted()) return;
-    if (abort_ != nullptr && abort_->load(std::memory_order_relaxed)) throw EAbort();
-    if (thread == nullptr) ProgressUpdate(static_cast<int32_t>(int64_t(y) * 99 / block->Last));
-    FilterRow(y);
-  }
+  RunRows(f, height - f - 1, WorkerThreadCount(2, 16));
 }
 
 void TAdaptiveGaussFilter::FilterRow(int32_t y) {

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <cstdint>
 
-#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "processing/filters/adaptive/AdaptiveRowProcess.h"
 #include "processing/filters/adaptive/GaussKernelCache.h"
 
 namespace pixtrel {
 
-class TAdaptiveGaussFilter : public TMultiCoreProcess {
+class TAdaptiveGaussFilter : public TAdaptiveRowProcess {
 public:
   // Source: a copy of Dest's pixels (packed rows of Dest's width); Dest an Indexed8 plane.
   // WindowSize odd and >= 1; Strength > 0. Abort, when given, is polled before each row.
@@ -27,18 +27,15 @@ public:
   const TGaussKernelCache& KernelCache() const { return kernelCache_; }
 
 protected:
-  void ProcessBlock(TMultiCoreProcessThread* thread, void* data) override;
+  void FilterRow(int32_t y) override;
 
 private:
-  void FilterRow(int32_t y);
-
   TLinearBitmap horizontalDeviation_;
   TLinearBitmap verticalDeviation_;
   TGaussKernelCache kernelCache_;
   const uint8_t* source_;
   TLinearBitmap& dest_;
   int32_t windowSize_;
-  const std::atomic<bool>* abort_;
 };
 
 }  // namespace pixtrel

@@ -4,7 +4,6 @@
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
-#include "image/ProgressUpdate.h"
 #include "processing/filters/adaptive/RoundedQuotient.h"
 
 namespace pixtrel {
@@ -12,7 +11,7 @@ namespace pixtrel {
 TAdaptivePyramidFilterProcess::TAdaptivePyramidFilterProcess(const uint8_t* source, TLinearBitmap& dest,
                                                              int32_t strength, int32_t radius,
                                                              const std::atomic<bool>* abort)
-    : source_(source), dest_(dest), strength_(strength), radius_(radius), abort_(abort) {
+    : TAdaptiveRowProcess(abort), source_(source), dest_(dest), strength_(strength), radius_(radius) {
   // The window has to fit the offset tables and needs a centre with neighbours; a radius of 0
   // would also make the gradient scale below a division by zero.
   if (radius < 1 || radius > kMaxPyramidRadius) throw Exception("Pyramid window size must be 3 ... 15");
@@ -21,18 +20,7 @@ TAdaptivePyramidFilterProcess::TAdaptivePyramidFilterProcess(const uint8_t* sour
 void TAdaptivePyramidFilterProcess::Execute() {
   const int32_t last = dest_.Height() - radius_ - 1;
   if (last < radius_ || dest_.Width() <= 2 * radius_) return;
-  Run(radius_, last, 2, 0);
-  if (abort_ != nullptr && abort_->load()) throw EAbort();
-}
-
-void TAdaptivePyramidFilterProcess::ProcessBlock(TMultiCoreProcessThread* thread, void* data) {
-  const auto* block = static_cast<const TThreadBlock*>(data);
-  for (int32_t y = block->First; y <= block->Last; ++y) {
-    if (Aborted()) return;
-    if (abort_ != nullptr && abort_->load(std::memory_order_relaxed)) throw EAbort();
-    if (thread == nullptr) ProgressUpdate(static_cast<int32_t>(int64_t(y) * 99 / block->Last));
-    FilterRow(y);
-  }
+  RunRows(radius_, last, 0);
 }
 
 void TAdaptivePyramidFilterProcess::FilterRow(int32_t y) {

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "processing/filters/adaptive/AdaptiveRowProcess.h"
 
 namespace pixtrel {
 
@@ -15,7 +15,7 @@ inline constexpr int32_t kMaxPyramidRadius = 7;
 
 // Filters rows of Dest (an Indexed8 plane) from Source (a copy of Dest's pixels, packed rows of
 // Dest's width). Columns and rows closer than Radius to the border are not touched.
-class TAdaptivePyramidFilterProcess : public TMultiCoreProcess {
+class TAdaptivePyramidFilterProcess : public TAdaptiveRowProcess {
 public:
   // Raises Exception "Pyramid window size must be 3 ... 15" unless 1 <= Radius <= 7. Abort,
   // when given, is polled before each row; once set the run ends with EAbort.
@@ -26,16 +26,13 @@ public:
   void Execute();
 
 protected:
-  void ProcessBlock(TMultiCoreProcessThread* thread, void* data) override;
+  void FilterRow(int32_t y) override;
 
 private:
-  void FilterRow(int32_t y);
-
   const uint8_t* source_;
   TLinearBitmap& dest_;
   int32_t strength_;
   int32_t radius_;
-  const std::atomic<bool>* abort_;
 };
 
 }  // namespace pixtrel
