@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "image/LinearBitmap.h"
@@ -122,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Kernels, AdaptiveReference,
                                            TReferenceCase{kAdaptivePyramid, 5, 100},
                                            TReferenceCase{kAdaptivePyramid, 15, 2000},
                                            TReferenceCase{kAdaptiveGauss, 5, 30}, TReferenceCase{kAdaptiveGauss, 9, 40},
-                                           TReferenceCase{kAdaptiveGauss, 15, 100}));
+                                           TReferenceCase{kAdaptiveGauss, 15, 100}),
+                         [](const ::testing::TestParamInfo<TReferenceCase>& info) {
+                           const TReferenceCase& c = info.param;
+                           return std::string(c.method == kAdaptivePyramid ? "Pyramid" : "Gauss") +
+                                  std::to_string(c.windowSize) + "Strength" + std::to_string(c.strength);
+                         });
 
 }  // namespace
 }  // namespace pixtrel
