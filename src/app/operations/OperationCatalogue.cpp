@@ -1,5 +1,6 @@
 #include "app/operations/OperationCatalogue.h"
 
+#include "app/operations/AdaptiveHandlers.h"
 #include "app/operations/BasicHandlers.h"
 #include "app/operations/FilterHandlers.h"
 #include "app/operations/GeometryHandlers.h"
@@ -70,6 +71,16 @@ constexpr Spec kGreyParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSourc
 // 0 nearest colour, 1 Burkes, 2 Floyd-Steinberg, 3..5 IGS high, medium, low dithering.
 constexpr Spec kConvertTo256Params[] = {{"dithering", Integer, 0, 0, 5}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+constexpr Spec kSharpenParams[] = {{"strength", Float, 10, 0, 10000},
+                                   {"edge-detection", Float, 1, 0, 10000},
+                                   {"treat-color-planes-separately", Integer, 0, 0, 1}};
+constexpr Spec kAdaptiveNoiseParams[] = {{"window-size", Integer, 5, 3, 55},
+                                         {"strength", Float, 10, 0, 10000},
+                                         {"chroma-strength", Float, 0, 0, 10000},
+                                         {"method", Integer, 1, 0, 1},
+                                         {"double-size", Integer, 0, 0, 1}};
+constexpr Spec kAdaptiveSmoothSharpenParams[] = {
+    {"smooth", Float, 2, 0, 10000}, {"sharpen", Float, 5, 0, 10000}, {"edge-detection", Float, 1, 0, 10000}};
 // Direction 0 both, 1 horizontal, 2 vertical; filter type 0 IIR, 1 circular blur, 2 Gauss blur.
 constexpr Spec kSmoothParams[] = {{"filter-size", Float, 1, 0, 100000},
                                   {"direction", Integer, 0, 0, 2},
@@ -236,17 +247,17 @@ constexpr TCommandRow kRows[] = {
     {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, Pattern2x2Handler},
 
     {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kSmoothParams, SmoothHandler},
-    {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
+    {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kSharpenParams, SharpenHandler},
     {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams,
      MedianFilterHandler},
     {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kHighpassParams,
      HighpassFilterHandler},
     {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kUserFilterParams,
      UserDefinedFilterHandler},
-    {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone,
-     nullptr},
-    {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true, kNone,
-     nullptr},
+    {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true,
+     kAdaptiveNoiseParams, AdaptiveNoiseReductionHandler},
+    {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true,
+     kAdaptiveSmoothSharpenParams, AdaptiveSmoothSharpenHandler},
     {LocalHistogramEqualization, "Local histogram equalization...", "", kFilters, R::Tag, 12, E::Kinds, GC, true,
      kLocalHistogramParams, nullptr},
     {StatisticalImageEnhancement, "Statistical image enhancement...", "", kFilters, R::Tag, 13, E::Kinds, GC, true,

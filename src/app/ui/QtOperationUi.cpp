@@ -3,6 +3,7 @@
 #include <QInputDialog>
 
 #include "app/operations/OperationCatalogue.h"
+#include "app/ui/AdaptiveFilterDialogs.h"
 #include "app/ui/ColorBalanceForm.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
@@ -48,6 +49,7 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
+  if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];
