@@ -1,0 +1,162 @@
+#include "processing/manipulation/FocusBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "processing/colour/ColorPlanes.h"
+#include "processing/manipulation/ByteImage.h"
+
+namespace pixtrel {
+
+namespace {
+
+// num / den rounded to the nearest integer, halves to even (num >= 0, den > 0).
+int64_t DivideRounded(int64_t num, int64_t den) {
+  const int64_t quotient = num / den, twiceRest = 2 * (num % den);
+  if (twiceRest > den || (twiceRest == den && (quotient & 1) != 0)) return quotient + 1;
+  return quotient;
+}
+
+std::vector<int32_t> HalfKernel(int32_t amount, float size) {
+  const double t = amount / 255.0;
+  const int32_t taps = RoundToInt(t * size);
+  const double width = t * t * size / 2;
+  std::vector<int32_t> kernel(std::max(taps, 0));
+  for (int32_t i = 0; i < taps; ++i) {
+    const double r = i / width;
+    kernel[i] = RoundToInt(256 * std::exp(-(r * r)));
+  }
+  return kernel;
+}
+
+}  // namespace
+
+void TFocusBlurFilter::SetSize(float size) {
+  if (size == size_) return;
+  ParallelFor(1, 255, [&](int32_t amount) { kernels_[amount] = HalfKernel(amount, size); });
+  size_ = size;
+}
+
+void TFocusBlurFilter::SetFocusRow(float row) {
+  std::lock_guard guard(lock_);
+  if (row != focusRow_) blurMapValid_ = false;
+  focusRow_ = row;
+}
+
+void TFocusBlurFilter::SetDepthRows(float rows) {
+  std::lock_guard guard(lock_);
+  if (rows != depthRows_) blurMapValid_ = false;
+  depthRows_ = rows;
+}
+
+void TFocusBlurFilter::SetMask(const TLinearBitmap* mask) {
+  std::lock_guard guard(lock_);
+  mask_ = mask;
+  blurMapValid_ = false;
+}
+
+void TFocusBlurFilter::SetSource(const TLinearBitmap* source) {
+  std::lock_guard guard(lock_);
+  if (source_ != source) blurMapValid_ = false;
+  source_ = source;
+}
+
+void TFocusBlurFilter::SetDest(TLinearBitmap* dest) { dest_ = dest; }
+
+TLinearBitmap TFocusBlurFilter::GetBlurMap() {
+  std::lock_guard guard(lock_);
+  if (!blurMapValid_ && source_ != nullptr) BuildBlurMapLocked();
+  return blurMap_;
+}
+
+void TFocusBlurFilter::BuildBlurMapLocked() {
+  const int32_t width = source_->Width(), height = source_->Height();
+  if (mask_ != nullptr) {
+    if (mask_->Width() != width || mask_->Height() != height || mask_->PixelFormat() != TPixelFormat::Indexed8)
+      throw ELinearBitmap("Unsupported pixel format");
+    blurMap_ = *mask_;
+  } else {
+    blurMap_ = TLinearBitmap(width, height, TPixelFormat::Indexed8);
+    for (int32_t y = 0; y < height; ++y) std::fill(blurMap_.Row(y), blurMap_.Row(y) + width, uint8_t{255});
+  }
+  if (depthRows_ > 0) {
+    ParallelFor(0, height - 1, [&](int32_t y) {
+      const double amount = RoundHalfEven(std::abs(y - focusRow_) / depthRows_ * 255);
+      if (amount > 255) return;
+      uint8_t* row = blurMap_.Row(y);
+      for (int32_t x = 0; x < width; ++x) row[x] = std::min<uint8_t>(row[x], static_cast<uint8_t>(amount));
+    });
+  }
+  blurMapValid_ = true;
+}
+
+void TFocusBlurFilter::Pass(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap,
+                            bool vertical) const {
+  const int32_t width = in.Width(), height = in.Height();
+  const ptrdiff_t step = vertical ? in.BytesPerLine() : 1;
+  const ptrdiff_t mapStep = vertical ? blurMap.BytesPerLine() : 1;
+  const int32_t length = vertical ? height : width;
+  ParallelFor(
+      0, height - 1,
+      [&](int32_t y) {
+        const uint8_t* mapRow = blurMap.Row(y);
+        const uint8_t* inRow = in.Row(y);
+        uint8_t* outRow = out.Row(y);
+        for (int32_t x = 0; x < width; ++x) {
+          const std::vector<int32_t>& kernel = kernels_[mapRow[x]];
+          if (kernel.empty()) continue;
+          const int32_t position = vertical ? y : x;
+          const int32_t reach = static_cast<int32_t>(kernel.size()) - 1;
+          const int32_t from = std::max(-reach, -position), to = std::min(reach, length - 1 - position);
+          const uint8_t* sample = inRow + x;
+          const uint8_t* amount = mapRow + x;
+          // 64-bit sums: 256 x 255 x 255 per tap overflows 32 bits after 130 taps.
+          int64_t weightSum = 0, valueSum = 0;
+          for (int32_t j = from; j <= to; ++j) {
+            const int64_t weight = static_cast<int64_t>(kernel[std::abs(j)]) * amount[j * mapStep];
+            weightSum += weight;
+            valueSum += weight * sample[j * step];
+          }
+          if (weightSum > 0) outRow[x] = static_cast<uint8_t>(DivideRounded(valueSum, weightSum));
+        }
+      },
+      4);
+}
+
+void TFocusBlurFilter::FilterPlane(const TLinearBitmap& source, TLinearBitmap& dest) {
+  const TLinearBitmap blurMap = GetBlurMap();
+  if (blurMap.Width() != source.Width() || blurMap.Height() != source.Height())
+    throw ELinearBitmap("Unsupported pixel format");
+  TLinearBitmap horizontal(source);
+  Pass(source, horizontal, blurMap, false);
+  TLinearBitmap vertical(horizontal);
+  Pass(horizontal, vertical, blurMap, true);
+  dest.MoveFrom(vertical);
+}
+
+void TFocusBlurFilter::Execute() {
+  if (source_ == nullptr || dest_ == nullptr) return;
+  RequireByteImage(*source_);
+  if (!source_->HasImage()) {
+    *dest_ = *source_;
+    return;
+  }
+  if (source_->PixelFormat() == TPixelFormat::Indexed8) {
+    TLinearBitmap result;
+    FilterPlane(*source_, result);  // a copy of the source keeps its palette
+    dest_->MoveFrom(result);
+    return;
+  }
+  TPlaneTriple planes = SplitPlanes(*source_);
+  GetBlurMap();  // built once before the planes run side by side
+  ParallelFor(0, 2, [&](int32_t plane) { FilterPlane(planes[plane], planes[plane]); });
+  TLinearBitmap merged;
+  MergeRGB(planes[0], planes[1], planes[2], merged);
+  dest_->MoveFrom(merged);
+}
+
+}  // namespace pixtrel
