@@ -33,6 +33,24 @@ std::vector<int32_t> HalfKernel(int32_t amount, float size) {
   return kernel;
 }
 
+// The plane mirrored at its main diagonal, in tiles that stay in the cache.
+TLinearBitmap TransposedPlane(const TLinearBitmap& plane) {
+  constexpr int32_t kTile = 64;
+  TLinearBitmap transposed(plane.Height(), plane.Width(), TPixelFormat::Indexed8);
+  const int32_t tilesDown = (plane.Height() + kTile - 1) / kTile;
+  ParallelFor(0, tilesDown - 1, [&](int32_t tile) {
+    const int32_t y0 = tile * kTile, y1 = std::min(plane.Height(), y0 + kTile);
+    for (int32_t x0 = 0; x0 < plane.Width(); x0 += kTile) {
+      const int32_t x1 = std::min(plane.Width(), x0 + kTile);
+      for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* row = plane.Row(y);
+        for (int32_t x = x0; x < x1; ++x) transposed.Row(x)[y] = row[x];
+      }
+    }
+  });
+  return transposed;
+}
+
 }  // namespace
 
 void TFocusBlurFilter::SetSize(float size) {
@@ -94,32 +112,30 @@ void TFocusBlurFilter::BuildBlurMapLocked() {
   blurMapValid_ = true;
 }
 
-void TFocusBlurFilter::Pass(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap,
-                            bool vertical) const {
-  const int32_t width = in.Width(), height = in.Height();
-  const ptrdiff_t step = vertical ? in.BytesPerLine() : 1;
-  const ptrdiff_t mapStep = vertical ? blurMap.BytesPerLine() : 1;
-  const int32_t length = vertical ? height : width;
+void TFocusBlurFilter::BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap) const {
+  const int32_t width = in.Width();
   ParallelFor(
-      0, height - 1,
+      0, in.Height() - 1,
       [&](int32_t y) {
-        const uint8_t* mapRow = blurMap.Row(y);
-        const uint8_t* inRow = in.Row(y);
+        const uint8_t* amounts = blurMap.Row(y);
+        const uint8_t* samples = in.Row(y);
         uint8_t* outRow = out.Row(y);
         for (int32_t x = 0; x < width; ++x) {
-          const std::vector<int32_t>& kernel = kernels_[mapRow[x]];
+          const std::vector<int32_t>& kernel = kernels_[amounts[x]];
           if (kernel.empty()) continue;
-          const int32_t position = vertical ? y : x;
           const int32_t reach = static_cast<int32_t>(kernel.size()) - 1;
-          const int32_t from = std::max(-reach, -position), to = std::min(reach, length - 1 - position);
-          const uint8_t* sample = inRow + x;
-          const uint8_t* amount = mapRow + x;
-          // 64-bit sums: 256 x 255 x 255 per tap overflows 32 bits after 130 taps.
+          const int32_t* taps = kernel.data();
+          // 64-bit value sums: 256 x 255 x 255 per tap overflows 32 bits after 130 taps.
           int64_t weightSum = 0, valueSum = 0;
-          for (int32_t j = from; j <= to; ++j) {
-            const int64_t weight = static_cast<int64_t>(kernel[std::abs(j)]) * amount[j * mapStep];
+          for (int32_t j = std::max(-reach, -x); j < 0; ++j) {
+            const int32_t weight = taps[-j] * amounts[x + j];
             weightSum += weight;
-            valueSum += weight * sample[j * step];
+            valueSum += static_cast<int64_t>(weight) * samples[x + j];
+          }
+          for (int32_t j = 0, to = std::min(reach, width - 1 - x); j <= to; ++j) {
+            const int32_t weight = taps[j] * amounts[x + j];
+            weightSum += weight;
+            valueSum += static_cast<int64_t>(weight) * samples[x + j];
           }
           if (weightSum > 0) outRow[x] = static_cast<uint8_t>(DivideRounded(valueSum, weightSum));
         }
@@ -132,10 +148,17 @@ void TFocusBlurFilter::FilterPlane(const TLinearBitmap& source, TLinearBitmap& d
   if (blurMap.Width() != source.Width() || blurMap.Height() != source.Height())
     throw ELinearBitmap("Unsupported pixel format");
   TLinearBitmap horizontal(source);
-  Pass(source, horizontal, blurMap, false);
-  TLinearBitmap vertical(horizontal);
-  Pass(horizontal, vertical, blurMap, true);
-  dest.MoveFrom(vertical);
+  BlurRows(source, horizontal, blurMap);
+  // The vertical pass runs along the rows of the transposed images, where the taps are adjacent
+  // in memory.
+  const TLinearBitmap columns = TransposedPlane(horizontal);
+  const TLinearBitmap columnAmounts = TransposedPlane(blurMap);
+  TLinearBitmap blurredColumns(columns);
+  BlurRows(columns, blurredColumns, columnAmounts);
+  TLinearBitmap result = TransposedPlane(blurredColumns);
+  if (source.Palette() != nullptr && result.Palette() != nullptr)
+    std::copy(source.Palette(), source.Palette() + 256, result.Palette());
+  dest.MoveFrom(result);
 }
 
 void TFocusBlurFilter::Execute() {

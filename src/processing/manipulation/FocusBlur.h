@@ -44,7 +44,8 @@ public:
 
 private:
   void BuildBlurMapLocked();
-  void Pass(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap, bool vertical) const;
+  // The blur along the rows of In (amounts from BlurMap) into Out, which starts as a copy of In.
+  void BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap) const;
 
   std::mutex lock_;
   TLinearBitmap blurMap_;
