@@ -14,47 +14,32 @@ namespace pixtrel {
 
 namespace {
 
-// Summed-area tables of one channel's values and squared values: (width + 1) x (height + 1)
-// entries, entry (x, y) holding the sums over all pixels left of x and above y.
-class TChannelSums {
-public:
-  TChannelSums(const TLinearBitmap& bitmap, int32_t channel)
-      : stride_(bitmap.Width() + 1),
-        sums_(static_cast<size_t>(stride_) * (bitmap.Height() + 1)),
-        squares_(sums_.size()) {
-    const int32_t channels = bitmap.PixelSize();
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+// Sums of one channel's values and squared values over the window rows of one output row, per
+// column, accumulated along the row: entry x holds the sums over columns 0 ... x - 1.
+struct TWindowRowSums {
+  std::vector<int64_t> sums, squares;
+
+  TWindowRowSums(const TLinearBitmap& bitmap, int32_t channel, int32_t top, int32_t bottom)
+      : sums(bitmap.Width() + 1, 0), squares(bitmap.Width() + 1, 0) {
+    const int32_t width = bitmap.Width(), channels = bitmap.PixelSize();
+    std::vector<int64_t> columnSums(width, 0), columnSquares(width, 0);
+    for (int32_t y = top; y <= bottom; ++y) {
       const uint8_t* row = bitmap.Row(y) + channel;
-      int64_t rowSum = 0, rowSquares = 0;
-      for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      for (int32_t x = 0; x < width; ++x) {
         const int64_t v = row[static_cast<ptrdiff_t>(x) * channels];
-        rowSum += v;
-        rowSquares += v * v;
-        At(sums_, x + 1, y + 1) = At(sums_, x + 1, y) + rowSum;
-        At(squares_, x + 1, y + 1) = At(squares_, x + 1, y) + rowSquares;
+        columnSums[x] += v;
+        columnSquares[x] += v * v;
       }
     }
+    for (int32_t x = 0; x < width; ++x) {
+      sums[x + 1] = sums[x] + columnSums[x];
+      squares[x + 1] = squares[x] + columnSquares[x];
+    }
   }
-  // Sums over columns x0 ... x1 and rows y0 ... y1 (inclusive).
-  int64_t Sum(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const { return Box(sums_, x0, y0, x1, y1); }
-  int64_t SquareSum(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const { return Box(squares_, x0, y0, x1, y1); }
-
-private:
-  int64_t& At(std::vector<int64_t>& table, int32_t x, int32_t y) { return table[static_cast<size_t>(y) * stride_ + x]; }
-  int64_t Get(const std::vector<int64_t>& table, int32_t x, int32_t y) const {
-    return table[static_cast<size_t>(y) * stride_ + x];
-  }
-  int64_t Box(const std::vector<int64_t>& table, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-    return Get(table, x1 + 1, y1 + 1) - Get(table, x0, y1 + 1) - Get(table, x1 + 1, y0) + Get(table, x0, y0);
-  }
-
-  int32_t stride_;
-  std::vector<int64_t> sums_;
-  std::vector<int64_t> squares_;
 };
 
-// One output sample from its window's statistics. The variance is clamped at 0: rounding may
-// leave Σv² - n·m² a little below 0 for a flat window.
+// One output sample from its window's statistics. The variance is clamped at 0 so that a rounding
+// error in Σv² - n·m² can never reach the square root as a negative number.
 uint8_t EnhancedValue(int64_t f, int64_t sum, int64_t squareSum, int64_t n, double k, double globalMean) {
   if (sum == 0) return 0;
   const double m = static_cast<double>(sum) / static_cast<double>(n);
@@ -65,24 +50,34 @@ uint8_t EnhancedValue(int64_t f, int64_t sum, int64_t squareSum, int64_t n, doub
   return ClampByte(m + (static_cast<double>(f) - m) * k * globalMean / s);
 }
 
+double ChannelMean(const TLinearBitmap& bitmap, int32_t channel) {
+  int64_t sum = 0;
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    const uint8_t* row = bitmap.Row(y) + channel;
+    for (int32_t x = 0; x < bitmap.Width(); ++x) sum += row[static_cast<ptrdiff_t>(x) * bitmap.PixelSize()];
+  }
+  return static_cast<double>(sum) / (static_cast<double>(bitmap.Width()) * static_cast<double>(bitmap.Height()));
+}
+
 void EnhanceChannel(const TLinearBitmap& source, TLinearBitmap& output, int32_t channel, int32_t blockSize, double k) {
-  const TChannelSums sums(source, channel);
+  const double globalMean = ChannelMean(source, channel);
   const int32_t width = source.Width(), height = source.Height();
-  const double globalMean = static_cast<double>(sums.Sum(0, 0, width - 1, height - 1)) /
-                            (static_cast<double>(width) * static_cast<double>(height));
   const TSquareWindow window(blockSize);
   const int32_t channels = source.PixelSize();
   ParallelFor(
       0, height - 1,
       [&](int32_t y) {
         const int32_t y0 = window.First(y), y1 = window.Last(y, height);
+        const TWindowRowSums rowSums(source, channel, y0, y1);
         const uint8_t* in = source.Row(y) + channel;
         uint8_t* out = output.Row(y) + channel;
         for (int32_t x = 0; x < width; ++x) {
           const int32_t x0 = window.First(x), x1 = window.Last(x, width);
           const int64_t n = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+          const int64_t sum = rowSums.sums[x1 + 1] - rowSums.sums[x0];
+          const int64_t squares = rowSums.squares[x1 + 1] - rowSums.squares[x0];
           const ptrdiff_t at = static_cast<ptrdiff_t>(x) * channels;
-          out[at] = EnhancedValue(in[at], sums.Sum(x0, y0, x1, y1), sums.SquareSum(x0, y0, x1, y1), n, k, globalMean);
+          out[at] = EnhancedValue(in[at], sum, squares, n, k, globalMean);
         }
       },
       8);
