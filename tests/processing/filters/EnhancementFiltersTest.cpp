@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -167,6 +169,27 @@ TEST(StatisticalEnhancement, FlatChannelsAndBlackStayUnchanged) {
     TLinearBitmap image(flat);
     StatisticalEnhancement(image, kStatisticalBlockSize, 0.5);
     EXPECT_TRUE(SamePixels(image, flat));
+  }
+}
+
+// The numpy references of tests/data/enhancement (make_references.py there).
+TEST(EnhancementReferences, MatchNumpyBruteForceOnRandomImages) {
+  for (const char* name : {"grey", "colour"}) {
+    const TLinearBitmap source = testing::LoadFixtureImage(std::string("enhancement/") + name + ".png");
+    for (const int32_t size : {5, 11}) {
+      TLinearBitmap image(source);
+      LocalHistogramEqualization(image, size);
+      EXPECT_TRUE(SamePixels(image, testing::LoadFixtureImage(std::string("enhancement/") + name + "_lhe_" +
+                                                              std::to_string(size) + ".png")))
+          << name << " window " << size;
+    }
+    for (const auto& [k, suffix] : {std::pair{0.5, "0.5"}, std::pair{2.0, "2"}}) {
+      TLinearBitmap image(source);
+      StatisticalEnhancement(image, kStatisticalBlockSize, k);
+      EXPECT_TRUE(SamePixels(
+          image, testing::LoadFixtureImage(std::string("enhancement/") + name + "_statistical_" + suffix + ".png")))
+          << name << " k " << k;
+    }
   }
 }
 
