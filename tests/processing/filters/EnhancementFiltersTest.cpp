@@ -268,13 +268,20 @@ TEST(LappFilter, SmallImagesAreLeftAlone) {
 
 TEST(LappFilter, ReplacesIsolatedSamplesByANeighbour) {
   // A speckle in a flat grey image: every direct neighbour is the flat value.
-  for (const TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24}) {
-    const TLinearBitmap flat = Flat(7, 6, format, {90, 90, 90});
-    TLinearBitmap image(flat);
-    for (int32_t c = 0; c < image.PixelSize(); ++c) image.Row(3)[3 * image.PixelSize() + c] = 200;
-    LappFilter(image, 1, kLappThreshold, format == TPixelFormat::Bgr24, 12345);
-    EXPECT_TRUE(SamePixels(image, flat));
-  }
+  const TLinearBitmap flat = Flat(7, 6, TPixelFormat::Indexed8, {90});
+  TLinearBitmap image(flat);
+  image.Row(3)[3] = 200;
+  LappFilter(image, 1, kLappThreshold, false, 12345);
+  EXPECT_TRUE(SamePixels(image, flat));
+
+  // In colour only the luma is filtered; the round trip through YCbCr may move a channel by one
+  // level, but the image comes out flat.
+  TLinearBitmap colour = Flat(7, 6, TPixelFormat::Bgr24, {90, 90, 90});
+  std::fill(colour.Row(3) + 9, colour.Row(3) + 12, uint8_t{200});
+  LappFilter(colour, 1, kLappThreshold, true, 12345);
+  const std::vector<uint8_t> first(colour.Row(0), colour.Row(0) + 3);
+  for (const uint8_t channel : first) EXPECT_NEAR(channel, 90, 1);
+  EXPECT_TRUE(SamePixels(colour, Flat(7, 6, TPixelFormat::Bgr24, first)));
 }
 
 TEST(LappFilter, NeighbourBeyondTheLastPixelCountsAsDifferent) {
