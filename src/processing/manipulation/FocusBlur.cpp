@@ -21,16 +21,39 @@ int64_t DivideRounded(int64_t num, int64_t den) {
   return quotient;
 }
 
-std::vector<int32_t> HalfKernel(int32_t amount, float size) {
+// The kernel of one amount over the offsets -(n - 1) ... n - 1: entry n - 1 + j is tap |j|.
+std::vector<int32_t> MirroredKernel(int32_t amount, float size) {
   const double t = amount / 255.0;
   const int32_t taps = RoundToInt(t * size);
+  if (taps <= 0) return {};
   const double width = t * t * size / 2;
-  std::vector<int32_t> kernel(std::max(taps, 0));
+  std::vector<int32_t> kernel(2 * static_cast<size_t>(taps) - 1);
   for (int32_t i = 0; i < taps; ++i) {
     const double r = i / width;
-    kernel[i] = RoundToInt(256 * std::exp(-(r * r)));
+    kernel[taps - 1 + i] = kernel[taps - 1 - i] = RoundToInt(256 * std::exp(-(r * r)));
   }
   return kernel;
+}
+
+// Σ w and Σ w·sample with w = tap x amount, over Count neighbours. A weight is at most 256 x 255
+// and a weighted sample below 2^24, so 128 of them fit a 32-bit sum: chunks of 128 run in 32-bit
+// lanes (vectorised even at -O2; processors with AVX2 get a clone with twice the lanes) and are
+// added up in 64 bits.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void WeightedSums(
+    const int32_t* __restrict taps, const uint8_t* __restrict amounts, const uint8_t* __restrict samples, int32_t count,
+    int64_t& weightSum, int64_t& valueSum) {
+  constexpr int32_t kChunk = 128;
+  for (int32_t start = 0; start < count; start += kChunk) {
+    const int32_t end = std::min(count, start + kChunk);
+    int32_t weights = 0, values = 0;
+    for (int32_t i = start; i < end; ++i) {
+      const int32_t weight = taps[i] * amounts[i];
+      weights += weight;
+      values += weight * samples[i];
+    }
+    weightSum += weights;
+    valueSum += values;
+  }
 }
 
 // The plane mirrored at its main diagonal, in tiles that stay in the cache.
@@ -55,7 +78,7 @@ TLinearBitmap TransposedPlane(const TLinearBitmap& plane) {
 
 void TFocusBlurFilter::SetSize(float size) {
   if (size == size_) return;
-  ParallelFor(1, 255, [&](int32_t amount) { kernels_[amount] = HalfKernel(amount, size); });
+  ParallelFor(1, 255, [&](int32_t amount) { kernels_[amount] = MirroredKernel(amount, size); });
   size_ = size;
 }
 
@@ -123,20 +146,11 @@ void TFocusBlurFilter::BlurRows(const TLinearBitmap& in, TLinearBitmap& out, con
         for (int32_t x = 0; x < width; ++x) {
           const std::vector<int32_t>& kernel = kernels_[amounts[x]];
           if (kernel.empty()) continue;
-          const int32_t reach = static_cast<int32_t>(kernel.size()) - 1;
-          const int32_t* taps = kernel.data();
-          // 64-bit value sums: 256 x 255 x 255 per tap overflows 32 bits after 130 taps.
+          const int32_t reach = static_cast<int32_t>(kernel.size() / 2);
+          const int32_t from = std::max(-reach, -x), to = std::min(reach, width - 1 - x);
           int64_t weightSum = 0, valueSum = 0;
-          for (int32_t j = std::max(-reach, -x); j < 0; ++j) {
-            const int32_t weight = taps[-j] * amounts[x + j];
-            weightSum += weight;
-            valueSum += static_cast<int64_t>(weight) * samples[x + j];
-          }
-          for (int32_t j = 0, to = std::min(reach, width - 1 - x); j <= to; ++j) {
-            const int32_t weight = taps[j] * amounts[x + j];
-            weightSum += weight;
-            valueSum += static_cast<int64_t>(weight) * samples[x + j];
-          }
+          WeightedSums(kernel.data() + reach + from, amounts + x + from, samples + x + from, to - from + 1, weightSum,
+                       valueSum);
           if (weightSum > 0) outRow[x] = static_cast<uint8_t>(DivideRounded(valueSum, weightSum));
         }
       },

@@ -53,7 +53,8 @@ private:
   float size_ = -1;
   float focusRow_ = 0;
   float depthRows_ = 0;
-  std::array<std::vector<int32_t>, 256> kernels_;  // entry 0 (sharp) stays empty
+  // Per amount the kernel over offsets -(n - 1) ... n - 1; entry 0 (sharp) stays empty.
+  std::array<std::vector<int32_t>, 256> kernels_;
   const TLinearBitmap* mask_ = nullptr;
   const TLinearBitmap* source_ = nullptr;
   TLinearBitmap* dest_ = nullptr;
