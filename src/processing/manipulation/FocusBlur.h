@@ -13,7 +13,7 @@ namespace pixtrel {
 
 class TFocusBlurFilter {
 public:
-  // Builds the half-kernels of all 255 amounts for filter size S: amount a (t = a / 255) has
+  // Builds the kernels of all 255 amounts for filter size S: amount a (t = a / 255) has
   // round(t * S) taps, tap i = round(256 * exp(-(i / (t² * S / 2))²)). Nothing happens when S is
   // unchanged.
   void SetSize(float size);
