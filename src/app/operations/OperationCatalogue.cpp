@@ -2,6 +2,7 @@
 
 #include "app/operations/AdaptiveHandlers.h"
 #include "app/operations/BasicHandlers.h"
+#include "app/operations/EnhancementHandlers.h"
 #include "app/operations/FilterHandlers.h"
 #include "app/operations/GeometryHandlers.h"
 #include "app/operations/ManipulationHandlers.h"
@@ -64,7 +65,15 @@ constexpr Spec kRepeatParams[] = {{"repeat-horizontally", Integer, 1, 1, 1000},
                                   {"repeat-vertically", Integer, 1, 1, 1000}};
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
-constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
+// The largest channel difference d (the fill takes squared colour distances up to 3 d²) and the
+// fill colour (0xBBGGRR, the left-button colour).
+constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255},
+                                      {"color", Integer, 0, 0, 0xFFFFFF}};
+// The red-eye threshold setting: red must exceed threshold / 16 times green and blue.
+constexpr Spec kRedEyeParams[] = {{"threshold", Integer, 24, 0, 1000}};
+// Filter size; focus position and depth of field in percent of the image height.
+constexpr Spec kFocusBlurParams[] = {
+    {"filter-size", Float, 4, 1, 1000}, {"focus-position", Float, 70, 0, 100}, {"depth-of-field", Float, 30, 0, 200}};
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 // Grey conversion at the gamma setting.
 constexpr Spec kGreyParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
@@ -226,10 +235,12 @@ constexpr TCommandRow kRows[] = {
     {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,
      AdjustWhiteBalanceHandler},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
-    {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kRedEyeParams,
+     RedEyeRemovalHandler},
     {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams,
      ApplyThresholdHandler},
-    {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams, nullptr},
+    {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams,
+     RegionFillHandler},
     {EditPalette, "Edit palette...", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
     {ImportPalette, "Import palette...", "", kColor, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
     {OptimizePalette, "Optimize palette", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone,
@@ -259,20 +270,22 @@ constexpr TCommandRow kRows[] = {
     {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true,
      kAdaptiveSmoothSharpenParams, AdaptiveSmoothSharpenHandler},
     {LocalHistogramEqualization, "Local histogram equalization...", "", kFilters, R::Tag, 12, E::Kinds, GC, true,
-     kLocalHistogramParams, nullptr},
+     kLocalHistogramParams, LocalHistogramEqualizationHandler},
     {StatisticalImageEnhancement, "Statistical image enhancement...", "", kFilters, R::Tag, 13, E::Kinds, GC, true,
-     kStatisticalParams, nullptr},
-    {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, nullptr},
+     kStatisticalParams, StatisticalImageEnhancementHandler},
+    {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, JPEGFilterHandler},
     {DeInterlace, "De-interlace...", "", kFilters, R::Tag, 11, E::Kinds, GC, true, kDeInterlaceParams,
      DeInterlaceHandler},
-    {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, nullptr},
-    {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, LappFilterHandler},
+    {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kFocusBlurParams,
+     OutOfFocusBlurHandler},
     {FrequencyDomainFilter, "Frequency domain filter...", "", kFilters, R::Tag, 21, E::Kinds, GC, true, kNone, nullptr},
     {RestorationByDeconvolution, "Restoration by deconvolution...", "", kFilters, R::Tag, 17, E::AnyDocument, kAll,
      true, kNone, nullptr},
     {TextureSynthesis, "Texture synthesis...", "", kFilters, R::Identity, 0, E::Kinds, GPC, false, kNone, nullptr},
-    {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kNone, nullptr},
-    {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kNone, nullptr},
+    {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kGreyParams,
+     SquareDifferenceHandler},
+    {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kGreyParams, DifferenceHandler},
 
     {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kWhiteNoiseParams,
      WhiteNoiseHandler},
