@@ -5,6 +5,7 @@
 
 #include "app/operations/ColorBalanceDialogModel.h"
 #include "app/operations/OperationCatalogue.h"
+#include "processing/tone/ToneAnalysis.h"
 
 namespace pixtrel {
 
@@ -169,6 +170,31 @@ bool TColorMapperDialogModel::ColorRange01() const { return records_[Record()].N
 void TColorMapperDialogModel::SetColorRange01(bool on) {
   SetMapFile("");
   records_[Record()].SetNumber(kColorRangeValue, on ? 1 : 0);
+}
+
+void TColorMapperDialogModel::AutoBlackWhite(const THistogram& histogram) {
+  if (preset_ != TColorMapperPreset::Exposure) return;
+  const TClipLevels levels = ClipLevels(histogram, ClipCount(histogram));
+  SetRowValue(0, levels.Black);
+  SetRowValue(1, levels.White);
+  SetRowValue(2, 1);
+}
+
+void TColorMapperDialogModel::AutoGamma(const THistogram& histogram) {
+  if (preset_ != TColorMapperPreset::Exposure) return;
+  TLut levels;
+  LevelsMap(levels, static_cast<int32_t>(RowValue(0)), static_cast<int32_t>(RowValue(1)));
+  THistogram stretched = histogram;
+  RemapHistogram(stretched, levels);
+  SetRowValue(2, BestGamma(stretched));
+}
+
+void TColorMapperDialogModel::AutoThreshold(const THistogram& histogram) {
+  if (preset_ == TColorMapperPreset::Threshold) SetRowValue(0, BestThreshold(histogram));
+}
+
+void TColorMapperDialogModel::AutoZeroPoint(const THistogram& histogram) {
+  if (preset_ == TColorMapperPreset::ZeroPoint) SetRowValue(0, HistogramMode(histogram));
 }
 
 TParameterValues TColorMapperDialogModel::Values() const {

@@ -57,6 +57,15 @@ public:
   bool ColorRange01() const;
   void SetColorRange01(bool on);
 
+  // The popup menu's automatic settings from the current plane's histogram of the original:
+  // "Auto set black/white points" (gamma back to 1) and "Auto set &gamma" for "Exposure",
+  // "Auto set threshold" for "Threshold", "Auto set zero point" for "Zero point". Each is
+  // ignored for the other presets.
+  void AutoBlackWhite(const THistogram& histogram);
+  void AutoGamma(const THistogram& histogram);
+  void AutoThreshold(const THistogram& histogram);
+  void AutoZeroPoint(const THistogram& histogram);
+
   // The "color-mapper" values of the current plane.
   TParameterValues Values() const;
 

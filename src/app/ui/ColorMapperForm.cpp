@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -326,6 +328,31 @@ void TColorMapperForm::AskSave() {
   } catch (const std::exception& e) {
     ShowMessage(QString::fromUtf8(e.what()), this);
   }
+}
+
+void TColorMapperForm::contextMenuEvent(QContextMenuEvent* event) {
+  const TColorMapperPreset preset = model_.Preset();
+  const THistogram& histogram = histograms_[size_t(model_.PlanesOffered() ? model_.Plane() : TColorPlane::All)];
+  QMenu menu(this);
+  menu.addAction("Load", this, [this] { AskLoad(); });
+  menu.addAction("Save", this, [this] { AskSave(); });
+  menu.addAction("Reset", this, [this] {
+    model_.SetPreset(model_.Preset());
+    ShowModel();
+  });
+  auto automatic = [&](const char* caption, bool offered, void (TColorMapperDialogModel::*set)(const THistogram&)) {
+    if (!offered) return;
+    menu.addAction(caption, this, [this, &histogram, set] {
+      (model_.*set)(histogram);
+      ShowModel();
+    });
+  };
+  const bool exposure = preset == TColorMapperPreset::Exposure;
+  automatic("Auto set black/white points", exposure, &TColorMapperDialogModel::AutoBlackWhite);
+  automatic("Auto set &gamma", exposure, &TColorMapperDialogModel::AutoGamma);
+  automatic("Auto set threshold", preset == TColorMapperPreset::Threshold, &TColorMapperDialogModel::AutoThreshold);
+  automatic("Auto set zero point", preset == TColorMapperPreset::ZeroPoint, &TColorMapperDialogModel::AutoZeroPoint);
+  menu.exec(event->globalPos());
 }
 
 void TColorMapperForm::keyPressEvent(QKeyEvent* event) {

@@ -48,6 +48,8 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Load, Save, Reset and the preset's automatic settings.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,

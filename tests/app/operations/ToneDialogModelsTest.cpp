@@ -89,6 +89,26 @@ TEST(ColorMapperDialogModel, TheMarkerRowsMoveThePickedPointAndEditsForgetAMapFi
   EXPECT_EQ(model.MapFile(), "");
 }
 
+TEST(ColorMapperDialogModel, AutomaticSettingsFromTheHistogram) {
+  THistogram histogram;  // 10000 pixels at 50 and 30000 at 200
+  histogram.Bins[50] = 10000;
+  histogram.Bins[200] = 30000;
+  histogram.Total = 40000;
+  TColorMapperDialogModel model(false);
+  model.SetRowValue(2, 3);
+  model.AutoThreshold(histogram);  // not the preset: nothing
+  model.AutoBlackWhite(histogram);
+  EXPECT_EQ((std::array<double, 3>{model.RowValue(0), model.RowValue(1), model.RowValue(2)}),
+            (std::array<double, 3>{50, 200, 1}));
+  model.SetPreset(TColorMapperPreset::ZeroPoint);
+  model.AutoZeroPoint(histogram);
+  EXPECT_EQ(model.RowValue(0), 200);
+  model.SetPreset(TColorMapperPreset::Threshold);
+  model.AutoThreshold(histogram);
+  EXPECT_GE(model.RowValue(0), 50);
+  EXPECT_LT(model.RowValue(0), 200);
+}
+
 TEST(LocalContrastDialogModel, EachMethodUsesItsControls) {
   using C = TLocalContrastControls;
   // rect hint, gamma group, edge strength, saturation
