@@ -45,6 +45,8 @@ public:
 protected:
   // Shows the model's state in the widgets, then hands its settings to the preview.
   void ShowModel();
+  // "&Reset": the preset's starting rows (the base form has put its own rows back before).
+  virtual void ResetModel();
 
 private:
   TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,

@@ -10,14 +10,17 @@ namespace pixtrel {
 
 TWhiteBalanceForm::TWhiteBalanceForm(TLinearBitmap& target, const TPixelRect& rect, QWidget* owner,
                                      std::function<void()> refreshOwner)
-    : TColorBalanceForm(target, owner, std::move(refreshOwner)) {
+    : TColorBalanceForm(target, owner, std::move(refreshOwner)),
+      measured_(WhiteBalanceRows(target, ClipRect(rect, target.Width(), target.Height()))) {
   setWindowTitle("Adjust white balance");
-  Model().StartWhiteBalance(WhiteBalanceRows(target, ClipRect(rect, target.Width(), target.Height())));
+  Model().StartWhiteBalance(measured_);
   // The operation knows only the Scale rows in RGB, so neither may change here.
   ModelBox()->setEnabled(false);
   PresetBox()->setEnabled(false);
   ShowModel();
 }
+
+void TWhiteBalanceForm::ResetModel() { Model().StartWhiteBalance(measured_); }
 
 void TWhiteBalanceForm::StoreInto(TParameterValues& values) const {
   const TColorBalanceDialogModel& model = Model();

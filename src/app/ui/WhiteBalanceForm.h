@@ -2,6 +2,8 @@
 // "Adjust white balance": the colour balance dialog fixed to RGB and the "Scale" preset, its
 // rows measured so that the given rectangle's mean colour becomes neutral. The user may correct
 // the rows before OK; the operation then runs with them.
+#include <array>
+
 #include "app/ui/ColorBalanceForm.h"
 #include "processing/tone/PixelRect.h"
 
@@ -18,6 +20,13 @@ public:
 
   // Fills the "adjust-white-balance" parameters with the dialog's rows.
   void StoreInto(TParameterValues& values) const;
+
+protected:
+  // "&Reset" goes back to the measured rows.
+  void ResetModel() override;
+
+private:
+  std::array<double, 3> measured_;
 };
 
 }  // namespace pixtrel

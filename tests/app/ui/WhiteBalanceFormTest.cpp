@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
@@ -79,6 +80,12 @@ TEST(WhiteBalanceForm, ACorrectedRowReachesTheOperation) {
   EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, expected)); }));
   EXPECT_EQ(image.PixelAddress(15, 15)[1], 100);
   EXPECT_EQ(image.PixelAddress(15, 15)[0], 125);
+
+  for (QPushButton* button : form.findChildren<QPushButton*>())
+    if (button->text() == "&Reset") button->click();
+  EXPECT_DOUBLE_EQ(form.Model().RowValue(1), 1.25 * 255 - 255);  // measured again
+  EXPECT_DOUBLE_EQ(form.Model().RowValue(2), 2.5 * 255 - 255);
+  EXPECT_TRUE(WaitUntil([&] { return image.PixelAddress(15, 15)[1] == 125; }));
   form.reject();
   EXPECT_TRUE(SamePixels(image, original));
 }
