@@ -118,8 +118,8 @@ TEST_F(ColorMapperFormTest, PresetsAndPlanesPreviewWhatTheOperationApplies) {
   EXPECT_EQ(image.PixelAddress(3, 3)[0], original.PixelAddress(3, 3)[0]);  // blue is not the plane
   SaveDialogShot(form, "color-mapper-exposure-red");
 
-  // Back to "All": the plane keeps its own values.
-  form.PlaneSelector()->setCurrentIndex(form.PlaneSelector()->findData(int(TColorPlane::All)));
+  // Another colour plane and back: each keeps its own values.
+  form.PlaneSelector()->setCurrentIndex(form.PlaneSelector()->findData(int(TColorPlane::Green)));
   EXPECT_EQ(form.Model().RowValue(0), 0);
   form.PlaneSelector()->setCurrentIndex(form.PlaneSelector()->findData(int(TColorPlane::Red)));
   EXPECT_EQ(form.Model().RowValue(0), 20);
