@@ -80,11 +80,12 @@ THistogram ViewedHistogram(const THistogram& histogram, bool squareRoot, uint64_
 
 }  // namespace
 
-TColorMapperForm::TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner)
-    : TColorMapperForm(target, owner, std::move(refreshOwner), std::make_shared<TMapperPreviewState>()) {}
+TColorMapperForm::TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
+                                   const TColorMapperDialogModel* start)
+    : TColorMapperForm(target, owner, std::move(refreshOwner), start, std::make_shared<TMapperPreviewState>()) {}
 
 TColorMapperForm::TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
-                                   std::shared_ptr<TMapperPreviewState> state)
+                                   const TColorMapperDialogModel* start, std::shared_ptr<TMapperPreviewState> state)
     : TImageManipulationBaseForm("Color mapper", "TColorMapperForm",
                                  {{"", 0, 1, 0}, {"", 0, 1, 0}, {"", 0, 1, 0}, {"", 0, 1e9, 0}}, MapperFilter(state),
                                  true, target, owner, std::move(refreshOwner)),
@@ -92,6 +93,7 @@ TColorMapperForm::TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::f
       model_(target.PixelFormat() == TPixelFormat::Bgr24),
       pixelCount_(int64_t{target.Width()} * target.Height()) {
   const bool colour = model_.PlanesOffered();
+  if (start != nullptr && start->PlanesOffered() == colour) model_ = *start;
   for (int32_t plane = 0; plane < 5; ++plane)
     if (colour || plane == static_cast<int32_t>(TColorPlane::All))
       histograms_[size_t(plane)] = ColorPlaneHistogram(target, static_cast<TColorPlane>(plane));

@@ -26,7 +26,10 @@ class TColorMapperForm : public TImageManipulationBaseForm {
   Q_OBJECT
 
 public:
-  TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner);
+  // Start: the state a previous opening ended with, taken when it was made for the same kind
+  // of image (24-bit or not).
+  TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
+                   const TColorMapperDialogModel* start = nullptr);
 
   TColorMapperDialogModel& Model() { return model_; }
   const TColorMapperDialogModel& Model() const { return model_; }
@@ -53,7 +56,7 @@ protected:
 
 private:
   TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
-                   std::shared_ptr<TMapperPreviewState> state);
+                   const TColorMapperDialogModel* start, std::shared_ptr<TMapperPreviewState> state);
 
   void BuildControls();
   QGroupBox* BuildHistogramBox();

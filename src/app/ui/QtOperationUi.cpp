@@ -54,12 +54,15 @@ bool EditWhiteBalance(QWidget* parent, TLinearBitmap& image, const TPixelRect& r
   return true;
 }
 
-// "Color mapper...": the preview dialog; the values of its plane run the operation.
+// "Color mapper...": the preview dialog; the values of its plane run the operation. The next
+// opening starts where the last confirmed one ended, until the program ends.
 bool EditColorMapper(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
                      TParameterValues& values) {
-  TColorMapperForm form(image, parent, refreshImage);
+  static std::optional<TColorMapperDialogModel> lastState;
+  TColorMapperForm form(image, parent, refreshImage, lastState ? &*lastState : nullptr);
   if (!RunPreviewDialog(form, image)) return false;
   values = form.Model().Values();
+  lastState = form.Model();
   return true;
 }
 

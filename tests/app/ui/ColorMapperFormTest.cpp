@@ -136,6 +136,16 @@ TEST_F(ColorMapperFormTest, PresetsAndPlanesPreviewWhatTheOperationApplies) {
   EXPECT_TRUE(PreviewMatches(form));
   form.accept();
   EXPECT_TRUE(SamePixels(image, original));
+
+  // A later opening may start from this state; one for a grey image may not.
+  TColorMapperForm again(image, nullptr, {}, &form.Model());
+  EXPECT_EQ(again.Model().Plane(), TColorPlane::Luminance);
+  EXPECT_EQ(again.PresetBox()->currentText(), "Expression");
+  TLinearBitmap grey = LoadFixtureImage("tone/grey.png");
+  TColorMapperForm greyForm(grey, nullptr, {}, &form.Model());
+  EXPECT_EQ(greyForm.Model().Preset(), TColorMapperPreset::Exposure);
+  again.reject();
+  greyForm.reject();
 }
 
 TEST_F(ColorMapperFormTest, TheCurveIsEditedByMouseInTheMapBox) {
