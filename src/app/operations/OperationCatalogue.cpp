@@ -162,6 +162,9 @@ constexpr Spec kColorBalanceParams[] = {{"model", Integer, 0, 0, 5},
                                         {"color", Integer, 0, 0, 0xFFFFFF}};
 // 0 saturation ("Насыщеность"), 1 "RGB split planes", 2 "Luminance plane"; 8-bit images ignore it.
 constexpr Spec kAutoColorCorrectionParams[] = {{"mode", Integer, 0, 0, 2}};
+// The red, green and blue rows of the Scale preset ("r,g,b", gain (row + 255) / 255); empty
+// measures them over the selection's bounding rectangle or the whole image.
+constexpr Spec kWhiteBalanceParams[] = {{"rows", Text, 0, 0, 0, ""}};
 
 constexpr std::span<const Spec> kNone;
 
@@ -232,7 +235,7 @@ constexpr TCommandRow kRows[] = {
      true, kLocalContrastParams, IncreaseLocalContrastHandler},
     {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
      kAutoColorCorrectionParams, AutoColorCorrectionHandler},
-    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,
+    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kWhiteBalanceParams,
      AdjustWhiteBalanceHandler},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kRedEyeParams,

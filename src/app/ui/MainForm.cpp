@@ -21,6 +21,7 @@
 
 #include "app/document/UndoCommands.h"
 #include "app/operations/ImageDispatcher.h"
+#include "app/operations/SelectionBounds.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
@@ -473,6 +474,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
+  ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.

@@ -5,8 +5,11 @@
 #include "app/operations/OperationCatalogue.h"
 #include "app/ui/AdaptiveFilterDialogs.h"
 #include "app/ui/ColorBalanceForm.h"
+#include "app/ui/ColorMapperForm.h"
+#include "app/ui/LocalContrastForm.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
+#include "app/ui/WhiteBalanceForm.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -43,6 +46,36 @@ bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function
   return true;
 }
 
+// "Adjust white balance...": the rows measured over Rect, as the user leaves them.
+bool EditWhiteBalance(QWidget* parent, TLinearBitmap& image, const TPixelRect& rect,
+                      const std::function<void()>& refreshImage, TParameterValues& values) {
+  TWhiteBalanceForm form(image, rect, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
+// "Color mapper...": the preview dialog; the values of its plane run the operation. The next
+// opening starts where the last confirmed one ended, until the program ends.
+bool EditColorMapper(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
+                     TParameterValues& values) {
+  static std::optional<TColorMapperDialogModel> lastState;
+  TColorMapperForm form(image, parent, refreshImage, lastState ? &*lastState : nullptr);
+  if (!RunPreviewDialog(form, image)) return false;
+  values = form.Model().Values();
+  lastState = form.Model();
+  return true;
+}
+
+// "Increases local contrast...": the preview dialog; its values run the operation.
+bool EditLocalContrast(QWidget* parent, TLinearBitmap& image, std::optional<TPixelRect> selection,
+                       const std::function<void()>& refreshImage, TParameterValues& values) {
+  TLocalContrastForm form(image, selection, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
 }  // namespace
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
@@ -50,6 +83,12 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::ColorMapper) return EditColorMapper(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::IncreaseLocalContrast)
+    return EditLocalContrast(parent_, image, analysisRect_, refreshImage_, values);
+  if (row.id == TCommandId::AdjustWhiteBalance)
+    return EditWhiteBalance(parent_, image, analysisRect_.value_or(WholeImageRect(image.Width(), image.Height())),
+                            refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];

@@ -1,8 +1,10 @@
 #pragma once
 // The dispatcher's questions answered with the shell's prompts.
 #include <functional>
+#include <optional>
 
 #include "app/operations/OperationUi.h"
+#include "processing/tone/PixelRect.h"
 
 class QWidget;
 
@@ -16,6 +18,9 @@ public:
 
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
+  // The selection's bounding rectangle, which the analysing dialogs measure (none: the whole image).
+  void SetAnalysisRect(std::optional<TPixelRect> rect) { analysisRect_ = rect; }
+
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
   // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
   bool AskFeather(int32_t& feather) override;
@@ -24,6 +29,7 @@ private:
   QWidget* parent_;
   double gamma_;
   std::function<void()> refreshImage_;
+  std::optional<TPixelRect> analysisRect_;
 };
 
 }  // namespace pixtrel
