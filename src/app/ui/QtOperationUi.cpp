@@ -4,6 +4,7 @@
 
 #include "app/operations/OperationCatalogue.h"
 #include "app/ui/ColorBalanceForm.h"
+#include "app/ui/FilterDialogs.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
 #include "image/LinearBitmap.h"
@@ -48,6 +49,10 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::MedianFilter) return EditMedianFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::Smooth) return EditSmooth(parent_, image, gamma_, refreshImage_, values);
+  if (row.id == TCommandId::HighpassFilter) return EditHighpassFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::UserDefinedFilter) return EditUserDefinedFilter(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];
