@@ -112,7 +112,9 @@ void TSpatialFilterDialogModel::SelectPreset(int32_t index) {
   if (IsExpressionPreset(index)) {
     FillFromExpression(filterText_);
   } else {
-    specs_[plane_] = FilterPreset(index, 0 + (filterText_.empty() ? 0 : std::stod(filterText_)));
+    double parameter = 0;  // presets without a size or factor ignore it
+    if (!filterText_.empty()) TryStrToFloat(filterText_, parameter);
+    specs_[plane_] = FilterPreset(index, parameter);
     AfterRead();
   }
 }
