@@ -1,5 +1,6 @@
 #include "app/operations/SpatialFilterDialogModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -173,6 +174,7 @@ void TSpatialFilterDialogModel::Commit() {
 
 TComplexMap TSpatialFilterDialogModel::FrequencyResponse() const {
   TComplexMap map(kSpectrumSide, kSpectrumSide);
+  std::fill(map.Elements(), map.Elements() + map.Count(), TComplex{0, 0});  // a new map is not cleared
   for (int32_t dy = -kR; dy <= kR; ++dy)
     for (int32_t dx = -kR; dx <= kR; ++dx)
       map.ElementAt(dx + kSpectrumPlacement, dy + kSpectrumPlacement) = {Spec().At(dx, dy) / Spec().Divisor, 0};
