@@ -155,9 +155,9 @@ struct SpatialFilterFormTest : FilterDialogsTest {
 TEST_F(SpatialFilterFormTest, PresetsPreviewAndShowTheirFrequencyResponse) {
   TSpatialFilterForm form(image, nullptr, {});
   form.show();
-  EXPECT_TRUE(form.PlaneSelector()->isVisible());  // a colour image
-  ChoosePreset(form, 7);                           // "Sobel"
-  EXPECT_EQ(form.Grid()->item(4, 4)->text(), "2");
+  EXPECT_TRUE(form.PlaneSelector()->isVisible());   // a colour image
+  ChoosePreset(form, 7);                            // "Sobel"
+  EXPECT_EQ(form.Grid()->item(4, 3)->text(), "2");  // (dx, dy) = (0, 1)
   EXPECT_EQ(form.DivisorEdit()->value(), 1);
   EXPECT_EQ(form.OffsetEdit()->value(), 127);
   EXPECT_FALSE(form.AutoDivisorBox()->isChecked());
