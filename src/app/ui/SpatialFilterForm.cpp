@@ -198,8 +198,12 @@ QWidget* TSpatialFilterForm::BuildSideColumn(bool colourImage) {
 
 void TSpatialFilterForm::AddButtons() {
   auto* buttons = findChild<QDialogButtonBox*>();
-  for (QAbstractButton* button : buttons->buttons())
-    if (button->text() == "&Reset") button->hide();  // nothing to reset: presets do that
+  // Nothing to reset: the presets do that.
+  for (QAbstractButton* button : buttons->buttons()) {
+    if (button->text() != "&Reset") continue;
+    buttons->removeButton(button);
+    delete button;
+  }
   QPushButton* apply = buttons->addButton("&Apply", QDialogButtonBox::ApplyRole);
   QPushButton* preview = buttons->addButton("&Preview", QDialogButtonBox::ActionRole);
   QPushButton* load = buttons->addButton("&Load", QDialogButtonBox::ActionRole);
