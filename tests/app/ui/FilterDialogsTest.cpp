@@ -18,6 +18,7 @@
 #include "app/operations/HandlerPreview.h"
 #include "app/operations/OperationCatalogue.h"
 #include "app/operations/RememberedParameters.h"
+#include "app/ui/FilterDialogs.h"
 #include "app/ui/IIRFilterForms.h"
 #include "app/ui/MedianFilterForm.h"
 #include "app/ui/SpatialFilterForm.h"
@@ -247,6 +248,27 @@ TEST_F(SpatialFilterFormTest, ABadCellIsReportedAndGetsTheEditor) {
   EXPECT_EQ(form.Grid()->currentColumn(), 5);
   form.Grid()->item(2, 5)->setText("1");
   form.reject();
+}
+
+// Through the dispatcher's prompt: a committed smooth and a current Sobel end as the command's
+// values, and the command then gives the picture the dialog showed.
+TEST_F(SpatialFilterFormTest, TheCommandAppliesWhatTheDialogShowed) {
+  std::vector<TFilterPass> shown;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* form = qobject_cast<TSpatialFilterForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    ChoosePreset(*form, 1);
+    ASSERT_TRUE(form->ApplyFilter());
+    ChoosePreset(*form, 7);
+    shown = form->PassesToRun(true);
+    form->accept();
+  });
+  TParameterValues values(CommandRow(TCommandId::UserDefinedFilter).parameters);
+  ASSERT_TRUE(EditUserDefinedFilter(nullptr, image, {}, values));
+  ASSERT_EQ(shown.size(), 2u);
+  TLinearBitmap result;
+  RunHandlerOnCopy(TCommandId::UserDefinedFilter, values, image, result);
+  EXPECT_TRUE(SameBytes(result, Passes(shown)));
 }
 
 }  // namespace
