@@ -6,6 +6,7 @@
 #include "app/ui/AdaptiveFilterDialogs.h"
 #include "app/ui/ColorBalanceForm.h"
 #include "app/ui/ColorMapperForm.h"
+#include "app/ui/FilterDialogs.h"
 #include "app/ui/LocalContrastForm.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
@@ -89,6 +90,10 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::AdjustWhiteBalance)
     return EditWhiteBalance(parent_, image, analysisRect_.value_or(WholeImageRect(image.Width(), image.Height())),
                             refreshImage_, values);
+  if (row.id == TCommandId::MedianFilter) return EditMedianFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::Smooth) return EditSmooth(parent_, image, gamma_, refreshImage_, values);
+  if (row.id == TCommandId::HighpassFilter) return EditHighpassFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::UserDefinedFilter) return EditUserDefinedFilter(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];
