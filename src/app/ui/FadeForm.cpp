@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,8 @@ constexpr size_t kOpacityParameter = 0;
 constexpr size_t kModeParameter = 1;  // a hidden row: the drop-down list sets it
 
 // The list's entries in the order of TFadeMode.
-constexpr const char* kModeCaptions[] = {"All",          "Darkest", "Lightest", "Vertical gradient", "Horizontal gradient",
-                                         "Selection boundaries"};
+constexpr const char* kModeCaptions[] = {
+    "All", "Darkest", "Lightest", "Vertical gradient", "Horizontal gradient", "Selection boundaries"};
 
 TPreviewFilter FadeFilter(TFadeSession& session) {
   return [&session](const TLinearBitmap& original, TLinearBitmap& dest, const std::vector<double>& params,

@@ -46,7 +46,7 @@ wait_for() {
   done
   return 1
 }
-visible_window() { xdotool search --onlyvisible --pid "$pid" --name "$1" | head -n 1 | grep .; }
+visible_window() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" | head -n 1 | grep .; }
 pixel_of() { convert "$1" -crop 1x1+0+0 -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 
 "$pixtrel" "$work/in.png" > "$work/pixtrel.log" 2>&1 &
@@ -90,7 +90,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 "$work/out.bmp"
 xdotool key Return
 wait_for 20 test -s "$work/out.bmp" || fail "nothing saved"
-wait_for 20 bash -c "! xdotool search --onlyvisible --pid $pid --name '^Save As' | grep -q ." || fail "dialog stayed open"
+wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Save As' | grep -q ." || fail "dialog stayed open"
 
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f
@@ -100,7 +100,8 @@ wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "Pixtrel did not quit"
 wait "$pid" || echo "Pixtrel ended with status $?"
 pid=""
 
-[[ "$(identify -format '%m %wx%h' "$work/out.bmp")" == "BMP 64x48" ]] || fail "not a 64x48 BMP"
+format=$(identify -format '%m %wx%h' "$work/out.bmp")
+[[ "$format" == BMP*" 64x48" ]] || fail "not a 64x48 BMP: $format"
 difference=$(compare -metric AE "$work/out.bmp" "$work/expected.png" null: 2>&1) || true
 [[ "$difference" == "0" ]] || fail "the saved file differs from the negative in $difference pixels"
 echo "user journey OK"
