@@ -30,6 +30,7 @@
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ClipboardCommands.h"
 #include "app/ui/DocumentFiles.h"
+#include "app/ui/DocumentWindowCommands.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
@@ -100,6 +101,8 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
     viewPanels_[i]->setObjectName(panelNames[i]);
     statusBar()->addPermanentWidget(viewPanels_[i]);
   }
+  windowCommands_ = new TDocumentWindowCommands(
+      workspace_, [this] { UpdateActions(); }, this);
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
@@ -154,6 +157,7 @@ void TMainForm::BuildMenus() {
   // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+  windowCommands_->AddToEditMenu(edit);
   AddClipboardCommands(edit);
   edit->addSeparator();
   QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
@@ -186,6 +190,7 @@ void TMainForm::BuildMenus() {
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
   connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
           &QMdiArea::cascadeSubWindows);
+  windowCommands_->AddToWindowMenu(window);
   window->addSeparator();
   AddItem(window, kUseColorProfileItem, "Use color profile")->setCheckable(true);
 
@@ -399,7 +404,8 @@ void TMainForm::AddFileCommands() {
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, this, [this] { SaveActive(false); });
   QAction* saveAs = AddItem(fileMenu_, "FileSaveAsItem", "Save &as...");
-  saveAs->setShortcut(QKeySequence::SaveAs);
+  // Spelt out: the key table of a desktop without its own theme has no Save as key.
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(saveAs, &QAction::triggered, this, [this] { SaveActive(true); });
   QAction* reload = AddItem(fileMenu_, "FileReloadItem", "Reload");
   reload->setShortcut(Qt::Key_F5);
@@ -407,6 +413,7 @@ void TMainForm::AddFileCommands() {
     if (TPlainImageWindow* window = ActiveImageWindow()) Guarded([&] { ReloadWindow(*window, this); });
     UpdateActions();
   });
+  windowCommands_->AddToFileMenu(fileMenu_);
 }
 
 void TMainForm::SaveActive(bool askForName) {
@@ -514,6 +521,7 @@ void TMainForm::UpdateActions() {
     action->setStatusTip(action->text());
     action->setEnabled(command.enabled);
   }
+  windowCommands_->Update();
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {

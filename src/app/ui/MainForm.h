@@ -23,6 +23,7 @@ class QMenu;
 
 namespace pixtrel {
 
+class TDocumentWindowCommands;
 class TPlainImageWindow;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
@@ -120,6 +121,7 @@ private:
   QList<QAction*> operationActions_;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
+  TDocumentWindowCommands* windowCommands_ = nullptr;
   TUndoList undoList_;
   TCloseQuery closeQuery_;
   int32_t newImageCount_ = 0;              // numbers the pasted images' names
