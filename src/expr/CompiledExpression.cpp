@@ -16,8 +16,19 @@ using expr_operators::kInvalidOperation;
 // Enough for every text but the most deeply nested ones without touching the heap.
 constexpr int32_t kInlineStackSize = 64;
 
+long double Combine(char op, long double left, long double right) {
+  // The four common operators inline; they compute what ApplyOperator computes.
+  switch (op) {
+    case '+': return left + right;
+    case '-': return left - right;
+    case '*': return left * right;
+    case '/': return left / right;
+    default: return ApplyOperator(op, left, right);
+  }
+}
+
 long double Reduce(const TCompiledExpression::TStep& step, long double left, long double right) {
-  const long double result = ApplyOperator(step.op, left, right);
+  const long double result = Combine(step.op, left, right);
   if (BecameInvalid(result, left, right)) throw EExpressionError(kInvalidOperation, step.errorPosition);
   return result;
 }
@@ -41,6 +52,7 @@ long double RunSteps(const std::vector<TCompiledExpression::TStep>& steps, long 
     switch (step.kind) {
       case TStepKind::Constant: *top++ = step.constant; break;
       case TStepKind::Value: *top++ = step.value->Value; break;
+      case TStepKind::ZeroPlusValue: *top++ = 0.0L + step.value->Value; break;  // NaN only from NaN
       case TStepKind::ReduceBelowTop:
         top[-3] = Reduce(step, top[-3], top[-2]);
         top[-2] = top[-1];

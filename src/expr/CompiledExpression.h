@@ -22,6 +22,7 @@ public:
   enum class TStepKind : uint8_t {
     Constant,        // push a number literal (or the 0 every sub-expression starts from)
     Value,           // push the current value of a value symbol
+    ZeroPlusValue,   // push 0 + the current value: a sub-expression that is one name
     ReduceBelowTop,  // combine the two entries below the top: the scan reads an operand first,
                      // then reduces what it had stacked, then pushes the operand
     ReduceTop,       // combine the two top entries (the end of a sub-expression)

@@ -1,6 +1,7 @@
 #include "expr/ExpressionCompiler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -51,7 +52,7 @@ private:
   // position (the innermost failure's, since the position does not move while it unwinds).
   int32_t ErrorPositionHere() const { return static_cast<int32_t>(callDepth_ > 0 ? pos_ : pos_ + 1); }
 
-  void Append(TStep step, int32_t stackChange) {
+  void Append(const TStep& step, int32_t stackChange) {
     steps_.push_back(step);
     stackSize_ += stackChange;
     maxStackSize_ = std::max(maxStackSize_, stackSize_);
@@ -68,6 +69,7 @@ private:
   void NameOperand(int32_t depth);
   void FunctionCall(const TStandardFunction& function, int32_t depth);
   void Reduce(TPendingOperator* stack, int& top, int level, TStepKind kind);
+  void ShortenSingleOperand(size_t firstStep);
 
   std::string_view text_;
   const TSymbolTable& table_;
@@ -82,6 +84,7 @@ private:
 void TCompiler::SubExpression(int32_t depth) {
   if (depth > kMaxExpressionNesting) throw TRefused();
   maxDepth_ = std::max(maxDepth_, depth);
+  const size_t firstStep = steps_.size();
   // The operator half of the scan's stack; the values live in the compiled form's stack.
   TPendingOperator stack[8];
   int top = 0;
@@ -107,7 +110,24 @@ void TCompiler::SubExpression(int32_t depth) {
   }
   if (top == 0) throw TRefused();
   Reduce(stack, top, 1, TStepKind::ReduceTop);
+  ShortenSingleOperand(firstStep);
   if (!AtEnd()) ++pos_;
+}
+
+// A sub-expression of one literal or one name (most function arguments) is 0 + operand: one
+// step does it, with the same arithmetic.
+void TCompiler::ShortenSingleOperand(size_t firstStep) {
+  if (steps_.size() - firstStep != 3) return;
+  const TStep& operand = steps_[firstStep + 1];
+  if (steps_[firstStep + 2].op != '+' || (operand.kind != TStepKind::Constant && operand.kind != TStepKind::Value))
+    return;
+  TStep shortened = operand;
+  if (operand.kind == TStepKind::Constant)
+    shortened.constant = 0.0L + operand.constant;  // a literal is never NaN, so this cannot fail
+  else
+    shortened.kind = TStepKind::ZeroPlusValue;
+  steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(firstStep), steps_.end());
+  steps_.push_back(shortened);
 }
 
 void TCompiler::Reduce(TPendingOperator* stack, int& top, int level, TStepKind kind) {
