@@ -50,6 +50,21 @@ void BM_Evaluate_NativeLongDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluate_NativeLongDouble);
 
+// Only the two 80-bit library functions of the expression.
+void BM_Evaluate_NativeSinCosOnly(benchmark::State& state) {
+  long double x = 0, y = 0;
+  int i = 0;
+  for (auto _ : state) {
+    x = (i & 255) * 0.01L;
+    y = (i >> 8 & 255) * 0.02L;
+    ++i;
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    benchmark::DoNotOptimize(std::sin(x) * std::cos(y));
+  }
+}
+BENCHMARK(BM_Evaluate_NativeSinCosOnly);
+
 #ifdef PIXTREL_HAVE_MUPARSER
 void BM_Evaluate_MuParserCompiled(benchmark::State& state) {
   double x = 0, y = 0;
