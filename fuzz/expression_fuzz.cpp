@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (firstSolver != std::string_view::npos && text.find("num.", firstSolver + 1) != std::string_view::npos) return 0;
   pixtrel::TSymbolTable scanned, cached;
   scanned.RaiseOnUndefined = cached.RaiseOnUndefined = (data[0] & 1) != 0;
+  // Variables as the per-point callers bind them, so that compiled forms read values too.
+  pixtrel::TTemporaryBinding scannedX(scanned, "x", 0.5L), scannedY(scanned, "y", -2);
+  pixtrel::TTemporaryBinding cachedX(cached, "x", 0.5L), cachedY(cached, "y", -2);
   for (uint32_t pass = 0; pass < 2; ++pass) {
     // rand and randn draw the same numbers on both paths.
     pixtrel::SetProgramRandomSeed(pass);

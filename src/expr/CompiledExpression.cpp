@@ -16,20 +16,22 @@ using expr_operators::kInvalidOperation;
 // Enough for every text but the most deeply nested ones without touching the heap.
 constexpr int32_t kInlineStackSize = 64;
 
-long double Combine(char op, long double left, long double right) {
-  // The four common operators inline; they compute what ApplyOperator computes.
-  switch (op) {
-    case '+': return left + right;
-    case '-': return left - right;
-    case '*': return left * right;
-    case '/': return left / right;
-    default: return ApplyOperator(op, left, right);
-  }
+[[noreturn, gnu::cold]] void RaiseInvalidOperation(const TCompiledExpression::TStep& step) {
+  throw EExpressionError(kInvalidOperation, step.errorPosition);
 }
 
-long double Reduce(const TCompiledExpression::TStep& step, long double left, long double right) {
-  const long double result = Combine(step.op, left, right);
-  if (BecameInvalid(result, left, right)) throw EExpressionError(kInvalidOperation, step.errorPosition);
+// Inline in the loop: an out-of-line call would pass the 80-bit operands through memory.
+inline long double Reduce(const TCompiledExpression::TStep& step, long double left, long double right) {
+  long double result;
+  // The four common operators directly; they compute what ApplyOperator computes.
+  switch (step.op) {
+    case '+': result = left + right; break;
+    case '-': result = left - right; break;
+    case '*': result = left * right; break;
+    case '/': result = left / right; break;
+    default: result = ApplyOperator(step.op, left, right); break;
+  }
+  if (BecameInvalid(result, left, right)) RaiseInvalidOperation(step);
   return result;
 }
 
@@ -41,7 +43,7 @@ long double Call(const TCompiledExpression::TStep& step, long double argument) {
   } catch (const std::exception& e) {
     throw EExpressionError(e.what(), step.errorPosition);
   }
-  if (BecameInvalid(result, argument)) throw EExpressionError(kInvalidOperation, step.errorPosition);
+  if (BecameInvalid(result, argument)) RaiseInvalidOperation(step);
   return result;
 }
 
