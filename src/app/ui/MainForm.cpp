@@ -29,6 +29,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ClipboardCommands.h"
+#include "app/ui/DocumentDragOut.h"
 #include "app/ui/DocumentFiles.h"
 #include "app/ui/DocumentWindowCommands.h"
 #include "app/ui/ErrorHandler.h"
@@ -324,6 +325,7 @@ void TMainForm::ShowDocumentWindow(TPlainImageWindow* window) {
   window->SetCloseGuard([this, window] { return MayCloseWindow(*window); });
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  dragOut_->Watch(sub);
   connect(window, &TImageViewArea::StatusTextsChanged, this,
           [this, window](const QString& selection, const QString& position, const QString& size) {
             if (window == ActiveImageWindow()) ShowViewTexts(selection, position, size);
@@ -634,6 +636,10 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+  if (dragOut_->JustHandedOver()) {  // our own document dropped back onto us
+    event->acceptProposedAction();
+    return;
+  }
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) Guarded([&] { OpenFile(url.toLocalFile()); });
   }

@@ -23,6 +23,7 @@ class QMenu;
 
 namespace pixtrel {
 
+class TDocumentDragOut;
 class TDocumentWindowCommands;
 class TPlainImageWindow;
 
@@ -122,6 +123,7 @@ private:
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   TDocumentWindowCommands* windowCommands_ = nullptr;
+  TDocumentDragOut* dragOut_ = nullptr;
   TUndoList undoList_;
   TCloseQuery closeQuery_;
   int32_t newImageCount_ = 0;              // numbers the pasted images' names
