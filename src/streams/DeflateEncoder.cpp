@@ -68,6 +68,11 @@ void TDeflateEncoder::SetMethod(int method) {
   method_ = static_cast<uint8_t>(method);
 }
 
+void TDeflateEncoder::SetEffort(int effort) {
+  if (effort != kEffortGreedy && effort != kEffortLazy) throw ERangeError("Invalid compression effort");
+  effort_ = static_cast<uint8_t>(effort);
+}
+
 void TDeflateEncoder::Write(const uint8_t* bytes, size_t count) {
   while (count > 0 || flushing_) {
     const int32_t limit = method_ == 2 ? kStoredLookahead : kHuffmanLookahead;
@@ -135,13 +140,28 @@ TDeflateMatch TDeflateEncoder::FindMatch() const {
   return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch));
 }
 
+bool TDeflateEncoder::WorthAMatch(const TDeflateMatch& match, uint16_t at) const {
+  return match.Length >= kMinMatch && costs_.MatchPays(window_.get() + at, match);
+}
+
+TDeflateMatch TDeflateEncoder::ChooseMatch() const {
+  const TDeflateMatch match = FindMatch();
+  if (effort_ == kEffortGreedy) return match;
+  constexpr TDeflateMatch kLiteral{0, 0};
+  if (!WorthAMatch(match, windowPos_)) return kLiteral;
+  if (match.Length >= std::min(pending_, kMaxMatch)) return match;  // nothing longer can start next
+  const auto nextPos = static_cast<uint16_t>(windowPos_ + 1);
+  const TDeflateMatch next = matches_.Search(window_.get(), nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch));
+  return next.Length > match.Length && WorthAMatch(next, nextPos) ? kLiteral : match;
+}
+
 void TDeflateEncoder::CompressDynamic() {
   if (!blockOpen_) {
     symbolCount_ = 0;
     blockOpen_ = true;
   }
-  while (blockOpen_ && (pending_ >= kMaxMatch || (flushing_ && pending_ >= kMinMatch))) {
-    const TDeflateMatch match = FindMatch();
+  while (blockOpen_ && (pending_ >= MatchLookahead() || (flushing_ && pending_ >= kMinMatch))) {
+    const TDeflateMatch match = ChooseMatch();
     if (match.Length >= kMinMatch) {
       AddMatch(match);
       Advance(match.Length);
@@ -188,6 +208,7 @@ void TDeflateEncoder::WriteDynamicBlock() {
   }
   BuildCodeLengths(literalCodes_, literalFrequencies, kMaxCodeLength);
   BuildCodeLengths(distanceCodes_, distanceFrequencies, kMaxCodeLength);
+  costs_.Learn(literalCodes_, distanceCodes_);
 
   int literalCount = 257;
   for (int s = 285; s >= 257; --s) {
@@ -258,8 +279,8 @@ void TDeflateEncoder::CompressFixed() {
     FixedLengthCodes(distanceCodes_, 5);
     blockOpen_ = true;
   }
-  while (pending_ >= kMaxMatch || (flushing_ && pending_ >= kMinMatch)) {
-    const TDeflateMatch match = FindMatch();
+  while (pending_ >= MatchLookahead() || (flushing_ && pending_ >= kMinMatch)) {
+    const TDeflateMatch match = ChooseMatch();
     if (match.Length >= kMinMatch) {
       const TSymbolWithExtra length = LengthSymbol(match.Length);
       SendSymbol(literalCodes_, length.Symbol);
