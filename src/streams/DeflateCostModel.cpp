@@ -7,6 +7,7 @@ namespace {
 // A symbol missing from the last block is priced as a rare one would be.
 constexpr uint8_t kMissingSymbolBits = 12;
 constexpr uint8_t kFixedDistanceBits = 5;
+constexpr int kByteValues = 256;
 
 uint8_t BitsOf(const THuffmanCode& code) {
   return code.Length != 0 ? static_cast<uint8_t>(code.Length) : kMissingSymbolBits;
@@ -19,8 +20,15 @@ TDeflateCostModel::TDeflateCostModel() {
   for (uint8_t& bits : distanceBits_) bits = kFixedDistanceBits;
 }
 
-void TDeflateCostModel::Learn(const THuffmanCodeTable& literals, const THuffmanCodeTable& distances) {
-  for (int s = 0; s < kLiteralSymbols; ++s) literalBits_[s] = BitsOf(literals.Entries[s]);
+void TDeflateCostModel::Learn(const THuffmanCodeTable& literals, const THuffmanCodeTable& distances,
+                              const uint8_t* window, uint16_t end, int count) {
+  uint32_t byteFrequencies[kByteValues] = {};
+  for (int i = 1; i <= count; ++i) ++byteFrequencies[window[static_cast<uint16_t>(end - i)]];
+  THuffmanCodeTable byteCode;
+  InitCodeTable(byteCode, kByteValues);
+  BuildCodeLengths(byteCode, byteFrequencies, kMaxCodeLength);
+  for (int s = 0; s < kByteValues; ++s) literalBits_[s] = BitsOf(byteCode.Entries[s]);
+  for (int s = kByteValues; s < kLiteralSymbols; ++s) literalBits_[s] = BitsOf(literals.Entries[s]);
   for (int s = 0; s < kDistanceSymbols; ++s) distanceBits_[s] = BitsOf(distances.Entries[s]);
 }
 

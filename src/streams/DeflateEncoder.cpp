@@ -13,6 +13,14 @@ namespace {
 constexpr int32_t kHuffmanLookahead = 32767;  // leaves at least 32,769 bytes of history
 constexpr int32_t kStoredLookahead = 65535;   // the largest stored block
 
+// The lazy effort prices literals by this many recent bytes.
+constexpr int64_t kPricedHistory = 32768;
+// The lazy effort's first block, priced by the fixed code, is kept short: what follows is
+// priced by the data themselves.
+constexpr int kFirstLazyBlockSymbols = 4096;
+// Candidates per search of the lazy effort after a block of almost only literals.
+constexpr int kShallowCandidates = 16;
+
 // One code-length code symbol with its extra bits (RFC 1951 3.2.7).
 struct TCodeLengthItem {
   uint8_t Symbol;
@@ -137,7 +145,23 @@ void TDeflateEncoder::Advance(int count) {
 
 TDeflateMatch TDeflateEncoder::FindMatch() const {
   if (pending_ >= 3) matches_.Prefetch(window_.get(), static_cast<uint16_t>(windowPos_ + 1));
-  return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch));
+  return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch), Candidates());
+}
+
+int TDeflateEncoder::SymbolLimit() const {
+  return effort_ == kEffortLazy && blocksWritten_ == 0 ? kFirstLazyBlockSymbols : kSymbolBufferLimit;
+}
+
+int TDeflateEncoder::Candidates() const {
+  return effort_ == kEffortGreedy ? TDeflateMatchFinder::kSlots : lazyCandidates_;
+}
+
+void TDeflateEncoder::AdaptSearchDepth(int literals) {
+  // Where nearly every byte went out as a literal (grainy image rows), deep searches find
+  // nothing that pays; a shallow one keeps the lazy effort near the greedy one's speed.
+  const int64_t bytes = streamPos_ - blockStart_;
+  lazyCandidates_ = literals * 10 >= bytes * 9 ? kShallowCandidates : TDeflateMatchFinder::kSlots;
+  blockStart_ = streamPos_;
 }
 
 bool TDeflateEncoder::WorthAMatch(const TDeflateMatch& match, uint16_t at) const {
@@ -151,7 +175,8 @@ TDeflateMatch TDeflateEncoder::ChooseMatch() const {
   if (!WorthAMatch(match, windowPos_)) return kLiteral;
   if (match.Length >= std::min(pending_, kMaxMatch)) return match;  // nothing longer can start next
   const auto nextPos = static_cast<uint16_t>(windowPos_ + 1);
-  const TDeflateMatch next = matches_.Search(window_.get(), nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch));
+  const TDeflateMatch next =
+      matches_.Search(window_.get(), nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch), Candidates());
   return next.Length > match.Length && WorthAMatch(next, nextPos) ? kLiteral : match;
 }
 
@@ -169,7 +194,7 @@ void TDeflateEncoder::CompressDynamic() {
       symbols_[symbolCount_++] = {window_[windowPos_], kLiteralKind};
       Advance(1);
     }
-    if (symbolCount_ > kSymbolBufferLimit) WriteDynamicBlock();
+    if (symbolCount_ > SymbolLimit()) WriteDynamicBlock();
   }
   if (flushing_ && blockOpen_) {
     while (pending_ > 0) {
@@ -206,9 +231,14 @@ void TDeflateEncoder::WriteDynamicBlock() {
     else if (symbols_[i].Kind == kDistanceKind)
       ++distanceFrequencies[symbols_[i].Value];
   }
+  int literalBytes = 0;
+  for (int b = 0; b < 256; ++b) literalBytes += static_cast<int>(literalFrequencies[b]);
+  AdaptSearchDepth(literalBytes);
   BuildCodeLengths(literalCodes_, literalFrequencies, kMaxCodeLength);
   BuildCodeLengths(distanceCodes_, distanceFrequencies, kMaxCodeLength);
-  costs_.Learn(literalCodes_, distanceCodes_);
+  costs_.Learn(literalCodes_, distanceCodes_, window_.get(), windowPos_,
+               static_cast<int>(std::min<int64_t>(streamPos_, kPricedHistory)));
+  ++blocksWritten_;
 
   int literalCount = 257;
   for (int s = 285; s >= 257; --s) {

@@ -56,6 +56,13 @@ private:
   TDeflateMatch FindMatch() const;
   // The match to emit at the current position; a length below kMinMatch means a literal.
   TDeflateMatch ChooseMatch() const;
+  // Candidates examined per match search.
+  int Candidates() const;
+  // Lazy effort: chooses the search depth for the next block from the share of the last
+  // block's bytes that went out as literals (Literals of them).
+  void AdaptSearchDepth(int literals);
+  // Symbol entries after which a dynamic block is written.
+  int SymbolLimit() const;
   bool WorthAMatch(const TDeflateMatch& match, uint16_t at) const;
   // Bytes that must be pending before a match is chosen without a flush: the lazy look one
   // byte ahead needs a full match length there too, so that the choice never depends on how
@@ -76,6 +83,9 @@ private:
   TDeflateMatchFinder matches_;
   std::vector<TSymbolEntry> symbols_;
   int symbolCount_ = 0;
+  int64_t blocksWritten_ = 0;  // dynamic blocks
+  int64_t blockStart_ = 0;     // stream position where the open dynamic block began
+  int lazyCandidates_ = TDeflateMatchFinder::kSlots;
   uint16_t windowPos_ = 0;  // next byte to compress
   uint16_t mark_ = 0;       // where the next incoming byte goes
   int32_t pending_ = 0;     // bytes between windowPos_ and mark_

@@ -80,8 +80,12 @@ TEST(DeflateTest, LazyEffortCodesNoisyImageResidualsSmallerThanGreedy) {
   Bytes residuals(300000);
   for (auto& b : residuals) b = static_cast<uint8_t>(std::lround(grain(random)));
   const size_t greedy = DeflateOurs(residuals).size();
-  const size_t lazy = DeflateOurs(residuals, 0, 0, WithEffort(TDeflateStream::kEffortLazy)).size();
-  EXPECT_LT(lazy, greedy - greedy / 100);
+  const Bytes lazy = DeflateOurs(residuals, 0, 0, WithEffort(TDeflateStream::kEffortLazy));
+  EXPECT_LT(lazy.size(), greedy - greedy / 10);
+  // Within 3% of zlib's best for such data (level 9, short matches filtered out).
+  const size_t zlib = ZlibDeflateRaw(residuals, 9, Z_FILTERED).size();
+  EXPECT_LT(lazy.size(), zlib + zlib * 3 / 100);
+  EXPECT_EQ(ZlibInflateRaw(lazy), residuals);
 }
 
 TEST(DeflateTest, FlushAndSetMethodAtRandomPointsStayReadable) {
