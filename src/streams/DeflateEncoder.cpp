@@ -19,7 +19,7 @@ constexpr int64_t kPricedHistory = 32768;
 // priced by the data themselves.
 constexpr int kFirstLazyBlockSymbols = 4096;
 // Candidates per search of the lazy effort after a block of almost only literals.
-constexpr int kShallowCandidates = 16;
+constexpr int kShallowCandidates = 8;
 
 // One code-length code symbol with its extra bits (RFC 1951 3.2.7).
 struct TCodeLengthItem {
@@ -149,7 +149,7 @@ TDeflateMatch TDeflateEncoder::FindMatch() const {
 }
 
 int TDeflateEncoder::SymbolLimit() const {
-  return effort_ == kEffortLazy && blocksWritten_ == 0 ? kFirstLazyBlockSymbols : kSymbolBufferLimit;
+  return effort_ == kEffortLazy && lazyBlocksWritten_ == 0 ? kFirstLazyBlockSymbols : kSymbolBufferLimit;
 }
 
 int TDeflateEncoder::Candidates() const {
@@ -159,9 +159,9 @@ int TDeflateEncoder::Candidates() const {
 void TDeflateEncoder::AdaptSearchDepth(int literals) {
   // Where nearly every byte went out as a literal (grainy image rows), deep searches find
   // nothing that pays; a shallow one keeps the lazy effort near the greedy one's speed.
-  const int64_t bytes = streamPos_ - blockStart_;
+  const int64_t bytes = streamPos_ - lastLazyBlockEnd_;
   lazyCandidates_ = literals * 10 >= bytes * 9 ? kShallowCandidates : TDeflateMatchFinder::kSlots;
-  blockStart_ = streamPos_;
+  lastLazyBlockEnd_ = streamPos_;
 }
 
 bool TDeflateEncoder::WorthAMatch(const TDeflateMatch& match, uint16_t at) const {
@@ -233,12 +233,14 @@ void TDeflateEncoder::WriteDynamicBlock() {
   }
   int literalBytes = 0;
   for (int b = 0; b < 256; ++b) literalBytes += static_cast<int>(literalFrequencies[b]);
-  AdaptSearchDepth(literalBytes);
   BuildCodeLengths(literalCodes_, literalFrequencies, kMaxCodeLength);
   BuildCodeLengths(distanceCodes_, distanceFrequencies, kMaxCodeLength);
-  costs_.Learn(literalCodes_, distanceCodes_, window_.get(), windowPos_,
-               static_cast<int>(std::min<int64_t>(streamPos_, kPricedHistory)));
-  ++blocksWritten_;
+  if (effort_ == kEffortLazy) {
+    AdaptSearchDepth(literalBytes);
+    costs_.Learn(literalCodes_, distanceCodes_, window_.get(), windowPos_,
+                 static_cast<int>(std::min<int64_t>(streamPos_, kPricedHistory)));
+    ++lazyBlocksWritten_;
+  }
 
   int literalCount = 257;
   for (int s = 285; s >= 257; --s) {

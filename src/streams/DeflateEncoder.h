@@ -58,8 +58,8 @@ private:
   TDeflateMatch ChooseMatch() const;
   // Candidates examined per match search.
   int Candidates() const;
-  // Lazy effort: chooses the search depth for the next block from the share of the last
-  // block's bytes that went out as literals (Literals of them).
+  // Lazy effort: chooses the search depth for the next block from the share of the bytes
+  // since the last lazy block that went out as literals (Literals of them).
   void AdaptSearchDepth(int literals);
   // Symbol entries after which a dynamic block is written.
   int SymbolLimit() const;
@@ -83,8 +83,10 @@ private:
   TDeflateMatchFinder matches_;
   std::vector<TSymbolEntry> symbols_;
   int symbolCount_ = 0;
-  int64_t blocksWritten_ = 0;  // dynamic blocks
-  int64_t blockStart_ = 0;     // stream position where the open dynamic block began
+  // Lazy effort: dynamic blocks written, the stream position after the last one, and the
+  // search depth it chose.
+  int64_t lazyBlocksWritten_ = 0;
+  int64_t lastLazyBlockEnd_ = 0;
   int lazyCandidates_ = TDeflateMatchFinder::kSlots;
   uint16_t windowPos_ = 0;  // next byte to compress
   uint16_t mark_ = 0;       // where the next incoming byte goes
