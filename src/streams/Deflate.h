@@ -6,8 +6,8 @@
 // A compressor writes its final block in Finish(); destroying it unfinished loses the output's
 // end. Over a seekable Next a decompressor reads ahead and returns the unused input to Next when
 // the compressed data ends, in Finish(), or at the latest when it is destroyed. Over a buffered
-// Next it decodes from Next's read buffer and consumes the bytes it used at the same points;
-// over any other Next it never reads a byte it does not need.
+// Next (a read buffer of 64 bytes or more) it decodes in that buffer and consumes the bytes it
+// used at the same points; over any other Next it never reads a byte it does not need.
 #include <cstdint>
 #include <memory>
 

@@ -3,9 +3,9 @@
 //
 // Over a seekable inner stream it reads ahead in blocks and, once the compressed data has ended
 // (GiveBackUnused), seeks the inner stream back to the first byte it did not use. Over a
-// buffered stream with a read buffer it decodes straight from that buffer and, at the same
-// points, consumes only the bytes it used. Over any other stream it reads one byte at a time
-// and only when a code needs it. Either way the bytes after the compressed data (a zlib
+// buffered stream with a read buffer of 64 bytes or more it decodes straight from that buffer
+// and, at the same points, consumes only the bytes it used. Over any other stream it reads one
+// byte at a time and only when a code needs it. Either way the bytes after the compressed data (a zlib
 // trailer, the rest of a file) stay in the inner stream.
 #include <cstdint>
 #include <cstring>
