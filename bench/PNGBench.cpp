@@ -1,13 +1,18 @@
 // PNG decoding and encoding side by side with libpng (and libspng when installed), on the same
 // files in memory: a 4000x3000 photo-like colour image and a 1920x1080 RGBA screenshot-like
 // image. Encoding reports the output size as the counter "bytes".
+//
+// `PNGBench --write-photo=FILE.bmp` writes the photo as a BMP file and exits, for size checks
+// of other encoders on the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "formats/bmp/BMPLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
@@ -244,4 +249,14 @@ BENCHMARK(BM_DecodeSpng)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string writePhoto = "--write-photo=";
+  if (argc == 2 && std::string(argv[1]).rfind(writePhoto, 0) == 0) {
+    TBMPLoader().SaveToFile(argv[1] + writePhoto.size(), "BMP", Photo().pixels);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
