@@ -20,8 +20,7 @@ std::string SafeBaseName(std::string_view fileName) {
   std::string name;
   for (char c : fileName.substr(slash == std::string_view::npos ? 0 : slash + 1))
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) name += c;
-  for (size_t dots = name.find(".."); dots != std::string::npos; dots = name.find(".."))
-    name.erase(dots, 2);
+  for (size_t dots = name.find(".."); dots != std::string::npos; dots = name.find("..")) name.erase(dots, 2);
   while (!name.empty() && name.front() == '.') name.erase(0, 1);  // no hidden file, no bare "."
   return name.empty() ? std::string("Image") : name;
 }

@@ -17,8 +17,8 @@ namespace pixtrel {
 
 namespace {
 
-constexpr int kMargin = 32;            // pixels beyond the workspace before the drag starts
-constexpr qint64 kDropBackMs = 200;    // a drop this soon after the hand-over is our own
+constexpr int kMargin = 32;          // pixels beyond the workspace before the drag starts
+constexpr qint64 kDropBackMs = 200;  // a drop this soon after the hand-over is our own
 
 }  // namespace
 
@@ -26,9 +26,7 @@ TDocumentDragOut::TDocumentDragOut(QMdiArea* workspace, QObject* parent) : QObje
 
 void TDocumentDragOut::Watch(QMdiSubWindow* window) { window->installEventFilter(this); }
 
-bool TDocumentDragOut::JustHandedOver() const {
-  return handedOver_.isValid() && handedOver_.elapsed() < kDropBackMs;
-}
+bool TDocumentDragOut::JustHandedOver() const { return handedOver_.isValid() && handedOver_.elapsed() < kDropBackMs; }
 
 bool TDocumentDragOut::eventFilter(QObject* watched, QEvent* event) {
   auto* window = qobject_cast<QMdiSubWindow*>(watched);

@@ -7,32 +7,22 @@
 
 namespace pixtrel {
 
-namespace {
-
-bool RunHandlerForm(THandlerPreviewForm& form, TLinearBitmap& image, TParameterValues& values) {
-  if (!RunPreviewDialog(form, image)) return false;
-  form.StoreInto(values);
-  return true;
-}
-
-}  // namespace
-
 bool EditMedianFilter(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
                       TParameterValues& values) {
   TMedianFilterImageForm form(image, parent, refreshImage);
-  return RunHandlerForm(form, image, values);
+  return RunHandlerPreviewForm(form, image, values);
 }
 
 bool EditSmooth(QWidget* parent, TLinearBitmap& image, double gamma, const std::function<void()>& refreshImage,
                 TParameterValues& values) {
   TSmoothImageForm form(gamma, image, parent, refreshImage);
-  return RunHandlerForm(form, image, values);
+  return RunHandlerPreviewForm(form, image, values);
 }
 
 bool EditHighpassFilter(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
                         TParameterValues& values) {
   THighpassFilterImageForm form(image, parent, refreshImage);
-  return RunHandlerForm(form, image, values);
+  return RunHandlerPreviewForm(form, image, values);
 }
 
 bool EditUserDefinedFilter(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,

@@ -45,4 +45,10 @@ void THandlerPreviewForm::MoveButtonsBelow(int32_t row) {
   grid->addWidget(buttons, row + 1, 0, 1, 3);
 }
 
+bool RunHandlerPreviewForm(THandlerPreviewForm& form, TLinearBitmap& image, TParameterValues& values) {
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
 }  // namespace pixtrel

@@ -35,4 +35,7 @@ private:
   std::vector<double> trailing_;
 };
 
+// Runs the dialog modally on Image; when it is confirmed, Values take its numbers.
+bool RunHandlerPreviewForm(THandlerPreviewForm& form, TLinearBitmap& image, TParameterValues& values);
+
 }  // namespace pixtrel

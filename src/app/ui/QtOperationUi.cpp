@@ -10,6 +10,7 @@
 #include "app/ui/LocalContrastForm.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeForm.h"
+#include "app/ui/SimplePreviewDialogs.h"
 #include "app/ui/WhiteBalanceForm.h"
 #include "image/LinearBitmap.h"
 
@@ -84,6 +85,7 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
+  if (HasSimplePreviewDialog(row.id)) return EditWithSimplePreviewDialog(row.id, parent_, image, refreshImage_, values);
   if (row.id == TCommandId::ColorMapper) return EditColorMapper(parent_, image, refreshImage_, values);
   if (row.id == TCommandId::IncreaseLocalContrast)
     return EditLocalContrast(parent_, image, analysisRect_, refreshImage_, values);
