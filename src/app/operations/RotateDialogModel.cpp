@@ -18,7 +18,8 @@ double rememberedDegrees = 90;
 // Three significant digits, fixed or with an exponent as "1.23E5".
 std::string ThreeSignificantDigits(double value) {
   char buffer[64];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
   std::string text(buffer, result.ptr);
   const size_t exponent = text.find('e');
   if (exponent == std::string::npos) return text;

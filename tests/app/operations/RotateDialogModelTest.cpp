@@ -65,11 +65,11 @@ TEST_F(RotateDialogModelTest, ASelectionRectanglePresetsItsDiagonalsSlant) {
     C choice;
     std::string text;
   } cases[] = {
-      {{10, 20, 110, 30}, C::Free, "5.71"},   // atan2(10, 100)
-      {{10, 20, 20, 120}, C::Free, "5.71"},   // 90 - atan2(100, 10)
-      {{0, 0, 50, 50}, C::Free, "45"},        // exactly 45 stays
-      {{0, 0, 0, 40}, C::Free, "0"},          // a vertical line: 90 folds to 0
-      {{5, 5, 5, 5}, C::Quarter, "90"},       // no extent: the remembered angle
+      {{10, 20, 110, 30}, C::Free, "5.71"},  // atan2(10, 100)
+      {{10, 20, 20, 120}, C::Free, "5.71"},  // 90 - atan2(100, 10)
+      {{0, 0, 50, 50}, C::Free, "45"},       // exactly 45 stays
+      {{0, 0, 0, 40}, C::Free, "0"},         // a vertical line: 90 folds to 0
+      {{5, 5, 5, 5}, C::Quarter, "90"},      // no extent: the remembered angle
       {{kMaskSelection, 0, 0, 0}, C::Quarter, "90"},
   };
   for (const auto& c : cases) {
