@@ -5,8 +5,11 @@
 #include "app/operations/OperationCatalogue.h"
 #include "app/ui/ColorBalanceForm.h"
 #include "app/ui/QtText.h"
+#include "app/ui/ResizeCanvasForm.h"
 #include "app/ui/ResizeForm.h"
+#include "app/ui/RotateForm.h"
 #include "image/LinearBitmap.h"
+#include "processing/geometry/DominantColor.h"
 
 namespace pixtrel {
 
@@ -33,6 +36,28 @@ bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& v
   return true;
 }
 
+// "Rotate...": the signed angle in degrees (counter-clockwise), the background, the gamma.
+bool EditRotate(QWidget* parent, const TLinearBitmap& image, const TSelectionRect& selection, double gamma,
+                TParameterValues& values) {
+  TRotateForm form(DominantColor(image), selection, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().SignedDegrees());
+  values.SetNumber(1, form.Model().Background());
+  values.SetNumber(2, gamma);
+  return true;
+}
+
+// "Resize canvas": width, height, the old image's position and the background.
+bool EditResizeCanvas(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
+  TResizeCanvasForm form(image.Width(), image.Height(), parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().NewWidth());
+  values.SetNumber(1, form.Model().NewHeight());
+  values.SetNumber(2, form.Model().Anchor());
+  values.SetNumber(3, form.Model().Background());
+  return true;
+}
+
 // "Color balance and curves...": the preview dialog; the settings it ends with run the operation.
 bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
                       TParameterValues& values) {
@@ -47,6 +72,13 @@ bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
+  if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, gamma_, values);
+  if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
+  // Deskewing asks nothing: the background is the image's dominant colour.
+  if (row.id == TCommandId::DeskewImage) {
+    values.SetNumber(1, gamma_);
+    return true;
+  }
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {

@@ -2,6 +2,7 @@
 // The dispatcher's questions answered with the shell's prompts.
 #include <functional>
 
+#include "app/operations/OperationDocument.h"
 #include "app/operations/OperationUi.h"
 
 class QWidget;
@@ -14,6 +15,9 @@ public:
   TQtOperationUi(QWidget* parent, double gamma, std::function<void()> refreshImage = {})
       : parent_(parent), gamma_(gamma), refreshImage_(std::move(refreshImage)) {}
 
+  // The image window's selection rectangle, which presets the Rotate dialog's angle.
+  void SetSelection(const TSelectionRect& selection) { selection_ = selection; }
+
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
@@ -24,6 +28,7 @@ private:
   QWidget* parent_;
   double gamma_;
   std::function<void()> refreshImage_;
+  TSelectionRect selection_;
 };
 
 }  // namespace pixtrel
