@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "app/document/UndoCommands.h"
+#include "app/operations/BusyStatusText.h"
 #include "app/operations/ImageDispatcher.h"
 #include "app/operations/SelectionBounds.h"
 #include "app/settings/ProgramSetup.h"
@@ -484,6 +485,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
+  ui.SetSelection(window->Document().Selection());
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.
@@ -494,6 +496,10 @@ void TMainForm::ApplyOperation(TCommandId command) {
     window->Refresh();
     UpdateActions();
   };
+  if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
+    statusBar()->showMessage(ToQt(std::string(busy)));
+    statusBar()->repaint();  // the command runs on this thread
+  }
   try {
     dispatcher.Run(command);
     feather_ = dispatcher.Feather();

@@ -9,10 +9,13 @@
 #include "app/ui/FilterDialogs.h"
 #include "app/ui/LocalContrastForm.h"
 #include "app/ui/QtText.h"
+#include "app/ui/ResizeCanvasForm.h"
 #include "app/ui/ResizeForm.h"
+#include "app/ui/RotateForm.h"
 #include "app/ui/SimplePreviewDialogs.h"
 #include "app/ui/WhiteBalanceForm.h"
 #include "image/LinearBitmap.h"
+#include "processing/geometry/DominantColor.h"
 
 namespace pixtrel {
 
@@ -36,6 +39,28 @@ bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& v
   if (form.exec() != QDialog::Accepted) return false;
   values.SetNumber(0, form.Model().CountX());
   values.SetNumber(1, form.Model().CountY());
+  return true;
+}
+
+// "Rotate...": the signed angle in degrees (counter-clockwise), the background, the gamma.
+bool EditRotate(QWidget* parent, const TLinearBitmap& image, const TSelectionRect& selection, double gamma,
+                TParameterValues& values) {
+  TRotateForm form(DominantColor(image), selection, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().SignedDegrees());
+  values.SetNumber(1, form.Model().Background());
+  values.SetNumber(2, gamma);
+  return true;
+}
+
+// "Resize canvas": width, height, the old image's position and the background.
+bool EditResizeCanvas(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
+  TResizeCanvasForm form(image.Width(), image.Height(), parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().NewWidth());
+  values.SetNumber(1, form.Model().NewHeight());
+  values.SetNumber(2, form.Model().Anchor());
+  values.SetNumber(3, form.Model().Background());
   return true;
 }
 
@@ -83,6 +108,13 @@ bool EditLocalContrast(QWidget* parent, TLinearBitmap& image, std::optional<TPix
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
+  if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, gamma_, values);
+  if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
+  // Deskewing asks nothing: the background is the image's dominant colour.
+  if (row.id == TCommandId::DeskewImage) {
+    values.SetNumber(1, gamma_);
+    return true;
+  }
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
   if (HasSimplePreviewDialog(row.id)) return EditWithSimplePreviewDialog(row.id, parent_, image, refreshImage_, values);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/operations/OperationDocument.h"
 #include "app/operations/OperationUi.h"
 #include "processing/tone/PixelRect.h"
 
@@ -15,6 +16,9 @@ public:
   // RefreshImage repaints the image window while a preview dialog changes its pixels.
   TQtOperationUi(QWidget* parent, double gamma, std::function<void()> refreshImage = {})
       : parent_(parent), gamma_(gamma), refreshImage_(std::move(refreshImage)) {}
+
+  // The image window's selection rectangle, which presets the Rotate dialog's angle.
+  void SetSelection(const TSelectionRect& selection) { selection_ = selection; }
 
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
@@ -30,6 +34,7 @@ private:
   double gamma_;
   std::function<void()> refreshImage_;
   std::optional<TPixelRect> analysisRect_;
+  TSelectionRect selection_;
 };
 
 }  // namespace pixtrel

@@ -1,8 +1,8 @@
 #include "app/ui/SimplePreviewDialogs.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QGridLayout>
 #include <algorithm>
 #include <vector>
 
@@ -34,7 +34,10 @@ const std::vector<TSimpleDialog>& SimpleDialogs() {
        "TApplySaltPebberNoiseForm",
        {{{"Noise strength:", 0, 100, 10}, 0, 1000, 2}}},
       {TCommandId::Saturation, "Saturation", "TImageSaturationForm", {{{"Saturation:", 0, 3, 1}, 0, 100, 2}}},
-      {TCommandId::ApplyThreshold, "Threshold", "TImageThresholdForm", {{{"Threshold value:", 0, 254, 127}, 0, 254, 0}}},
+      {TCommandId::ApplyThreshold,
+       "Threshold",
+       "TImageThresholdForm",
+       {{{"Threshold value:", 0, 254, 127}, 0, 254, 0}}},
       {TCommandId::DeInterlace,
        "De-interlace",
        "TDeInterlaceImageForm",

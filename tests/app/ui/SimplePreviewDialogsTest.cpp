@@ -26,8 +26,8 @@ bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
 
 struct TCase {
   TCommandId command;
-  std::vector<double> typed;  // into the visible edits, in order
-  bool chooseEven = false;    // de-interlace's radio choice
+  std::vector<double> typed;                                   // into the visible edits, in order
+  bool chooseEven = false;                                     // de-interlace's radio choice
   std::vector<std::pair<const char*, const char*>> arguments;  // the same values as pixtrel-cli takes them
 };
 
