@@ -20,11 +20,11 @@ public:
   // The image window's selection rectangle, which presets the Rotate dialog's angle.
   void SetSelection(const TSelectionRect& selection) { selection_ = selection; }
 
-  // Parameters from the gamma setting are filled in; the others are asked one by one in a
-  // prompt captioned with the command (operations with their own dialogs replace this).
   // The selection's bounding rectangle, which the analysing dialogs measure (none: the whole image).
   void SetAnalysisRect(std::optional<TPixelRect> rect) { analysisRect_ = rect; }
 
+  // Parameters from the gamma setting are filled in; the others are asked one by one in a
+  // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
   // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
   bool AskFeather(int32_t& feather) override;
