@@ -95,9 +95,10 @@ const Bytes& Corpus() {
   return corpus;
 }
 
-Bytes DeflateOurs(const Bytes& input) {
+Bytes DeflateOurs(const Bytes& input, int effort = TDeflateStream::kEffortGreedy) {
   TMemStream out;
   TDeflateStream deflate(out, TDeflateStream::kModeCompress);
+  deflate.SetEffort(effort);
   for (size_t offset = 0; offset < input.size(); offset += kPiece)
     deflate.Write(input.data() + offset, static_cast<int32_t>(std::min(kPiece, input.size() - offset)));
   deflate.Finish();
@@ -114,13 +115,15 @@ void SetBytes(benchmark::State& state, size_t perIteration) {
 void BM_Compress_Ours(benchmark::State& state) {
   const Bytes& corpus = Corpus();
   size_t compressed = 0;
-  for (auto _ : state) compressed = DeflateOurs(corpus).size();
+  for (auto _ : state) compressed = DeflateOurs(corpus, static_cast<int>(state.range(0))).size();
   SetBytes(state, corpus.size());
   state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(corpus.size());
 }
-BENCHMARK(BM_Compress_Ours)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Effort 0 = greedy, 1 = lazy.
+BENCHMARK(BM_Compress_Ours)->ArgName("effort")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Our decoder over a memory block (reads ahead) or over a buffered stream (byte-exact).
+// Our decoder over a memory block (reads ahead, seeks back) or over a buffered stream (decodes
+// in its read buffer).
 void InflateOurs(benchmark::State& state, const Bytes& compressed, bool buffered) {
   const Bytes& corpus = Corpus();
   Bytes out(corpus.size());

@@ -2,14 +2,19 @@
 // files in memory: a 4000x3000 photo-like colour image and a 1920x1080 RGBA screenshot-like
 // image. Encoding reports the output size as the counter "bytes". A 50-megapixel colour image is
 // decoded with the reader's one-thread path and with inflating overlapped with unfiltering.
+//
+// `PNGBench --write-photo=FILE.bmp` writes the photo as a BMP file and exits, for size checks
+// of other encoders on the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/multicore/MultiCoreProcessing.h"
+#include "formats/bmp/BMPLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
@@ -293,4 +298,14 @@ BENCHMARK(BM_DecodeSpng)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string writePhoto = "--write-photo=";
+  if (argc == 2 && std::string(argv[1]).rfind(writePhoto, 0) == 0) {
+    TBMPLoader().SaveToFile(argv[1] + writePhoto.size(), "BMP", Photo().pixels);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

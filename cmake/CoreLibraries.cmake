@@ -14,3 +14,7 @@ else()
   pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
   target_link_libraries(pixtrel_core PUBLIC PkgConfig::EXIV2)
 endif()
+
+# GIF codec.
+find_package(GIF 5 REQUIRED)
+target_link_libraries(pixtrel_core PUBLIC GIF::GIF)

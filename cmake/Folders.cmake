@@ -49,6 +49,8 @@ set(PIXTREL_LAYER_RULES
   "expr:base streams image expr"
   "maps:base streams image expr maps"
   "formats:base streams image expr maps formats"
+  # GIF saving reduces true colour with the quantiser of the colour reduction family.
+  "formats/gif:base streams image expr maps formats processing/reduction"
   "processing:base streams image expr maps formats processing"
   "plugins:base streams image expr maps formats processing plugins"
   "app:base streams image expr maps formats processing plugins app"

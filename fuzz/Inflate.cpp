@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the deflate decompressor, once over a seekable stream (read-ahead
-// path) and once over a buffered stream (byte-exact path). Both must give the same bytes and
-// fail alike; what decodes must also survive our compressor and decode back unchanged (checked
-// for one input in 32).
+// Feeds arbitrary bytes to the deflate decompressor over a seekable stream (read-ahead path),
+// over a buffered stream whose small read buffer refills many times (decoding in that buffer)
+// and over one too small to decode in (byte at a time). All must give the same bytes and fail
+// alike; what decodes must also survive our compressor, greedy or lazy, and decode back
+// unchanged (checked for one input in 32).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -18,11 +19,12 @@ namespace {
 
 constexpr int32_t kOutputLimit = 1 << 18;
 
-// Decodes up to kOutputLimit bytes; false when the data are refused.
-bool Decode(const uint8_t* data, size_t size, bool buffered, std::vector<uint8_t>& out) {
+// Decodes up to kOutputLimit bytes, over a read buffer of ReadBufferSize bytes (0: none, the
+// memory block itself); false when the data are refused.
+bool Decode(const uint8_t* data, size_t size, int32_t readBufferSize, std::vector<uint8_t>& out) {
   TMemBlockStream block(static_cast<const void*>(data), static_cast<int32_t>(size));
-  TBufferedStream buffer(-1, 0, block);
-  TBaseStream& source = buffered ? static_cast<TBaseStream&>(buffer) : block;
+  TBufferedStream buffer(readBufferSize == 0 ? 2 : readBufferSize, 0, block);
+  TBaseStream& source = readBufferSize != 0 ? static_cast<TBaseStream&>(buffer) : block;
   out.assign(kOutputLimit, 0);
   try {
     TDeflateStream inflate(source, TDeflateStream::kModeDecompress);
@@ -38,12 +40,13 @@ bool Decode(const uint8_t* data, size_t size, bool buffered, std::vector<uint8_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> fast;
-  std::vector<uint8_t> exact;
-  const bool fastOk = Decode(data, size, false, fast);
-  const bool exactOk = Decode(data, size, true, exact);
-  if (fastOk != exactOk) std::abort();
+  const bool fastOk = Decode(data, size, 0, fast);
+  for (const int32_t readBufferSize : {64 + static_cast<int32_t>(size % 200), 2}) {
+    std::vector<uint8_t> buffered;
+    if (Decode(data, size, readBufferSize, buffered) != fastOk) std::abort();
+    if (fastOk && buffered != fast) std::abort();
+  }
   if (!fastOk) return 0;
-  if (fast != exact) std::abort();
   // The round trip builds a 16 MiB match table; doing it for one input in 32 keeps the
   // target fast enough to explore the decoder.
   if (size % 32 != 0) return 0;
@@ -52,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TDeflateStream deflate(compressed, TDeflateStream::kModeCompress);
     deflate.SetMethod(size % 3);
+    deflate.SetEffort(size / 32 % 2);
     deflate.Write(fast.data(), static_cast<int32_t>(fast.size()));
     deflate.Finish();
   }
@@ -59,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   compressed.Seek(0);
   compressed.Read(packed.data(), static_cast<int32_t>(packed.size()));
   std::vector<uint8_t> again;
-  if (!Decode(packed.data(), packed.size(), false, again) || again != fast) std::abort();
+  if (!Decode(packed.data(), packed.size(), 0, again) || again != fast) std::abort();
   return 0;
 }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
+#include "expr/CompiledExpression.h"
 #include "expr/ExpressionOperators.h"
 #include "expr/ExpressionScanner.h"
 
@@ -15,10 +17,27 @@ namespace {
 
 using namespace expr_scanner;
 using expr_operators::ApplyOperator;
+using expr_operators::BecameInvalid;
+using expr_operators::kInvalidOperation;
 using expr_operators::OperatorLevel;
 
 // Nesting of the evaluations running on this thread (tables are per thread).
 thread_local int NestingDepth = 0;
+
+// Set while an evaluation by scanning runs: the evaluations nested in it (stored definitions,
+// function bodies, solver expressions) scan as well.
+thread_local bool ScanningOnly = false;
+
+class ScanningOnlyGuard {
+public:
+  ScanningOnlyGuard() : saved_(std::exchange(ScanningOnly, true)) {}
+  ~ScanningOnlyGuard() { ScanningOnly = saved_; }
+  ScanningOnlyGuard(const ScanningOnlyGuard&) = delete;
+  ScanningOnlyGuard& operator=(const ScanningOnlyGuard&) = delete;
+
+private:
+  bool saved_;
+};
 
 class NestingGuard {
 public:
@@ -55,18 +74,11 @@ private:
   int saved_ = 0;
 };
 
-const char* const kInvalidOperation = "Invalid floating point operation";
-
 [[noreturn]] void Raise(const std::string& message, size_t pos) {
   throw EExpressionError(message, static_cast<int32_t>(pos + 1));
 }
 
 [[noreturn]] void RaiseExpected(const char* what, size_t pos) { Raise(FormatText("%s expected", {what}), pos); }
-
-// An invalid operation is the only way to a NaN from operands that are not NaN.
-bool BecameInvalid(long double result, long double a, long double b = 0) {
-  return std::isnan(result) && !std::isnan(a) && !std::isnan(b);
-}
 
 struct StackEntry {
   char op;
@@ -165,7 +177,8 @@ long double Evaluation::ReadNameOperand() {
     if (table_.RaiseOnUndefined) Raise("Undefined symbol: " + std::string(name), pos_);
     return 0;
   }
-  const TSymbolPtr& symbol = table_.Objects(index);
+  // Read access only: a writable reference would count as a change of the table.
+  const TSymbolPtr& symbol = std::as_const(table_).Objects(index);
   switch (symbol->Kind) {
     case TSymbol::KindValue: return static_cast<const TSymbolValue&>(*symbol).Value;
     case TSymbol::KindExpression: {
@@ -263,7 +276,21 @@ std::string Evaluation::ReadDefinitionBody() {
 
 long double EvaluateExpression(std::string_view text, TSymbolTable* table) {
   if (text.empty()) throw EExpressionError("Expression is empty", 0);
+  TSymbolTable& target = table != nullptr ? *table : GlobalSymbolTable();
   OutermostFlagsGuard flags;
+  if (!ScanningOnly) {
+    const TCompiledExpression* compiled = target.CompiledForms().Find(text, target);
+    // Near the nesting limit only the scan knows where it stops.
+    if (compiled != nullptr && NestingDepth + compiled->NestingDepth() <= kMaxExpressionNesting) return compiled->Run();
+  }
+  Evaluation evaluation(text, target);
+  return evaluation.Run();
+}
+
+long double EvaluateExpressionByScanning(std::string_view text, TSymbolTable* table) {
+  if (text.empty()) throw EExpressionError("Expression is empty", 0);
+  OutermostFlagsGuard flags;
+  ScanningOnlyGuard scanningOnly;
   Evaluation evaluation(text, table != nullptr ? *table : GlobalSymbolTable());
   return evaluation.Run();
 }

@@ -2,6 +2,7 @@
 // The twelve binary operators of the expression language, their precedence levels and their
 // arithmetic in extended precision. Division by zero and overflow give infinities; an invalid
 // operation gives NaN, which the evaluator turns into its error.
+#include <cmath>
 #include <cstdint>
 
 namespace pixtrel::expr_operators {
@@ -22,5 +23,13 @@ long double Power(long double l, long double r);
 long double Modulus(long double l, long double r);
 
 long double ApplyOperator(char op, long double l, long double r);
+
+// The message of every invalid operation inside an evaluation.
+inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
+
+// An invalid operation is the only way to a NaN from operands that are not NaN.
+inline bool BecameInvalid(long double result, long double a, long double b = 0) {
+  return std::isnan(result) && !std::isnan(a) && !std::isnan(b);
+}
 
 }  // namespace pixtrel::expr_operators

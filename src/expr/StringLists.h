@@ -4,6 +4,8 @@
 // equal string is ignored, accepted or refused. The variants differ in what they attach:
 // TOpenStringList a plain pointer, TStringObjectList owned objects (freed on delete, clear and
 // destruction), TStringDataList owned memory blocks, TStringIntegerList 32-bit integers.
+// Every change of a list advances its generation, so that what was derived from its contents can
+// tell whether it is still current.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,9 @@ public:
   TOpenStringListOf& operator=(TOpenStringListOf&&) noexcept = default;
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // Changes whenever an entry is added, removed or replaced, the list is sorted, or a writable
+  // reference to a value is handed out.
+  uint64_t Generation() const { return generation_; }
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t capacity) {
     if (capacity < Count()) string_list_detail::RaiseIndexOutOfBounds(capacity);
@@ -44,15 +49,20 @@ public:
   bool Sorted() const { return sorted_; }
   // Switching sorting on sorts the entries (equal strings keep their order).
   void SetSorted(bool sorted) {
-    if (sorted && !sorted_)
+    if (sorted && !sorted_) {
+      ++generation_;
       std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    }
     sorted_ = sorted;
   }
   TDuplicates Duplicates() const { return duplicates_; }
   void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
 
   const std::string& Strings(int32_t index) const { return items_[Checked(index)].name; }
-  Value& Objects(int32_t index) { return items_[Checked(index)].value; }
+  Value& Objects(int32_t index) {
+    ++generation_;  // the caller may replace the value through the reference
+    return items_[Checked(index)].value;
+  }
   const Value& Objects(int32_t index) const { return items_[Checked(index)].value; }
 
   // Adds at the end, or at the sorted place; returns the index. In a sorted list an equal string
@@ -76,17 +86,26 @@ public:
   // Replaces the string at an index (not allowed in a sorted list).
   void Put(int32_t index, std::string text) {
     if (sorted_) string_list_detail::RaiseSortedListOperation();
+    ++generation_;
     items_[Checked(index)].name = std::move(text);
   }
   // Replaces the value at an index; the old one is released.
-  void PutObject(int32_t index, Value value) { items_[Checked(index)].value = std::move(value); }
+  void PutObject(int32_t index, Value value) {
+    ++generation_;
+    items_[Checked(index)].value = std::move(value);
+  }
   // Replaces the value at an index and hands back the old one without releasing it.
   Value ExchangeObject(int32_t index, Value value) {
+    ++generation_;
     return std::exchange(items_[Checked(index)].value, std::move(value));
   }
 
-  void Delete(int32_t index) { items_.erase(items_.begin() + Checked(index)); }
+  void Delete(int32_t index) {
+    ++generation_;
+    items_.erase(items_.begin() + Checked(index));
+  }
   void Clear() {
+    ++generation_;
     items_.clear();
     items_.shrink_to_fit();
     capacity_ = 0;
@@ -131,11 +150,13 @@ private:
 
   void InsertItem(int32_t index, std::string text, Value value) {
     if (Count() == capacity_) SetCapacity(string_list_detail::GrownCapacity(capacity_));
+    ++generation_;
     items_.insert(items_.begin() + index, Item{std::move(text), std::move(value)});
   }
 
   std::vector<Item> items_;
   int32_t capacity_ = 0;
+  uint64_t generation_ = 0;
   bool sorted_ = false;
   TDuplicates duplicates_ = TDuplicates::Ignore;
 };

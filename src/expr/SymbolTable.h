@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "expr/ExpressionCache.h"
 #include "expr/StringLists.h"
 #include "expr/Symbols.h"
 
@@ -31,6 +32,12 @@ public:
 
   // When set, an undefined name is the error "Undefined symbol: name"; else it reads as 0.
   bool RaiseOnUndefined = false;
+
+  // The compiled forms of the texts evaluated in this table (used by EvaluateExpression).
+  TExpressionCache& CompiledForms() { return compiledForms_; }
+
+private:
+  TExpressionCache compiledForms_;
 };
 
 // The table of the main thread: created on first use with RaiseOnUndefined set.

@@ -2,6 +2,7 @@
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/bmp/BMPLoader.h"
+#include "formats/gif/GIFLoader.h"
 #include "formats/hips/HIPSLoader.h"
 #include "formats/ico/ICOLoader.h"
 #include "formats/jpeg/JPEGLoader.h"
@@ -33,6 +34,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   // 8. WMF and EMF
 
   // 9. GIF
+  registry.Add(GIFLoader());
 
   // 10. BMP
   registry.Add(BMPLoader());

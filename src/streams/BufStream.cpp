@@ -54,6 +54,18 @@ int32_t TBufferedStream::RefillReadBuffer() {
   return readCount_;
 }
 
+int32_t TBufferedStream::TopUpReadBuffer() {
+  const int32_t waiting = readCount_ - readPos_;
+  std::memmove(readBuffer_.get(), readBuffer_.get() + readPos_, static_cast<size_t>(waiting));
+  readPos_ = 0;
+  readCount_ = waiting;
+  if (waiting < readBufferSize_) {
+    const int32_t got = Next().Read(readBuffer_.get() + waiting, readBufferSize_ - waiting);
+    if (got > 0) readCount_ += got;
+  }
+  return readCount_;
+}
+
 int32_t TBufferedStream::ReadBuffered(uint8_t* out, int32_t count) {
   const int32_t waiting = readCount_ - readPos_;
   std::memcpy(out, readBuffer_.get() + readPos_, waiting);

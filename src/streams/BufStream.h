@@ -41,6 +41,17 @@ public:
   int32_t BufferedReadCount() const noexcept { return readCount_ - readPos_; }
   int32_t PendingWriteCount() const noexcept { return writeCount_; }
 
+  // For a reader that parses the read buffer in place instead of copying it out (the deflate
+  // bit reader): the waiting bytes start at WaitingBytes() and stay waiting until Consume()
+  // takes them, so the bytes the reader does not use are still there for the next Read.
+  const uint8_t* WaitingBytes() const noexcept { return readBuffer_.get() + readPos_; }
+  // Count must not exceed BufferedReadCount().
+  void Consume(int32_t count) noexcept { readPos_ += count; }
+  // Moves the waiting bytes to the front of the read buffer and fills the room behind them
+  // from Next; returns the number now waiting (as before at the end of Next). Needs a read
+  // buffer.
+  int32_t TopUpReadBuffer();
+
 protected:
   // Reads up to ReadBufferSize bytes from Next into the emptied read buffer; returns the count.
   int32_t RefillReadBuffer();

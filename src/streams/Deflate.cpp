@@ -33,6 +33,10 @@ void TDeflateStream::SetMethod(int method) {
   if (encoder_) encoder_->SetMethod(method);
 }
 
+void TDeflateStream::SetEffort(int effort) {
+  if (encoder_) encoder_->SetEffort(effort);
+}
+
 int32_t TDeflateStream::Write(const void* buffer, int32_t count) {
   if (!CanWrite() || !encoder_) throw EInOutError("Stream not open for write");
   if (count > 0) encoder_->Write(static_cast<const uint8_t*>(buffer), static_cast<size_t>(count));
@@ -66,7 +70,7 @@ void TDeflateStream::Finish() {
 int32_t TDeflateStream::Available() {
   if (!decoder_) return Next().Available();
   if (decoder_->Finished()) return 0;
-  const int64_t total = int64_t{Next().Available()} + decoder_->BufferedInput() + decoder_->PendingBytes();
+  const int64_t total = decoder_->InputAvailable() + decoder_->PendingBytes();
   return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 

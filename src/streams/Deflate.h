@@ -5,8 +5,9 @@
 //
 // A compressor writes its final block in Finish(); destroying it unfinished loses the output's
 // end. Over a seekable Next a decompressor reads ahead and returns the unused input to Next when
-// the compressed data ends, in Finish(), or at the latest when it is destroyed; over any other
-// Next it never reads a byte it does not need.
+// the compressed data ends, in Finish(), or at the latest when it is destroyed. Over a buffered
+// Next (a read buffer of 64 bytes or more) it decodes in that buffer and consumes the bytes it
+// used at the same points; over any other Next it never reads a byte it does not need.
 #include <cstdint>
 #include <memory>
 
@@ -29,8 +30,14 @@ public:
   explicit TDeflateStream(TBaseStream& next, int mode = kModeDecide);
   ~TDeflateStream() override;
 
+  static constexpr int kEffortGreedy = TDeflateEncoder::kEffortGreedy;
+  static constexpr int kEffortLazy = TDeflateEncoder::kEffortLazy;
+
   // Chooses the block type of the blocks that follow; an open block of another type is closed.
   void SetMethod(int method);
+  // Compressor: how hard the matches that follow are searched (see TDeflateEncoder); greedy
+  // after creation. Decompressor: nothing.
+  void SetEffort(int effort);
   // Takes all Count bytes. Raises "Stream not open for write" on a decompressor, on a stream
   // that has been read from, and after Finish().
   int32_t Write(const void* buffer, int32_t count) override;

@@ -2,9 +2,11 @@
 // Feeds the decompressor's bits, least significant first, from the inner stream.
 //
 // Over a seekable inner stream it reads ahead in blocks and, once the compressed data has ended
-// (GiveBackUnused), seeks the inner stream back to the first byte it did not use. Over any other
-// stream it reads one byte at a time and only when a code needs it, so the bytes after the
-// compressed data (a zlib trailer, the rest of a file) stay in the inner stream.
+// (GiveBackUnused), seeks the inner stream back to the first byte it did not use. Over a
+// buffered stream with a read buffer of 64 bytes or more it decodes straight from that buffer
+// and, at the same points, consumes only the bytes it used. Over any other stream it reads one
+// byte at a time and only when a code needs it. Either way the bytes after the compressed data (a zlib
+// trailer, the rest of a file) stay in the inner stream.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "streams/Streams.h"
 
 namespace pixtrel {
+
+class TBufferedStream;
 
 class TDeflateBitReader {
 public:
@@ -89,17 +93,18 @@ public:
   // After AlignToByte: reads Count bytes, raising when the input ends first.
   void ReadAlignedBytes(uint8_t* out, size_t count);
 
-  // Bytes that can be read without blocking: read-ahead and accumulator bytes included.
-  int64_t BufferedBytes() const { return (bufferEnd_ - bufferPos_) + bitCount_ / 8; }
-  // Hands the unused whole bytes back to a seekable inner stream (the bits of a partly used byte
-  // stay), so that Next's position is just after the last byte the decoder used.
+  // The input bytes not yet used: what Next still holds plus what was read ahead from it.
+  int64_t InputAvailable();
+  // Hands the unused whole bytes back to the inner stream (the bits of a partly used byte stay),
+  // so that Next's position is just after the last byte the decoder used.
   void GiveBackUnused();
 
   [[noreturn]] static void FailCompressedData();
 
   TCursor Cursor() const { return {bits_, bitCount_, bufferPos_, bufferEnd_}; }
-  // Over a seekable stream: moves the last read-ahead bytes to the front of the buffer and reads
-  // more behind them. Returns whether at least 8 read-ahead bytes are now at hand.
+  // Over a seekable or buffered stream: moves the last read-ahead bytes to the front of the
+  // buffer and reads more behind them. Returns whether at least 8 read-ahead bytes are now at
+  // hand.
   bool TopUpReadAhead();
   void SetCursor(const TCursor& cursor) {
     bits_ = cursor.Bits;
@@ -115,9 +120,19 @@ private:
   void PullByteOrFail();
   // Fetches more input into the read-ahead buffer; false at the end of the inner stream.
   bool FillBuffer();
+  bool ReadsAhead() const { return seekable_ || lender_; }
+  // Bytes read ahead (in the buffer or whole in the accumulator) and not used yet.
+  int64_t UnusedBytes() const { return (bufferEnd_ - bufferPos_) + bitCount_ / 8; }
+  // Over a buffered stream: consumes the used bytes there and refills its buffer behind the
+  // unused ones, which are read again from the new buffer.
+  void TopUpLentBuffer();
+  // Over a buffered stream: consumes the used bytes there and lets go of its buffer.
+  void ReturnLentBuffer();
 
   TBaseStream& next_;
-  TSeekableStream* seekable_;  // non-null: reading ahead is allowed
+  TSeekableStream* seekable_;           // non-null: reading ahead into buffer_ is allowed
+  TBufferedStream* lender_;             // non-null: reading straight from Next's read buffer
+  const uint8_t* lentStart_ = nullptr;  // Next's first waiting byte, not consumed yet
   std::unique_ptr<uint8_t[]> buffer_;
   const uint8_t* bufferPos_ = nullptr;
   const uint8_t* bufferEnd_ = nullptr;

@@ -24,8 +24,9 @@ public:
   // True once the final block has ended and every byte is delivered.
   bool Finished() const { return state_ == TState::Done && pending_ == 0; }
   int32_t PendingBytes() const { return pending_; }
-  int64_t BufferedInput() const { return input_.BufferedBytes(); }
-  // Returns read-ahead input to a seekable inner stream (see TDeflateBitReader).
+  // Input bytes not used yet, in Next and read ahead from it.
+  int64_t InputAvailable() { return input_.InputAvailable(); }
+  // Returns read-ahead input to the inner stream (see TDeflateBitReader).
   void GiveBackUnused() { input_.GiveBackUnused(); }
 
 private:

@@ -13,6 +13,14 @@ namespace {
 constexpr int32_t kHuffmanLookahead = 32767;  // leaves at least 32,769 bytes of history
 constexpr int32_t kStoredLookahead = 65535;   // the largest stored block
 
+// The lazy effort prices literals by this many recent bytes.
+constexpr int64_t kPricedHistory = 32768;
+// The lazy effort's first block, priced by the fixed code, is kept short: what follows is
+// priced by the data themselves.
+constexpr int kFirstLazyBlockSymbols = 4096;
+// Candidates per search of the lazy effort after a block of almost only literals.
+constexpr int kShallowCandidates = 8;
+
 // One code-length code symbol with its extra bits (RFC 1951 3.2.7).
 struct TCodeLengthItem {
   uint8_t Symbol;
@@ -66,6 +74,11 @@ void TDeflateEncoder::SetMethod(int method) {
   // match table still points to, so it is written out as well.
   if (blockOpen_ || (method_ == 2 && pending_ > kHuffmanLookahead)) Flush();
   method_ = static_cast<uint8_t>(method);
+}
+
+void TDeflateEncoder::SetEffort(int effort) {
+  if (effort != kEffortGreedy && effort != kEffortLazy) throw ERangeError("Invalid compression effort");
+  effort_ = static_cast<uint8_t>(effort);
 }
 
 void TDeflateEncoder::Write(const uint8_t* bytes, size_t count) {
@@ -132,7 +145,39 @@ void TDeflateEncoder::Advance(int count) {
 
 TDeflateMatch TDeflateEncoder::FindMatch() const {
   if (pending_ >= 3) matches_.Prefetch(window_.get(), static_cast<uint16_t>(windowPos_ + 1));
-  return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch));
+  return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch), Candidates());
+}
+
+int TDeflateEncoder::SymbolLimit() const {
+  return effort_ == kEffortLazy && lazyBlocksWritten_ == 0 ? kFirstLazyBlockSymbols : kSymbolBufferLimit;
+}
+
+int TDeflateEncoder::Candidates() const {
+  return effort_ == kEffortGreedy ? TDeflateMatchFinder::kSlots : lazyCandidates_;
+}
+
+void TDeflateEncoder::AdaptSearchDepth(int literals) {
+  // Where nearly every byte went out as a literal (grainy image rows), deep searches find
+  // nothing that pays; a shallow one keeps the lazy effort near the greedy one's speed.
+  const int64_t bytes = streamPos_ - lastLazyBlockEnd_;
+  lazyCandidates_ = literals * 10 >= bytes * 9 ? kShallowCandidates : TDeflateMatchFinder::kSlots;
+  lastLazyBlockEnd_ = streamPos_;
+}
+
+bool TDeflateEncoder::WorthAMatch(const TDeflateMatch& match, uint16_t at) const {
+  return match.Length >= kMinMatch && costs_.MatchPays(window_.get() + at, match);
+}
+
+TDeflateMatch TDeflateEncoder::ChooseMatch() const {
+  const TDeflateMatch match = FindMatch();
+  if (effort_ == kEffortGreedy) return match;
+  constexpr TDeflateMatch kLiteral{0, 0};
+  if (!WorthAMatch(match, windowPos_)) return kLiteral;
+  if (match.Length >= std::min(pending_, kMaxMatch)) return match;  // nothing longer can start next
+  const auto nextPos = static_cast<uint16_t>(windowPos_ + 1);
+  const TDeflateMatch next =
+      matches_.Search(window_.get(), nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch), Candidates());
+  return next.Length > match.Length && WorthAMatch(next, nextPos) ? kLiteral : match;
 }
 
 void TDeflateEncoder::CompressDynamic() {
@@ -140,8 +185,8 @@ void TDeflateEncoder::CompressDynamic() {
     symbolCount_ = 0;
     blockOpen_ = true;
   }
-  while (blockOpen_ && (pending_ >= kMaxMatch || (flushing_ && pending_ >= kMinMatch))) {
-    const TDeflateMatch match = FindMatch();
+  while (blockOpen_ && (pending_ >= MatchLookahead() || (flushing_ && pending_ >= kMinMatch))) {
+    const TDeflateMatch match = ChooseMatch();
     if (match.Length >= kMinMatch) {
       AddMatch(match);
       Advance(match.Length);
@@ -149,7 +194,7 @@ void TDeflateEncoder::CompressDynamic() {
       symbols_[symbolCount_++] = {window_[windowPos_], kLiteralKind};
       Advance(1);
     }
-    if (symbolCount_ > kSymbolBufferLimit) WriteDynamicBlock();
+    if (symbolCount_ > SymbolLimit()) WriteDynamicBlock();
   }
   if (flushing_ && blockOpen_) {
     while (pending_ > 0) {
@@ -186,8 +231,16 @@ void TDeflateEncoder::WriteDynamicBlock() {
     else if (symbols_[i].Kind == kDistanceKind)
       ++distanceFrequencies[symbols_[i].Value];
   }
+  int literalBytes = 0;
+  for (int b = 0; b < 256; ++b) literalBytes += static_cast<int>(literalFrequencies[b]);
   BuildCodeLengths(literalCodes_, literalFrequencies, kMaxCodeLength);
   BuildCodeLengths(distanceCodes_, distanceFrequencies, kMaxCodeLength);
+  if (effort_ == kEffortLazy) {
+    AdaptSearchDepth(literalBytes);
+    costs_.Learn(literalCodes_, distanceCodes_, window_.get(), windowPos_,
+                 static_cast<int>(std::min<int64_t>(streamPos_, kPricedHistory)));
+    ++lazyBlocksWritten_;
+  }
 
   int literalCount = 257;
   for (int s = 285; s >= 257; --s) {
@@ -258,8 +311,8 @@ void TDeflateEncoder::CompressFixed() {
     FixedLengthCodes(distanceCodes_, 5);
     blockOpen_ = true;
   }
-  while (pending_ >= kMaxMatch || (flushing_ && pending_ >= kMinMatch)) {
-    const TDeflateMatch match = FindMatch();
+  while (pending_ >= MatchLookahead() || (flushing_ && pending_ >= kMinMatch)) {
+    const TDeflateMatch match = ChooseMatch();
     if (match.Length >= kMinMatch) {
       const TSymbolWithExtra length = LengthSymbol(match.Length);
       SendSymbol(literalCodes_, length.Symbol);

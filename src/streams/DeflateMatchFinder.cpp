@@ -41,14 +41,15 @@ void TDeflateMatchFinder::Rebase(int64_t streamPos) {
   base_ += shift;
 }
 
-TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength) const {
+TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength,
+                                          int candidates) const {
   TDeflateMatch best{2, 0};
   const uint32_t key = window[p] | (uint32_t{window[static_cast<uint16_t>(p + 1)]} << 8);
   const int32_t* bucket = slots_.get() + key * kSlots;
   const uint8_t counter = counters_[key];
   const int64_t position = streamPos - base_;
   const uint8_t* current = window + p;
-  for (int k = 0; k < kSlots; ++k) {
+  for (int k = 0; k < candidates; ++k) {
     const int64_t distance = position - bucket[(counter + kSlots - 1 - k) & (kSlots - 1)] + 1;
     if (distance < 1 || distance > kMaxDistance) break;
     const uint8_t* candidate = window + static_cast<uint16_t>(p - distance);

@@ -43,12 +43,15 @@ public:
     for (int line = 0; line < kSlots; line += 16) __builtin_prefetch(bucket + line);  // all 4 lines
   }
 
+  static constexpr int kSlots = 64;
+
   // The longest match for the bytes at window position P (stream position StreamPos) with at
-  // most MaxLength bytes; equal lengths keep the nearer candidate.
-  TDeflateMatch Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength) const;
+  // most MaxLength bytes among the Candidates newest occurrences of its first two bytes; equal
+  // lengths keep the nearer candidate.
+  TDeflateMatch Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength,
+                       int candidates = kSlots) const;
 
 private:
-  static constexpr int kSlots = 64;
   // Every byte of an empty table is 0x80: the slot value 0x80808080 lies far out of reach.
   static constexpr int32_t kEmptySlot = static_cast<int32_t>(0x80808080u);
 

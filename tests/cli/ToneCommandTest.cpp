@@ -115,6 +115,11 @@ TEST_F(ToneCommand, ColorBalanceAndWhiteBalance) {
   white.Rows = WhiteBalanceRows(rose, {5, 5, 24, 14});
   ColorBalance(expected, white, 0);
   EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "--select", "5,5,20,10"}), expected)) << run_.err;
+  // Rows as the white balance dialog hands them on, a gain of 2.5 (row 382.5) included.
+  white.Rows = {-95.625, 63.75, 382.5};
+  expected = rose;
+  ColorBalance(expected, white, 0);
+  EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "rows=-95.625,63.75,382.5"}), expected)) << run_.err;
 }
 
 TEST_F(ToneCommand, IncreaseLocalContrastGivesTheFilterResult) {

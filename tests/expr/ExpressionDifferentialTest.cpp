@@ -1,12 +1,15 @@
 // Random expressions against values computed independently in numpy.longdouble
 // (tests/data/expr/make_differential.py): precedence, left-associative "^", signs, literals,
-// "%" and the tolerant comparisons must agree, and so must the invalid operations.
+// "%" and the tolerant comparisons must agree, and so must the invalid operations. Each text
+// also runs from its compiled form and through the cache, which must give the scan's outcome to
+// the bit.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <fstream>
 #include <string>
 
+#include "expr/ExpressionCompiler.h"
 #include "expr/ExpressionEval.h"
 #include "expr/ExpressionTestSupport.h"
 
@@ -24,8 +27,13 @@ TEST(ExpressionDifferential, AgreesWithExtendedPrecisionReference) {
     ASSERT_NE(tab, std::string::npos) << line;
     const std::string expectedText = line.substr(0, tab);
     const std::string text = line.substr(tab + 1);
-    const Outcome got = Evaluate(text, table);
+    const Outcome got = EvaluateByScanning(text, table);
     ++checked;
+    const auto compiled = CompileExpression(text, table);
+    ASSERT_NE(compiled, nullptr) << text;
+    EXPECT_TRUE(SameOutcome(Capture([&] { return compiled->Run(); }), got)) << text;
+    // The cache scans a text first and runs its compiled form from the second time on.
+    for (int pass = 0; pass < 2; ++pass) EXPECT_TRUE(SameOutcome(Evaluate(text, table), got)) << text;
     if (expectedText == "ERROR") {
       ++errors;
       EXPECT_EQ(got.message, "Invalid floating point operation") << text;

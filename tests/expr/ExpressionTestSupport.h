@@ -17,16 +17,42 @@ struct Outcome {
   int32_t position = 0;
 };
 
-inline Outcome Evaluate(const std::string& text, TSymbolTable& table) {
+// The value of evaluate(), or the EExpressionError it raised.
+template <typename Evaluator>
+Outcome Capture(Evaluator evaluate) {
   Outcome outcome;
   try {
-    outcome.value = EvaluateExpression(text, &table);
+    outcome.value = evaluate();
   } catch (const EExpressionError& e) {
     outcome.failed = true;
     outcome.message = e.Message();
     outcome.position = e.Position();
   }
   return outcome;
+}
+
+inline Outcome Evaluate(const std::string& text, TSymbolTable& table) {
+  return Capture([&] { return EvaluateExpression(text, &table); });
+}
+
+inline Outcome EvaluateByScanning(const std::string& text, TSymbolTable& table) {
+  return Capture([&] { return EvaluateExpressionByScanning(text, &table); });
+}
+
+// Identical outcomes: the same error at the same position, or the same value to the bit (the
+// sign of zero included; any NaN matches any NaN).
+inline ::testing::AssertionResult SameOutcome(const Outcome& a, const Outcome& b) {
+  const auto describe = [](const Outcome& o) {
+    return o.failed ? "error \"" + o.message + "\" at " + std::to_string(o.position)
+                    : "value " + std::to_string(static_cast<double>(o.value));
+  };
+  bool same = a.failed == b.failed;
+  if (same && a.failed) same = a.message == b.message && a.position == b.position;
+  if (same && !a.failed)
+    same = (std::isnan(a.value) && std::isnan(b.value)) ||
+           (a.value == b.value && std::signbit(a.value) == std::signbit(b.value));
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << describe(a) << " vs " << describe(b);
 }
 
 // A table that behaves like the global one (undefined names are errors) but is private to a test.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -48,6 +49,24 @@ TEST(BufferedStream, ExactnessIsCheckedByTheBufferedStreamAndRestoredOnTheFile) 
     EXPECT_EQ(again.Read(buffer, 1), 1);
   }
   EXPECT_TRUE(memory.ExactTransfer());
+}
+
+TEST(BufferedStream, LentBufferKeepsUnconsumedBytesAcrossTopUps) {
+  TMemStream memory;
+  memory.Write("0123456789", 10);
+  memory.Seek(0);
+  TBufferedStream buffered(4, 0, memory);
+  ASSERT_EQ(buffered.TopUpReadBuffer(), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffered.WaitingBytes()), 4), "0123");
+  buffered.Consume(3);
+  // "3" stays waiting at the front; the room behind it is filled from the memory stream.
+  ASSERT_EQ(buffered.TopUpReadBuffer(), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffered.WaitingBytes()), 4), "3456");
+  buffered.Consume(1);
+  char rest[8] = {};
+  EXPECT_EQ(buffered.Read(rest, 6), 6);
+  EXPECT_STREQ(rest, "456789");
+  EXPECT_EQ(buffered.TopUpReadBuffer(), 0);  // the end of the memory stream
 }
 
 TEST(BufferedStream, BufferSizes) {

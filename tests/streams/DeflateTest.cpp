@@ -2,6 +2,7 @@
 // truncated and malformed input, and the position of the inner stream after the data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -40,16 +41,23 @@ std::vector<SampleKind> Samples() {
           {"empty", {}}};
 }
 
+// Sets the effort before every piece (DeflateOurs' hook).
+std::function<void(TDeflateStream&, size_t)> WithEffort(int effort) {
+  return [effort](TDeflateStream& s, size_t) { s.SetEffort(effort); };
+}
+
 TEST(DeflateTest, AllMethodsRoundTripThroughZlibAndOurDecoder) {
   for (const auto& sample : Samples()) {
     for (int method = 0; method <= 2; ++method) {
       for (size_t piece : {size_t{0}, size_t{777}}) {
-        SCOPED_TRACE(std::string(sample.name) + " method " + std::to_string(method) + " piece " +
-                     std::to_string(piece));
-        const Bytes compressed = DeflateOurs(sample.data, method, piece);
-        EXPECT_EQ(ZlibInflateRaw(compressed), sample.data);
-        EXPECT_EQ(InflateOurs(compressed, sample.data.size()), sample.data);
-        EXPECT_EQ(InflateOurs(compressed, sample.data.size(), true, 1000), sample.data);
+        for (int effort : {TDeflateStream::kEffortGreedy, TDeflateStream::kEffortLazy}) {
+          SCOPED_TRACE(std::string(sample.name) + " method " + std::to_string(method) + " piece " +
+                       std::to_string(piece) + " effort " + std::to_string(effort));
+          const Bytes compressed = DeflateOurs(sample.data, method, piece, WithEffort(effort));
+          EXPECT_EQ(ZlibInflateRaw(compressed), sample.data);
+          EXPECT_EQ(InflateOurs(compressed, sample.data.size()), sample.data);
+          EXPECT_EQ(InflateOurs(compressed, sample.data.size(), true, 1000), sample.data);
+        }
       }
     }
   }
@@ -57,9 +65,27 @@ TEST(DeflateTest, AllMethodsRoundTripThroughZlibAndOurDecoder) {
 
 TEST(DeflateTest, OutputDoesNotDependOnHowWritesAreSplit) {
   const Bytes data = MixedSample(100000, 3);
-  const Bytes whole = DeflateOurs(data);
-  EXPECT_EQ(DeflateOurs(data, 0, 1), whole);
-  EXPECT_EQ(DeflateOurs(data, 0, 4099), whole);
+  for (int effort : {TDeflateStream::kEffortGreedy, TDeflateStream::kEffortLazy}) {
+    SCOPED_TRACE(effort);
+    const Bytes whole = DeflateOurs(data, 0, 0, WithEffort(effort));
+    for (size_t piece : {1, 258, 259, 4099}) EXPECT_EQ(DeflateOurs(data, 0, piece, WithEffort(effort)), whole) << piece;
+  }
+}
+
+TEST(DeflateTest, LazyEffortCodesNoisyImageResidualsSmallerThanGreedy) {
+  // Filtered rows of a grainy photo: small differences around 0, where short matches found by
+  // chance cost more than the literals they replace.
+  std::mt19937 random(5);
+  std::normal_distribution<double> grain(0.0, 3.0);
+  Bytes residuals(300000);
+  for (auto& b : residuals) b = static_cast<uint8_t>(std::lround(grain(random)));
+  const size_t greedy = DeflateOurs(residuals).size();
+  const Bytes lazy = DeflateOurs(residuals, 0, 0, WithEffort(TDeflateStream::kEffortLazy));
+  EXPECT_LT(lazy.size(), greedy - greedy / 10);
+  // Within 3% of zlib's best for such data (level 9, short matches filtered out).
+  const size_t zlib = ZlibDeflateRaw(residuals, 9, Z_FILTERED).size();
+  EXPECT_LT(lazy.size(), zlib + zlib * 3 / 100);
+  EXPECT_EQ(ZlibInflateRaw(lazy), residuals);
 }
 
 TEST(DeflateTest, FlushAndSetMethodAtRandomPointsStayReadable) {
@@ -239,6 +265,51 @@ std::string ErrorOf(const Bytes& compressed) {
   return "no error";
 }
 
+// Tokens of a fixed block: a literal (Length 0) or a match of 3 to 10 bytes at distance 9 to 12.
+struct Token {
+  char Literal;
+  int Length;
+  int Distance;
+};
+
+// A fixed block of the tokens closed by a flush, then the empty final block.
+Bytes FixedBlocks(const std::vector<Token>& tokens) {
+  StreamBuilder s;
+  s.Bits(0, 1).Bits(1, 2);
+  for (const Token& t : tokens) {
+    if (t.Length == 0) {
+      s.Code(0x30 + static_cast<uint8_t>(t.Literal), 8);
+    } else {
+      s.Code(static_cast<uint32_t>(t.Length - 2), 7);  // symbol 254 + length
+      s.Code(6, 5).Bits(static_cast<uint32_t>(t.Distance - 9), 2);
+    }
+  }
+  s.Code(0, 7);
+  s.Bits(1, 1).Bits(1, 2).Code(0, 7);
+  return s.Done();
+}
+
+TEST(DeflateTest, LazyEffortDefersAMatchWhenALongerOneStartsAtTheNextByte) {
+  // At "abcdefgh" the history offers "abc" 12 back and "bcdefgh" 9 back from the next byte.
+  const std::string text = "abcQbcdefghRabcdefgh";
+  std::vector<Token> literals;
+  for (char c : text.substr(0, 12)) literals.push_back({c, 0, 0});
+  std::vector<Token> greedy = literals;
+  greedy.insert(greedy.end(), {{0, 3, 12}, {0, 5, 9}});
+  std::vector<Token> lazy = literals;
+  lazy.insert(lazy.end(), {{'a', 0, 0}, {0, 7, 9}});
+  for (int effort : {TDeflateStream::kEffortGreedy, TDeflateStream::kEffortLazy}) {
+    TMemStream out;
+    TDeflateStream deflate(out);
+    deflate.SetMethod(TDeflateStream::kMethodFixed);
+    deflate.SetEffort(effort);
+    deflate.Write(text.data(), static_cast<int32_t>(text.size()));
+    deflate.Flush();
+    deflate.Finish();
+    EXPECT_EQ(ReadAll(out), FixedBlocks(effort == TDeflateStream::kEffortLazy ? lazy : greedy)) << effort;
+  }
+}
+
 TEST(DeflateTest, MalformedDataRaisesCompressedDataError) {
   // Code-length code lengths in the order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1 15:
   // 2 bits for 16, 17, 18 and 0 make the canonical code 0=00 16=01 17=10 18=11.
@@ -284,18 +355,32 @@ TEST(DeflateTest, MalformedDataRaisesCompressedDataError) {
 
 TEST(DeflateTest, InnerStreamIsLeftJustAfterTheCompressedData) {
   const Bytes data = MixedSample(50000, 4);
-  for (const Bytes& compressed : {DeflateOurs(data), ZlibDeflateRaw(data, 6, Z_DEFAULT_STRATEGY)}) {
+  // Read buffer sizes: 0 = the memory block itself (seekable); 2 and 63 are read a byte at a
+  // time; from 64 on the decoder reads in the buffer, which refills many times below 64 KiB.
+  const int32_t bufferSizes[] = {0, 2, 63, 64, 100, 4096, -1};
+  for (const Bytes& compressed :
+       {DeflateOurs(data), DeflateOurs(data, 2), ZlibDeflateRaw(data, 6, Z_DEFAULT_STRATEGY)}) {
     Bytes withTrailer = compressed;
     for (char c : std::string("TRAILER")) withTrailer.push_back(static_cast<uint8_t>(c));
-    for (bool buffered : {false, true}) {
+    for (int32_t bufferSize : bufferSizes) {
+      SCOPED_TRACE("read buffer " + std::to_string(bufferSize));
       TMemBlockStream block(std::as_const(withTrailer).data(), static_cast<int32_t>(withTrailer.size()));
-      TBufferedStream buffer(-1, 0, block);
-      TBaseStream& source = buffered ? static_cast<TBaseStream&>(buffer) : block;
+      TBufferedStream buffer(bufferSize == 0 ? 2 : bufferSize, 0, block);
+      TBaseStream& source = bufferSize != 0 ? static_cast<TBaseStream&>(buffer) : block;
       Bytes out(data.size() + 1);
       {
         TDeflateStream inflate(source);
+        EXPECT_EQ(inflate.Available(), static_cast<int32_t>(withTrailer.size()));
+        ASSERT_EQ(inflate.Read(out.data(), 1000), 1000);
+        // Input not used yet, counted once whatever was read ahead, plus at most one match
+        // decoded beyond the bytes delivered; the first 1000 bytes used at most 2000 of input.
+        const int32_t total = static_cast<int32_t>(withTrailer.size());
+        EXPECT_LT(inflate.Available(), total + 258);
+        EXPECT_GT(inflate.Available(), total - 2000);
         inflate.SetExactTransfer(false);
-        ASSERT_EQ(inflate.Read(out.data(), static_cast<int32_t>(out.size())), static_cast<int32_t>(data.size()));
+        ASSERT_EQ(inflate.Read(out.data() + 1000, static_cast<int32_t>(out.size() - 1000)),
+                  static_cast<int32_t>(data.size() - 1000));
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
         EXPECT_EQ(inflate.Available(), 0);
         inflate.SetExactTransfer(true);
         EXPECT_THROW(inflate.Read(out.data(), 1), EInOutError);

@@ -41,7 +41,7 @@ inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMetho
 }
 
 // Decompresses Expected bytes with our stream over a memory block (the read-ahead path) or,
-// with Buffered, over a buffered stream (the byte-exact path). Reads in pieces of PieceSize.
+// with Buffered, over a buffered stream (decoding in its read buffer). Reads in pieces of PieceSize.
 inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered = false, size_t pieceSize = 0) {
   TMemBlockStream block(compressed.data(), static_cast<int32_t>(compressed.size()));
   TBufferedStream buffer(-1, 0, block);

@@ -42,7 +42,10 @@ const TLinearBitmap& TFadeSession::Previous() const {
 const TLinearBitmap& TFadeSession::Current() const { return document_.Image(); }
 
 void TFadeSession::Compute(TFadeMode mode, double opacity, TLinearBitmap& target) {
-  const TLinearBitmap& current = Current();
+  Compute(mode, opacity, Current(), target);
+}
+
+void TFadeSession::Compute(TFadeMode mode, double opacity, const TLinearBitmap& current, TLinearBitmap& target) {
   switch (mode) {
     case TFadeMode::VerticalGradient:
     case TFadeMode::HorizontalGradient: {
@@ -65,6 +68,10 @@ void TFadeSession::Compute(TFadeMode mode, double opacity, TLinearBitmap& target
 
 void TFadeSession::Accept(TLinearBitmap result) {
   document_.Image().MoveFrom(result);
+  AcceptShown();
+}
+
+void TFadeSession::AcceptShown() {
   document_.SetKind(ImageKindOf(document_.Image()));
   document_.MarkChanged();
 }

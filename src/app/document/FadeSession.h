@@ -30,8 +30,14 @@ public:
   // The faded image for Mode and Opacity (0..100). Gradients follow the document's selection
   // rectangle; "Selection boundaries" its selection mask. The ramp is kept between calls.
   void Compute(TFadeMode mode, double opacity, TLinearBitmap& target);
+  // The same from a copy of the current image (a preview dialog shows its results in the
+  // document's image, so it keeps the current image aside).
+  void Compute(TFadeMode mode, double opacity, const TLinearBitmap& current, TLinearBitmap& target);
   // The result becomes the document's image: one change more.
   void Accept(TLinearBitmap result);
+  // The document's image already holds the result (a preview dialog put it there): one change
+  // more.
+  void AcceptShown();
   // Gives back the image as it was (before any conversion) and drops the "Fade" step.
   void Cancel();
 

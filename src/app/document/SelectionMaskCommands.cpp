@@ -4,6 +4,7 @@
 
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoCommands.h"
+#include "processing/morphology/BinaryMorphology.h"
 
 namespace pixtrel {
 
@@ -19,6 +20,21 @@ int32_t ColourBytes(const TLinearBitmap& image, TColor color, uint8_t bytes[3]) 
   bytes[1] = GreenOf(color);
   bytes[2] = RedOf(color);
   return 3;
+}
+
+// The 3 x 3 square the mask commands erode and dilate with.
+TLinearBitmap SquareElement() {
+  TLinearBitmap element(3, 3, TPixelFormat::Indexed8);
+  for (int32_t y = 0; y < 3; ++y) std::fill_n(element.Row(y), 3, uint8_t{255});
+  return element;
+}
+
+bool HasFullySelectedPixel(const TLinearBitmap& mask) {
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    const uint8_t* row = mask.Row(y);
+    if (std::find(row, row + mask.Width(), uint8_t{255}) != row + mask.Width()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,6 +81,20 @@ void ClearSelection(TImageDocument& document, TColor color) {
     for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize())
       for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((colour[k] & m[x]) | (pixel[k] & ~m[x]));
   }
+}
+
+void AutoShrinkMask(TImageDocument& document) {
+  if (!document.HasMaskSelection()) return;
+  RecordUndoStep(document, "Auto shrink selection", true);
+  TLinearBitmap& mask = document.GetSelectionMask();
+  BinaryErode(mask, SquareElement(), 255, nullptr);
+  if (!HasFullySelectedPixel(mask)) document.RemoveSelection();
+}
+
+void AutoGrowMask(TImageDocument& document) {
+  if (!document.HasMaskSelection()) return;
+  RecordUndoStep(document, "Auto grow selection", true);
+  BinaryDilate(document.GetSelectionMask(), SquareElement(), 255, nullptr);
 }
 
 }  // namespace pixtrel

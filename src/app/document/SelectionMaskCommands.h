@@ -22,4 +22,11 @@ void InvertSelection(TImageDocument& document);
 // keeps the pixel. Nothing without a selection.
 void ClearSelection(TImageDocument& document, TColor color);
 
+// "Auto shrink selection" and "Auto grow selection" on a mask selection: each records the mask
+// step named after its command, then erodes (dilates) the fully selected pixels with the 3 x 3
+// square; partly selected pixels are lost either way. A shrink that leaves no fully selected
+// pixel removes the selection. Nothing unless the selection is the mask.
+void AutoShrinkMask(TImageDocument& document);
+void AutoGrowMask(TImageDocument& document);
+
 }  // namespace pixtrel

@@ -115,6 +115,16 @@ void TColorBalanceDialogModel::SetPreset(TBalancePreset preset) {
   if (!LockOffered()) locked_ = false;
 }
 
+void TColorBalanceDialogModel::StartWhiteBalance(const std::array<double, 3>& rows) {
+  SetModel(TBalanceModel::RGB);
+  SetPreset(TBalancePreset::Scale);
+  for (size_t i = 0; i < 3; ++i) {
+    rows_[i].EditMinimum = std::min(rows_[i].EditMinimum, rows[i]);
+    rows_[i].EditMaximum = std::max(rows_[i].EditMaximum, rows[i]);
+    settings_.Rows[i] = rows[i];
+  }
+}
+
 std::vector<TBalancePreset> TColorBalanceDialogModel::OfferedPresets() const {
   std::vector<TBalancePreset> presets;
   for (int32_t i = 0; i < kPresetCount; ++i) {

@@ -36,6 +36,9 @@ public:
   void SetModel(TBalanceModel model);
   // Ignored for a preset the model does not offer. Resets the rows to the preset's defaults.
   void SetPreset(TBalancePreset preset);
+  // "Adjust white balance": RGB, the "Scale" preset and the given rows. An edit range grows to
+  // hold a row beyond it, so a measured gain above 2 is kept exactly.
+  void StartWhiteBalance(const std::array<double, 3>& rows);
   // The presets of the current model, in list order.
   std::vector<TBalancePreset> OfferedPresets() const;
 

@@ -1,6 +1,8 @@
 #include "app/operations/OperationCatalogue.h"
 
+#include "app/operations/AdaptiveHandlers.h"
 #include "app/operations/BasicHandlers.h"
+#include "app/operations/EnhancementHandlers.h"
 #include "app/operations/FilterHandlers.h"
 #include "app/operations/GeometryHandlers.h"
 #include "app/operations/ManipulationHandlers.h"
@@ -63,13 +65,31 @@ constexpr Spec kRepeatParams[] = {{"repeat-horizontally", Integer, 1, 1, 1000},
                                   {"repeat-vertically", Integer, 1, 1, 1000}};
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
-constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255}};
+// The largest channel difference d (the fill takes squared colour distances up to 3 d²) and the
+// fill colour (0xBBGGRR, the left-button colour).
+constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255},
+                                      {"color", Integer, 0, 0, 0xFFFFFF}};
+// The red-eye threshold setting: red must exceed threshold / 16 times green and blue.
+constexpr Spec kRedEyeParams[] = {{"threshold", Integer, 24, 0, 1000}};
+// Filter size; focus position and depth of field in percent of the image height.
+constexpr Spec kFocusBlurParams[] = {
+    {"filter-size", Float, 4, 1, 1000}, {"focus-position", Float, 70, 0, 100}, {"depth-of-field", Float, 30, 0, 200}};
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 // Grey conversion at the gamma setting.
 constexpr Spec kGreyParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
 // 0 nearest colour, 1 Burkes, 2 Floyd-Steinberg, 3..5 IGS high, medium, low dithering.
 constexpr Spec kConvertTo256Params[] = {{"dithering", Integer, 0, 0, 5}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
+constexpr Spec kSharpenParams[] = {{"strength", Float, 10, 0, 10000},
+                                   {"edge-detection", Float, 1, 0, 10000},
+                                   {"treat-color-planes-separately", Integer, 0, 0, 1}};
+constexpr Spec kAdaptiveNoiseParams[] = {{"window-size", Integer, 5, 3, 55},
+                                         {"strength", Float, 10, 0, 10000},
+                                         {"chroma-strength", Float, 0, 0, 10000},
+                                         {"method", Integer, 1, 0, 1},
+                                         {"double-size", Integer, 0, 0, 1}};
+constexpr Spec kAdaptiveSmoothSharpenParams[] = {
+    {"smooth", Float, 2, 0, 10000}, {"sharpen", Float, 5, 0, 10000}, {"edge-detection", Float, 1, 0, 10000}};
 // Direction 0 both, 1 horizontal, 2 vertical; filter type 0 IIR, 1 circular blur, 2 Gauss blur.
 constexpr Spec kSmoothParams[] = {{"filter-size", Float, 1, 0, 100000},
                                   {"direction", Integer, 0, 0, 2},
@@ -142,6 +162,9 @@ constexpr Spec kColorBalanceParams[] = {{"model", Integer, 0, 0, 5},
                                         {"color", Integer, 0, 0, 0xFFFFFF}};
 // 0 saturation ("Насыщеность"), 1 "RGB split planes", 2 "Luminance plane"; 8-bit images ignore it.
 constexpr Spec kAutoColorCorrectionParams[] = {{"mode", Integer, 0, 0, 2}};
+// The red, green and blue rows of the Scale preset ("r,g,b", gain (row + 255) / 255); empty
+// measures them over the selection's bounding rectangle or the whole image.
+constexpr Spec kWhiteBalanceParams[] = {{"rows", Text, 0, 0, 0, ""}};
 
 constexpr std::span<const Spec> kNone;
 
@@ -212,13 +235,15 @@ constexpr TCommandRow kRows[] = {
      true, kLocalContrastParams, IncreaseLocalContrastHandler},
     {AutoColorCorrection, "Auto color correction...", "", kColor, R::Identity, 0, E::Kinds, GC, true,
      kAutoColorCorrectionParams, AutoColorCorrectionHandler},
-    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone,
+    {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kWhiteBalanceParams,
      AdjustWhiteBalanceHandler},
     {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
-    {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kNone, nullptr},
+    {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kRedEyeParams,
+     RedEyeRemovalHandler},
     {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams,
      ApplyThresholdHandler},
-    {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams, nullptr},
+    {RegionFill, "Region fill...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kRegionFillParams,
+     RegionFillHandler},
     {EditPalette, "Edit palette...", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone, nullptr},
     {ImportPalette, "Import palette...", "", kColor, R::Identity, 0, E::Kinds, GPC, true, kNone, nullptr},
     {OptimizePalette, "Optimize palette", "", kColor, R::Identity, 0, E::Kinds, GP, true, kNone,
@@ -236,32 +261,34 @@ constexpr TCommandRow kRows[] = {
     {Pattern2x2, "2x2 pattern", "", kQuantize, R::Identity, 0, E::Kinds, GPC, true, kNone, Pattern2x2Handler},
 
     {Smooth, "Smooth...", "", kFilters, R::Tag, 8, E::Kinds, GCM, true, kSmoothParams, SmoothHandler},
-    {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kNone, nullptr},
+    {Sharpen, "Sharpen...", "", kFilters, R::Tag, 10, E::Kinds, GCM, true, kSharpenParams, SharpenHandler},
     {MedianFilter, "Median filter...", "", kFilters, R::Tag, 9, E::AnyDocument, kAll, true, kMedianParams,
      MedianFilterHandler},
     {HighpassFilter, "Highpass filter...", "", kFilters, R::Tag, 18, E::AnyDocument, kAll, true, kHighpassParams,
      HighpassFilterHandler},
     {UserDefinedFilter, "User defined filter...", "", kFilters, R::Tag, 19, E::Kinds, GCM, true, kUserFilterParams,
      UserDefinedFilterHandler},
-    {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true, kNone,
-     nullptr},
-    {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true, kNone,
-     nullptr},
+    {AdaptiveNoiseReduction, "Adaptive noise reduction...", "", kFilters, R::Tag, 15, E::Kinds, GC, true,
+     kAdaptiveNoiseParams, AdaptiveNoiseReductionHandler},
+    {AdaptiveSmoothSharpen, "Adaptive smooth/sharpen filter...", "", kFilters, R::Tag, 20, E::Kinds, GC, true,
+     kAdaptiveSmoothSharpenParams, AdaptiveSmoothSharpenHandler},
     {LocalHistogramEqualization, "Local histogram equalization...", "", kFilters, R::Tag, 12, E::Kinds, GC, true,
-     kLocalHistogramParams, nullptr},
+     kLocalHistogramParams, LocalHistogramEqualizationHandler},
     {StatisticalImageEnhancement, "Statistical image enhancement...", "", kFilters, R::Tag, 13, E::Kinds, GC, true,
-     kStatisticalParams, nullptr},
-    {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, nullptr},
+     kStatisticalParams, StatisticalImageEnhancementHandler},
+    {JPEGFilter, "JPEG filter", "", kFilters, R::Tag, 14, E::Kinds, GC, true, kNone, JPEGFilterHandler},
     {DeInterlace, "De-interlace...", "", kFilters, R::Tag, 11, E::Kinds, GC, true, kDeInterlaceParams,
      DeInterlaceHandler},
-    {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, nullptr},
-    {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kNone, nullptr},
+    {LappFilter, "Lapp filter...", "", kFilters, R::Identity, 0, E::Kinds, GPC, true, kLappParams, LappFilterHandler},
+    {OutOfFocusBlur, "Out of focus blur...", "", kFilters, R::Identity, 0, E::Kinds, GC, true, kFocusBlurParams,
+     OutOfFocusBlurHandler},
     {FrequencyDomainFilter, "Frequency domain filter...", "", kFilters, R::Tag, 21, E::Kinds, GC, true, kNone, nullptr},
     {RestorationByDeconvolution, "Restoration by deconvolution...", "", kFilters, R::Tag, 17, E::AnyDocument, kAll,
      true, kNone, nullptr},
     {TextureSynthesis, "Texture synthesis...", "", kFilters, R::Identity, 0, E::Kinds, GPC, false, kNone, nullptr},
-    {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kNone, nullptr},
-    {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kNone, nullptr},
+    {SquareDifference, "Square difference", "", kEdges, R::Tag, 1, E::Kinds, GC, true, kGreyParams,
+     SquareDifferenceHandler},
+    {Difference, "Difference", "", kEdges, R::Tag, 2, E::Kinds, GC, true, kGreyParams, DifferenceHandler},
 
     {WhiteNoise, "White noise...", "", kNoise, R::Identity, 0, E::Kinds, GC, true, kWhiteNoiseParams,
      WhiteNoiseHandler},

@@ -25,4 +25,10 @@ std::optional<TSelectionRect> SelectionBounds(TOperationDocument& document) {
   return bounds;
 }
 
+std::optional<TPixelRect> SelectionPixelRect(TOperationDocument& document) {
+  const std::optional<TSelectionRect> bounds = SelectionBounds(document);
+  if (!bounds) return std::nullopt;
+  return TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+}
+
 }  // namespace pixtrel

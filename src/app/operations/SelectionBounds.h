@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "app/operations/OperationDocument.h"
+#include "processing/tone/PixelRect.h"
 
 namespace pixtrel {
 
 // The bounding rectangle (inclusive, within the image) of the selected pixels; nothing when
 // the document has no selection or its selection covers no pixel of the image.
 std::optional<TSelectionRect> SelectionBounds(TOperationDocument& document);
+// The same rectangle as the analysing operations take it.
+std::optional<TPixelRect> SelectionPixelRect(TOperationDocument& document);
 
 }  // namespace pixtrel

@@ -1,11 +1,13 @@
 #include "app/operations/ToneHandlers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/operations/OperationContext.h"
 #include "app/operations/SelectionBounds.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/TextFormat.h"
 #include "processing/tone/AutoColorCorrection.h"
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
@@ -34,7 +36,16 @@ enum TColorMapperParameter : size_t {
   kFile,
 };
 
-TColorMapperSettings SettingsFromValues(const TParameterValues& values) {
+// The slot of TPlaneTables that maps every byte, and the luminance.
+constexpr size_t kAllPlanesTable = static_cast<size_t>(TColorPlane::All);
+
+bool OneColourPlane(TColorPlane plane) {
+  return plane == TColorPlane::Blue || plane == TColorPlane::Green || plane == TColorPlane::Red;
+}
+
+}  // namespace
+
+TColorMapperSettings ColorMapperSettingsFrom(const TParameterValues& values) {
   const auto preset = static_cast<TColorMapperPreset>(RoundToInt(values.Number(kPreset)));
   TColorMapperSettings settings = DefaultColorMapperSettings(preset);
   switch (preset) {
@@ -60,6 +71,8 @@ TColorMapperSettings SettingsFromValues(const TParameterValues& values) {
   }
   return settings;
 }
+
+namespace {
 
 // Parameter positions of the colour balance row (OperationCatalogue.cpp).
 enum TColorBalanceParameter : size_t {
@@ -105,9 +118,7 @@ TColorBalanceSettings BalanceSettingsFromValues(const TParameterValues& values) 
 // The bounding rectangle of the document's selection, if it selects any pixel.
 std::optional<TPixelRect> SelectedRect(TOperationContext& context) {
   if (context.Document() == nullptr) return std::nullopt;
-  const std::optional<TSelectionRect> bounds = SelectionBounds(*context.Document());
-  if (!bounds) return std::nullopt;
-  return TPixelRect{bounds->left, bounds->top, bounds->right, bounds->bottom};
+  return SelectionPixelRect(*context.Document());
 }
 
 TColorCurves IdentityCurves() {
@@ -120,34 +131,62 @@ TColorCurves IdentityCurves() {
 
 TColorCurves lastColorCurves = IdentityCurves();
 
+// The three white balance rows of Text ("r,g,b"). A gain below 0 or a row that is not a finite
+// number is refused: the rows come from the command line too.
+std::array<double, 3> ParseWhiteBalanceRows(std::string_view text) {
+  const std::vector<std::string_view> pieces = SplitOn(text, ',');
+  std::array<double, 3> rows{};
+  bool valid = pieces.size() == rows.size();
+  for (size_t i = 0; valid && i < rows.size(); ++i)
+    valid = TryStrToFloat(pieces[i], rows[i]) && std::isfinite(rows[i]) && rows[i] >= -255 &&
+            rows[i] <= kMaximumWhiteBalanceRow;
+  if (!valid) throw Exception("Invalid white balance rows: " + std::string(text));
+  return rows;
+}
+
 }  // namespace
+
+std::string WhiteBalanceRowsText(const std::array<double, 3>& rows) {
+  return FloatToStr(rows[0]) + ',' + FloatToStr(rows[1]) + ',' + FloatToStr(rows[2]);
+}
 
 const TColorCurves& LastColorCurves() { return lastColorCurves; }
 void SetLastColorCurves(const TColorCurves& curves) { lastColorCurves = curves; }
 
+TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, const THistogram& histogram,
+                         int64_t pixelCount) {
+  TLut lut;
+  if (!values.Text(kFile).empty())
+    LoadColorMap(lut, values.Text(kFile));
+  else
+    lut = ColorMapperTable(ColorMapperSettingsFrom(values), histogram, pixelCount, plane == TColorPlane::All ? 3 : 1);
+  return lut;
+}
+
+TColorPlane ColorMapperPlane(const TLinearBitmap& image, const TParameterValues& values) {
+  if (image.PixelFormat() != TPixelFormat::Bgr24) return TColorPlane::All;
+  return static_cast<TColorPlane>(RoundToInt(values.Number(kPlane)));
+}
+
+TColorMapperTables ColorMapperTablesFor(const TLinearBitmap& image, const TParameterValues& values) {
+  TColorMapperTables result;
+  result.Plane = ColorMapperPlane(image, values);
+  for (TLut& table : result.Tables) IdentityMap(table);
+  const size_t slot = OneColourPlane(result.Plane) ? static_cast<size_t>(result.Plane) : kAllPlanesTable;
+  const THistogram histogram = values.Text(kFile).empty() ? ColorPlaneHistogram(image, result.Plane) : THistogram{};
+  result.Tables[slot] = ColorMapperTableFor(values, result.Plane, histogram, int64_t{image.Width()} * image.Height());
+  return result;
+}
+
 void ColorMapperHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  const TParameterValues& values = context.Values();
-  TColorPlane plane = static_cast<TColorPlane>(RoundToInt(values.Number(kPlane)));
-  if (image.PixelFormat() != TPixelFormat::Bgr24) plane = TColorPlane::All;
-
-  TLut lut;
-  if (!values.Text(kFile).empty()) {
-    LoadColorMap(lut, values.Text(kFile));
-  } else {
-    const THistogram histogram = ColorPlaneHistogram(image, plane);
-    const int64_t pixels = int64_t{image.Width()} * image.Height();
-    lut = ColorMapperTable(SettingsFromValues(values), histogram, pixels, plane == TColorPlane::All ? 3 : 1);
-  }
-  TPlaneTables tables;
-  for (TLut& table : tables) IdentityMap(table);
-  const bool oneChannel = plane == TColorPlane::Blue || plane == TColorPlane::Green || plane == TColorPlane::Red;
-  tables[oneChannel ? static_cast<size_t>(plane) : static_cast<size_t>(TColorPlane::All)] = lut;
-  ApplyColorMapperTables(image, plane, tables);
-  if (oneChannel)
+  const TColorMapperTables mapping = ColorMapperTablesFor(image, context.Values());
+  ApplyColorMapperTables(image, mapping.Plane, mapping.Tables);
+  const TPlaneTables& tables = mapping.Tables;
+  if (OneColourPlane(mapping.Plane))
     SetLastColorCurves({tables[kChannelRed], tables[kChannelGreen], tables[kChannelBlue]});
   else
-    SetLastColorCurves({lut, lut, lut});
+    SetLastColorCurves({tables[kAllPlanesTable], tables[kAllPlanesTable], tables[kAllPlanesTable]});
 }
 
 void ColorBalanceAndCurvesHandler(TOperationContext& context) {
@@ -161,7 +200,10 @@ void AdjustWhiteBalanceHandler(TOperationContext& context) {
   TColorBalanceSettings settings;
   settings.Model = TBalanceModel::RGB;
   settings.Preset = TBalancePreset::Scale;
-  settings.Rows = WhiteBalanceRows(image, selected.value_or(WholeImageRect(image.Width(), image.Height())));
+  const std::string& rows = context.Values().Text(0);
+  settings.Rows = rows.empty()
+                      ? WhiteBalanceRows(image, selected.value_or(WholeImageRect(image.Width(), image.Height())))
+                      : ParseWhiteBalanceRows(rows);
   ColorBalance(image, settings, 0);
 }
 
@@ -175,8 +217,7 @@ void AutoColorCorrectionHandler(TOperationContext& context) {
   AutoColorCorrection(image, selected ? &*selected : nullptr, mode);
 }
 
-void IncreaseLocalContrastHandler(TOperationContext& context) {
-  const TParameterValues& values = context.Values();
+TLocalContrastSettings LocalContrastSettingsFrom(const TParameterValues& values) {
   TLocalContrastSettings settings;
   settings.Method = static_cast<TLocalContrastMethod>(RoundToInt(values.Number(0)));
   settings.Contrast = values.Number(1);
@@ -185,9 +226,13 @@ void IncreaseLocalContrastHandler(TOperationContext& context) {
   settings.LowGamma = RoundToInt(values.Number(4));
   settings.HighGamma = RoundToInt(values.Number(5));
   settings.EdgeStrength = values.Number(6);
+  return settings;
+}
+
+void IncreaseLocalContrastHandler(TOperationContext& context) {
   const TLinearBitmap original(context.Image());
   TLocalContrastFilter filter(original, SelectedRect(context));
-  filter.Apply(settings, context.Image());
+  filter.Apply(LocalContrastSettingsFrom(context.Values()), context.Image());
 }
 
 }  // namespace pixtrel

@@ -150,6 +150,12 @@ void TColorBalanceForm::BuildControls() {
       Changed();
     });
   }
+  for (QPushButton* button : buttons->findChildren<QPushButton*>())
+    if (button->text() == "&Reset")
+      connect(button, &QPushButton::clicked, this, [this] {
+        ResetModel();
+        ShowModel();
+      });
   connect(lockBox_, &QCheckBox::toggled, this, [this](bool checked) { model_.SetLocked(checked); });
   connect(midScale_, &QPushButton::clicked, this, [this] {
     model_.MidScale();
@@ -217,6 +223,12 @@ void TColorBalanceForm::ShowModel() {
                         (model_.Model() == TBalanceModel::RGB || model_.Model() == TBalanceModel::CMY));
   showing_ = false;
   Changed();
+}
+
+void TColorBalanceForm::ResetModel() {
+  for (size_t i = 0; i < 3; ++i) model_.SetChannelChecked(i, true);
+  model_.SetModel(model_.Model());  // the model's switchable channels
+  model_.SetPreset(model_.Preset());
 }
 
 void TColorBalanceForm::Changed() {

@@ -34,6 +34,7 @@ public:
   TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner);
 
   TColorBalanceDialogModel& Model() { return model_; }
+  const TColorBalanceDialogModel& Model() const { return model_; }
   QComboBox* ModelBox() { return modelBox_; }
   QComboBox* PresetBox() { return presetBox_; }
   TBalanceCurvePanel* Panel() { return panel_; }
@@ -41,13 +42,17 @@ public:
 
   void accept() override;
 
+protected:
+  // Shows the model's state in the widgets, then hands its settings to the preview.
+  void ShowModel();
+  // "&Reset": the preset's starting rows (the base form has put its own rows back before).
+  virtual void ResetModel();
+
 private:
   TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
                     std::shared_ptr<TBalancePreviewState> state);
 
   void BuildControls();
-  // Shows the model's state in the widgets, then hands its settings to the preview.
-  void ShowModel();
   void Changed();
   void ShowCurves();
   void ShowResultHistograms();

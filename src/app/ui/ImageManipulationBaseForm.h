@@ -39,6 +39,7 @@ public:
   ~TImageManipulationBaseForm() override;
 
   TPreviewController& Controller() { return *controller_; }
+  const TPreviewController& Controller() const { return *controller_; }
   // Value of parameter I as the dialog holds it.
   double Param(size_t index) const { return controller_->Param(index); }
 

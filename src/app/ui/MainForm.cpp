@@ -20,7 +20,9 @@
 #include <cstdio>
 
 #include "app/document/UndoCommands.h"
+#include "app/operations/BusyStatusText.h"
 #include "app/operations/ImageDispatcher.h"
+#include "app/operations/SelectionBounds.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
@@ -28,7 +30,9 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ClipboardCommands.h"
+#include "app/ui/DocumentDragOut.h"
 #include "app/ui/DocumentFiles.h"
+#include "app/ui/DocumentWindowCommands.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
@@ -99,6 +103,8 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
     viewPanels_[i]->setObjectName(panelNames[i]);
     statusBar()->addPermanentWidget(viewPanels_[i]);
   }
+  windowCommands_ = new TDocumentWindowCommands(
+      workspace_, [this] { UpdateActions(); }, this);
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
@@ -153,6 +159,7 @@ void TMainForm::BuildMenus() {
   // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+  windowCommands_->AddToEditMenu(edit);
   AddClipboardCommands(edit);
   edit->addSeparator();
   QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
@@ -185,6 +192,7 @@ void TMainForm::BuildMenus() {
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
   connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
           &QMdiArea::cascadeSubWindows);
+  windowCommands_->AddToWindowMenu(window);
   window->addSeparator();
   AddItem(window, kUseColorProfileItem, "Use color profile")->setCheckable(true);
 
@@ -318,6 +326,7 @@ void TMainForm::ShowDocumentWindow(TPlainImageWindow* window) {
   window->SetCloseGuard([this, window] { return MayCloseWindow(*window); });
   QMdiSubWindow* sub = workspace_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  dragOut_->Watch(sub);
   connect(window, &TImageViewArea::StatusTextsChanged, this,
           [this, window](const QString& selection, const QString& position, const QString& size) {
             if (window == ActiveImageWindow()) ShowViewTexts(selection, position, size);
@@ -398,7 +407,8 @@ void TMainForm::AddFileCommands() {
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, this, [this] { SaveActive(false); });
   QAction* saveAs = AddItem(fileMenu_, "FileSaveAsItem", "Save &as...");
-  saveAs->setShortcut(QKeySequence::SaveAs);
+  // Spelt out: the key table of a desktop without its own theme has no Save as key.
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(saveAs, &QAction::triggered, this, [this] { SaveActive(true); });
   QAction* reload = AddItem(fileMenu_, "FileReloadItem", "Reload");
   reload->setShortcut(Qt::Key_F5);
@@ -406,6 +416,7 @@ void TMainForm::AddFileCommands() {
     if (TPlainImageWindow* window = ActiveImageWindow()) Guarded([&] { ReloadWindow(*window, this); });
     UpdateActions();
   });
+  windowCommands_->AddToFileMenu(fileMenu_);
 }
 
 void TMainForm::SaveActive(bool askForName) {
@@ -473,6 +484,8 @@ void TMainForm::ApplyOperation(TCommandId command) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
+  ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
+  ui.SetSelection(window->Document().Selection());
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.
@@ -483,6 +496,10 @@ void TMainForm::ApplyOperation(TCommandId command) {
     window->Refresh();
     UpdateActions();
   };
+  if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
+    statusBar()->showMessage(ToQt(std::string(busy)));
+    statusBar()->repaint();  // the command runs on this thread
+  }
   try {
     dispatcher.Run(command);
     feather_ = dispatcher.Feather();
@@ -512,6 +529,7 @@ void TMainForm::UpdateActions() {
     action->setStatusTip(action->text());
     action->setEnabled(command.enabled);
   }
+  windowCommands_->Update();
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {
@@ -624,6 +642,10 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+  if (dragOut_->JustHandedOver()) {  // our own document dropped back onto us
+    event->acceptProposedAction();
+    return;
+  }
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) Guarded([&] { OpenFile(url.toLocalFile()); });
   }

@@ -23,6 +23,8 @@ class QMenu;
 
 namespace pixtrel {
 
+class TDocumentDragOut;
+class TDocumentWindowCommands;
 class TPlainImageWindow;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
@@ -120,6 +122,8 @@ private:
   QList<QAction*> operationActions_;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
+  TDocumentWindowCommands* windowCommands_ = nullptr;
+  TDocumentDragOut* dragOut_ = nullptr;
   TUndoList undoList_;
   TCloseQuery closeQuery_;
   int32_t newImageCount_ = 0;              // numbers the pasted images' names

@@ -25,6 +25,7 @@ QImage TPlainImageWindow::Image() { return BitmapToQImage(document_.Image()); }
 void TPlainImageWindow::Refresh() {
   // An operation may have changed the size (and dropped a selection that no longer fits).
   SetSelection(document_.Selection());
+  SetSelectionMask(document_.HasMaskSelection() ? &document_.GetSelectionMask() : nullptr);
   ImageChanged(document_.Kind());
   UpdateCaption();
 }

@@ -3,10 +3,19 @@
 #include <QInputDialog>
 
 #include "app/operations/OperationCatalogue.h"
+#include "app/ui/AdaptiveFilterDialogs.h"
 #include "app/ui/ColorBalanceForm.h"
+#include "app/ui/ColorMapperForm.h"
+#include "app/ui/FilterDialogs.h"
+#include "app/ui/LocalContrastForm.h"
 #include "app/ui/QtText.h"
+#include "app/ui/ResizeCanvasForm.h"
 #include "app/ui/ResizeForm.h"
+#include "app/ui/RotateForm.h"
+#include "app/ui/SimplePreviewDialogs.h"
+#include "app/ui/WhiteBalanceForm.h"
 #include "image/LinearBitmap.h"
+#include "processing/geometry/DominantColor.h"
 
 namespace pixtrel {
 
@@ -33,6 +42,28 @@ bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& v
   return true;
 }
 
+// "Rotate...": the signed angle in degrees (counter-clockwise), the background, the gamma.
+bool EditRotate(QWidget* parent, const TLinearBitmap& image, const TSelectionRect& selection, double gamma,
+                TParameterValues& values) {
+  TRotateForm form(DominantColor(image), selection, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().SignedDegrees());
+  values.SetNumber(1, form.Model().Background());
+  values.SetNumber(2, gamma);
+  return true;
+}
+
+// "Resize canvas": width, height, the old image's position and the background.
+bool EditResizeCanvas(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
+  TResizeCanvasForm form(image.Width(), image.Height(), parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  values.SetNumber(0, form.Model().NewWidth());
+  values.SetNumber(1, form.Model().NewHeight());
+  values.SetNumber(2, form.Model().Anchor());
+  values.SetNumber(3, form.Model().Background());
+  return true;
+}
+
 // "Color balance and curves...": the preview dialog; the settings it ends with run the operation.
 bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
                       TParameterValues& values) {
@@ -42,12 +73,61 @@ bool EditColorBalance(QWidget* parent, TLinearBitmap& image, const std::function
   return true;
 }
 
+// "Adjust white balance...": the rows measured over Rect, as the user leaves them.
+bool EditWhiteBalance(QWidget* parent, TLinearBitmap& image, const TPixelRect& rect,
+                      const std::function<void()>& refreshImage, TParameterValues& values) {
+  TWhiteBalanceForm form(image, rect, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
+// "Color mapper...": the preview dialog; the values of its plane run the operation. The next
+// opening starts where the last confirmed one ended, until the program ends.
+bool EditColorMapper(QWidget* parent, TLinearBitmap& image, const std::function<void()>& refreshImage,
+                     TParameterValues& values) {
+  static std::optional<TColorMapperDialogModel> lastState;
+  TColorMapperForm form(image, parent, refreshImage, lastState ? &*lastState : nullptr);
+  if (!RunPreviewDialog(form, image)) return false;
+  values = form.Model().Values();
+  lastState = form.Model();
+  return true;
+}
+
+// "Increases local contrast...": the preview dialog; its values run the operation.
+bool EditLocalContrast(QWidget* parent, TLinearBitmap& image, std::optional<TPixelRect> selection,
+                       const std::function<void()>& refreshImage, TParameterValues& values) {
+  TLocalContrastForm form(image, selection, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
 }  // namespace
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
   if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
+  if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, gamma_, values);
+  if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
+  // Deskewing asks nothing: the background is the image's dominant colour.
+  if (row.id == TCommandId::DeskewImage) {
+    values.SetNumber(1, gamma_);
+    return true;
+  }
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
+  if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
+  if (HasSimplePreviewDialog(row.id)) return EditWithSimplePreviewDialog(row.id, parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::ColorMapper) return EditColorMapper(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::IncreaseLocalContrast)
+    return EditLocalContrast(parent_, image, analysisRect_, refreshImage_, values);
+  if (row.id == TCommandId::AdjustWhiteBalance)
+    return EditWhiteBalance(parent_, image, analysisRect_.value_or(WholeImageRect(image.Width(), image.Height())),
+                            refreshImage_, values);
+  if (row.id == TCommandId::MedianFilter) return EditMedianFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::Smooth) return EditSmooth(parent_, image, gamma_, refreshImage_, values);
+  if (row.id == TCommandId::HighpassFilter) return EditHighpassFilter(parent_, image, refreshImage_, values);
+  if (row.id == TCommandId::UserDefinedFilter) return EditUserDefinedFilter(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];

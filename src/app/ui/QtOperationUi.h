@@ -1,8 +1,11 @@
 #pragma once
 // The dispatcher's questions answered with the shell's prompts.
 #include <functional>
+#include <optional>
 
+#include "app/operations/OperationDocument.h"
 #include "app/operations/OperationUi.h"
+#include "processing/tone/PixelRect.h"
 
 class QWidget;
 
@@ -14,6 +17,12 @@ public:
   TQtOperationUi(QWidget* parent, double gamma, std::function<void()> refreshImage = {})
       : parent_(parent), gamma_(gamma), refreshImage_(std::move(refreshImage)) {}
 
+  // The image window's selection rectangle, which presets the Rotate dialog's angle.
+  void SetSelection(const TSelectionRect& selection) { selection_ = selection; }
+
+  // The selection's bounding rectangle, which the analysing dialogs measure (none: the whole image).
+  void SetAnalysisRect(std::optional<TPixelRect> rect) { analysisRect_ = rect; }
+
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
@@ -24,6 +33,8 @@ private:
   QWidget* parent_;
   double gamma_;
   std::function<void()> refreshImage_;
+  std::optional<TPixelRect> analysisRect_;
+  TSelectionRect selection_;
 };
 
 }  // namespace pixtrel

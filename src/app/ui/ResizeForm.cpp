@@ -9,30 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/translation/ResourceStrings.h"
+#include "app/ui/DialogWidgets.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {
-
-namespace {
-
-QDialogButtonBox* OkCancel(QDialog* dialog, QPushButton*& ok) {
-  auto* buttons = new QDialogButtonBox;
-  ok = buttons->addButton(ToQt(LoadResString(TResId::SMsgOK)), QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  buttons->addButton(ToQt(LoadResString(TResId::SMsgCancel)), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-QLineEdit* NamedEdit(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(name);
-  return edit;
-}
-
-}  // namespace
 
 TResizeForm::TResizeForm(int32_t width, int32_t height, bool colourPalette, double gamma, QWidget* parent)
     : TStyleForm(parent), model_(width, height, colourPalette, gamma), aspect_(new QCheckBox), methods_(new QComboBox) {
@@ -78,7 +58,7 @@ TResizeForm::TResizeForm(int32_t width, int32_t height, bool colourPalette, doub
   layout->addWidget(methodLabel);
   layout->addWidget(methods_);
   layout->addWidget(gammaLabel);
-  layout->addWidget(OkCancel(this, ok_));
+  layout->addWidget(OkCancelButtons(this, ok_));
   ShowModel();
   QWidget* first = TResizeDialogModel::StartWithPercentage() ? edits_[F::WidthPercent] : edits_[F::Width];
   first->setFocus();
@@ -134,7 +114,7 @@ TRepeatImageForm::TRepeatImageForm(int32_t width, int32_t height, QWidget* paren
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(size_);
-  layout->addWidget(OkCancel(this, ok_));
+  layout->addWidget(OkCancelButtons(this, ok_));
   ShowModel();
 }
 

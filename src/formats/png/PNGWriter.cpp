@@ -151,6 +151,8 @@ private:
     buffered.Write(typeAndHeader, 6);
     {
       TDeflateStream deflate(buffered, TDeflateStream::kModeCompress);
+      // The header above announces maximum compression.
+      deflate.SetEffort(TDeflateStream::kEffortLazy);
       TAdler32 adler;
       AdlerInit(adler);
       WriteRows(layout, deflate, adler);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/document/DocumentTestSupport.h"
@@ -74,6 +76,48 @@ TEST(SelectionMask, ClearOnAPaletteImageUsesTheNearestEntry) {
   EXPECT_EQ(document.Image().Row(0)[1], 250);  // the grey ramp's entry 250
   EXPECT_EQ(document.Image().Row(0)[2], 3);
   EXPECT_EQ(document.Image().Row(1)[0], 3);
+}
+
+// A 3 x 3 block of 255 with a partly selected pixel beside it: growing selects the 5 x 5 block
+// around it (the partial pixel counts as unselected), shrinking keeps the centre, a second
+// shrink removes the selection; each command records a mask step undo can take back.
+TEST(SelectionMask, AutoShrinkAndGrowOfAMaskWorkOnFullySelectedPixels) {
+  TUndoList list;
+  TImageDocument document(list, RandomImage(9, 9, TPixelFormat::Bgr24, 3), "a.png");
+  TLinearBitmap& mask = document.GetSelectionMask();
+  for (int32_t y = 3; y <= 5; ++y) std::fill_n(mask.Row(y) + 3, 3, uint8_t{255});
+  mask.Row(0)[8] = 128;
+  document.SelectMask();
+  const TLinearBitmap block = mask;
+
+  AutoGrowMask(document);
+  EXPECT_EQ(list.UndoName(), "Auto grow selection");
+  const TSelectionRect grown = MaskBounds(document.GetSelectionMask());
+  EXPECT_EQ(grown.left, 2);
+  EXPECT_EQ(grown.top, 2);
+  EXPECT_EQ(grown.right, 6);
+  EXPECT_EQ(grown.bottom, 6);
+  EXPECT_EQ(document.GetSelectionMask().Row(0)[8], 0);
+  UndoCommand(document);
+  EXPECT_TRUE(SameImage(document.GetSelectionMask(), block));
+
+  AutoShrinkMask(document);
+  EXPECT_EQ(list.UndoName(), "Auto shrink selection");
+  ASSERT_TRUE(document.HasMaskSelection());
+  const TSelectionRect centre = MaskBounds(document.GetSelectionMask());
+  EXPECT_EQ(centre.left, 4);
+  EXPECT_EQ(centre.right, 4);
+  EXPECT_EQ(centre.top, 4);
+  EXPECT_EQ(centre.bottom, 4);
+  AutoShrinkMask(document);
+  EXPECT_FALSE(document.HasSelection());
+
+  document.SetSelection(TSelectionRect{1, 1, 3, 3});  // a rectangle is not the mask's business
+  const int32_t steps = list.UndoCount();
+  AutoShrinkMask(document);
+  AutoGrowMask(document);
+  EXPECT_EQ(list.UndoCount(), steps);
+  EXPECT_EQ(document.Selection().left, 1);
 }
 
 TEST(MaskClipboard, RoundTripsAMaskOfTheBoxSize) {

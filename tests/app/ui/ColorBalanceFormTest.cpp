@@ -7,7 +7,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTest>
-#include <cstdlib>
 
 #include "UiTestHelpers.h"
 #include "app/operations/OperationCatalogue.h"
@@ -19,6 +18,7 @@
 namespace pixtrel {
 namespace {
 
+using testing::SaveDialogShot;
 using testing::WaitUntil;
 
 TLinearBitmap Colours() {
@@ -30,13 +30,6 @@ TLinearBitmap Colours() {
 
 bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
   return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
-}
-
-// Saves a picture of the dialog when PIXTREL_DIALOG_SHOTS names a folder (run under Xvfb to
-// look at the dialogs as a user sees them).
-void SaveShot(QWidget& form, const char* name) {
-  if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
-    form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 int IndexOfPreset(QComboBox* box, TBalancePreset preset) { return box->findData(static_cast<int>(preset)); }
@@ -63,7 +56,7 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   EXPECT_TRUE(WaitUntil([&] { return image.PixelAddress(5, 5)[1] == 0; }));
   EXPECT_EQ(image.PixelAddress(5, 5)[0], original.PixelAddress(5, 5)[0]);
   EXPECT_EQ(image.PixelAddress(5, 5)[2], original.PixelAddress(5, 5)[2]);
-  SaveShot(form, "color-balance-scale");
+  SaveDialogShot(form, "color-balance-scale");
 
   form.accept();
   EXPECT_TRUE(SameBytes(image, original));
@@ -90,7 +83,7 @@ TEST_F(ColorBalanceFormTest, TheUserCurveIsEditedByMouse) {
   const TLinearBitmap original = Colours();
   ASSERT_EQ(original.Row(0)[40], 120);
   EXPECT_TRUE(WaitUntil([&] { return image.Row(0)[0] == 0 && image.Row(0)[40] == 200; })) << int(image.Row(0)[40]);
-  SaveShot(form, "color-balance-user-curve");
+  SaveDialogShot(form, "color-balance-user-curve");
 
   QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(121, 255 - 199));  // right click deletes
   EXPECT_EQ(form.Model().Curve().Points().size(), 2u);
@@ -111,7 +104,7 @@ TEST_F(ColorBalanceFormTest, AModelChangeOffersItsPresetsAndLabels) {
   }();
   EXPECT_TRUE(labels.contains("Hue:"));
   EXPECT_TRUE(labels.contains("Intensity:"));
-  SaveShot(form, "color-balance-hsi");
+  SaveDialogShot(form, "color-balance-hsi");
   form.reject();
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 
 #include <ostream>
@@ -34,6 +35,13 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   clock.start();
   while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
+}
+
+// Saves a picture of the dialog when PIXTREL_DIALOG_SHOTS names a folder (run under Xvfb to
+// look at the dialogs as a user sees them).
+inline void SaveDialogShot(QWidget& form, const char* name) {
+  if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
+    form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 inline QString TestData(const char* name) { return QString::fromUtf8(PIXTREL_TEST_DATA) + "/app/" + name; }

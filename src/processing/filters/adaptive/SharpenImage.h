@@ -1,0 +1,42 @@
+#pragma once
+// Sharpening by high boost: each plane gains k times its recursive high-pass. A dialog that
+// moves only the strength keeps the high-pass of the last edge-detection value.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "image/LinearBitmap.h"
+#include "maps/FloatMap.h"
+
+namespace pixtrel {
+
+class TSharpenImage {
+public:
+  // Image: Indexed8 (one plane) or Bgr24, else ELinearBitmap "Unsupported pixel format". A colour
+  // image is sharpened in its red, green and blue planes (SeparatePlanes) or in the brightness
+  // of full-range Y, Cb, Cr.
+  TSharpenImage(const TLinearBitmap& image, bool separatePlanes);
+
+  // Result := the image with every sharpened plane P replaced by clamp(round(k H + P)), H the
+  // high-pass (both directions, summed) with X = e = EdgeDetection / 2 and k = Strength (e + 1)
+  // / e^2. With e <= 0 Result is a copy of the image. H is computed again only when
+  // EdgeDetection differs from the previous call's.
+  void Apply(double strength, double edgeDetection, TLinearBitmap& result);
+
+  // Number of times the high-pass planes were computed (for tests of the reuse).
+  int32_t HighPassRuns() const { return highPassRuns_; }
+
+private:
+  void ComputeHighPass(double x);
+
+  TLinearBitmap image_;
+  bool separatePlanes_;
+  std::vector<TLinearBitmap> planes_;  // all planes of the image (one, RGB or YCbCr)
+  size_t sharpened_ = 0;               // planes_[0 ... sharpened_ - 1] are sharpened
+  std::vector<TFloatMap> highPass_;
+  bool haveHighPass_ = false;
+  double highPassEdge_ = 0;
+  int32_t highPassRuns_ = 0;
+};
+
+}  // namespace pixtrel

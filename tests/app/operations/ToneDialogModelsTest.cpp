@@ -1,0 +1,165 @@
+// The widget-free rules of the colour mapper, local contrast and white balance dialogs, and the
+// white balance operation's "rows".
+#include <gtest/gtest.h>
+
+#include "app/operations/ColorBalanceDialogModel.h"
+#include "app/operations/ColorMapperDialogModel.h"
+#include "app/operations/LocalContrastDialogModel.h"
+#include "app/operations/OperationCatalogue.h"
+#include "app/operations/OperationContext.h"
+#include "app/operations/ToneHandlers.h"
+#include "support/ErrorMessage.h"
+
+namespace pixtrel {
+namespace {
+
+enum : size_t { kPresetValue, kPlaneValue, kBlackValue, kWhiteValue, kGammaValue, kFileValue = 13 };
+
+TEST(ColorMapperDialogModel, EachPresetShowsItsRows) {
+  struct TCase {
+    TColorMapperPreset preset;
+    std::array<const char*, 3> labels;
+    std::array<double, 3> values;
+  };
+  const TCase cases[] = {
+      {TColorMapperPreset::Exposure, {"Black:", "White:", "Gamma:"}, {0, 255, 1}},
+      {TColorMapperPreset::BrightnessContrast, {"Brightness:", "Contrast:", ""}, {0, 0, 0}},
+      {TColorMapperPreset::Threshold, {"Threshold:", "", ""}, {127, 0, 0}},
+      {TColorMapperPreset::HistogramEqualization, {"Quantization levels:", "", ""}, {256, 0, 0}},
+      {TColorMapperPreset::Quantizer, {"Quantization levels:", "", ""}, {256, 0, 0}},
+      {TColorMapperPreset::ZeroPoint, {"Zero point:", "", ""}, {127, 0, 0}},
+      {TColorMapperPreset::DefineCurve, {"Marker location:", "Value:", ""}, {127, 127, 0}},
+      {TColorMapperPreset::Expression, {"", "", ""}, {0, 0, 0}},
+  };
+  TColorMapperDialogModel model(true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(ColorMapperPresetName(c.preset));
+    model.SetPreset(c.preset);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(model.Rows()[i].Label, c.labels[i]);
+      EXPECT_EQ(model.RowValue(i), c.values[i]);
+    }
+    EXPECT_EQ(model.Values().Number(kPresetValue), static_cast<int>(c.preset));
+  }
+}
+
+TEST(ColorMapperDialogModel, PlanesKeepTheirOwnValues) {
+  TColorMapperDialogModel model(true);
+  model.SetRowValue(0, 30);  // "All"
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ(model.RowValue(0), 30);  // from "All" to one plane: the planes start from "All"
+  model.SetRowValue(0, 900);         // clamped to the row's range
+  EXPECT_EQ(model.RowValue(0), 255);
+  model.SetRowValue(2, 1.2345);  // "Gamma:" is not rounded, the integer rows are
+  model.SetRowValue(1, 200.6);
+  EXPECT_EQ(model.RowValue(1), 201);
+  model.SetPlane(TColorPlane::Green);
+  EXPECT_EQ(model.RowValue(0), 30);
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ(model.RowValue(0), 255);
+  const TParameterValues values = model.Values();
+  EXPECT_EQ(values.Number(kPlaneValue), static_cast<int>(TColorPlane::Red));
+  EXPECT_EQ(values.Number(kBlackValue), 255);
+  EXPECT_EQ(values.Number(kWhiteValue), 201);
+  EXPECT_DOUBLE_EQ(values.Number(kGammaValue), 1.2345);
+
+  model.SetPreset(TColorMapperPreset::Exposure);  // a preset starts every plane again
+  EXPECT_EQ(model.RowValue(0), 0);
+
+  TColorMapperDialogModel grey(false);
+  grey.SetPlane(TColorPlane::Blue);
+  EXPECT_EQ(grey.Values().Number(kPlaneValue), static_cast<int>(TColorPlane::All));
+}
+
+TEST(ColorMapperDialogModel, TheMarkerRowsMoveThePickedPointAndEditsForgetAMapFile) {
+  TColorMapperDialogModel model(true);
+  model.SetPreset(TColorMapperPreset::DefineCurve);
+  EXPECT_EQ(model.Curve().Selected(), 2);
+  model.SetRowValue(1, 180);
+  model.SetRowValue(0, 150);
+  EXPECT_EQ(model.Curve().Points(), (std::vector<TControlPoint>{{0, 0}, {63, 63}, {150, 180}, {192, 192}, {255, 255}}));
+  EXPECT_EQ(model.Values().Text(10), "0,0 63,63 150,180 192,192 255,255");
+
+  model.SetMapFile("/tmp/some.col");
+  EXPECT_EQ(model.Values().Text(kFileValue), "/tmp/some.col");
+  model.DragCurve(150, 170);
+  EXPECT_EQ(model.Values().Text(kFileValue), "");
+  model.SetMapFile("/tmp/some.col");
+  model.SetExpression("x");
+  EXPECT_EQ(model.MapFile(), "");
+}
+
+TEST(ColorMapperDialogModel, AutomaticSettingsFromTheHistogram) {
+  THistogram histogram;  // 10000 pixels at 50 and 30000 at 200
+  histogram.Bins[50] = 10000;
+  histogram.Bins[200] = 30000;
+  histogram.Total = 40000;
+  TColorMapperDialogModel model(false);
+  model.SetRowValue(2, 3);
+  model.AutoThreshold(histogram);  // not the preset: nothing
+  model.AutoBlackWhite(histogram);
+  EXPECT_EQ((std::array<double, 3>{model.RowValue(0), model.RowValue(1), model.RowValue(2)}),
+            (std::array<double, 3>{50, 200, 1}));
+  model.SetPreset(TColorMapperPreset::ZeroPoint);
+  model.AutoZeroPoint(histogram);
+  EXPECT_EQ(model.RowValue(0), 200);
+  model.SetPreset(TColorMapperPreset::Threshold);
+  model.AutoThreshold(histogram);
+  EXPECT_GE(model.RowValue(0), 50);
+  EXPECT_LT(model.RowValue(0), 200);
+}
+
+TEST(LocalContrastDialogModel, EachMethodUsesItsControls) {
+  using C = TLocalContrastControls;
+  // rect hint, gamma group, edge strength, saturation
+  EXPECT_EQ(LocalContrastControls(0, true), (C{false, true, false, false}));
+  EXPECT_EQ(LocalContrastControls(1, true), (C{false, true, true, true}));
+  EXPECT_EQ(LocalContrastControls(1, false), (C{false, true, true, false}));
+  EXPECT_EQ(LocalContrastControls(2, true), (C{true, false, false, false}));
+  EXPECT_EQ(LocalContrastControls(3, true), (C{false, true, false, false}));
+  EXPECT_EQ(LocalContrastDialogMethod(0, false), 1);
+  EXPECT_EQ(LocalContrastDialogMethod(0, true), 0);
+  EXPECT_EQ(LocalContrastDialogMethod(3, false), 3);
+
+  TParameterValues values(CommandRow(TCommandId::IncreaseLocalContrast).parameters);
+  // contrast, filter size, saturation, method, low gamma, high gamma, edge strength
+  StoreLocalContrastValues({150, 20, 40, 1, 10.4, 30, 5}, values);
+  const TLocalContrastSettings settings = LocalContrastSettingsFrom(values);
+  EXPECT_EQ(settings, (TLocalContrastSettings{TLocalContrastMethod::HistogramY, 150, 20, 40, 10, 30, 5}));
+}
+
+TEST(WhiteBalance, AMeasuredRowBeyondTheRowRangeIsKept) {
+  TColorBalanceDialogModel model;
+  model.StartWhiteBalance({-95.625, 63.75, 382.5});
+  EXPECT_EQ(model.Model(), TBalanceModel::RGB);
+  EXPECT_EQ(model.Preset(), TBalancePreset::Scale);
+  EXPECT_EQ(model.RowValue(2), 382.5);
+  model.SetRowValue(2, 500);  // the edit range grew to hold the measured row, no further
+  EXPECT_EQ(model.RowValue(2), 382.5);
+  model.SetRowValue(0, -300);
+  EXPECT_EQ(model.RowValue(0), -255);
+  EXPECT_EQ(WhiteBalanceRowsText({-95.625, 63.75, 382.5}), "-95.625,63.75,382.5");
+}
+
+TEST(WhiteBalance, TheOperationRefusesRowsItCannotUse) {
+  TLinearBitmap image(4, 4, TPixelFormat::Bgr24);
+  std::fill(image.Pixels(), image.Pixels() + image.Size(), uint8_t{100});
+  for (const char* rows : {"1,2", "1,2,3,4", "nan,0,0", "0,-256,0", "0,x,0"}) {
+    SCOPED_TRACE(rows);
+    TParameterValues values(CommandRow(TCommandId::AdjustWhiteBalance).parameters);
+    values.Set("rows", rows);
+    TOperationContext context(image, 0, values);
+    EXPECT_EQ(testing::MessageOf([&] { AdjustWhiteBalanceHandler(context); }),
+              std::string("Invalid white balance rows: ") + rows);
+  }
+  TParameterValues values(CommandRow(TCommandId::AdjustWhiteBalance).parameters);
+  values.Set("rows", "0,255,-255");  // gains 1, 2 and 0
+  TOperationContext context(image, 0, values);
+  AdjustWhiteBalanceHandler(context);
+  EXPECT_EQ(image.Row(0)[0], 0);
+  EXPECT_EQ(image.Row(0)[1], 200);
+  EXPECT_EQ(image.Row(0)[2], 100);
+}
+
+}  // namespace
+}  // namespace pixtrel

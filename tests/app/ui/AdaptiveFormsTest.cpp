@@ -1,0 +1,157 @@
+// The three adaptive filter dialogs on a real preview worker: their controls reach the preview,
+// OK leaves the original pixels and the values the operation runs with, and the option strings
+// come back when a dialog is opened again.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
+
+#include "UiTestHelpers.h"
+#include "app/operations/OperationCatalogue.h"
+#include "app/operations/ParameterValues.h"
+#include "app/operations/RememberedParameters.h"
+#include "app/ui/AdaptiveNoiseReductionForm.h"
+#include "app/ui/AdaptiveSmoothSharpenFilterForm.h"
+#include "app/ui/SharpenImageForm.h"
+#include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::WaitUntil;
+
+// Stripes with a little noise: every filter changes them.
+TLinearBitmap Picture(TPixelFormat format) {
+  TLinearBitmap image(64, 48, format);
+  for (int32_t y = 0; y < 48; ++y)
+    for (int32_t b = 0; b < 64 * image.PixelSize(); ++b)
+      image.Row(y)[b] = static_cast<uint8_t>(((b / image.PixelSize()) / 8 % 2 ? 180 : 60) + (b * 7 + y * 13) % 23);
+  return image;
+}
+
+bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
+  return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
+}
+
+// Saves a picture of the dialog when PIXTREL_DIALOG_SHOTS names a folder (run under Xvfb to
+// look at the dialogs as a user sees them).
+void SaveShot(QWidget& form, const char* name) {
+  if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
+    form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+QStringList LabelTexts(QWidget& form) {
+  QStringList texts;
+  for (QLabel* label : form.findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+struct AdaptiveFormsTest : ::testing::Test {
+  AdaptiveFormsTest() { ForgetRememberedParameters(); }
+  int refreshes = 0;
+};
+
+TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
+  const TLinearBitmap original = Picture(TPixelFormat::Bgr24);
+  TLinearBitmap image(original);
+  {
+    TAdaptiveNoiseReductionForm form(image, nullptr, [this] { ++refreshes; });
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Adaptive noise reduction");
+    EXPECT_TRUE(LabelTexts(form).contains("Сила сглаживания фильтра"));
+    EXPECT_TRUE(form.GaussButton()->isChecked());
+    EXPECT_FALSE(form.DoubleSizeBox()->isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
+    TLinearBitmap expected(original);
+    AdaptiveNoiseReduction(expected, 5, 10, 0, kAdaptiveGauss, false);
+    EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, expected); }));
+    SaveShot(form, "adaptive-noise-reduction");
+
+    form.PyramidButton()->setChecked(true);
+    EXPECT_TRUE(form.DoubleSizeBox()->isEnabled());
+    form.DoubleSizeBox()->setChecked(true);
+    auto edits = form.findChildren<QDoubleSpinBox*>();
+    edits[0]->setValue(40);  // beyond the pyramid's 15
+    EXPECT_EQ(form.Param(0), 15);
+    expected = original;
+    AdaptiveNoiseReduction(expected, 15, 10, 0, kAdaptivePyramid, true);
+    EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, expected); }));
+    SaveShot(form, "adaptive-noise-reduction-pyramid");
+    form.accept();
+    EXPECT_TRUE(SameBytes(image, original));
+    TParameterValues values(CommandRow(TCommandId::AdaptiveNoiseReduction).parameters);
+    form.StoreInto(values);
+    EXPECT_EQ(values.Number(0), 15);
+    EXPECT_EQ(values.Number(3), kAdaptivePyramid);
+    EXPECT_EQ(values.Number(4), 1);
+  }
+  TAdaptiveNoiseReductionForm again(image, nullptr, {});
+  EXPECT_TRUE(again.PyramidButton()->isChecked());
+  EXPECT_TRUE(again.DoubleSizeBox()->isChecked());
+  EXPECT_EQ(again.Param(0), 15);
+  again.reject();
+}
+
+TEST_F(AdaptiveFormsTest, NoiseReductionOnGreyDisablesChroma) {
+  TLinearBitmap image = Picture(TPixelFormat::Indexed8);
+  TAdaptiveNoiseReductionForm form(image, nullptr, {});
+  auto edits = form.findChildren<QDoubleSpinBox*>();
+  ASSERT_GE(edits.size(), 3);
+  EXPECT_FALSE(edits[2]->isEnabled());
+  EXPECT_EQ(form.Param(2), 0);
+  form.reject();
+}
+
+TEST_F(AdaptiveFormsTest, SharpenBoxAppearsForColourAndCancelRestores) {
+  const TLinearBitmap original = Picture(TPixelFormat::Bgr24);
+  TLinearBitmap image(original);
+  TSharpenImageForm form(image, nullptr, [this] { ++refreshes; });
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Sharpen");
+  EXPECT_TRUE(form.SeparatePlanesBox()->isVisible());
+  EXPECT_EQ(form.SeparatePlanesBox()->text(), "Treat color planes separately");
+  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
+  form.SeparatePlanesBox()->setChecked(true);
+  EXPECT_TRUE(WaitUntil([&] { return form.Model().HighPassRuns() == 2; }));
+  SaveShot(form, "sharpen");
+  form.reject();
+  EXPECT_TRUE(SameBytes(image, original));
+
+  TLinearBitmap grey = Picture(TPixelFormat::Indexed8);
+  TSharpenImageForm greyForm(grey, nullptr, {});
+  greyForm.show();
+  EXPECT_FALSE(greyForm.SeparatePlanesBox()->isVisible());
+  greyForm.reject();
+}
+
+TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {
+  const TLinearBitmap original = Picture(TPixelFormat::Bgr24);
+  TLinearBitmap image(original);
+  TAdaptiveSmoothSharpenFilterForm form(image, nullptr, [this] { ++refreshes; });
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "_Lingobit_Сглаживание/Обострение");
+  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
+  SaveShot(form, "adaptive-smooth-sharpen");
+  auto edits = form.findChildren<QDoubleSpinBox*>();
+  edits[0]->setValue(0);
+  edits[1]->setValue(0);
+  EXPECT_FALSE(form.OkButton()->isEnabled());
+  form.ShowEdgesBox()->setChecked(true);
+  EXPECT_TRUE(form.OkButton()->isEnabled());
+  // The edge map (a grey image) replaces the preview for a moment, then the result returns.
+  EXPECT_TRUE(WaitUntil([&] { return image.PixelFormat() == TPixelFormat::Indexed8; }));
+  SaveShot(form, "adaptive-smooth-sharpen-edges");
+  EXPECT_TRUE(WaitUntil([&] { return image.PixelFormat() == TPixelFormat::Bgr24; }, 8000));
+  edits[0]->setValue(3);
+  form.accept();
+  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_EQ(RememberedExtraText("TAdaptiveSmoothSharpenFilterForm"), std::string(1, '\1'));
+}
+
+}  // namespace
+}  // namespace pixtrel

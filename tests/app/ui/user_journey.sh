@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# A user's first edit, driven through the real windows with xdotool on the test display: start
+# Pixtrel with a PNG, "Инвертировать" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
+# Ctrl+Shift+S and the file name typed into the save dialog, then quit from the File menu. With
+# the program's gamma set to 1 the inversion is the plain negative, so the saved BMP must equal
+# ImageMagick's -negate of the input, pixel for pixel. Between the steps the window must show
+# what the step did (undo: the original colours again).
+set -euo pipefail
+pixtrel=$1
+if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
+  echo "needs an X display and xdotool"
+  exit 77
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  # What the screen showed, kept where the caller asks (PIXTREL_JOURNEY_SCREEN).
+  [[ -n "${PIXTREL_JOURNEY_SCREEN:-}" ]] && import -window root "$PIXTREL_JOURNEY_SCREEN" 2>/dev/null
+  exit 1
+}
+
+# A private home: settings with gamma 1, no other instance to hand the file to.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME/Kestrova" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf 'PixtrelSettings 1\nB:ImageGamma=000000000000f03f\nS:ImagePath=%s/\nI:ChildMaximized=0\n' "$work" \
+  > "$XDG_CONFIG_HOME/Kestrova/ImagePixtrel"
+
+convert -size 64x48 xc:#808080 -colorspace sRGB -type TrueColor +noise Random -depth 8 "PNG24:$work/in.png"
+convert "$work/in.png" -negate "$work/expected.png"
+
+# Polls Command until it succeeds or Seconds have passed.
+wait_for() {
+  local seconds=$1
+  shift
+  for ((i = 0; i < seconds * 5; ++i)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+visible_window() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" | head -n 1 | grep .; }
+pixel_of() { convert "$1" -crop 1x1+0+0 -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+
+"$pixtrel" "$work/in.png" > "$work/pixtrel.log" 2>&1 &
+pid=$!
+wait_for 60 visible_window "Pixtrel" || fail "no main window"
+main=$(visible_window "Pixtrel")
+xdotool windowfocus --sync "$main"
+
+# The document window opens at the workspace's top left. Qt's child widgets are no X windows, so
+# the view is found by its pixels: the image's top-left colour (random) first shows there.
+original=$(pixel_of "$work/in.png")
+negative=$(pixel_of "$work/expected.png")
+locate_view() {
+  local screen found
+  screen=$(import -window root -crop 200x200+0+0 -depth 8 txt:-) || return 1
+  found=$(grep -m 1 " $original " <<<"$screen" | cut -d: -f1)
+  [[ -n "$found" ]] || return 1
+  view_x=${found%,*}
+  view_y=${found#*,}
+}
+wait_for 30 locate_view || fail "the image never showed"
+pixel_at_view() {
+  import -window root -crop "1x1+${view_x}+${view_y}" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'
+}
+view_shows() { [[ "$(pixel_at_view)" == "$1" ]]; }
+
+xdotool key --clearmodifiers alt+o
+sleep 0.5
+xdotool key Return  # the menu opens on its first item, "Инвертировать"
+wait_for 20 view_shows "$negative" || fail "Invert did not show the negative"
+xdotool key --clearmodifiers ctrl+z
+wait_for 20 view_shows "$original" || fail "Ctrl+Z did not bring the original back"
+xdotool key --clearmodifiers ctrl+y
+wait_for 20 view_shows "$negative" || fail "Ctrl+Y did not redo the inversion"
+
+xdotool key --clearmodifiers ctrl+shift+s
+wait_for 20 visible_window "^Save As" || fail "Ctrl+Shift+S opened no save dialog"
+dialog=$(visible_window "^Save As")
+xdotool windowfocus --sync "$dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 "$work/out.bmp"
+xdotool key Return
+wait_for 20 test -s "$work/out.bmp" || fail "nothing saved"
+wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Save As' | grep -q ." || fail "dialog stayed open"
+
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key x  # "E&xit": the document is saved, so no question comes
+wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "Pixtrel did not quit"
+wait "$pid" || echo "Pixtrel ended with status $?"
+pid=""
+
+format=$(identify -format '%m %wx%h' "$work/out.bmp")
+[[ "$format" == BMP*" 64x48" ]] || fail "not a 64x48 BMP: $format"
+difference=$(compare -metric AE "$work/out.bmp" "$work/expected.png" null: 2>&1) || true
+[[ "$difference" == "0" ]] || fail "the saved file differs from the negative in $difference pixels"
+echo "user journey OK"

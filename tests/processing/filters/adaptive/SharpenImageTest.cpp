@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "base/Arithmetic.h"
+#include "image/LinearBitmap.h"
+#include "maps/FloatMap.h"
+#include "maps/filters/RecursiveFilters.h"
+#include "processing/colour/ColorPlanes.h"
+#include "processing/filters/adaptive/SharpenImage.h"
+#include "support/FixtureImages.h"
+#include "support/RandomImages.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::RandomImage;
+using testing::SamePixels;
+
+TEST(SharpenImage, EdgeDetectionZeroCopiesTheImage) {
+  for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
+    for (bool separate : {false, true}) {
+      const TLinearBitmap source = RandomImage(20, 15, format, 3);
+      TSharpenImage sharpen(source, separate);
+      TLinearBitmap result;
+      sharpen.Apply(10, 0, result);
+      EXPECT_TRUE(SamePixels(result, source));
+      EXPECT_EQ(sharpen.HighPassRuns(), 0);
+    }
+}
+
+TEST(SharpenImage, GreyPlaneGainsKTimesItsHighPass) {
+  const TLinearBitmap source = RandomImage(23, 17, TPixelFormat::Indexed8, 8);
+  TFloatMap highPass;
+  highPass.Assign(source);
+  HighPass(highPass, kBothDirections, nullptr, nullptr, 1.5);
+  const double k = 4 * (1.5 + 1) / (1.5 * 1.5);
+  TLinearBitmap expected(source);
+  for (int32_t y = 0; y < 17; ++y)
+    for (int32_t x = 0; x < 23; ++x)
+      expected.RowAddress(y)[x] = ClampByte(k * highPass.ElementAt(x, y) + source.RowAddress(y)[x]);
+  TSharpenImage sharpen(source, false);
+  TLinearBitmap result;
+  sharpen.Apply(4, 3, result);
+  EXPECT_TRUE(SamePixels(result, expected));
+  EXPECT_FALSE(SamePixels(result, source));
+}
+
+TEST(SharpenImage, HighPassIsKeptWhileOnlyTheStrengthMoves) {
+  TSharpenImage sharpen(RandomImage(20, 15, TPixelFormat::Bgr24, 4), true);
+  TLinearBitmap weak, strong, again;
+  sharpen.Apply(5, 2, weak);
+  sharpen.Apply(50, 2, strong);
+  EXPECT_EQ(sharpen.HighPassRuns(), 1);
+  EXPECT_FALSE(SamePixels(weak, strong));
+  sharpen.Apply(5, 4, again);
+  EXPECT_EQ(sharpen.HighPassRuns(), 2);
+}
+
+TEST(SharpenImage, ColourIsSharpenedInBrightnessOrInEachPlane) {
+  // A grey picture in a colour image. Planes taken separately sharpen each channel alike, so it
+  // stays grey; in brightness only Y changes, and the colour stays within the rounding of the
+  // chroma planes.
+  const TLinearBitmap grey = RandomImage(20, 15, TPixelFormat::Indexed8, 6);
+  TLinearBitmap colour(20, 15, TPixelFormat::Bgr24);
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 20; ++x)
+      for (int32_t c = 0; c < 3; ++c) colour.RowAddress(y)[3 * x + c] = grey.RowAddress(y)[x];
+  TLinearBitmap separate, brightness;
+  TSharpenImage(colour, true).Apply(10, 2, separate);
+  TSharpenImage(colour, false).Apply(10, 2, brightness);
+  TLinearBitmap red, green, blue;
+  SplitRGB(separate, red, green, blue);
+  EXPECT_TRUE(SamePixels(red, green));
+  EXPECT_TRUE(SamePixels(red, blue));
+  TSharpenImage greyAlone(grey, false);
+  TLinearBitmap sharpenedGrey;
+  greyAlone.Apply(10, 2, sharpenedGrey);
+  EXPECT_TRUE(SamePixels(red, sharpenedGrey));
+  EXPECT_FALSE(SamePixels(brightness, colour));
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 20; ++x) {
+      const uint8_t* pixel = brightness.PixelAddress(x, y);
+      EXPECT_LE(std::abs(pixel[0] - pixel[2]), 2) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace pixtrel
