@@ -34,6 +34,11 @@ TLinearBitmap Load(const std::string& file) {
   return image;
 }
 
+void Save(const TLinearBitmap& image, const std::string& file) {
+  BitmapLoaders();  // the bitmap reaches the savers through the registry
+  image.SaveToFile(file);
+}
+
 // Runs `pixtrel-cli apply` with the arguments between the operation and the files.
 testing::TRun Apply(const std::vector<std::string>& operation, const std::string& input, const std::string& output) {
   std::vector<std::string> args{"apply"};
@@ -95,7 +100,7 @@ TEST(EnhancementCommand, LappFilterRemovesASpeckle) {
   for (int32_t y = 0; y < 12; ++y) std::fill(flat.Row(y), flat.Row(y) + 20, uint8_t{70});
   TLinearBitmap speckled(flat);
   speckled.Row(5)[9] = 200;
-  speckled.SaveToFile(dir.File("in.png"));
+  Save(speckled, dir.File("in.png"));
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"lapp-filter", "number-of-iterations=3"}, dir.File("in.png")), flat));
 }
 
@@ -106,7 +111,7 @@ TEST(EnhancementCommand, RegionFillAndRedEyeRemovalUseTheSelection) {
   for (int32_t y = 0; y < 10; ++y)
     for (int32_t x = 0; x < 16; ++x) image.SetPixelColor(x, y, x < 9 ? MakeColor(200, 40, 50) : MakeColor(20, 90, 30));
   const std::string input = dir.File("in.png");
-  image.SaveToFile(input);
+  Save(image, input);
 
   TLinearBitmap filled(image);
   RegionFill(filled, {2, 3, 4, 4}, 3 * 5 * 5, nullptr, 0x00FF00);

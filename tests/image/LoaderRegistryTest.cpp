@@ -89,14 +89,16 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
 TEST(LoaderRegistry, GlobalRegistryHoldsTheBuiltInLoaders) {
   TBitmapLoaders& registry = BitmapLoaders();
   EXPECT_EQ(registry.GetLoadFilter(),
-            "*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
-            "*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
-            "HIPS image (*.hips)|*.hips;*.hip|Joint Picture Expert Group (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
+            "*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
+            "*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
+            "Graphics Interchange Format (*.gif)|*.gif|HIPS image (*.hips)|*.hips;*.hip|Joint Picture Expert Group "
+            "(*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
             "Multiple-image Network Graphics (*.mng)|*.mng|Portable Network Graphics (*.png)|*.png|"
             "Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|Windows icon (*.ico)|*.ico|"
             "Zsoft Paintbrush (*.pcx)|*.pcx|");
   EXPECT_EQ(registry.GetSaveFilter(),
-            "Joint Picture Expert Group (*.jpg)|*.jpg|Multiple-image Network Graphics (*.mng)|*.mng|"
+            "Graphics Interchange Format (*.gif)|*.gif|Joint Picture Expert Group (*.jpg)|*.jpg|Multiple-image Network "
+            "Graphics (*.mng)|*.mng|"
             "Portable Network Graphics (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|"
             "Windows icon (*.ico)|*.ico|Zsoft Paintbrush (*.pcx)|*.pcx");
   for (const char* ext : {"bmp", "BMP", "Bmp"}) {

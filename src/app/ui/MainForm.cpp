@@ -105,6 +105,7 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   }
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
+  dragOut_ = new TDocumentDragOut(workspace_, this);
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -301,7 +302,7 @@ private:
     layout.distance = static_cast<size_t>((bitsPerPixel + 7) / 8);
     layout.pixels = passPixels;
     layout.alpha = passAlpha;
-    if (InflatesAlongside(layout)) return DecodeRowsOverlapped(inflate, layout);
+    if (InflatesAlongside(layout) && DecodeRowsOverlapped(inflate, layout)) return;
     std::vector<uint8_t> current, previous;
     for (uint32_t r = 0; r < layout.rows; ++r) {
       ReadFilteredRow(inflate, current, layout.rowSize + 1);
@@ -321,11 +322,20 @@ private:
   }
 
   // The inflater belongs to the ring's thread until the ring is destroyed, which joins it; that
-  // happens before an error of either thread leaves this function.
-  void DecodeRowsOverlapped(TDeflateStream& inflate, const TPassLayout& layout) {
+  // happens before an error of either thread leaves this function. False, with nothing read,
+  // when no second thread can be started (a process at its thread or address-space limit): the
+  // caller then decodes on this thread alone.
+  bool DecodeRowsOverlapped(TDeflateStream& inflate, const TPassLayout& layout) {
     const uint64_t filteredSize = layout.rowSize + 1;
-    TRowRing ring(layout.rows, kRingRows,
-                  [&inflate, filteredSize](std::vector<uint8_t>& row) { ReadFilteredRow(inflate, row, filteredSize); });
+    std::optional<TRowRing> started;
+    try {
+      started.emplace(layout.rows, kRingRows, [&inflate, filteredSize](std::vector<uint8_t>& row) {
+        ReadFilteredRow(inflate, row, filteredSize);
+      });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    TRowRing& ring = *started;
     std::vector<uint8_t> firstAbove;  // sized once the first row has really been inflated
     const uint8_t* previous = nullptr;
     for (uint32_t r = 0; r < layout.rows; ++r) {
@@ -338,6 +348,7 @@ private:
       if (r > 0) ring.Release(r - 1);
       previous = current.data();
     }
+    return true;
   }
 
   // Checksums, unfilters (in place) and converts filtered row `r` of a pass.

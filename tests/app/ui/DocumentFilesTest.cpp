@@ -126,7 +126,7 @@ TEST_F(DocumentFilesTest, SaveWritesTheActiveWindowOverItsFile) {
   auto* save = form->findChild<QAction*>("FileSaveItem");
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->shortcut(), QKeySequence(QKeySequence::Save));
-  EXPECT_EQ(form->findChild<QAction*>("FileSaveAsItem")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+  EXPECT_EQ(form->findChild<QAction*>("FileSaveAsItem")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   save->trigger();
   EXPECT_EQ(window->Document().ChangeCount(), 0);
   EXPECT_EQ(QImage(dir_.path() + "/c.bmp").convertToFormat(changed.format()), changed);
