@@ -137,7 +137,7 @@ std::string TSpatialFilterDialogModel::SetFilterText(const std::string& text) {
   return "";
 }
 
-// Evaluates the expression at x, y = -3 ... 3 into a fresh spec; an error leaves the spec as it was.
+// Evaluates the expression at x, y = -3 ... 3 into a fresh filter spec; an error leaves the filter spec as it was.
 void TSpatialFilterDialogModel::FillFromExpression(const std::string& expression) {
   TSymbolTable& table = GlobalSymbolTable();
   TTemporaryBinding x(table, "x", 0);

@@ -38,7 +38,7 @@ public:
 
   TSpatialFilterDialogModel();
 
-  // The spec of the selected plane: the one the grid shows and edits.
+  // The filter spec of the selected plane: the one the grid shows and edits.
   const TFilterSpec& Spec() const { return specs_[plane_]; }
   int32_t Plane() const { return plane_; }
   // 0 blue, 1 green, 2 red, 3 all. Going from "All" to one plane starts every plane from the
