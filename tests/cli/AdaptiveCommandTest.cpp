@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
@@ -16,49 +17,36 @@
 namespace pixtrel {
 namespace {
 
+using testing::ApplyThroughCli;
+using testing::Load;
 using testing::RunCli;
 using testing::SamePixels;
 
 const std::string kColour = std::string(PIXTREL_TEST_DATA) + "/median/colour.png";
 
-TLinearBitmap LoadImageFile(const std::string& file) {
-  BitmapLoaders();
-  TLinearBitmap image;
-  image.LoadFromFile(file);
-  return image;
-}
-
-// pixtrel-cli apply Arguments... on the colour fixture; the loaded output, or an empty image.
-TLinearBitmap FilteredByCli(std::vector<std::string> arguments) {
-  testing::TempDir dir;
-  arguments.insert(arguments.begin(), "apply");
-  arguments.push_back(kColour);
-  arguments.push_back(dir.File("filtered.png"));
-  const testing::TRun run = RunCli(arguments);
-  EXPECT_EQ(run.exitCode, 0) << arguments[1] << ": " << run.err;
-  return run.exitCode == 0 ? LoadImageFile(dir.File("filtered.png")) : TLinearBitmap();
-}
-
 TEST(AdaptiveCommand, SharpenAndBothAdaptiveFiltersGiveTheAlgorithmsResults) {
-  const TLinearBitmap original = LoadImageFile(kColour);
+  const TLinearBitmap original = Load(kColour);
   TLinearBitmap expected;
   TSharpenImage(original, true).Apply(20, 3, expected);
   EXPECT_TRUE(SamePixels(
-      FilteredByCli({"sharpen", "strength=20", "edge-detection=3", "treat-color-planes-separately=1"}), expected));
+      ApplyThroughCli({"sharpen", "strength=20", "edge-detection=3", "treat-color-planes-separately=1"}, kColour),
+      expected));
 
   expected = original;
   AdaptiveNoiseReduction(expected, 7, 30, 20, kAdaptivePyramid, true);
-  EXPECT_TRUE(SamePixels(FilteredByCli({"adaptive-noise-reduction", "window-size=7", "strength=30",
-                                        "chroma-strength=20", "method=0", "double-size=1"}),
+  EXPECT_TRUE(SamePixels(ApplyThroughCli({"adaptive-noise-reduction", "window-size=7", "strength=30",
+                                          "chroma-strength=20", "method=0", "double-size=1"},
+                                         kColour),
                          expected));
 
   expected = original;
   AdaptiveNoiseReduction(expected, 5, 10, 0, kAdaptiveGauss, false);
-  EXPECT_TRUE(SamePixels(FilteredByCli({"adaptive-noise-reduction"}), expected));  // the defaults
+  EXPECT_TRUE(SamePixels(ApplyThroughCli({"adaptive-noise-reduction"}, kColour), expected));  // the defaults
 
   TAdaptiveSmoothSharpen(original).Apply({3, 20, 2}, expected);
   EXPECT_TRUE(SamePixels(
-      FilteredByCli({"adaptive-smooth-sharpen-filter", "smooth=3", "sharpen=20", "edge-detection=2"}), expected));
+      ApplyThroughCli({"adaptive-smooth-sharpen-filter", "smooth=3", "sharpen=20", "edge-detection=2"}, kColour),
+      expected));
 }
 
 TEST(AdaptiveCommand, PyramidWindowAboveFifteenFailsAndLeavesNoOutput) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Arithmetic.h"
+#include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
@@ -21,40 +22,15 @@
 namespace pixtrel {
 namespace {
 
+using testing::ApplyCommand;
+using testing::ApplyThroughCli;
+using testing::Load;
 using testing::RunCli;
 using testing::SamePixels;
+using testing::Save;
 
 const std::string kColourInput = std::string(PIXTREL_TEST_DATA) + "/median/colour.png";
 const std::string kGreyInput = std::string(PIXTREL_TEST_DATA) + "/median/grey.png";
-
-TLinearBitmap Load(const std::string& file) {
-  BitmapLoaders();
-  TLinearBitmap image;
-  image.LoadFromFile(file);
-  return image;
-}
-
-void Save(const TLinearBitmap& image, const std::string& file) {
-  BitmapLoaders();  // the bitmap reaches the savers through the registry
-  image.SaveToFile(file);
-}
-
-// Runs `pixtrel-cli apply` with the arguments between the operation and the files.
-testing::TRun Apply(const std::vector<std::string>& operation, const std::string& input, const std::string& output) {
-  std::vector<std::string> args{"apply"};
-  args.insert(args.end(), operation.begin(), operation.end());
-  args.push_back(input);
-  args.push_back(output);
-  return RunCli(args);
-}
-
-TLinearBitmap ApplyThroughCli(const std::vector<std::string>& operation, const std::string& input) {
-  testing::TempDir dir;
-  const std::string out = dir.File("out.png");
-  const testing::TRun run = Apply(operation, input, out);
-  EXPECT_EQ(run.exitCode, 0) << operation[0] << ": " << run.err;
-  return run.exitCode == 0 ? Load(out) : TLinearBitmap();
-}
 
 TEST(EnhancementCommand, FiltersGiveTheAlgorithmsResults) {
   const struct {
@@ -130,7 +106,7 @@ TEST(EnhancementCommand, RegionFillAndRedEyeRemovalUseTheSelection) {
   } unselected[] = {{"region-fill", "First select a rectangle in the region"},
                     {"red-eye-removal", "First select a rectangle around the eye"}};
   for (const auto& u : unselected) {
-    const testing::TRun run = Apply({u.operation}, input, dir.File("out.png"));
+    const testing::TRun run = ApplyCommand({u.operation}, input, dir.File("out.png"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find(u.message), std::string::npos) << run.err;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "processing/filters/MedianFilter.h"
@@ -14,29 +15,12 @@
 namespace pixtrel {
 namespace {
 
+using testing::ApplyThroughCli;
+using testing::Load;
 using testing::RunCli;
 using testing::SamePixels;
 
 const std::string kMedianFolder = std::string(PIXTREL_TEST_DATA) + "/median/";
-
-TLinearBitmap Load(const std::string& file) {
-  BitmapLoaders();
-  TLinearBitmap image;
-  image.LoadFromFile(file);
-  return image;
-}
-
-TLinearBitmap ApplyThroughCli(const std::vector<std::string>& operation, const std::string& input) {
-  testing::TempDir dir;
-  const std::string out = dir.File("out.png");
-  std::vector<std::string> args{"apply"};
-  args.insert(args.end(), operation.begin(), operation.end());
-  args.push_back(input);
-  args.push_back(out);
-  const testing::TRun run = RunCli(args);
-  EXPECT_EQ(run.exitCode, 0) << operation[0] << ": " << run.err;
-  return run.exitCode == 0 ? Load(out) : TLinearBitmap();
-}
 
 // The command gives the algorithm's result, and inside the border the scipy reference.
 TEST(ManipulationCommand, MedianFilter) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reproducible random test images.
+// Reproducible test images: random ones, and flat ones of one value.
 #include <cstdint>
 #include <random>
 
@@ -23,6 +23,13 @@ inline TLinearBitmap RandomImageInRange(int32_t width, int32_t height, TPixelFor
   for (int32_t y = 0; y < height; ++y)
     for (int32_t b = 0; b < width * image.PixelSize(); ++b)
       image.Row(y)[b] = static_cast<uint8_t>(low + static_cast<int32_t>(random() % uint32_t(levels)));
+  return image;
+}
+
+// Every byte Value.
+inline TLinearBitmap Flat(int32_t width, int32_t height, TPixelFormat format, uint8_t value) {
+  TLinearBitmap image(width, height, format);
+  image.Fill(value);
   return image;
 }
 

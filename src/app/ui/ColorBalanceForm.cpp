@@ -199,9 +199,7 @@ void TColorBalanceForm::ShowModel() {
   for (size_t i = 0; i < 3; ++i) {
     const TBalanceRow& row = model_.Rows()[i];
     const bool shown = !row.Label.empty();
-    RowLabel(i)->setVisible(shown);
-    RowSlider(i)->setVisible(shown);
-    RowEdit(i)->setVisible(shown);
+    ShowRow(i, shown);
     ConfigureRow(i, {QString::fromStdString(row.Label), row.SliderMinimum, row.SliderMaximum, row.Default},
                  row.EditMinimum, row.EditMaximum, row.Decimals, model_.RowValue(i));
   }

@@ -243,9 +243,7 @@ void TColorMapperForm::ShowModel() {
   for (size_t i = 0; i < 3; ++i) {
     const TMapperRow& row = model_.Rows()[i];
     const bool shown = !row.Label.empty();
-    RowLabel(i)->setVisible(shown);
-    RowSlider(i)->setVisible(shown);
-    RowEdit(i)->setVisible(shown);
+    ShowRow(i, shown);
     if (shown)
       ConfigureRow(i, {QString::fromStdString(row.Label), row.Minimum, row.Maximum, row.Default}, row.Minimum,
                    row.Maximum, row.Decimals, model_.RowValue(i));

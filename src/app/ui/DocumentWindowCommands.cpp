@@ -8,35 +8,27 @@
 #include "app/document/UndoCommands.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FadeForm.h"
+#include "app/ui/MenuItems.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 
 namespace pixtrel {
 
-namespace {
-
-QAction* AddNamedItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
-}
-
-}  // namespace
-
 TDocumentWindowCommands::TDocumentWindowCommands(QMdiArea* workspace, std::function<void()> changed, QObject* parent)
     : QObject(parent), workspace_(workspace), changed_(std::move(changed)) {}
 
 void TDocumentWindowCommands::AddToFileMenu(QMenu* file) {
-  close_ = AddNamedItem(file, "FileCloseItem", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W));
+  close_ = AddItem(file, "FileCloseItem", "&Close");
+  close_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   connect(close_, &QAction::triggered, workspace_, &QMdiArea::closeActiveSubWindow);
 }
 
 void TDocumentWindowCommands::AddToEditMenu(QMenu* edit) {
-  fade_ = AddNamedItem(edit, "EditFadeItem", "Fade");
+  fade_ = AddItem(edit, "EditFadeItem", "Fade");
   connect(fade_, &QAction::triggered, this,
           [this] { OnActive([this](TPlainImageWindow& window) { RunFadeCommand(window, workspace_->window()); }); });
-  selectAll_ = AddNamedItem(edit, "EditSelectAllItem", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A));
+  selectAll_ = AddItem(edit, "EditSelectAllItem", "Select all");
+  selectAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(selectAll_, &QAction::triggered, this, [this] {
     OnActive([](TPlainImageWindow& window) {
       const TLinearBitmap& image = window.Document().Image();
@@ -44,26 +36,26 @@ void TDocumentWindowCommands::AddToEditMenu(QMenu* edit) {
       window.Document().SetSelection(window.Selection());
     });
   });
-  invertSelection_ = AddNamedItem(edit, "EditInvertSelectionItem", "Invert selection");
+  invertSelection_ = AddItem(edit, "EditInvertSelectionItem", "Invert selection");
   connect(invertSelection_, &QAction::triggered, this, [this] {
     OnActive([](TPlainImageWindow& window) {
       InvertSelection(window.Document());
       window.Refresh();
     });
   });
-  autoShrink_ = AddNamedItem(edit, "EditAutoShrinkSelectionItem", "Auto shrink selection");
+  autoShrink_ = AddItem(edit, "EditAutoShrinkSelectionItem", "Auto shrink selection");
   connect(autoShrink_, &QAction::triggered, this,
           [this] { OnActive([this](TPlainImageWindow& window) { AutoSizeSelection(window, false); }); });
-  autoGrow_ = AddNamedItem(edit, "EditAutoGrowSelectionItem", "Auto grow selection");
+  autoGrow_ = AddItem(edit, "EditAutoGrowSelectionItem", "Auto grow selection");
   connect(autoGrow_, &QAction::triggered, this,
           [this] { OnActive([this](TPlainImageWindow& window) { AutoSizeSelection(window, true); }); });
 }
 
 void TDocumentWindowCommands::AddToWindowMenu(QMenu* window) {
-  alignZoom_ = AddNamedItem(window, "WindowAlignZoomItem", "Align zoom and positions");
+  alignZoom_ = AddItem(window, "WindowAlignZoomItem", "Align zoom and positions");
   connect(alignZoom_, &QAction::triggered, this,
           [this] { OnActive([this](TPlainImageWindow& active) { AlignOtherWindows(active); }); });
-  closeAll_ = AddNamedItem(window, "WindowCloseAllItem", "Close all");
+  closeAll_ = AddItem(window, "WindowCloseAllItem", "Close all");
   connect(closeAll_, &QAction::triggered, workspace_, &QMdiArea::closeAllSubWindows);
 }
 
@@ -81,10 +73,7 @@ void TDocumentWindowCommands::Update() {
   }
 }
 
-TPlainImageWindow* TDocumentWindowCommands::ActiveWindow() const {
-  const QMdiSubWindow* active = workspace_->activeSubWindow();
-  return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
-}
+TPlainImageWindow* TDocumentWindowCommands::ActiveWindow() const { return ActiveDocumentWindow(*workspace_); }
 
 void TDocumentWindowCommands::OnActive(const std::function<void(TPlainImageWindow&)>& command) {
   TPlainImageWindow* window = ActiveWindow();

@@ -2,11 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QSlider>
 #include <cmath>
 
 #include "app/document/FadeSession.h"
@@ -40,9 +37,7 @@ TFadeImageForm::TFadeImageForm(TFadeSession& session, bool selectionRectangle, T
       modes_(new QComboBox) {
   setObjectName("FadeImageForm");
   ConfigureRow(kOpacityParameter, {"Image opacity:", 0, 100, 100}, 0, 100, 0, Param(kOpacityParameter));
-  RowLabel(kModeParameter)->hide();
-  RowSlider(kModeParameter)->hide();
-  RowEdit(kModeParameter)->hide();
+  HideRow(kModeParameter);
 
   modes_->setObjectName("ModeComboBox");
   modes_->setFixedWidth(150);

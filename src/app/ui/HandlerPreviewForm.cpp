@@ -1,10 +1,7 @@
 #include "app/ui/HandlerPreviewForm.h"
 
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QLabel>
-#include <QSlider>
 
 #include "app/operations/HandlerPreview.h"
 
@@ -30,12 +27,6 @@ void THandlerPreviewForm::accept() {
   // The preview goes; the command itself runs once more from the values.
   Controller().Cancel();
   RefreshOwner();
-}
-
-void THandlerPreviewForm::HideRow(size_t index) {
-  RowLabel(index)->hide();
-  RowSlider(index)->hide();
-  RowEdit(index)->hide();
 }
 
 void THandlerPreviewForm::MoveButtonsBelow(int32_t row) {

@@ -25,8 +25,6 @@ public:
   void accept() override;
 
 protected:
-  // Hides row Index: a parameter set by the subclass's own controls through the row's edit.
-  void HideRow(size_t index);
   // Moves the OK/Cancel row below Row so that a subclass can add its controls above it.
   void MoveButtonsBelow(int32_t row);
 

@@ -115,6 +115,12 @@ void TImageManipulationBaseForm::ConfigureRow(size_t index, const TPreviewParame
   ShowValue(index, value);
 }
 
+void TImageManipulationBaseForm::ShowRow(size_t index, bool shown) {
+  labels_.at(index)->setVisible(shown);
+  sliders_.at(index)->setVisible(shown);
+  edits_.at(index)->setVisible(shown);
+}
+
 void TImageManipulationBaseForm::RefreshOwner() {
   // The owner window may have been closed while the dialog waited for its worker.
   if (refreshOwner_ && (owner_ || !hadOwner_)) refreshOwner_();

@@ -55,6 +55,9 @@ protected:
   void ConfigureRow(size_t index, const TPreviewParameter& parameter, double editMinimum, double editMaximum,
                     int32_t decimals, double value);
   void ShowValue(size_t index, double value);
+  // Shows or hides row Index; a hidden row carries a value the subclass's own controls set.
+  void ShowRow(size_t index, bool shown);
+  void HideRow(size_t index) { ShowRow(index, false); }
   void RefreshOwner();
 
 private:

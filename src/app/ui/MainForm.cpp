@@ -37,6 +37,7 @@
 #include "app/ui/FileDialogs.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/MenuItems.h"
 #include "app/ui/MenuSearchForm.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/OperationMenus.h"
@@ -52,12 +53,6 @@
 namespace pixtrel {
 
 namespace {
-
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  return action;
-}
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
   QMenu* menu = bar->addMenu(caption);
@@ -390,10 +385,7 @@ void TMainForm::ShowViewTexts(const QString& selection, const QString& position,
   viewPanels_[2]->setText(size);
 }
 
-TPlainImageWindow* TMainForm::ActiveImageWindow() const {
-  const QMdiSubWindow* active = workspace_->activeSubWindow();
-  return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
-}
+TPlainImageWindow* TMainForm::ActiveImageWindow() const { return ActiveDocumentWindow(*workspace_); }
 
 void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
   // Null also comes while the main window is merely inactive: only another window, or no

@@ -1,6 +1,7 @@
 #include "app/ui/PlainImageWindow.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 
 #include "app/ui/BitmapToQImage.h"
 #include "app/ui/QtText.h"
@@ -46,6 +47,11 @@ void TPlainImageWindow::closeEvent(QCloseEvent* event) {
 
 void TPlainImageWindow::UpdateCaption() {
   setWindowTitle(ToQt(WindowCaption(FromQt(path_), Zoom(), document_.Kind())));
+}
+
+TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace) {
+  const QMdiSubWindow* active = workspace.activeSubWindow();
+  return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
 }
 
 }  // namespace pixtrel

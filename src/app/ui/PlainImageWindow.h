@@ -3,6 +3,7 @@
 // file name, the scale and the image kind. It owns the image as a document the operations run
 // on (recording into the main window's undo history); the view paints it directly, without a copy.
 #include <QImage>
+#include <QMdiArea>
 #include <functional>
 
 #include "app/document/ImageDocument.h"
@@ -43,5 +44,8 @@ private:
   QString path_;
   std::function<bool()> closeGuard_;
 };
+
+// The workspace's active document window, or null.
+TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace);
 
 }  // namespace pixtrel

@@ -35,9 +35,7 @@ TSharpenImageForm::TSharpenImageForm(TLinearBitmap& target, QWidget* owner, std:
       model_(std::move(model)) {
   if (auto options = RememberedExtraText(kClassName)) model_->LoadOptionString(*options);
   // The third row only carries the revision.
-  RowLabel(2)->hide();
-  RowSlider(2)->hide();
-  RowEdit(2)->hide();
+  HideRow(2);
   ConfigureRow(0, {"Strength:", 0, 100, TSharpenDialogModel::kDefaultStrength}, 0, TSharpenDialogModel::kEditMaximum, 2,
                Param(0));
   ConfigureRow(1, {"Edge detection:", 0, 20, TSharpenDialogModel::kDefaultEdgeDetection}, 0,

@@ -65,9 +65,7 @@ TSpatialFilterForm::TSpatialFilterForm(TLinearBitmap& target, QWidget* owner, st
 
 void TSpatialFilterForm::BuildControls(bool colourImage) {
   // The preview base's parameter row only carries the revision that schedules previews.
-  RowLabel(0)->hide();
-  RowSlider(0)->hide();
-  RowEdit(0)->hide();
+  HideRow(0);
   auto* layout = static_cast<QGridLayout*>(this->layout());
   auto* body = new QHBoxLayout;
   body->addWidget(BuildGridColumn(), 1);

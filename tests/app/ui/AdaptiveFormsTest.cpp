@@ -19,10 +19,13 @@
 #include "app/ui/AdaptiveSmoothSharpenFilterForm.h"
 #include "app/ui/SharpenImageForm.h"
 #include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
+#include "support/FixtureImages.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::SamePixels;
+using testing::SaveDialogShot;
 using testing::WaitUntil;
 
 // Stripes with a little noise: every filter changes them.
@@ -32,17 +35,6 @@ TLinearBitmap Picture(TPixelFormat format) {
     for (int32_t b = 0; b < 64 * image.PixelSize(); ++b)
       image.Row(y)[b] = static_cast<uint8_t>(((b / image.PixelSize()) / 8 % 2 ? 180 : 60) + (b * 7 + y * 13) % 23);
   return image;
-}
-
-bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
-}
-
-// Saves a picture of the dialog when PIXTREL_DIALOG_SHOTS names a folder (run under Xvfb to
-// look at the dialogs as a user sees them).
-void SaveShot(QWidget& form, const char* name) {
-  if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
-    form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 QStringList LabelTexts(QWidget& form) {
@@ -66,11 +58,11 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
     EXPECT_TRUE(LabelTexts(form).contains("Сила сглаживания фильтра"));
     EXPECT_TRUE(form.GaussButton()->isChecked());
     EXPECT_FALSE(form.DoubleSizeBox()->isEnabled());
-    EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
+    EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
     TLinearBitmap expected(original);
     AdaptiveNoiseReduction(expected, 5, 10, 0, kAdaptiveGauss, false);
-    EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, expected); }));
-    SaveShot(form, "adaptive-noise-reduction");
+    EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, expected)); }));
+    SaveDialogShot(form, "adaptive-noise-reduction");
 
     form.PyramidButton()->setChecked(true);
     EXPECT_TRUE(form.DoubleSizeBox()->isEnabled());
@@ -80,10 +72,10 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
     EXPECT_EQ(form.Param(0), 15);
     expected = original;
     AdaptiveNoiseReduction(expected, 15, 10, 0, kAdaptivePyramid, true);
-    EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, expected); }));
-    SaveShot(form, "adaptive-noise-reduction-pyramid");
+    EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, expected)); }));
+    SaveDialogShot(form, "adaptive-noise-reduction-pyramid");
     form.accept();
-    EXPECT_TRUE(SameBytes(image, original));
+    EXPECT_TRUE(SamePixels(image, original));
     TParameterValues values(CommandRow(TCommandId::AdaptiveNoiseReduction).parameters);
     form.StoreInto(values);
     EXPECT_EQ(values.Number(0), 15);
@@ -115,12 +107,12 @@ TEST_F(AdaptiveFormsTest, SharpenBoxAppearsForColourAndCancelRestores) {
   EXPECT_EQ(form.windowTitle(), "Sharpen");
   EXPECT_TRUE(form.SeparatePlanesBox()->isVisible());
   EXPECT_EQ(form.SeparatePlanesBox()->text(), "Treat color planes separately");
-  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
+  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
   form.SeparatePlanesBox()->setChecked(true);
   EXPECT_TRUE(WaitUntil([&] { return form.Model().HighPassRuns() == 2; }));
-  SaveShot(form, "sharpen");
+  SaveDialogShot(form, "sharpen");
   form.reject();
-  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_TRUE(SamePixels(image, original));
 
   TLinearBitmap grey = Picture(TPixelFormat::Indexed8);
   TSharpenImageForm greyForm(grey, nullptr, {});
@@ -135,8 +127,8 @@ TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {
   TAdaptiveSmoothSharpenFilterForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
   EXPECT_EQ(form.windowTitle(), "_Lingobit_Сглаживание/Обострение");
-  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SameBytes(image, original); }));
-  SaveShot(form, "adaptive-smooth-sharpen");
+  EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
+  SaveDialogShot(form, "adaptive-smooth-sharpen");
   auto edits = form.findChildren<QDoubleSpinBox*>();
   edits[0]->setValue(0);
   edits[1]->setValue(0);
@@ -145,11 +137,11 @@ TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {
   EXPECT_TRUE(form.OkButton()->isEnabled());
   // The edge map (a grey image) replaces the preview for a moment, then the result returns.
   EXPECT_TRUE(WaitUntil([&] { return image.PixelFormat() == TPixelFormat::Indexed8; }));
-  SaveShot(form, "adaptive-smooth-sharpen-edges");
+  SaveDialogShot(form, "adaptive-smooth-sharpen-edges");
   EXPECT_TRUE(WaitUntil([&] { return image.PixelFormat() == TPixelFormat::Bgr24; }, 8000));
   edits[0]->setValue(3);
   form.accept();
-  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_TRUE(SamePixels(image, original));
   EXPECT_EQ(RememberedExtraText("TAdaptiveSmoothSharpenFilterForm"), std::string(1, '\1'));
 }
 

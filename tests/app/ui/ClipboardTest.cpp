@@ -17,20 +17,15 @@
 #include "app/ui/Startup.h"
 #include "image/LoaderRegistry.h"
 #include "support/ErrorMessage.h"
+#include "support/FixtureImages.h"
 
 namespace pixtrel {
 namespace {
 
 using testing::MessageOf;
+using testing::SamePixels;
 using testing::TestData;
 using testing::WaitUntil;
-
-bool SamePixels(const TLinearBitmap& a, const TLinearBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()) return false;
-  for (int32_t y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Width() * a.PixelSize())) != 0) return false;
-  return true;
-}
 
 TEST(Clipboard, CopyTheSelectionAndPasteItAsANewUnsavedImage) {
   QTemporaryDir dir;

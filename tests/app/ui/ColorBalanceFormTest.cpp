@@ -14,10 +14,12 @@
 #include "app/operations/RememberedParameters.h"
 #include "app/ui/BalanceCurvePanel.h"
 #include "app/ui/ColorBalanceForm.h"
+#include "support/FixtureImages.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::SamePixels;
 using testing::SaveDialogShot;
 using testing::WaitUntil;
 
@@ -26,10 +28,6 @@ TLinearBitmap Colours() {
   for (int32_t y = 0; y < 16; ++y)
     for (int32_t x = 0; x < 32 * 3; ++x) image.Row(y)[x] = static_cast<uint8_t>(x * 3 + y * 11);
   return image;
-}
-
-bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
 }
 
 int IndexOfPreset(QComboBox* box, TBalancePreset preset) { return box->findData(static_cast<int>(preset)); }
@@ -44,7 +42,7 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   TColorBalanceForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
   EXPECT_TRUE(WaitUntil([&] { return refreshes > 0; }));
-  EXPECT_TRUE(SameBytes(image, Colours()));  // "Exposure" at its defaults changes nothing
+  EXPECT_TRUE(SamePixels(image, Colours()));  // "Exposure" at its defaults changes nothing
   EXPECT_TRUE(form.InfoLabel()->text().startsWith("Mean: "));
 
   form.PresetBox()->setCurrentIndex(IndexOfPreset(form.PresetBox(), TBalancePreset::Scale));
@@ -59,7 +57,7 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   SaveDialogShot(form, "color-balance-scale");
 
   form.accept();
-  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_TRUE(SamePixels(image, original));
   TParameterValues values(CommandRow(TCommandId::ColorBalanceAndCurves).parameters);
   form.Model().StoreInto(values);
   EXPECT_EQ(values.Number(1), static_cast<int>(TBalancePreset::Scale));
@@ -88,7 +86,7 @@ TEST_F(ColorBalanceFormTest, TheUserCurveIsEditedByMouse) {
   QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(121, 255 - 199));  // right click deletes
   EXPECT_EQ(form.Model().Curve().Points().size(), 2u);
   form.reject();
-  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_TRUE(SamePixels(image, original));
 }
 
 TEST_F(ColorBalanceFormTest, AModelChangeOffersItsPresetsAndLabels) {

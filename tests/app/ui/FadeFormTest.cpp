@@ -12,21 +12,18 @@
 #include "app/operations/RememberedParameters.h"
 #include "app/ui/FadeForm.h"
 #include "app/ui/PlainImageWindow.h"
+#include "support/FixtureImages.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::SamePixels;
 using testing::WhenModalShown;
 
 TLinearBitmap Noise(TPixelFormat format, uint32_t seed) {
   TLinearBitmap image(7, 5, format);
   for (int32_t i = 0; i < image.Size(); ++i) image.Pixels()[i] = uint8_t((seed = seed * 1103515245u + 12345u) >> 23);
   return image;
-}
-
-bool SamePixels(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && a.PixelFormat() == b.PixelFormat() &&
-         std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
 }
 
 // An "operation" on the window's document: the step, then new pixels.

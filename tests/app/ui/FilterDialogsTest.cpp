@@ -22,25 +22,17 @@
 #include "app/ui/IIRFilterForms.h"
 #include "app/ui/MedianFilterForm.h"
 #include "app/ui/SpatialFilterForm.h"
+#include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::SamePixels;
+using testing::SaveDialogShot;
 using testing::WaitUntil;
 using testing::WhenModalShown;
-
-bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
-}
-
-// Saves a picture of the dialog when PIXTREL_DIALOG_SHOTS names a folder (run under Xvfb to
-// look at the dialogs as a user sees them).
-void SaveShot(QWidget& form, const char* name) {
-  if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
-    form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-}
 
 // The command's result for name=value arguments, as pixtrel-cli apply passes them.
 TLinearBitmap CommandResult(TCommandId command, const TLinearBitmap& original,
@@ -68,12 +60,12 @@ struct FilterDialogsTest : ::testing::Test {
   // values give Expected through the command.
   void PreviewAndAccept(THandlerPreviewForm& form, TCommandId command, const TLinearBitmap& expected,
                         const char* shot) {
-    EXPECT_FALSE(SameBytes(expected, original));
-    EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, expected); }));
-    SaveShot(form, shot);
+    EXPECT_FALSE(SamePixels(expected, original));
+    EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, expected)); }));
+    SaveDialogShot(form, shot);
     form.accept();
-    EXPECT_TRUE(SameBytes(image, original));
-    EXPECT_TRUE(SameBytes(ResultOfValues(command, original, form), expected));
+    EXPECT_TRUE(SamePixels(image, original));
+    EXPECT_TRUE(SamePixels(ResultOfValues(command, original, form), expected));
   }
   const TLinearBitmap original;
   TLinearBitmap image;
@@ -164,7 +156,7 @@ TEST_F(SpatialFilterFormTest, PresetsPreviewAndShowTheirFrequencyResponse) {
   EXPECT_FALSE(form.AutoDivisorBox()->isChecked());
   EXPECT_FALSE(form.FilterEdit()->isVisible());
   TFilterSpec sobel = form.Model().Spec();
-  EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, Passes({{sobel, 3}})); }));
+  EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, Passes({{sobel, 3}}))); }));
   const QPixmap spectrum = form.FrequencyPicture()->pixmap();
   ASSERT_FALSE(spectrum.isNull());
   EXPECT_EQ(spectrum.size(), QSize(32, 32));
@@ -174,7 +166,7 @@ TEST_F(SpatialFilterFormTest, PresetsPreviewAndShowTheirFrequencyResponse) {
   EXPECT_EQ(qGray(picture.pixel(16, 16)), 0);
   EXPECT_EQ(qGray(picture.pixel(16, 0)), 0);
   EXPECT_EQ(qGray(picture.pixel(16, 8)), 255);
-  SaveShot(form, "spatial-filter-sobel");
+  SaveDialogShot(form, "spatial-filter-sobel");
 
   // "Smooth" with its size typed into the filter edit.
   ChoosePreset(form, 1);
@@ -184,16 +176,16 @@ TEST_F(SpatialFilterFormTest, PresetsPreviewAndShowTheirFrequencyResponse) {
   EXPECT_EQ(form.Grid()->item(1, 1)->text(), "1");
   EXPECT_EQ(form.DivisorEdit()->value(), 25);
   const TFilterSpec smooth = form.Model().Spec();
-  EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, Passes({{smooth, 3}})); }));
-  SaveShot(form, "spatial-filter-smooth");
+  EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, Passes({{smooth, 3}}))); }));
+  SaveDialogShot(form, "spatial-filter-smooth");
 
   // "Apply" commits Smooth; Sobel on top of it previews both; Cancel keeps the commitment for the
   // command but puts the original pixels back.
   ASSERT_TRUE(form.ApplyFilter());
   ChoosePreset(form, 7);
-  EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, Passes({{smooth, 3}, {sobel, 3}})); }));
+  EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, Passes({{smooth, 3}, {sobel, 3}}))); }));
   form.reject();
-  EXPECT_TRUE(SameBytes(image, original));
+  EXPECT_TRUE(SamePixels(image, original));
   ASSERT_EQ(form.PassesToRun(false).size(), 1u);
   EXPECT_EQ(form.PassesToRun(true).size(), 2u);
 }
@@ -211,7 +203,7 @@ TEST_F(SpatialFilterFormTest, EditedCellsAndPlanesReachThePreview) {
   shift.At(1, 0) = 2;
   shift.Divisor = 2;
   const TFilterSpec identity = EmptyFilterSpec();
-  EXPECT_TRUE(WaitUntil([&] { return SameBytes(image, Passes({{identity, 0}, {identity, 1}, {shift, 2}})); }));
+  EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, Passes({{identity, 0}, {identity, 1}, {shift, 2}}))); }));
   form.reject();
 }
 
@@ -268,7 +260,7 @@ TEST_F(SpatialFilterFormTest, TheCommandAppliesWhatTheDialogShowed) {
   ASSERT_EQ(shown.size(), 2u);
   TLinearBitmap result;
   RunHandlerOnCopy(TCommandId::UserDefinedFilter, values, image, result);
-  EXPECT_TRUE(SameBytes(result, Passes(shown)));
+  EXPECT_TRUE(SamePixels(result, Passes(shown)));
 }
 
 }  // namespace

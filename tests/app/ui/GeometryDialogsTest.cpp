@@ -27,22 +27,12 @@
 namespace pixtrel {
 namespace {
 
+using testing::OkButton;
+using testing::Type;
 using testing::WaitUntil;
 using testing::WhenModalShown;
 using C = TRotateDialogModel::TChoice;
 using D = TRotateDialogModel::TDirection;
-
-QPushButton* OkButton(QWidget* form) {
-  auto* box = form->findChild<QDialogButtonBox*>();
-  for (QAbstractButton* button : box->buttons())
-    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(button);
-  return nullptr;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
 
 // A 24-bit image whose most frequent colour is (10, 20, 30).
 TLinearBitmap MostlyOneColour() {

@@ -19,20 +19,10 @@
 namespace pixtrel {
 namespace {
 
+using testing::OkButton;
+using testing::Type;
 using testing::WhenModalShown;
 using TField = TResizeDialogModel::TField;
-
-QPushButton* OkButton(QWidget* form) {
-  auto* box = form->findChild<QDialogButtonBox*>();
-  for (QAbstractButton* button : box->buttons())
-    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(button);
-  return nullptr;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
 
 TEST(ResizeForm, TypedExpressionsDriveTheOtherEdits) {
   TResizeForm form(800, 600, false, 2.2);

@@ -12,17 +12,15 @@
 #include "app/operations/OperationCatalogue.h"
 #include "app/operations/RememberedParameters.h"
 #include "app/ui/SimplePreviewDialogs.h"
+#include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 
 namespace pixtrel {
 namespace {
 
+using testing::SamePixels;
 using testing::WaitUntil;
 using testing::WhenModalShown;
-
-bool SameBytes(const TLinearBitmap& a, const TLinearBitmap& b) {
-  return a.Size() == b.Size() && std::equal(a.Pixels(), a.Pixels() + a.Size(), b.Pixels());
-}
 
 struct TCase {
   TCommandId command;
@@ -48,7 +46,7 @@ TEST(SimplePreviewDialogs, PreviewWhatTheCommandMakesOfTheTypedValues) {
     for (const auto& [name, text] : c.arguments) expectedValues.Set(name, text);
     TLinearBitmap expected;
     RunHandlerOnCopy(c.command, expectedValues, original, expected);
-    ASSERT_FALSE(SameBytes(expected, original)) << int(c.command);
+    ASSERT_FALSE(SamePixels(expected, original)) << int(c.command);
 
     TLinearBitmap image(original);
     bool previewed = false;
@@ -56,16 +54,16 @@ TEST(SimplePreviewDialogs, PreviewWhatTheCommandMakesOfTheTypedValues) {
       const QList<QDoubleSpinBox*> edits = modal->findChildren<QDoubleSpinBox*>();
       for (size_t i = 0; i < c.typed.size(); ++i) edits.at(qsizetype(i))->setValue(c.typed[i]);
       if (c.chooseEven) modal->findChild<QRadioButton*>("EvenButton")->setChecked(true);
-      previewed = WaitUntil([&] { return SameBytes(image, expected); });
+      previewed = WaitUntil([&] { return bool(SamePixels(image, expected)); });
       static_cast<QDialog*>(modal)->accept();
     });
     TParameterValues values(CommandRow(c.command).parameters);
     ASSERT_TRUE(EditWithSimplePreviewDialog(c.command, nullptr, image, {}, values)) << int(c.command);
     EXPECT_TRUE(previewed) << int(c.command);
-    EXPECT_TRUE(SameBytes(image, original)) << int(c.command);
+    EXPECT_TRUE(SamePixels(image, original)) << int(c.command);
     TLinearBitmap applied;
     RunHandlerOnCopy(c.command, values, original, applied);
-    EXPECT_TRUE(SameBytes(applied, expected)) << int(c.command);
+    EXPECT_TRUE(SamePixels(applied, expected)) << int(c.command);
   }
 }
 

@@ -2,7 +2,11 @@
 // Helpers for driving modal dialogs in the shell's Qt tests.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -42,6 +46,21 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 inline void SaveDialogShot(QWidget& form, const char* name) {
   if (const char* folder = std::getenv("PIXTREL_DIALOG_SHOTS"))
     form.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+// The dialog's OK button (the button box's accepting button), or null.
+inline QPushButton* OkButton(QWidget* form) {
+  auto* box = form->findChild<QDialogButtonBox*>();
+  if (!box) return nullptr;
+  for (QAbstractButton* button : box->buttons())
+    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(button);
+  return nullptr;
+}
+
+// Replaces the edit's text by typing, as a user does.
+inline void Type(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
 }
 
 inline QString TestData(const char* name) { return QString::fromUtf8(PIXTREL_TEST_DATA) + "/app/" + name; }

@@ -21,14 +21,9 @@
 namespace pixtrel {
 namespace {
 
+using testing::Flat;
 using testing::RandomImage;
 using testing::SamePixels;
-
-TLinearBitmap Flat(int32_t width, int32_t height, TPixelFormat format, uint8_t value) {
-  TLinearBitmap image(width, height, format);
-  image.Fill(value);
-  return image;
-}
 
 // A smooth random image (random values blurred by OpenCV), so that the two roundings of a
 // separable filter stay within 1 of a single-precision reference.

@@ -4,15 +4,12 @@
 
 #include "base/Exceptions.h"
 #include "expr/ProgramRandom.h"
+#include "support/RandomImages.h"
 
 namespace pixtrel {
 namespace {
 
-TLinearBitmap Flat(int32_t width, int32_t height, TPixelFormat format, uint8_t value) {
-  TLinearBitmap image(width, height, format);
-  image.Fill(value);
-  return image;
-}
+using testing::Flat;
 
 int32_t CountSet(const TLinearBitmap& image, int32_t left, int32_t top, int32_t size, int32_t channel) {
   int32_t set = 0;

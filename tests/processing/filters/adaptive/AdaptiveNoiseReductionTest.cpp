@@ -21,14 +21,9 @@
 namespace pixtrel {
 namespace {
 
+using testing::Flat;
 using testing::RandomImage;
 using testing::SamePixels;
-
-TLinearBitmap Flat(int32_t width, int32_t height, TPixelFormat format, uint8_t value) {
-  TLinearBitmap image(width, height, format);
-  image.Fill(value);
-  return image;
-}
 
 // Brightness rises by Step per column: a steep horizontal gradient in every window.
 TLinearBitmap HorizontalRamp(int32_t width, int32_t height, int32_t step) {
