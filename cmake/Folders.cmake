@@ -51,6 +51,8 @@ set(PIXTREL_LAYER_RULES
   "formats:base streams image expr maps formats"
   # GIF saving reduces true colour with the quantiser of the colour reduction family.
   "formats/gif:base streams image expr maps formats processing/reduction"
+  # A CR2 picture is turned upright with the exact quarter turns of the geometry family.
+  "formats/cr2:base streams image expr maps formats processing/geometry"
   "processing:base streams image expr maps formats processing"
   "plugins:base streams image expr maps formats processing plugins"
   "app:base streams image expr maps formats processing plugins app"

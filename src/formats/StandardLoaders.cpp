@@ -2,12 +2,14 @@
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
 #include "formats/bmp/BMPLoader.h"
+#include "formats/cr2/CR2Loader.h"
 #include "formats/gif/GIFLoader.h"
 #include "formats/hips/HIPSLoader.h"
 #include "formats/ico/ICOLoader.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "formats/pcx/PCXLoader.h"
 #include "formats/png/PNGLoader.h"
+#include "formats/raw/RAWLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -19,8 +21,10 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   registry.Add(JPEGLoader());
 
   // 3. CR2
+  registry.Add(CR2Loader());
 
   // 4. raw pixel data
+  registry.Add(RawLoader());
 
   // 5. PNG and MNG
   registry.Add(PNGLoader());

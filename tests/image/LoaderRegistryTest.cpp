@@ -89,9 +89,10 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
 TEST(LoaderRegistry, GlobalRegistryHoldsTheBuiltInLoaders) {
   TBitmapLoaders& registry = BitmapLoaders();
   EXPECT_EQ(registry.GetLoadFilter(),
-            "*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
-            "*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
-            "Graphics Interchange Format (*.gif)|*.gif|HIPS image (*.hips)|*.hips;*.hip|Joint Picture Expert Group "
+            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
+            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
+            "CR2 Canon raw image (*.cr2)|*.cr2|Graphics Interchange Format (*.gif)|*.gif|HIPS image "
+            "(*.hips)|*.hips;*.hip|Joint Picture Expert Group "
             "(*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
             "Multiple-image Network Graphics (*.mng)|*.mng|Portable Network Graphics (*.png)|*.png|"
             "Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|Windows icon (*.ico)|*.ico|"

@@ -1,0 +1,35 @@
+#include "formats/cr2/CR2Loader.h"
+
+#include "base/Exceptions.h"
+#include "formats/cr2/CR2Directory.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "image/LinearBitmap.h"
+#include "processing/geometry/QuarterTurns.h"
+#include "streams/Streams.h"
+
+namespace pixtrel {
+
+void LoadCR2(TSeekableStream& stream, TLinearBitmap& bitmap) {
+  const std::optional<TCR2Directory> picture = FindCR2Picture(stream);
+  if (!picture) throw ELinearBitmap("Unsupported file format");
+  if (int64_t{picture->StripOffset} >= stream.Size()) throw EInOutError("Read less than expected");
+  stream.Seek(static_cast<int32_t>(picture->StripOffset));
+  // The JPEG reader itself, at full size: the registry's JPEG loader keeps per-load fields that
+  // belong to the main thread, and a raw file may be previewed on another.
+  TLinearBitmap image;
+  LoadJPEG(stream, TJPEGLoadOptions{}, image);
+  if (picture->Orientation == 6) RotateRight90(image);
+  if (picture->Orientation == 8) RotateLeft90(image);
+  bitmap.MoveFrom(image);
+}
+
+void TCR2Loader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+  LoadCR2(stream, bitmap);
+}
+
+TCR2Loader& CR2Loader() {
+  static TCR2Loader loader;
+  return loader;
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,30 @@
+#pragma once
+// TRawSetup: how a file of raw pixel data is laid out (size, pixel format, plane order and the
+// header bytes before the pixels), and the guess made from a file's size alone.
+#include <cstdint>
+
+#include "image/PixelFormat.h"
+
+namespace pixtrel {
+
+struct TRawSetup {
+  int32_t Width = 1;
+  int32_t Height = 1;
+  // Bytes skipped at the start of the file.
+  int32_t HeaderSize = 0;
+  // Indexed8 (grey bytes) or Bgr24.
+  TPixelFormat Format = TPixelFormat::Indexed8;
+  // Bgr24 only: blue, green and red together per pixel, else three planes one after another.
+  bool Interleaved = true;
+
+  bool operator==(const TRawSetup&) const = default;
+};
+
+// The setup a file of FileSize bytes most likely has: 24-bit when the size divides by 3, else
+// 8-bit; the divisor pair of the pixel count nearest to a square (at most 32768 on the short
+// side); a square image with the rest as header when the count has no such divisor. An empty
+// file is proposed as one 8-bit pixel, which the setup dialog accepts. Interleaved stays as
+// given.
+TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved);
+
+}  // namespace pixtrel
