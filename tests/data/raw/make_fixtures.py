@@ -4,7 +4,8 @@
 colour.ppm, grey.pgm   the source images (deterministic patterns, 11 x 6 pixels)
 colour_rgb.dat         ImageMagick "rgb:"  dump of colour.ppm (red, green, blue per pixel)
 colour_bgr.dat         ImageMagick "bgr:"  dump (blue, green, red per pixel)
-colour_bgr_planes.dat  ImageMagick "bgr:" with -interlace plane (a blue, a green, a red plane)
+colour_bgr_planes.dat  ImageMagick's separated channels in reverse order: a blue, a green, a red plane
+                       (ImageMagick 6 writes "bgr:" with -interlace plane red plane first)
 colour_rgb_planes.dat  ImageMagick "rgb:" with -interlace plane (a red, a green, a blue plane)
 grey_gray.dat          ImageMagick "gray:" dump of grey.pgm
 colour_bgr_header.dat  17 bytes of header text, then the "bgr:" dump
@@ -35,7 +36,7 @@ write("grey.pgm", b"P5\n%d %d\n255\n" % (W, H) + bytes((x * 29 + y * 7) & 0xFF f
 
 write("colour_rgb.dat", dump("colour.ppm", "rgb"))
 write("colour_bgr.dat", dump("colour.ppm", "bgr"))
-write("colour_bgr_planes.dat", dump("colour.ppm", "bgr", "-interlace", "plane"))
+write("colour_bgr_planes.dat", dump("colour.ppm", "gray", "-separate", "-reverse", "-append"))
 write("colour_rgb_planes.dat", dump("colour.ppm", "rgb", "-interlace", "plane"))
 write("grey_gray.dat", dump("grey.pgm", "gray"))
 write("colour_bgr_header.dat", b"raw header 17 byt" + dump("colour.ppm", "bgr"))

@@ -61,37 +61,35 @@ TEST(CR2Loader, FindsTheJPEGOfTheDirectoryChainAndTurnsItUpright) {
             LoadFixture("first_ifd.cr2").GetPixelColor(23, 0) & 0xFF);
 }
 
+// Every refusal leaves the caller's image as it was.
 TEST(CR2Loader, RefusesWhatItCannotRead) {
-  const struct {
-    const char* file;
-    const char* message;
-  } cases[] = {
-      {"big_endian.cr2", "Unsupported file format"},     {"no_jpeg.cr2", "Unsupported file format"},
-      {"cyclic.cr2", "Unsupported file format"},  // ends when it comes back, not after a long time
-      {"self_loop.cr2", "Unsupported file format"},      {"ifd_past_end.cr2", "Read less than expected"},
-      {"strip_past_end.cr2", "Read less than expected"},
-  };
-  for (const auto& c : cases) {
-    TLinearBitmap bitmap(2, 2, TPixelFormat::Indexed8);
-    EXPECT_EQ(MessageOf([&] { bitmap.LoadFromFile(kData + c.file); }), c.message) << c.file;
-    EXPECT_EQ(bitmap.Width(), 2) << c.file;
-  }
-  // Not TIFF at all, a header cut short, and a damaged JPEG (the JPEG reader's own error).
-  std::string damaged = pixtrel::testing::ReadFileText(kData + "first_ifd.cr2");
-  damaged.replace(8, 200, 200, '\0');
+  const auto file = [](const char* name) { return pixtrel::testing::ReadFileText(kData + name); };
+  std::string damaged = file("first_ifd.cr2");
+  damaged.replace(8, 200, 200, '\0');  // the JPEG's markers and tables
   const struct {
     std::string bytes;
-    const char* message;
-  } streams[] = {{std::string("II\x2b\0\x08\0\0\0", 8), "Unsupported file format"}, {"II*", "Read less than expected"}};
-  for (const auto& c : streams) {
+    const char* message;  // "" for the JPEG reader's own
+  } cases[] = {
+      {file("big_endian.cr2"), "Unsupported file format"},
+      {file("no_jpeg.cr2"), "Unsupported file format"},
+      {file("cyclic.cr2"), "Unsupported file format"},  // ends when it comes back, not after a long time
+      {file("self_loop.cr2"), "Unsupported file format"},
+      {file("ifd_past_end.cr2"), "Read less than expected"},
+      {file("strip_past_end.cr2"), "Read less than expected"},
+      {std::string("II\x2b\0\x08\0\0\0", 8), "Unsupported file format"},
+      {"II*", "Read less than expected"},
+      {damaged, ""},
+  };
+  for (const auto& c : cases) {
     TMemBlockStream stream(static_cast<const void*>(c.bytes.data()), static_cast<int32_t>(c.bytes.size()));
-    TLinearBitmap bitmap;
-    EXPECT_EQ(MessageOf([&] { LoadCR2(stream, bitmap); }), c.message);
+    TLinearBitmap bitmap(2, 2, TPixelFormat::Indexed8);
+    const std::string message = MessageOf([&] { LoadCR2(stream, bitmap); });
+    if (*c.message != 0) {
+      EXPECT_EQ(message, c.message);
+    }
+    EXPECT_NE(message, "");
+    EXPECT_EQ(bitmap.Width(), 2) << message;
   }
-  TMemBlockStream stream(static_cast<const void*>(damaged.data()), static_cast<int32_t>(damaged.size()));
-  TLinearBitmap bitmap;
-  EXPECT_NE(MessageOf([&] { LoadCR2(stream, bitmap); }), "");
-  EXPECT_FALSE(bitmap.HasImage());
 }
 
 TEST(CR2Loader, IsRegisteredForReadingOnly) {

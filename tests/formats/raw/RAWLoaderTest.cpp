@@ -190,6 +190,7 @@ TEST(RawLoader, RemembersTheLastConfirmedSetupForFilesOfTheSameSize) {
   TScriptedSetup setup([](TRawSetupModel& model) {
     model.EditWidth("100");
     model.EditHeight("10");
+    model.EditHeaderSize("0");
     model.SetPixelFormatIndex(0);
     model.SetInterleaved(false);
     return true;
@@ -202,6 +203,7 @@ TEST(RawLoader, RemembersTheLastConfirmedSetupForFilesOfTheSameSize) {
   EXPECT_EQ(setup.shown, (TRawSetup{100, 10, 0, TPixelFormat::Indexed8, false}));
   LoadBytes(loader, std::string(1009, 'z'), bitmap);
   EXPECT_EQ(setup.shown, (TRawSetup{31, 31, 48, TPixelFormat::Indexed8, false}));  // the plane order is kept
+  EXPECT_EQ(bitmap.Width(), 100);
 }
 
 // Cancelled, failing or throwing: the caller's image stays, and s, w and h leave the table.
