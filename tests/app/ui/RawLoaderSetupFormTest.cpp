@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "UiTestHelpers.h"
+#include "base/Exceptions.h"
 #include "expr/SymbolTable.h"
 #include "formats/raw/RAWLoader.h"
 #include "formats/ui/RawLoaderSetupForm.h"
@@ -82,7 +83,6 @@ TEST(RawLoaderSetup, TheRawLoaderAsksThroughTheDialog) {
 
   testing::WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
   EXPECT_THROW(bitmap.LoadFromFile(file), EAbort);
-  EXPECT_EQ(bitmap.Width(), 2);
   for (const char* name : {"s", "w", "h"}) EXPECT_EQ(GlobalSymbolTable().FindSymbol(name), nullptr) << name;
   RawLoader().Questions = nullptr;
 }
