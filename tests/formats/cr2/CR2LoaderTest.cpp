@@ -9,6 +9,7 @@
 #include "streams/MemBlockStream.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
+#include "support/FixtureImages.h"
 #include "support/RgbPixels.h"
 #include "support/RunTool.h"
 
@@ -23,12 +24,7 @@ namespace {
 // Files built by tests/data/cr2/make_fixtures.py around one JPEG written by ImageMagick.
 const std::string kData = std::string(PIXTREL_TEST_DATA) + "/cr2/";
 
-TLinearBitmap LoadFixture(const std::string& name) {
-  BitmapLoaders();
-  TLinearBitmap bitmap;
-  bitmap.LoadFromFile(kData + name);
-  return bitmap;
-}
+TLinearBitmap LoadFixture(const std::string& name) { return pixtrel::testing::LoadFixtureImage("cr2/" + name); }
 
 // ImageMagick's decode of the embedded JPEG, turned by its own rotation (none when 0).
 pixtrel::testing::TRgbImage ImageMagickPicture(const std::string& rotation) {
