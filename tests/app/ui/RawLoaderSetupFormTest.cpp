@@ -67,7 +67,11 @@ TEST(RawLoaderSetup, TheRawLoaderAsksThroughTheDialog) {
   const std::string file = dir.filePath("pixels.xyz").toStdString();
   testing::WriteFileText(file, std::string{10, 11, 20, 21, 30, 31});
   BitmapLoaders();
-  RawLoader().Questions = &QtRawSetup();
+  // The dialog answers for the whole test, and for no other test, whichever way this one ends.
+  struct TDialogAnswers {
+    TDialogAnswers() { RawLoader().Questions = &QtRawSetup(); }
+    ~TDialogAnswers() { RawLoader().Questions = nullptr; }
+  } answers;
   testing::WhenModalShown([](QWidget* modal) {
     testing::Type(modal->findChild<QLineEdit*>("WidthEdit"), "2");
     testing::Type(modal->findChild<QLineEdit*>("HeightEdit"), "s/3/w");
@@ -84,7 +88,6 @@ TEST(RawLoaderSetup, TheRawLoaderAsksThroughTheDialog) {
   testing::WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
   EXPECT_THROW(bitmap.LoadFromFile(file), EAbort);
   for (const char* name : {"s", "w", "h"}) EXPECT_EQ(GlobalSymbolTable().FindSymbol(name), nullptr) << name;
-  RawLoader().Questions = nullptr;
 }
 
 }  // namespace
