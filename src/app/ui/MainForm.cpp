@@ -35,6 +35,7 @@
 #include "app/ui/DocumentWindowCommands.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/FileFormatOptionsForm.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuItems.h"
@@ -181,6 +182,9 @@ void TMainForm::BuildMenus() {
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this,
           [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
+  connect(AddItem(options, "FileFormatOptionsItem", "File format options..."), &QAction::triggered, this, [this] {
+    Guarded([this] { RunFileFormatOptionsDialog(ActiveImageWindow(), workspace_, this); });
+  });
   connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
