@@ -10,7 +10,7 @@
 namespace pixtrel {
 
 struct TCompressionTest {
-  int64_t bytes = 0;       // length of the encoded file
+  int64_t bytes = 0;      // length of the encoded file
   TLinearBitmap decoded;  // what a reader gets back from it
 };
 

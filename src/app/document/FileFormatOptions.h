@@ -18,16 +18,16 @@ class TPNGLoader;
 
 // The "PNG" sheet.
 struct TPNGOptionsSheet {
-  static constexpr int32_t kLowestQuality = -30;  // PNGQualityTrackBar: -30 (most lossy) ... 0
+  static constexpr int32_t kLowestQuality = -30;   // PNGQualityTrackBar: -30 (most lossy) ... 0
   static constexpr int32_t kMinimumSumFilter = 2;  // the list's "Auto detect - minimum sum"
 
-  int32_t qualityPosition = 0;                          // 0 = lossless; tolerance = -position
-  int32_t filterIndex = kMinimumSumFilter;              // PNGFilterBox; filter mode = index - 3
-  bool transparentKey = false;                          // "T&ransparent color key"
-  TColor transparentColor = MakeColor(255, 0, 255);     // PNGTransparentColorButton, for colour images
-  int32_t transparentIndex = 255;                       // PNGTransparentEdit, 0..255, for palette images
-  bool alphaTransparency = false;                       // "&Alpha transparency"
-  std::string alphaWindowName;                          // AlphaChannelComboBox: a window's file name
+  int32_t qualityPosition = 0;                       // 0 = lossless; tolerance = -position
+  int32_t filterIndex = kMinimumSumFilter;           // PNGFilterBox; filter mode = index - 3
+  bool transparentKey = false;                       // "T&ransparent color key"
+  TColor transparentColor = MakeColor(255, 0, 255);  // PNGTransparentColorButton, for colour images
+  int32_t transparentIndex = 255;                    // PNGTransparentEdit, 0..255, for palette images
+  bool alphaTransparency = false;                    // "&Alpha transparency"
+  std::string alphaWindowName;                       // AlphaChannelComboBox: a window's file name
 };
 
 // The "ICO/CUR" sheet.
@@ -52,9 +52,14 @@ TFileFormatOptions& FileFormatOptions();
 using TOpenImageLookup = std::function<const TLinearBitmap*(std::string_view name)>;
 
 // The PNG list's captions, in the order of the filter modes -3 ... 4.
-inline constexpr std::string_view kPNGFilterCaptions[] = {
-    "Auto detect - try all (slow)", "Auto detect - count runs", "Auto detect - minimum sum", "None", "Sub", "Up",
-    "Average", "Paeth"};
+inline constexpr std::string_view kPNGFilterCaptions[] = {"Auto detect - try all (slow)",
+                                                          "Auto detect - count runs",
+                                                          "Auto detect - minimum sum",
+                                                          "None",
+                                                          "Sub",
+                                                          "Up",
+                                                          "Average",
+                                                          "Paeth"};
 
 // "Image quality:" and the track bar's position, or "Lossless" at 0.
 std::string PNGQualityCaption(int32_t position);

@@ -28,10 +28,10 @@ class TPlainImageWindow;
 
 // What the dialog needs to know about the open windows.
 struct TFormatOptionsContext {
-  TLinearBitmap* activeImage = nullptr;    // the active window's image (Test is disabled without one)
-  std::function<void()> refreshImage;      // repaints that window
-  QStringList paletteWindowNames;          // windows offered as a PNG alpha channel
-  TOpenImageLookup openImage;              // finds the image of such a window
+  TLinearBitmap* activeImage = nullptr;  // the active window's image (Test is disabled without one)
+  std::function<void()> refreshImage;    // repaints that window
+  QStringList paletteWindowNames;        // windows offered as a PNG alpha channel
+  TOpenImageLookup openImage;            // finds the image of such a window
 };
 
 class TFileFormatOptionsForm : public TStyleForm {

@@ -4,11 +4,11 @@
 
 #include "app/document/CompressionTest.h"
 #include "app/document/FileFormatOptions.h"
+#include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 #include "support/SaverOptionsGuard.h"
-#include "streams/MemStream.h"
 
 namespace pixtrel {
 namespace {
