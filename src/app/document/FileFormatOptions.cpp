@@ -78,4 +78,22 @@ void ApplyFileFormatOptionsForSave(const TFileFormatOptions& options, std::strin
     ApplyICOOptions(options.ico, ICOLoader());
 }
 
+TSaverOptionsSnapshot::TSaverOptionsSnapshot()
+    : pngFilter_(PNGLoader().FilterMode),
+      pngTolerance_(PNGLoader().LossyTolerance),
+      jpegQuality_(JPEGLoader().Quality),
+      jpegTarget_(JPEGLoader().TargetSize),
+      ico_{ICOLoader().TransparentColor, ICOLoader().HotSpotX, ICOLoader().HotSpotY} {}
+
+TSaverOptionsSnapshot::~TSaverOptionsSnapshot() {
+  PNGLoader().ResetPNGOptions();
+  PNGLoader().FilterMode = pngFilter_;
+  PNGLoader().LossyTolerance = pngTolerance_;
+  JPEGLoader().Quality = jpegQuality_;
+  JPEGLoader().TargetSize = jpegTarget_;
+  ICOLoader().TransparentColor = ico_.transparentColor;
+  ICOLoader().HotSpotX = ico_.hotSpotX;
+  ICOLoader().HotSpotY = ico_.hotSpotY;
+}
+
 }  // namespace pixtrel

@@ -85,4 +85,19 @@ void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenIma
 void ApplyFileFormatOptionsForSave(const TFileFormatOptions& options, std::string_view ext, const TLinearBitmap& image,
                                    const TOpenImageLookup& openImage);
 
+// The savers' options as they are now, put back when the snapshot ends (after a "&Test" of the
+// dialog, which sets them from pages that may yet be cancelled). The PNG extras end reset.
+class TSaverOptionsSnapshot {
+public:
+  TSaverOptionsSnapshot();
+  ~TSaverOptionsSnapshot();
+  TSaverOptionsSnapshot(const TSaverOptionsSnapshot&) = delete;
+  TSaverOptionsSnapshot& operator=(const TSaverOptionsSnapshot&) = delete;
+
+private:
+  int32_t pngFilter_, pngTolerance_, jpegQuality_;
+  int64_t jpegTarget_;
+  TICOOptionsSheet ico_;
+};
+
 }  // namespace pixtrel

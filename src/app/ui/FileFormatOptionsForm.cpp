@@ -237,6 +237,7 @@ void TFileFormatOptionsForm::ShowJPEGQuality() {
 void TFileFormatOptionsForm::RunTest(const char* ext, QLabel* (&figures)[3]) {
   TLinearBitmap& image = ownImage_ ? *ownImage_ : *context_.activeImage;
   try {
+    const TSaverOptionsSnapshot keepSaverOptions;  // a cancelled dialog must not leave them changed
     if (std::string_view(ext) == "PNG")
       ApplyPNGOptions(sheets_.png, PNGLoader(), &image, context_.openImage);
     else

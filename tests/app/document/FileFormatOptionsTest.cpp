@@ -4,11 +4,11 @@
 
 #include "app/document/CompressionTest.h"
 #include "app/document/FileFormatOptions.h"
+#include "image/LoaderRegistry.h"
 #include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
-#include "support/SaverOptionsGuard.h"
 
 namespace pixtrel {
 namespace {
@@ -19,7 +19,11 @@ using testing::SamePixels;
 
 // The savers' options are process-wide: every test leaves them as it found them.
 class FileFormatOptionsTest : public ::testing::Test {
-  testing::TSaverOptionsGuard guard_;
+protected:
+  FileFormatOptionsTest() { BitmapLoaders(); }
+
+private:
+  TSaverOptionsSnapshot savers_;
 };
 
 TEST_F(FileFormatOptionsTest, PNGSheetSetsToleranceFilterAndTheKeyByImageFormat) {

@@ -21,10 +21,10 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/Startup.h"
+#include "image/LoaderRegistry.h"
 #include "streams/FileStream.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
-#include "support/SaverOptionsGuard.h"
 
 namespace pixtrel {
 namespace {
@@ -41,7 +41,7 @@ T* Child(QWidget& form, const char* name) {
 }
 
 TEST(FileFormatOptionsForm, PagesEditACopyThatOnlyOkHandsToTheSavers) {
-  testing::TSaverOptionsGuard guard;
+  const TSaverOptionsSnapshot savers;
   JPEGLoader().Quality = 0;
   ICOLoader().HotSpotX = 3;
   TFileFormatOptions options;
@@ -90,7 +90,7 @@ TEST(FileFormatOptionsForm, PagesEditACopyThatOnlyOkHandsToTheSavers) {
 }
 
 TEST(FileFormatOptionsForm, TestShowsTheFiguresAndTheDecodedImageUntilTheDialogCloses) {
-  testing::TSaverOptionsGuard guard;
+  const TSaverOptionsSnapshot savers;
   TLinearBitmap image = RandomImage(64, 48, TPixelFormat::Bgr24, 5);
   const TLinearBitmap original = image;
   int refreshes = 0;
@@ -136,7 +136,7 @@ protected:
   std::string Path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
   static QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
-  testing::TSaverOptionsGuard guard_;
+  TSaverOptionsSnapshot savers_;
   QTemporaryDir dir_;
   TLinearBitmap photo_ = RandomImage(9, 5, TPixelFormat::Bgr24, 7);
   TLinearBitmap mask_ = RandomImage(9, 5, TPixelFormat::Indexed8, 8);
