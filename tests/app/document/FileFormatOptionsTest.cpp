@@ -4,6 +4,9 @@
 
 #include "app/document/CompressionTest.h"
 #include "app/document/FileFormatOptions.h"
+#include "formats/ico/ICOLoader.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 #include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
