@@ -72,6 +72,8 @@ TEST(FileFormatOptionsForm, PagesEditACopyThatOnlyOkHandsToTheSavers) {
     EXPECT_EQ(Child<QLabel>(form, "JPEGQualityLabel")->text(), "Image quality: 90");
     EXPECT_EQ(Child<QSpinBox>(form, "CursotHotSpotXEdit")->value(), 3);
     EXPECT_FALSE(Child<QPushButton>(form, "PNGTestButton")->isEnabled());  // no image to test
+    form.show();
+    testing::SaveDialogShot(form, "file_format_options_png");
     form.reject();
   }
   EXPECT_EQ(options.png.qualityPosition, 0);
@@ -100,6 +102,7 @@ TEST(FileFormatOptionsForm, TestShowsTheFiguresAndTheDecodedImageUntilTheDialogC
   TFileFormatOptions options;
   TFileFormatOptionsForm form(options, {&image, [&] { ++refreshes; }, {}, {}});
   form.ShowPage("JPEG");
+  form.show();
   Child<QSlider>(form, "JPEGQualityTrackBar")->setValue(10);
   Child<QPushButton>(form, "JPGTestButton")->click();
 

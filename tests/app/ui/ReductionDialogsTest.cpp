@@ -40,6 +40,7 @@ TEST(ConversionMethodForm, SystemColoursOnlyForTheQuantisersMethods) {
     methods->setCurrentIndex(method);
     EXPECT_TRUE(systemColors->isEnabled()) << method;
   }
+  form.show();
   testing::SaveDialogShot(form, "select_conversion_method");
   EXPECT_EQ(form.Choice().method, 2);
   EXPECT_TRUE(form.Choice().includeSystemColors);
