@@ -7,6 +7,7 @@
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
+#include "processing/reduction/ColorMatching.h"
 #include "processing/reduction/ConvertTo256.h"
 #include "processing/reduction/GreyConversion.h"
 #include "processing/reduction/IgsQuantize.h"
@@ -36,6 +37,8 @@ TEST_F(ReductionCommand, CommandsMatchTheirAlgorithms) {
       {{"convert-to-grayscale", "gamma=2.2"}, [](TLinearBitmap& b) { ConvertToGrey(b, 2.2); }},
       {{"convert-to-256-colors", "dithering=2"},
        [](TLinearBitmap& b) { ConvertTo256(b, TReductionMethod::FloydSteinberg); }},
+      {{"convert-to-256-colors", "dithering=1", "include-windows-system-colors=1"},
+       [](TLinearBitmap& b) { ConvertTo256(b, TReductionMethod::Burkes, nullptr, true); }},
       {{"convert-to-256-colors", "dithering=4"},
        [](TLinearBitmap& b) { ConvertTo256(b, TReductionMethod::IgsMedium); }},
       {{"igs-quantize", "quantization-levels=5"}, [](TLinearBitmap& b) { IGSQuantize(b, 5, 3); }},
@@ -55,6 +58,43 @@ TEST_F(ReductionCommand, CommandsMatchTheirAlgorithms) {
       for (int32_t x = 0; x < actual.Width(); ++x)
         ASSERT_EQ(actual.GetPixelColor(x, y), expected.GetPixelColor(x, y)) << x << "," << y;
   }
+}
+
+// The source colour is the mean of the selection; with "Maintain light" (the default) the target
+// first takes the source's brightness; the whole image follows, not only the selection.
+TEST_F(ReductionCommand, ColorMatchingShiftsTheSelectionsMeanToTheTarget) {
+  const TLinearBitmap rose = Load(kRose);
+  const TColor target = MakeColor(200, 120, 40);
+  const TColor source = MeanColor(rose, {10, 20, 10 + 30 - 1, 20 + 25 - 1});
+  struct TCase {
+    std::vector<std::string> command;
+    TColor target;
+    TMatchModel model;
+    bool gamma;
+  };
+  const std::string targetArg = "target-color=" + std::to_string(target);
+  const TCase cases[] = {
+      {{"color-matching", targetArg, "--select", "10,20,30,25"},
+       MaintainLight(source, target),
+       TMatchModel::Rgb,
+       false},
+      {{"color-matching", targetArg, "color-model=2", "gamma-mapping=1", "maintain-light=0", "--select", "10,20,30,25"},
+       target,
+       TMatchModel::Hsi,
+       true},
+  };
+  for (const TCase& c : cases) {
+    TLinearBitmap expected;
+    MatchColors(rose, expected, source, c.target, c.model, c.gamma);
+    EXPECT_TRUE(SamePixels(Apply(c.command), expected)) << run_.err;
+  }
+  // A given source colour stands for the selection's mean.
+  TLinearBitmap expected;
+  MatchColors(rose, expected, MakeColor(1, 2, 3), target, TMatchModel::YCbCr, false);
+  EXPECT_TRUE(SamePixels(Apply({"color-matching", targetArg, "color-model=1", "maintain-light=0",
+                                "source-color=" + std::to_string(MakeColor(1, 2, 3))}),
+                         expected))
+      << run_.err;
 }
 
 }  // namespace

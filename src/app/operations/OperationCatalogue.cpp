@@ -77,8 +77,17 @@ constexpr Spec kFocusBlurParams[] = {
 constexpr Spec kMaxColorsParams[] = {{"specify-maximum-number-of-colors", Integer, 256, 8, 16777216}};
 // Grey conversion at the gamma setting.
 constexpr Spec kGreyParams[] = {{"gamma", Float, 1, 0.1, 10, {}, TParameterSource::GammaSetting}};
-// 0 nearest colour, 1 Burkes, 2 Floyd-Steinberg, 3..5 IGS high, medium, low dithering.
-constexpr Spec kConvertTo256Params[] = {{"dithering", Integer, 0, 0, 5}};
+// 0 nearest colour, 1 Burkes, 2 Floyd-Steinberg, 3..5 IGS high, medium, low dithering; the
+// system colours kept in the palette (methods 0..2).
+constexpr Spec kConvertTo256Params[] = {{"dithering", Integer, 0, 0, 5},
+                                        {"include-windows-system-colors", Integer, 0, 0, 1}};
+// The target colour (0xBBGGRR, the mean of the other image's selection), the colour model (0 RGB,
+// 1 YCbCr, 2 HSI), the two check boxes, and the source colour (-1: the mean of the selection).
+constexpr Spec kColorMatchingParams[] = {{"target-color", Integer, 0, 0, 0xFFFFFF},
+                                         {"color-model", Integer, 0, 0, 2},
+                                         {"gamma-mapping", Integer, 0, 0, 1},
+                                         {"maintain-light", Integer, 1, 0, 1},
+                                         {"source-color", Integer, -1, -1, 0xFFFFFF}};
 constexpr Spec kMedianParams[] = {{"size", Integer, 3, 2, 1000}};
 constexpr Spec kSharpenParams[] = {{"strength", Float, 10, 0, 10000},
                                    {"edge-detection", Float, 1, 0, 10000},
@@ -237,7 +246,8 @@ constexpr TCommandRow kRows[] = {
      kAutoColorCorrectionParams, AutoColorCorrectionHandler},
     {AdjustWhiteBalance, "Adjust white balance...", "", kColor, R::Identity, 0, E::Kinds, C, false, kWhiteBalanceParams,
      AdjustWhiteBalanceHandler},
-    {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false, kNone, nullptr},
+    {ColorMatching, "Color matching...", "", kColor, R::Identity, 0, E::KindsWithSelection, C, false,
+     kColorMatchingParams, ColorMatchingHandler},
     {RedEyeRemoval, "Red eye removal", "", kColor, R::Identity, 0, E::Kinds, C, false, kRedEyeParams,
      RedEyeRemovalHandler},
     {ApplyThreshold, "Apply threshold...", "", kColor, R::Identity, 0, E::Kinds, GC, true, kThresholdParams,

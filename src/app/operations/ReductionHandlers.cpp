@@ -1,9 +1,13 @@
 #include "app/operations/ReductionHandlers.h"
 
+#include <optional>
+
 #include "app/operations/ImageKind.h"
 #include "app/operations/OperationContext.h"
+#include "app/operations/SelectionBounds.h"
 #include "base/Arithmetic.h"
 #include "processing/reduction/ColorCount.h"
+#include "processing/reduction/ColorMatching.h"
 #include "processing/reduction/ConvertTo256.h"
 #include "processing/reduction/GreyConversion.h"
 #include "processing/reduction/IgsQuantize.h"
@@ -29,7 +33,8 @@ void ConvertToGrayscaleHandler(TOperationContext& context) {
 }
 
 void ConvertTo256ColorsHandler(TOperationContext& context) {
-  ConvertTo256(context.Image(), static_cast<TReductionMethod>(IntegerValue(context, 0)));
+  ConvertTo256(context.Image(), static_cast<TReductionMethod>(IntegerValue(context, 0)), nullptr,
+               IntegerValue(context, 1) != 0);
   context.SetKind(kKindPaletteImage);
 }
 
@@ -45,6 +50,26 @@ void SpecifyMaximumNumberOfColorsHandler(TOperationContext& context) {
 
 void IGSQuantizeHandler(TOperationContext& context) {
   IGSQuantize(context.Image(), IntegerValue(context, 0), kAllChannels);
+}
+
+void ColorMatchingHandler(TOperationContext& context) {
+  TLinearBitmap& image = context.Image();
+  const TParameterValues& values = context.Values();
+  TColor source = 0;
+  if (const int32_t given = IntegerValue(context, 4); given >= 0) {
+    source = static_cast<TColor>(given);
+  } else {
+    const std::optional<TPixelRect> selected =
+        context.Document() != nullptr ? SelectionPixelRect(*context.Document()) : std::nullopt;
+    source = MeanColor(image, selected.value_or(WholeImageRect(image.Width(), image.Height())));
+  }
+  TColor target = static_cast<TColor>(IntegerValue(context, 0));
+  if (values.Number(3) != 0) target = MaintainLight(source, target);
+  const TLinearBitmap original(image);
+  MatchColors(original, image, source, target, static_cast<TMatchModel>(IntegerValue(context, 1)),
+              values.Number(2) != 0);
+  // The whole image follows the colours, whatever the selection's shape.
+  context.SkipSelectionLimiting();
 }
 
 void RandomRasterHandler(TOperationContext& context) { RandomRaster(context.Image()); }

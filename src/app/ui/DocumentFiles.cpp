@@ -4,13 +4,17 @@
 #include <QFileInfo>
 #include <filesystem>
 
+#include "app/document/FileFormatOptions.h"
 #include "app/document/SaveAsPanel.h"
 #include "app/settings/ShellSettings.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/FileFormatOptionsForm.h"
 #include "app/ui/MessageDialog.h"
+#include "app/ui/OpenImageWindows.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 #include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -38,11 +42,18 @@ QString ProposedSavePath(const TPlainImageWindow& window, const TShellSettings& 
   return folder + name;
 }
 
+// The file-format options for the extension of FileName go to its saver first.
+void PrepareSaver(TPlainImageWindow& window, const std::string& fileName) {
+  ApplyFileFormatOptionsForSave(FileFormatOptions(), UpperCaseExtension(fileName), window.Document().Image(),
+                                PaletteImageLookup(WorkspaceOf(window)));
+}
+
 }  // namespace
 
 bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent) {
   {
     TWaitCursor wait;
+    if (window.Document().LoadedFromFile()) PrepareSaver(window, window.Document().FileName());
     if (window.Document().Save()) return true;
   }
   return SaveWindowAs(window, settings, parent);
@@ -51,9 +62,11 @@ bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* pa
 bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent) {
   QString path = ProposedSavePath(window, settings);
   const QString panel = ToQt(SaveAsPanelText(window.Document().Image()));
-  if (!SaveFileDialog(path, ToQt(BitmapLoaders().GetSaveFilter()), 0, parent, panel)) return false;
+  const auto formatOptions = [&window, parent] { RunFileFormatOptionsDialog(&window, WorkspaceOf(window), parent); };
+  if (!SaveFileDialog(path, ToQt(BitmapLoaders().GetSaveFilter()), 0, parent, panel, formatOptions)) return false;
   {
     TWaitCursor wait;
+    PrepareSaver(window, FromQt(path));
     window.Document().SaveAs(FromQt(path));
   }
   window.FileNameChanged();

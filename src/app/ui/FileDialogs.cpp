@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/shell/FileDialogSetup.h"
@@ -50,7 +51,7 @@ bool OpenFileDialog(QString& path, const QString& filter, int options, QWidget* 
 namespace {
 
 // A text column on the right of the dialog's own controls, 30 pixels from the top.
-void AddSidePanel(QFileDialog& dialog, const QString& text) {
+void AddSidePanel(QFileDialog& dialog, const QString& text, const std::function<void()>& formatOptions) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // a native dialog takes no extra controls
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (grid == nullptr) return;
@@ -62,13 +63,20 @@ void AddSidePanel(QFileDialog& dialog, const QString& text) {
   auto* label = new QLabel(text, panel);
   label->setObjectName("SavePanelText");
   column->addWidget(label);
+  if (formatOptions) {
+    auto* button = new QPushButton(QObject::tr("&File format options"), panel);
+    button->setObjectName("FileFormatOptionsButton");
+    QObject::connect(button, &QPushButton::clicked, &dialog, formatOptions);
+    column->addWidget(button);
+  }
   column->addStretch();
   grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
 }
 
 }  // namespace
 
-bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidget* parent, const QString& sidePanel) {
+bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidget* parent, const QString& sidePanel,
+                    const std::function<void()>& formatOptions) {
   const TFileDialogStart start = SaveDialogStart(FromQt(path), FromQt(filter), FolderExists);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -78,7 +86,7 @@ bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidg
   if (start.filter_index < filters.size()) dialog.selectNameFilter(filters.value(start.filter_index));
   dialog.setDefaultSuffix(ToQt(start.default_suffix));
   StartIn(dialog, start);
-  if (!sidePanel.isEmpty()) AddSidePanel(dialog, sidePanel);
+  if (!sidePanel.isEmpty()) AddSidePanel(dialog, sidePanel, formatOptions);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().first();
   return true;

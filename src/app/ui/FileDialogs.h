@@ -3,6 +3,7 @@
 // are written "Caption|patterns|Caption|patterns|" with patterns separated by ";".
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -12,9 +13,10 @@ enum TFileDialogOption { fdMultiSelect = 1 };
 
 // On OK sets path to the chosen file (all chosen files, one per line, with fdMultiSelect).
 bool OpenFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr);
-// SidePanel, when given, is shown as text beside the file list.
+// SidePanel, when given, is shown as text beside the file list, with a "&File format options"
+// button below it when FormatOptions (which opens that dialog) is given.
 bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr,
-                    const QString& sidePanel = QString());
+                    const QString& sidePanel = QString(), const std::function<void()>& formatOptions = {});
 
 // The filter as Qt's name filters: "Caption (pattern pattern)".
 QStringList ToNameFilters(const QString& filter);

@@ -30,11 +30,13 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/AssociateForm.h"
 #include "app/ui/ClipboardCommands.h"
+#include "app/ui/ColorMatcherForm.h"
 #include "app/ui/DocumentDragOut.h"
 #include "app/ui/DocumentFiles.h"
 #include "app/ui/DocumentWindowCommands.h"
 #include "app/ui/ErrorHandler.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/FileFormatOptionsForm.h"
 #include "app/ui/LanguageSelectorForm.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuItems.h"
@@ -181,6 +183,8 @@ void TMainForm::BuildMenus() {
   QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
   connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this,
           [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
+  connect(AddItem(options, "FileFormatOptionsItem", "File format options..."), &QAction::triggered, this,
+          [this] { Guarded([this] { RunFileFormatOptionsDialog(ActiveImageWindow(), workspace_, this); }); });
   connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
@@ -479,6 +483,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   ui.SetSelection(window->Document().Selection());
+  if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.

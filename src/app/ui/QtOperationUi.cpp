@@ -2,12 +2,15 @@
 
 #include <QInputDialog>
 
+#include "app/operations/ConversionMethodChoice.h"
 #include "app/operations/OperationCatalogue.h"
 #include "app/ui/AdaptiveFilterDialogs.h"
 #include "app/ui/ColorBalanceForm.h"
 #include "app/ui/ColorMapperForm.h"
+#include "app/ui/ConversionMethodForm.h"
 #include "app/ui/FilterDialogs.h"
 #include "app/ui/LocalContrastForm.h"
+#include "app/ui/MessageDialog.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ResizeCanvasForm.h"
 #include "app/ui/ResizeForm.h"
@@ -16,6 +19,7 @@
 #include "app/ui/WhiteBalanceForm.h"
 #include "image/LinearBitmap.h"
 #include "processing/geometry/DominantColor.h"
+#include "processing/reduction/ColorMatching.h"
 
 namespace pixtrel {
 
@@ -103,6 +107,32 @@ bool EditLocalContrast(QWidget* parent, TLinearBitmap& image, std::optional<TPix
   return true;
 }
 
+// "Convert to 256 colors...": only a colour image of more than 256 colours asks for a method;
+// the choice confirmed presets the next dialog.
+bool EditConvertTo256(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
+  if (!NeedsConversionMethod(image)) return true;
+  if (!AskConversionMethod(LastConversionMethod(), parent)) return false;
+  values.SetNumber(0, LastConversionMethod().method);
+  values.SetNumber(1, LastConversionMethod().includeSystemColors ? 1 : 0);
+  return true;
+}
+
+// "Color matching...": the source colour is the mean of the selection; without another image to
+// match, the message and nothing else.
+bool EditColorMatching(QWidget* parent, TLinearBitmap& image, std::optional<TPixelRect> selection,
+                       const QList<TMatchCandidate>& candidates, const std::function<void()>& refreshImage,
+                       TParameterValues& values) {
+  if (candidates.isEmpty()) {
+    MessageDialog("No other images with a selection found", TMessageType::Information, mbOK, parent);
+    return false;
+  }
+  const TColor source = MeanColor(image, selection.value_or(WholeImageRect(image.Width(), image.Height())));
+  TColorMatcherForm form(source, candidates, image, parent, refreshImage);
+  if (!RunPreviewDialog(form, image)) return false;
+  form.StoreInto(values);
+  return true;
+}
+
 }  // namespace
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
@@ -115,6 +145,9 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
     values.SetNumber(1, gamma_);
     return true;
   }
+  if (row.id == TCommandId::ColorMatching)
+    return EditColorMatching(parent_, image, analysisRect_, matchCandidates_, refreshImage_, values);
+  if (row.id == TCommandId::ConvertTo256Colors) return EditConvertTo256(parent_, image, values);
   if (row.id == TCommandId::ColorBalanceAndCurves) return EditColorBalance(parent_, image, refreshImage_, values);
   if (HasAdaptiveFilterDialog(row.id)) return EditAdaptiveFilter(row.id, parent_, image, refreshImage_, values);
   if (HasSimplePreviewDialog(row.id)) return EditWithSimplePreviewDialog(row.id, parent_, image, refreshImage_, values);

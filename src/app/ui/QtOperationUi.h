@@ -5,6 +5,7 @@
 
 #include "app/operations/OperationDocument.h"
 #include "app/operations/OperationUi.h"
+#include "app/ui/ColorMatcherForm.h"
 #include "processing/tone/PixelRect.h"
 
 class QWidget;
@@ -23,6 +24,9 @@ public:
   // The selection's bounding rectangle, which the analysing dialogs measure (none: the whole image).
   void SetAnalysisRect(std::optional<TPixelRect> rect) { analysisRect_ = rect; }
 
+  // The other images "Color matching..." offers (file name and mean colour of their selection).
+  void SetMatchCandidates(QList<TMatchCandidate> candidates) { matchCandidates_ = std::move(candidates); }
+
   // Parameters from the gamma setting are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
@@ -35,6 +39,7 @@ private:
   std::function<void()> refreshImage_;
   std::optional<TPixelRect> analysisRect_;
   TSelectionRect selection_;
+  QList<TMatchCandidate> matchCandidates_;
 };
 
 }  // namespace pixtrel

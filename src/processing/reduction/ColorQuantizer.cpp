@@ -238,10 +238,23 @@ void DitherToPalette(const TLinearBitmap& source, TLinearBitmap& dest, const TPa
   }
 }
 
-void QuantizeTo256(TLinearBitmap& bitmap, TDitherMethod method) {
+const std::array<TColor, 20> kSystemColors = {
+    MakeColor(0, 0, 0),       MakeColor(128, 0, 0),     MakeColor(0, 128, 0),     MakeColor(128, 128, 0),
+    MakeColor(0, 0, 128),     MakeColor(128, 0, 128),   MakeColor(0, 128, 128),   MakeColor(192, 192, 192),
+    MakeColor(192, 220, 192), MakeColor(166, 202, 240), MakeColor(255, 251, 240), MakeColor(160, 160, 164),
+    MakeColor(128, 128, 128), MakeColor(255, 0, 0),     MakeColor(0, 255, 0),     MakeColor(255, 255, 0),
+    MakeColor(0, 0, 255),     MakeColor(255, 0, 255),   MakeColor(0, 255, 255),   MakeColor(255, 255, 255)};
+
+void QuantizeTo256(TLinearBitmap& bitmap, TDitherMethod method, bool withSystemColors) {
   if (bitmap.PixelFormat() == TPixelFormat::Bgrx32) bitmap.ConvertTo(TPixelFormat::Bgr24);
+  constexpr int32_t kOwnColors = kPaletteEntryCount - static_cast<int32_t>(kSystemColors.size());
   TPalette palette;
-  OptimizedPalette(bitmap, palette);
+  OptimizedPalette(bitmap, palette, withSystemColors ? kOwnColors : kPaletteEntryCount);
+  if (withSystemColors)
+    for (size_t i = 0; i < kSystemColors.size(); ++i) {
+      const TColor color = kSystemColors[i];
+      palette[kOwnColors + i] = {BlueOf(color), GreenOf(color), RedOf(color)};
+    }
   TLinearBitmap indexed;
   DitherToPalette(bitmap, indexed, palette, method);
   bitmap.MoveFrom(indexed);

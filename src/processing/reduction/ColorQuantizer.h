@@ -2,6 +2,7 @@
 // Reduction of a 24-bit image to an optimised palette of at most 256 colours, with or without
 // error diffusion. The palette comes from a variance-minimising median cut over a 5-bit-per-
 // channel histogram; pixels are mapped to their nearest entry (squared RGB distance).
+#include <array>
 #include <cstdint>
 
 #include "image/Color.h"
@@ -24,8 +25,13 @@ int32_t OptimizedPalette(const TLinearBitmap& bitmap, TPalette& palette, int32_t
 // Dest, which gets Palette. Other formats raise ELinearBitmap "Unsupported pixel format".
 void DitherToPalette(const TLinearBitmap& source, TLinearBitmap& dest, const TPalette& palette, TDitherMethod method);
 
+// The 20 colours a desktop with a 256-colour display reserves for itself (the 16 basic colours
+// and four greys and pastels), in the order they take at the end of a palette.
+extern const std::array<TColor, 20> kSystemColors;
+
 // OptimizedPalette followed by DitherToPalette, in place: Bgr24 (Bgrx32 is converted first)
-// becomes Indexed8.
-void QuantizeTo256(TLinearBitmap& bitmap, TDitherMethod method);
+// becomes Indexed8. WithSystemColors keeps the last 20 entries for kSystemColors, so the image
+// shows the same on a 256-colour display; the optimised colours then take the first 236.
+void QuantizeTo256(TLinearBitmap& bitmap, TDitherMethod method, bool withSystemColors = false);
 
 }  // namespace pixtrel

@@ -20,8 +20,10 @@ enum class TReductionMethod : int32_t {
 
 // With a palette given, or an Indexed8 image, or one of at most 256 colours: MapToPalette
 // (exact for the latter). Otherwise a Bgr24 or Bgrx32 image is reduced by Method: 0 ... 2 with
-// an optimised palette and that diffusion, 3 ... 5 with IGSReduce. The result is Indexed8.
+// an optimised palette and that diffusion (keeping the system colours in it when
+// WithSystemColors), 3 ... 5 with IGSReduce. The result is Indexed8.
 // A method outside 0 ... 5 raises "Invalid conversion method".
-void ConvertTo256(TLinearBitmap& bitmap, TReductionMethod method, const TPaletteEntry* palette = nullptr);
+void ConvertTo256(TLinearBitmap& bitmap, TReductionMethod method, const TPaletteEntry* palette = nullptr,
+                  bool withSystemColors = false);
 
 }  // namespace pixtrel

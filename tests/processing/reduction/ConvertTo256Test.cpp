@@ -76,6 +76,24 @@ TEST(ConvertTo256, EveryMethodOnAPhoto) {
   }
 }
 
+// "Include Windows system colors": the last 20 entries are the system colours, whichever pixels
+// use them; the other 236 still follow the photo closely.
+TEST(ConvertTo256, SystemColoursTakeTheLastEntriesOfTheOptimisedPalette) {
+  const TLinearBitmap rose = Rose();
+  TLinearBitmap with = rose;
+  TLinearBitmap without = rose;
+  ConvertTo256(with, TReductionMethod::FloydSteinberg, nullptr, true);
+  ConvertTo256(without, TReductionMethod::FloydSteinberg);
+  int32_t differing = 0;
+  for (size_t i = 0; i < kSystemColors.size(); ++i) {
+    const TPaletteEntry& entry = with.Palette()[236 + i];
+    EXPECT_EQ(PaletteEntryColor(entry), kSystemColors[i]) << i;
+    differing += PaletteEntryColor(without.Palette()[236 + i]) != kSystemColors[i];
+  }
+  EXPECT_GT(differing, 0);
+  EXPECT_GT(Psnr(rose, with), Psnr(rose, without) - 1.0);
+}
+
 // Diffusion carries the error on: a flat colour between two palette entries comes out as a mix
 // of both whose mean is the colour, where nearest colour gives one flat entry.
 TEST(DitherToPalette, DiffusionKeepsTheMeanOfAFlatColour) {

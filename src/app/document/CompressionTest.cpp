@@ -1,0 +1,54 @@
+#include "app/document/CompressionTest.h"
+
+#include <charconv>
+
+#include "base/Exceptions.h"
+#include "base/TextFormat.h"
+#include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoader.h"
+#include "streams/MemStream.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Fixed decimals whatever the process locale.
+std::string FixedDecimals(double value, int32_t decimals) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext) {
+  if (!image.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  TMemStream stream;
+  TCompressionTest test;
+  if (ext == "PNG") {
+    PNGLoader().SaveToStream(stream, "PNG", image);
+    test.bytes = stream.Size();
+    stream.Seek(0);
+    LoadPNG(stream, false, test.decoded);
+  } else if (ext == "JPG") {
+    JPEGLoader().SaveToStream(stream, "JPG", image);
+    test.bytes = stream.Size();
+    stream.Seek(0);
+    LoadJPEG(stream, TJPEGLoadOptions{}, test.decoded);
+  } else {
+    throw Exception("Unsupported file format: " + std::string(ext));
+  }
+  return test;
+}
+
+TCompressionFigures CompressionFiguresOf(int64_t bytes, const TLinearBitmap& image) {
+  const double pixels = static_cast<double>(image.Width()) * image.Height();
+  const double uncompressed = static_cast<double>(image.Size());
+  TCompressionFigures figures;
+  figures.fileSize = "Compressed file size: " + IntToStr((bytes + 512) / 1024) + " kb";
+  figures.ratio = "Ratio: " + FixedDecimals(100.0 * static_cast<double>(bytes) / uncompressed, 1) + "%";
+  figures.bitsPerPixel = "Bits per pixel: " + FixedDecimals(8.0 * static_cast<double>(bytes) / pixels, 4);
+  return figures;
+}
+
+}  // namespace pixtrel
