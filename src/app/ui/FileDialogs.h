@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace pixtrel {
@@ -15,6 +16,10 @@ bool OpenFileDialog(QString& path, const QString& filter, int options = 0, QWidg
 // SidePanel, when given, is shown as text beside the file list.
 bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr,
                     const QString& sidePanel = QString());
+
+// Points an open dialog at Path as OpenFileDialog does: the folder it starts in, the name it
+// proposes.
+void StartOpenDialogAt(QFileDialog& dialog, const QString& path);
 
 // The filter as Qt's name filters: "Caption (pattern pattern)".
 QStringList ToNameFilters(const QString& filter);
