@@ -35,7 +35,7 @@ step "Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build-asan
 
-step "ThreadSanitizer: multi-core framework soak and concurrent loads"
+step "ThreadSanitizer: multi-core framework soak, concurrent loads and the preview loader"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXTREL_TSAN=ON \
   -DPIXTREL_BUILD_UI=OFF -DPIXTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_processing_tsan test_loads_tsan

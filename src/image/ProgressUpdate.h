@@ -20,10 +20,27 @@ protected:
 // The receiver must stay alive until it has been replaced and no operation still reports.
 TProgressReceiver* SetProgressReceiver(TProgressReceiver* receiver) noexcept;
 
-// The receiver installed now, or nullptr.
+// The receiver the calling thread reports to now (its TThreadProgressScope's, else the one
+// installed), or nullptr.
 TProgressReceiver* CurrentProgressReceiver() noexcept;
 
 // Reports progress to the installed receiver, if any.
 void ProgressUpdate(int32_t progress);
+
+// Routes the progress of the calling thread to Receiver (nullptr: nowhere) for the scope's
+// lifetime, past the process-wide one: a background load (the open dialog's previews) reports
+// to its own caller and never moves the main window's progress bar. Scopes nest; other threads
+// are not affected.
+class TThreadProgressScope {
+public:
+  explicit TThreadProgressScope(TProgressReceiver* receiver) noexcept;
+  ~TThreadProgressScope();
+  TThreadProgressScope(const TThreadProgressScope&) = delete;
+  TThreadProgressScope& operator=(const TThreadProgressScope&) = delete;
+
+private:
+  bool outerActive_;
+  TProgressReceiver* outerReceiver_;
+};
 
 }  // namespace pixtrel

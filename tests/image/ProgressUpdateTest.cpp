@@ -41,5 +41,36 @@ TEST(ProgressUpdate, InstallsRestoresAndReachesFromWorkers) {
   SetProgressReceiver(before);
 }
 
+// A background load routes its own thread's progress (here: to nowhere, then to its caller)
+// while the main thread keeps reporting to the shell; the route ends with its scope.
+TEST(ProgressUpdate, ThreadScopeRoutesOnlyItsOwnThread) {
+  TCountingReceiver shell, own;
+  TProgressReceiver* before = SetProgressReceiver(&shell);
+  std::thread background([&] {
+    TThreadProgressScope silent(nullptr);
+    EXPECT_EQ(CurrentProgressReceiver(), nullptr);
+    ProgressUpdate(10);
+    {
+      TThreadProgressScope toCaller(&own);
+      ProgressUpdate(20);
+    }
+    ProgressUpdate(30);  // back to the outer route: still silent
+  });
+  background.join();
+  ProgressUpdate(100);
+  EXPECT_EQ(own.calls, 1);
+  EXPECT_EQ(own.sum, 20);
+  EXPECT_EQ(shell.calls, 1);
+  EXPECT_EQ(shell.sum, 100);
+  {
+    TThreadProgressScope here(&own);
+    ProgressUpdate(5);
+  }
+  ProgressUpdate(7);  // the scope is gone: the shell's receiver again
+  EXPECT_EQ(own.sum, 25);
+  EXPECT_EQ(shell.sum, 107);
+  SetProgressReceiver(before);
+}
+
 }  // namespace
 }  // namespace pixtrel

@@ -21,6 +21,10 @@ void StartIn(QFileDialog& dialog, const TFileDialogStart& start) {
 }
 }  // namespace
 
+void StartOpenDialogAt(QFileDialog& dialog, const QString& path) {
+  StartIn(dialog, OpenDialogStart(FromQt(path), FolderExists));
+}
+
 QStringList ToNameFilters(const QString& filter) {
   const QStringList parts = filter.split('|');
   QStringList filters;
@@ -42,7 +46,7 @@ bool OpenFileDialog(QString& path, const QString& filter, int options, QWidget* 
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode((options & fdMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog.setNameFilters(ToNameFilters(filter));
-  StartIn(dialog, OpenDialogStart(FromQt(path), FolderExists));
+  StartOpenDialogAt(dialog, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().join('\n');
   return true;

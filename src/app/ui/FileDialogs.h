@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace pixtrel {
@@ -17,6 +18,10 @@ bool OpenFileDialog(QString& path, const QString& filter, int options = 0, QWidg
 // button below it when FormatOptions (which opens that dialog) is given.
 bool SaveFileDialog(QString& path, const QString& filter, int options = 0, QWidget* parent = nullptr,
                     const QString& sidePanel = QString(), const std::function<void()>& formatOptions = {});
+
+// Points an open dialog at Path as OpenFileDialog does: the folder it starts in, the name it
+// proposes.
+void StartOpenDialogAt(QFileDialog& dialog, const QString& path);
 
 // The filter as Qt's name filters: "Caption (pattern pattern)".
 QStringList ToNameFilters(const QString& filter);

@@ -42,6 +42,7 @@
 #include "app/ui/MenuItems.h"
 #include "app/ui/MenuSearchForm.h"
 #include "app/ui/MessageDialog.h"
+#include "app/ui/OpenPictureDialog.h"
 #include "app/ui/OperationMenus.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtOperationUi.h"
@@ -581,7 +582,7 @@ void TMainForm::ChooseAndOpen() {
   // The folder of the last opened file while it exists, else the default.
   QString path = ToQt(settings_.image_path);
   if (!QFileInfo(path).isDir()) path = DefaultImagePath();
-  if (!OpenFileDialog(path, openFilter_, fdMultiSelect, this)) return;
+  if (!ExecuteOpenPictureDialog(path, openFilter_, static_cast<float>(settings_.image_gamma), this)) return;
   const QStringList files = path.split('\n', Qt::SkipEmptyParts);
   if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");
   for (const QString& file : files) Guarded([&] { OpenFile(file); });

@@ -26,6 +26,7 @@
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuSearchForm.h"
 #include "app/ui/MessageForm.h"
+#include "app/ui/OpenPictureDialog.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Startup.h"
@@ -134,7 +135,8 @@ TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
     auto form = Start({});
     QString shown;
     WhenModalShown([&](QWidget* modal) {
-      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) shown = dialog->directory().absolutePath();
+      // The Open command's dialog is the one with the preview panel.
+      if (auto* dialog = qobject_cast<TOpenPictureDialogThread*>(modal)) shown = dialog->directory().absolutePath();
       modal->close();
     });
     form->findChild<QAction*>(menu_names::kFileOpenItem)->trigger();
