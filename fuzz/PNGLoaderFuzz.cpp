@@ -1,4 +1,5 @@
-// Loads arbitrary bytes as PNG and MNG, with and without the extras, then saves what loaded.
+// Loads arbitrary bytes as PNG and MNG, with and without the extras and with and without keeping
+// the rows read before an error, then saves what loaded.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1 << 20)) return 0;
   pixtrel::TPNGLoader loader;
   loader.KeepExtras = (data[0] & 1) != 0;
+  loader.KeepPartialImage = (data[0] & 4) != 0;
   pixtrel::TLinearBitmap bitmap;
   try {
     pixtrel::TMemBlockStream stream(static_cast<const void*>(data), static_cast<int32_t>(size));
     loader.LoadFromStream(stream, (data[0] & 2) ? "MNG" : "PNG", bitmap);
   } catch (const pixtrel::Exception&) {
-    return 0;
+    if (!bitmap.HasImage()) return 0;  // else the rows read so far, saved like a whole image
   }
   pixtrel::TMemStream out;
   try {

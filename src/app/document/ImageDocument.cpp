@@ -50,6 +50,19 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A PNG file cut short still shows what was read of it (as a changed image) for the length of
+// a document's load.
+class TKeepPartialPNG {
+public:
+  TKeepPartialPNG() : was_(std::exchange(PNGLoader().KeepPartialImage, true)) {}
+  ~TKeepPartialPNG() { PNGLoader().KeepPartialImage = was_; }
+  TKeepPartialPNG(const TKeepPartialPNG&) = delete;
+  TKeepPartialPNG& operator=(const TKeepPartialPNG&) = delete;
+
+private:
+  bool was_;
+};
+
 bool IsShownFormat(TPixelFormat format) { return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24; }
 
 }  // namespace
@@ -127,6 +140,7 @@ TLoadOutcome TImageDocument::Load() {
   TLinearBitmap loaded;
   TBitmapLoader* loader = nullptr;
   try {
+    TKeepPartialPNG keepPartial;
     loader = &loaded.LoadFromFile(fileName_);
   } catch (const EUnsupportedFileFormat&) {
     throw;

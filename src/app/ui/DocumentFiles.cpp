@@ -13,6 +13,7 @@
 #include "app/ui/OpenImageWindows.h"
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
+#include "app/ui/WaitCursor.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
 #include "image/LoaderRegistry.h"
@@ -20,15 +21,6 @@
 namespace pixtrel {
 
 namespace {
-
-// The wait cursor for the length of a file operation, removed on every path.
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The dialog proposes the current name (without extension) in the remembered folder.
 QString ProposedSavePath(const TPlainImageWindow& window, const TShellSettings& settings) {
@@ -76,17 +68,18 @@ bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* 
   return true;
 }
 
-void ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
+bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
   TImageDocument& document = window.Document();
   if (!std::filesystem::exists(document.FileName())) throw Exception("Файл не найден " + document.FileName());
   if (document.IsChanged() && MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation,
                                             mbYes | mbNo, parent) != mrYes)
-    return;
+    return false;
   {
     TWaitCursor wait;
     document.Reload();
   }
   window.Refresh();
+  return true;
 }
 
 }  // namespace pixtrel

@@ -18,6 +18,7 @@ bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* pa
 // extension are remembered. False when the user cancelled.
 bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent);
 // Loads the window's file again as an undoable step, after asking when that loses changes.
-void ReloadWindow(TPlainImageWindow& window, QWidget* parent);
+// False when the user kept the changes.
+bool ReloadWindow(TPlainImageWindow& window, QWidget* parent);
 
 }  // namespace pixtrel

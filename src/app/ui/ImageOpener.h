@@ -1,19 +1,20 @@
 #pragma once
-// How the shell reads an image file and learns which files it can read. The main window gets
-// one at construction; production uses the loader registry, tests may pass their own.
+// How the shell reads an image file into a document and learns which files it can read. The
+// main window gets one at construction; production loads through the document's own Load (the
+// loader registry), tests may pass their own.
 #include <QString>
 #include <memory>
 
-#include "image/LinearBitmap.h"
+#include "app/document/ImageDocument.h"
 
 namespace pixtrel {
 
 class TImageOpener {
 public:
   virtual ~TImageOpener() = default;
-  // Reads the file into an image a document window can hold (Indexed8 or Bgr24); raises the
-  // loader's exception on failure.
-  virtual TLinearBitmap Open(const QString& path) = 0;
+  // Loads the document's file into it, as TImageDocument::Load does (a partly read image stays
+  // in the document, counted as changed, and the error passes on).
+  virtual TLoadOutcome Load(TImageDocument& document) = 0;
   // The registry's combined load filter (see TBitmapLoaders::GetLoadFilter).
   virtual QString LoadFilter() = 0;
 };

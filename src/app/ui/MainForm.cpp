@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/document/LoadFollowUp.h"
 #include "app/document/UndoCommands.h"
 #include "app/operations/BusyStatusText.h"
 #include "app/operations/ImageDispatcher.h"
@@ -38,6 +39,7 @@
 #include "app/ui/FileDialogs.h"
 #include "app/ui/FileFormatOptionsForm.h"
 #include "app/ui/LanguageSelectorForm.h"
+#include "app/ui/LoadQuestionHandlers.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/MenuItems.h"
 #include "app/ui/MenuSearchForm.h"
@@ -49,6 +51,7 @@
 #include "app/ui/QtText.h"
 #include "app/ui/SplashForm.h"
 #include "app/ui/StyleForm.h"
+#include "app/ui/WaitCursor.h"
 #include "app/view/FitToWindow.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
@@ -104,6 +107,8 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
+  loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
+      [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
@@ -195,7 +200,9 @@ void TMainForm::BuildMenus() {
           &QMdiArea::cascadeSubWindows);
   windowCommands_->AddToWindowMenu(window);
   window->addSeparator();
-  AddItem(window, kUseColorProfileItem, "Use color profile")->setCheckable(true);
+  // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
+  // painting to switch on.
+  AddItem(window, kUseColorProfileItem, "Use monitor color profile")->setCheckable(true);
 
   QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
   AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
@@ -317,9 +324,35 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  ShowDocumentWindow(new TPlainImageWindow(opener_->Open(fullPath), fullPath, undoList_));
+  auto window = std::make_unique<TPlainImageWindow>(fullPath, undoList_);
+  TImageDocument& document = window->Document();
+  TLoadOutcome outcome = TLoadOutcome::Image;
+  std::exception_ptr partialLoadError;
+  try {
+    TWaitCursor wait;
+    outcome = opener_->Load(document);
+  } catch (const EUnsupportedFileFormat&) {
+    throw;
+  } catch (...) {
+    // What was read before the error stays open (changed, so it is never saved over its file).
+    if (!document.Image().HasImage()) throw;
+    partialLoadError = std::current_exception();
+  }
+  // 16-bit grey images belong in a map window, which this shell does not have yet.
+  if (outcome == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+  window->Refresh();
+  TPlainImageWindow* shown = window.release();
+  ShowDocumentWindow(shown);
   statusBar()->clearMessage();
   AddRecent(fullPath);
+  UpdateActions();
+  if (partialLoadError) std::rethrow_exception(partialLoadError);
+  FinishDocumentLoad(document, settings_.image_gamma, &loadQuestions_->PNGQuestions());
+  shown->Refresh();
+}
+
+void TMainForm::ShowLoadedImage(TLinearBitmap image, const std::string& name) {
+  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name), undoList_));
   UpdateActions();
 }
 
@@ -411,7 +444,12 @@ void TMainForm::AddFileCommands() {
   QAction* reload = AddItem(fileMenu_, "FileReloadItem", "Reload");
   reload->setShortcut(Qt::Key_F5);
   connect(reload, &QAction::triggered, this, [this] {
-    if (TPlainImageWindow* window = ActiveImageWindow()) Guarded([&] { ReloadWindow(*window, this); });
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      Guarded([&] {
+        if (!ReloadWindow(*window, this)) return;
+        FinishDocumentLoad(window->Document(), settings_.image_gamma, &loadQuestions_->PNGQuestions());
+        window->Refresh();
+      });
     UpdateActions();
   });
   windowCommands_->AddToFileMenu(fileMenu_);

@@ -25,6 +25,7 @@ namespace pixtrel {
 
 class TDocumentDragOut;
 class TDocumentWindowCommands;
+class TLoadQuestionHandlers;
 class TPlainImageWindow;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
@@ -34,8 +35,9 @@ public:
             QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Opens the file in a new document window and puts it first in the recent list; raises the
-  // loader's error.
+  // Opens the file in a new document window and puts it first in the recent list, then asks
+  // what the load's findings call for (PNG gamma and alpha). Raises the loader's error; a
+  // partly read image still gets its window, counted as changed, before the error is raised.
   void OpenFile(const QString& path);
   // Files handed over by another start, opened in order: -1 when every one was opened, 0
   // otherwise. Refused files are reported here, once the answer has gone back.
@@ -98,6 +100,9 @@ private:
   void SaveActive(bool askForName);
   // Adds the window to the workspace, shows it and fits it.
   void ShowDocumentWindow(TPlainImageWindow* window);
+  // A window for an image that stands for the file Name as loaded (an alpha channel opened on
+  // its own).
+  void ShowLoadedImage(TLinearBitmap image, const std::string& name);
   // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
   void AddClipboardCommands(QMenu* edit);
   void PasteAsNewImage();
@@ -111,6 +116,7 @@ private:
   void Guarded(const std::function<void()>& action);
 
   std::unique_ptr<TImageOpener> opener_;
+  std::unique_ptr<TLoadQuestionHandlers> loadQuestions_;
   TCommandLine commandLine_;
   QString programFolder_;
   QMdiArea* workspace_;

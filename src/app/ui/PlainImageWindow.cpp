@@ -11,10 +11,20 @@ namespace pixtrel {
 
 TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin,
                                      QWidget* parent)
-    : TImageViewArea(parent), document_(undoList, std::move(bitmap), path.toStdString()), path_(path) {
+    : TImageViewArea(parent), document_(undoList, std::move(bitmap), FromQt(path)), path_(path) {
   if (origin == TOrigin::File) document_.MarkLoaded();
+  Connect();
+}
+
+TPlainImageWindow::TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList), path_(path) {
+  document_.SetFileName(FromQt(path));
+  Connect();
+}
+
+void TPlainImageWindow::Connect() {
   setObjectName("PlainImageWindow");
-  setWindowFilePath(path);
+  setWindowFilePath(path_);
   SetImage(&document_.Image(), document_.Kind());
   connect(this, &TImageViewArea::SelectionChanged, this, [this] { document_.SetSelection(Selection()); });
   connect(this, &TImageViewArea::ZoomChanged, this, [this] { UpdateCaption(); });

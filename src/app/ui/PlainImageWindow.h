@@ -22,6 +22,9 @@ public:
   // must outlive the window.
   TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin = TOrigin::File,
                     QWidget* parent = nullptr);
+  // An empty document that belongs to the file Path, for the opener to load into; Refresh()
+  // shows what it loaded.
+  TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent = nullptr);
 
   const QString& FilePath() const { return path_; }
   // A copy of the document's image as Qt shows it.
@@ -38,6 +41,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void Connect();
   void UpdateCaption();
 
   TImageDocument document_;

@@ -1,8 +1,6 @@
-// The production image opener: files are read through the loader registry into a linear
-// bitmap; a 32-bit image becomes 24-bit, as a document window shows it.
+// The production image opener: the document loads its file through the loader registry.
 #include "app/ui/ImageOpener.h"
 #include "app/ui/QtText.h"
-#include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -10,12 +8,9 @@ namespace pixtrel {
 namespace {
 class RegistryImageOpener : public TImageOpener {
 public:
-  TLinearBitmap Open(const QString& path) override {
+  TLoadOutcome Load(TImageDocument& document) override {
     BitmapLoaders();  // connects the bitmap's file functions to the registry
-    TLinearBitmap bitmap;
-    bitmap.LoadFromFile(FromQt(path));
-    if (bitmap.PixelFormat() == TPixelFormat::Bgrx32) bitmap.ConvertTo(TPixelFormat::Bgr24);
-    return bitmap;
+    return document.Load();
   }
   QString LoadFilter() override { return ToQt(BitmapLoaders().GetLoadFilter()); }
 };

@@ -13,16 +13,16 @@ std::string TPNGLoader::GetLoadFilter() const {
 
 void TPNGLoader::ResetPNGOptions() { static_cast<TPNGLoadFindings&>(*this) = TPNGLoadFindings(); }
 
-TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap) {
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap, bool keepPartial) {
   TPNGLoadFindings found;
   bitmap.Release();
-  png::ReadPNG(stream, bitmap, found, keepExtras);
+  png::ReadPNG(stream, bitmap, found, keepExtras, keepPartial);
   return found;
 }
 
 void TPNGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
   ResetPNGOptions();
-  static_cast<TPNGLoadFindings&>(*this) = LoadPNG(stream, KeepExtras, bitmap);
+  static_cast<TPNGLoadFindings&>(*this) = LoadPNG(stream, KeepExtras, bitmap, KeepPartialImage);
 }
 
 void TPNGLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {

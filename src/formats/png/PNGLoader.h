@@ -39,8 +39,9 @@ struct TPNGLoadFindings {
 
 // Reads a PNG (or the first image of an MNG) from the stream's position into Bitmap. With
 // KeepExtras an alpha channel, a palette image's transparency table and a true-colour file's
-// palette are kept in the findings. Failures raise as TPNGLoader::LoadFromStream says.
-TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap);
+// palette are kept in the findings. Failures raise as TPNGLoader::LoadFromStream says, leaving
+// Bitmap empty, or, with KeepPartial, holding the rows of a plain PNG read before the error.
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap, bool keepPartial = false);
 
 class TPNGLoader : public TFileMappedBitmapLoader, public TPNGLoadFindings {
 public:
@@ -73,6 +74,10 @@ public:
   // When set, loading keeps an alpha channel, a palette image's transparency table and a
   // true-colour file's palette. The shell clears it only for quick previews.
   bool KeepExtras = true;
+  // When set, a file that fails part-way leaves the rows read so far in the bitmap (the rest
+  // black) for a document window to show as a changed, unsaved image; otherwise a failed load
+  // leaves no image.
+  bool KeepPartialImage = false;
   // kFilterTryAll, kFilterCountRuns, kFilterMinimumSum, or 0..4 for one fixed filter.
   int32_t FilterMode = kFilterMinimumSum;
   // 0 = lossless, 1..30 = lossy pre-quantisation with this tolerance.

@@ -50,6 +50,19 @@ public:
     if (!decoded_) throw Exception("Unsupported PNG data");
   }
 
+  // After a failed read: keeps the rows of a PNG decoded so far, the rest cleared to 0; false
+  // when there is nothing to keep. An interlaced image is only put together at the end of its
+  // data and an MNG one only after its colour differencing, so a part of them shows nothing sound.
+  bool KeepDecodedRows() {
+    if (isMng_ || !bitmap_.HasImage()) return false;
+    if (decoded_) return true;  // every row is in: the error came after the image data
+    if (rowsDone_ == 0 || header_.interlace != 0) return false;
+    const auto height = static_cast<int32_t>(header_.height);
+    for (auto y = static_cast<int32_t>(rowsDone_); y < height; ++y)
+      std::memset(bitmap_.Row(y), 0, static_cast<size_t>(bitmap_.BytesPerLine()));
+    return true;
+  }
+
 private:
   void ReadSignature() {
     uint8_t signature[8];
@@ -365,6 +378,7 @@ private:
       if (found_.AlphaBitmap) alpha = found_.AlphaBitmap->Row(static_cast<int32_t>(r));
     }
     UnpackRow(filtered + 1, header_.depth, header_.channels, layout.width, pixels, alpha);
+    if (!layout.pixels) rowsDone_ = r + 1;
     if (layout.rows > 1 && CurrentProgressReceiver() != nullptr)
       ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (layout.rows - 1)));
   }
@@ -449,17 +463,21 @@ private:
   TAdler32 adler_;
   bool hasHeader_ = false;
   bool decoded_ = false;
+  uint32_t rowsDone_ = 0;  // image rows decoded straight into the bitmap
   bool isMng_ = false;
   std::optional<TFollowingChunk> following_;
 };
 
 }  // namespace
 
-void ReadPNG(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras) {
+void ReadPNG(TSeekableStream& stream, TLinearBitmap& bitmap, TPNGLoadFindings& found, bool keepExtras,
+             bool keepPartial) {
+  TPNGReader reader(stream, bitmap, found, keepExtras);
   try {
-    TPNGReader(stream, bitmap, found, keepExtras).Read();
+    reader.Read();
   } catch (...) {
-    bitmap.Release();  // never leave a partly decoded image behind
+    // Never a partly decoded image behind, unless the caller shows it for what it is.
+    if (!keepPartial || !reader.KeepDecodedRows()) bitmap.Release();
     throw;
   }
 }

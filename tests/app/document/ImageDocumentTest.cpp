@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -86,6 +88,39 @@ TEST_F(ImageDocumentFiles, APartialLoadCountsAsChangedAndIsNeverSavedOverItsFile
   EXPECT_TRUE(document.IsChanged());
   EXPECT_FALSE(document.Save());  // Save must go through Save as
   EXPECT_EQ(testing::ReadFileText(path), "the file's own bytes");
+}
+
+// A PNG cut short shows the rows read before the cut, the rest black; an interlaced one is only
+// put together at its end, so nothing of it is shown. Other readers of PNG files get no partial
+// image either way.
+TEST_F(ImageDocumentFiles, APNGCutShortKeepsTheRowsReadUnlessInterlaced) {
+  const TLinearBitmap image = RandomImage(40, 30, TPixelFormat::Bgr24, 5);
+  const std::string plain = WritePng("plain.png", image);
+  const std::string interlaced = std::string(PIXTREL_TEST_DATA) + "/png/pypng_ct2_d8_i.png";
+  for (const std::string& source : {plain, interlaced}) {
+    SCOPED_TRACE(source);
+    std::vector<uint8_t> bytes = testing::ReadFileBytes(source);
+    bytes.resize(bytes.size() * 6 / 10);
+    const std::string cut = folder_.File("cut.png");
+    testing::WriteFileBytes(cut, bytes);
+    TUndoList list;
+    TImageDocument document(list);
+    document.SetFileName(cut);
+    EXPECT_THROW(document.Load(), Exception);
+    TLinearBitmap direct;
+    EXPECT_THROW(direct.LoadFromFile(cut), Exception);
+    EXPECT_FALSE(direct.HasImage());
+    if (source == interlaced) {
+      EXPECT_FALSE(document.Image().HasImage());
+      EXPECT_FALSE(document.IsChanged());
+      continue;
+    }
+    ASSERT_TRUE(document.Image().HasImage());
+    EXPECT_TRUE(document.IsChanged());
+    EXPECT_EQ(std::memcmp(document.Image().Row(5), image.Row(5), 40 * 3), 0);
+    const uint8_t* last = document.Image().Row(29);
+    EXPECT_TRUE(std::all_of(last, last + 40 * 3, [](uint8_t v) { return v == 0; }));
+  }
 }
 
 TEST_F(ImageDocumentFiles, AnUnsupportedFileLeavesTheDocumentAlone) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ScriptedAnswers.h"
 #include "UiTestHelpers.h"
 #include "app/document/UndoList.h"
 #include "app/ui/ClipboardCommands.h"
@@ -26,34 +27,8 @@ namespace pixtrel {
 namespace {
 
 using testing::TestData;
+using testing::TScriptedAnswers;
 using testing::WaitUntil;
-
-// Answers every message box by pressing the button with the given caption (closing it when no
-// button has that caption), counts them and keeps the text of the last one.
-class TScriptedAnswers {
-public:
-  explicit TScriptedAnswers(QString caption) : caption_(std::move(caption)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (form == nullptr || form == answered_) return;
-      answered_ = form;
-      ++count_;
-      for (QLabel* label : form->findChildren<QLabel*>()) lastText_ += label->text() + " ";
-      for (QPushButton* button : form->Buttons())
-        if (button->text() == caption_) return QTest::mouseClick(button, Qt::LeftButton);
-      form->close();
-    });
-    timer_.start(10);
-  }
-  int Count() const { return count_; }
-  const QString& LastText() const { return lastText_; }
-
-private:
-  QString caption_, lastText_;
-  QTimer timer_;
-  QPointer<TMessageForm> answered_;
-  int count_ = 0;
-};
 
 class DocumentFilesTest : public ::testing::Test {
 protected:

@@ -8,3 +8,8 @@ printf 'BM not really a bitmap' > broken.bmp
 # Files of other formats for the two-process test; one with a blank in its name.
 convert colour.bmp PNG24:a.png
 convert colour.bmp -quality 90 'b c.jpg'
+# An icon file of two images, for the icon choice asked while opening.
+convert -size 16x16 xc:'rgb(250,0,0)' PNG32:icon16.png
+convert -size 32x32 xc:'rgb(0,0,250)' PNG32:icon32.png
+icotool -c -o two_images.ico icon16.png icon32.png
+rm icon16.png icon32.png

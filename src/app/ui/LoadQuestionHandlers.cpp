@@ -1,0 +1,48 @@
+#include "app/ui/LoadQuestionHandlers.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "app/ui/InputText.h"
+#include "app/ui/QtText.h"
+#include "formats/ico/ICOLoader.h"
+
+namespace pixtrel {
+
+namespace {
+// Dialogs exist on the GUI thread only; elsewhere a loader takes its default answer.
+bool OnGuiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
+}  // namespace
+
+std::optional<std::string> TLoadQuestionHandlers::THIPSPlaneQuery::InputQuery(const std::string& caption,
+                                                                              const std::string& prompt,
+                                                                              const std::string& value) {
+  if (!OnGuiThread()) return value;
+  QString text = ToQt(value);
+  if (!InputText(ToQt(caption), ToQt(prompt), text, false, {}, 0, parent_)) return std::nullopt;
+  return FromQt(text);
+}
+
+std::optional<int32_t> TLoadQuestionHandlers::TIconChoiceOnGuiThread::ChooseIcon(const TIconList& icons,
+                                                                                 TColor& transparentColor) {
+  if (!OnGuiThread()) return 0;
+  return form_.ChooseIcon(icons, transparentColor);
+}
+
+TLoadQuestionHandlers::TLoadQuestionHandlers(TPNGLoadQuestionBoxes::TOpenDocument openDocument, QWidget* parent)
+    : png_(std::move(openDocument), parent), hips_(parent) {
+  HIPSLoader().Questions = &hips_;
+  ICOLoader().Choice = &icons_;
+  ICOLoader().SelectMode = TICOLoader::kAskUser;
+}
+
+TLoadQuestionHandlers::~TLoadQuestionHandlers() {
+  // Another main window may have installed its own since.
+  if (HIPSLoader().Questions == &hips_) HIPSLoader().Questions = nullptr;
+  if (ICOLoader().Choice == &icons_) {
+    ICOLoader().Choice = nullptr;
+    ICOLoader().SelectMode = TICOLoader::kTakeFirst;
+  }
+}
+
+}  // namespace pixtrel
