@@ -5,6 +5,7 @@
 
 #include "app/operations/ColorBalanceDialogModel.h"
 #include "app/operations/OperationCatalogue.h"
+#include "base/Arithmetic.h"
 #include "processing/tone/MapTableText.h"
 #include "processing/tone/ToneAnalysis.h"
 
@@ -278,6 +279,45 @@ void TColorMapperDialogModel::AutoThreshold(const THistogram& histogram) {
 
 void TColorMapperDialogModel::AutoZeroPoint(const THistogram& histogram) {
   if (preset_ == TColorMapperPreset::ZeroPoint) SetRowValue(0, HistogramMode(histogram));
+}
+
+namespace {
+
+// The grey level of a picked colour: (2R + 3G + B + 3) div 6.
+int32_t GreyLevel(TColor colour) { return (2 * RedOf(colour) + 3 * GreenOf(colour) + BlueOf(colour) + 3) / 6; }
+
+}  // namespace
+
+int32_t TColorMapperDialogModel::PickedLevel(TColor colour) const {
+  switch (plane_) {
+    case TColorPlane::Blue: return BlueOf(colour);
+    case TColorPlane::Green: return GreenOf(colour);
+    case TColorPlane::Red: return RedOf(colour);
+    default: return GreyLevel(colour);
+  }
+}
+
+void TColorMapperDialogModel::PickBlackPoint(TColor colour) {
+  if (preset_ == TColorMapperPreset::Exposure) SetRowValue(0, PickedLevel(colour));
+}
+
+void TColorMapperDialogModel::PickWhitePoint(TColor colour) {
+  if (preset_ == TColorMapperPreset::Exposure) SetRowValue(1, PickedLevel(colour));
+}
+
+void TColorMapperDialogModel::AdjustWhiteBalance(TColor colour) {
+  if (!colour_) return;
+  const int32_t grey = GreyLevel(colour);
+  const double d = grey == 0 ? 255 : grey;
+  SetPreset(TColorMapperPreset::Exposure);
+  const std::pair<TColorPlane, int32_t> planes[] = {
+      {TColorPlane::Red, RedOf(colour)}, {TColorPlane::Green, GreenOf(colour)}, {TColorPlane::Blue, BlueOf(colour)}};
+  const TColorPlane shown = plane_;
+  for (const auto& [plane, component] : planes) {
+    plane_ = plane;
+    SetRowValue(1, RoundHalfEven(component / d * 255));
+  }
+  plane_ = shown;
 }
 
 TParameterValues TColorMapperDialogModel::Values() const {

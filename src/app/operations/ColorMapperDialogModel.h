@@ -10,6 +10,7 @@
 
 #include "app/operations/CurvePointEditor.h"
 #include "app/operations/ParameterValues.h"
+#include "image/Color.h"
 #include "processing/tone/ColorMapper.h"
 
 namespace pixtrel {
@@ -84,6 +85,16 @@ public:
   void AutoThreshold(const THistogram& histogram);
   void AutoZeroPoint(const THistogram& histogram);
 
+  // A colour picked from the screen, for "Exposure" ("Select &black point", "Select &white
+  // point"): the level is the plane's own component for blue, green and red, else the grey
+  // (2R + 3G + B + 3) div 6; it becomes "Black:" or "White:". Ignored for the other presets.
+  void PickBlackPoint(TColor colour);
+  void PickWhitePoint(TColor colour);
+  // "Adjust white balance" (24-bit images): "Exposure" starts again, then the red, green and
+  // blue planes each get "White:" = round(component / d x 255), d the colour's grey level (255
+  // for black), so that the colour becomes neutral.
+  void AdjustWhiteBalance(TColor colour);
+
   // The "color-mapper" values of the current plane.
   TParameterValues Values() const;
 
@@ -93,6 +104,8 @@ private:
   // Position of row Row's value among the "color-mapper" parameters.
   size_t ValueIndex(size_t row) const;
   TCurvePointEditor& EditedCurve();
+  // A picked colour's level for the current plane.
+  int32_t PickedLevel(TColor colour) const;
   // Forgets the plane's colour-map file and hand-edited table: its preset rules again.
   void DropEdits();
   // The plane's table drawn through its moved brightness/contrast markers.

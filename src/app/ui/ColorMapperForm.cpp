@@ -1,5 +1,6 @@
 #include "app/ui/ColorMapperForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,13 +14,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "app/operations/OperationCatalogue.h"
 #include "app/operations/ToneHandlers.h"
@@ -424,11 +428,62 @@ void TColorMapperForm::contextMenuEvent(QContextMenuEvent* event) {
     });
   };
   const bool exposure = preset == TColorMapperPreset::Exposure;
+  auto pick = [&](const char* caption, bool offered, void (TColorMapperDialogModel::*set)(TColor)) {
+    if (!offered) return;
+    menu.addAction(caption, this, [this, set] {
+      StartColorPick([this, set](TColor colour) {
+        (model_.*set)(colour);
+        ShowModel();
+      });
+    });
+  };
+  pick("Select &black point", exposure, &TColorMapperDialogModel::PickBlackPoint);
+  pick("Select &white point", exposure, &TColorMapperDialogModel::PickWhitePoint);
   automatic("Auto set black/white points", exposure, &TColorMapperDialogModel::AutoBlackWhite);
   automatic("Auto set &gamma", exposure, &TColorMapperDialogModel::AutoGamma);
+  pick("Adjust white balance", model_.PlanesOffered(), &TColorMapperDialogModel::AdjustWhiteBalance);
   automatic("Auto set threshold", preset == TColorMapperPreset::Threshold, &TColorMapperDialogModel::AutoThreshold);
   automatic("Auto set zero point", preset == TColorMapperPreset::ZeroPoint, &TColorMapperDialogModel::AutoZeroPoint);
   menu.exec(event->globalPos());
+}
+
+namespace {
+
+constexpr double kPickingOpacity = 0.25;
+
+// The colour under Global: drawn by the program's own window there (not this dialog), or else
+// taken from the screen. Null when neither gives a pixel.
+std::optional<TColor> ColourAt(const QWidget* dialog, QPoint global) {
+  QImage pixel;
+  QWidget* under = QApplication::widgetAt(global);
+  if (under != nullptr && under->window() != dialog) {
+    pixel = under->grab(QRect(under->mapFromGlobal(global), QSize(1, 1))).toImage();
+  } else if (QScreen* screen = QGuiApplication::screenAt(global)) {
+    const QPoint at = global - screen->geometry().topLeft();
+    pixel = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+  }
+  if (pixel.isNull()) return std::nullopt;
+  const QRgb rgb = pixel.pixel(0, 0);
+  return MakeColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                   static_cast<uint8_t>(qBlue(rgb)));
+}
+
+}  // namespace
+
+void TColorMapperForm::StartColorPick(std::function<void(TColor)> picked) {
+  colorPicked_ = std::move(picked);
+  setWindowOpacity(kPickingOpacity);
+  grabMouse(Qt::CrossCursor);
+}
+
+void TColorMapperForm::mousePressEvent(QMouseEvent* event) {
+  if (!colorPicked_) return TImageManipulationBaseForm::mousePressEvent(event);
+  const std::function<void(TColor)> picked = std::move(colorPicked_);
+  colorPicked_ = nullptr;
+  releaseMouse();
+  setWindowOpacity(1);
+  if (event->button() != Qt::LeftButton) return;  // another button gives up
+  if (const std::optional<TColor> colour = ColourAt(this, event->globalPosition().toPoint())) picked(*colour);
 }
 
 void TColorMapperForm::keyPressEvent(QKeyEvent* event) {

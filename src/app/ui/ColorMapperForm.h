@@ -5,6 +5,7 @@
 // the colour-map files. OK puts the original pixels back and leaves the values in the model, so
 // the operation runs once, through its handler.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/operations/ColorMapperDialogModel.h"
@@ -45,6 +46,11 @@ public:
   QLabel* PixelCountLabel() { return pixelCountLabel_; }
   QPushButton* SmoothButton() { return smoothButton_; }
   QPushButton* WindowModeButton() { return windowMode_; }
+  // Picking a screen colour ("Select &black point", "Select &white point", "Adjust white
+  // balance"): the dialog turns almost transparent and the next left click hands the colour under
+  // the pointer (in another window of the program, or on the screen) to Picked.
+  void StartColorPick(std::function<void(TColor)> picked);
+  bool Picking() const { return bool(colorPicked_); }
   // The pixel-count expression (the "PixelCountExpression" setting); a click on its label edits it.
   void SetPixelCountExpression(const QString& expression);
   // The table the map box shows.
@@ -60,6 +66,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   // A click on the pixel-count label.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   // Load, Save, Reset and the preset's automatic settings.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -104,6 +111,7 @@ private:
   QPushButton* smoothButton_ = nullptr;
   QPushButton* windowMode_ = nullptr;
   std::string pixelCountExpression_;
+  std::function<void(TColor)> colorPicked_;
   int shownLevel_ = -1;   // the level the mouse labels describe
   double revision_ = 0;   // bumped on every change: schedules a preview
   bool showing_ = false;  // widgets are being filled from the model

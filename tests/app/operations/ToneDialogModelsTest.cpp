@@ -170,6 +170,37 @@ TEST(ColorMapperDialogModel, BrightnessContrastMarkersAreDraggedAndTheTableFollo
   EXPECT_FALSE(CarriedTable(model));
 }
 
+TEST(ColorMapperDialogModel, PickedColoursSetTheBlackAndWhitePointsAndTheWhiteBalance) {
+  const TColor colour = MakeColor(150, 120, 60);  // grey level (300 + 360 + 60 + 3) div 6 = 120
+  TColorMapperDialogModel model(true);
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 120);
+  model.SetPlane(TColorPlane::Red);
+  model.PickWhitePoint(colour);
+  EXPECT_EQ(model.RowValue(1), 150);
+  model.SetPlane(TColorPlane::Blue);
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 60);
+
+  // White balance: every plane starts again, then "White:" = component / 120 x 255 per plane
+  // (blue's 127.5 rounds to even).
+  model.AdjustWhiteBalance(colour);
+  EXPECT_EQ(model.Plane(), TColorPlane::Blue);
+  EXPECT_EQ((std::array<double, 2>{model.RowValue(0), model.RowValue(1)}), (std::array<double, 2>{0, 128}));
+  model.SetPlane(TColorPlane::Green);
+  EXPECT_EQ(model.RowValue(1), 255);
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ(model.RowValue(1), 319);
+  EXPECT_EQ(model.Values().Number(kWhiteValue), 319);
+
+  model.SetPreset(TColorMapperPreset::Threshold);  // only "Exposure" takes picked points
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 127);
+  TColorMapperDialogModel grey(false);  // no planes to balance
+  grey.AdjustWhiteBalance(colour);
+  EXPECT_EQ(grey.RowValue(1), 255);
+}
+
 TEST(ColorMapperDialogModel, AutomaticSettingsFromTheHistogram) {
   THistogram histogram;  // 10000 pixels at 50 and 30000 at 200
   histogram.Bins[50] = 10000;

@@ -315,5 +315,30 @@ TEST_F(ColorMapperFormTest, TheMouseLabelsAndTheRememberedSettings) {
   SetProgramSetup(nullptr);
 }
 
+TEST_F(ColorMapperFormTest, AColourPickedInAnotherWindowSetsTheBlackPoint) {
+  TColorMapperForm form(image, nullptr, {});
+  form.move(0, 0);
+  form.show();
+  QLabel document;  // stands for a document window: one colour all over
+  QPixmap fill(60, 40);
+  fill.fill(QColor(150, 120, 60));
+  document.setPixmap(fill);
+  document.move(600, 450);
+  document.show();
+  document.raise();
+
+  form.StartColorPick([&form](TColor colour) { form.Model().PickBlackPoint(colour); });
+  EXPECT_TRUE(form.Picking());
+  EXPECT_LT(form.windowOpacity(), 1.0);
+  const QPoint global = document.mapToGlobal(QPoint(30, 20));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(form.mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &press);
+  EXPECT_FALSE(form.Picking());
+  EXPECT_EQ(form.windowOpacity(), 1.0);
+  EXPECT_EQ(form.Model().RowValue(0), 120);  // the grey level (2R + 3G + B + 3) div 6
+  form.reject();
+}
+
 }  // namespace
 }  // namespace pixtrel
