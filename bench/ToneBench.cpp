@@ -1,6 +1,7 @@
 // Point operations on a 4096 x 3072 24-bit image, which only move memory: an all-bytes lookup
 // table ours (from a source image into a target, and in place) against OpenCV's LUT and against
-// memcpy of the same bytes, at 1 and 2 threads; and one channel's histogram against OpenCV's
+// memcpy of the same bytes, at 1 and 2 threads (libvips' maplut too, which hands each result
+// out in a fresh buffer); and one channel's histogram against OpenCV's
 // calcHist. Bytes per second are the image's bytes, so the LUT rows compare directly with
 // memcpy's.
 // The local contrast preview: a full recompute (envelopes, smoothing and results, made by
@@ -19,6 +20,7 @@
 #include "image/LinearBitmap.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorBalance.h"
+#include "processing/tone/ColorBalancePreview.h"
 #include "processing/tone/Histogram.h"
 #include "processing/tone/LocalContrast.h"
 #include "processing/tone/ToneMaps.h"
@@ -26,6 +28,11 @@
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#ifdef PIXTREL_HAVE_VIPS
+#include <vips/vips.h>
+
+#include "VipsResult.h"
 #endif
 
 namespace {
@@ -118,6 +125,26 @@ void BM_ColorBalance_Pixtrel(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorBalance_Pixtrel)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A preview of the colour balance dialog after its first: the planes split for the model are
+// kept, so a changed row only makes tables and merges (alternating rows, as a dragged slider).
+void BM_ColorBalancePreview_Pixtrel(benchmark::State& state) {
+  pixtrel::TColorBalanceSettings settings;
+  settings.Model = static_cast<pixtrel::TBalanceModel>(state.range(0));
+  settings.Rows = {10, 230, 1.4};
+  pixtrel::TColorBalancePreview preview(PhotoSizedImage());
+  pixtrel::TLinearBitmap result;
+  preview.Apply(settings, 0, result);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    settings.Rows[0] = flip ? 12 : 10;
+    preview.Apply(settings, 0, result);
+    benchmark::DoNotOptimize(result.Pixels());
+  }
+  CountBytes(state);
+}
+BENCHMARK(BM_ColorBalancePreview_Pixtrel)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #ifdef PIXTREL_HAVE_OPENCV
 // The same job with OpenCV: the image to a model and back with cvtColor, one table applied to
 // the first plane in between (RGB: the table on all bytes).
@@ -177,6 +204,40 @@ void BM_GreenHistogram_OpenCV(benchmark::State& state) {
   CountBytes(state);
 }
 BENCHMARK(BM_GreenHistogram_OpenCV)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+#ifdef PIXTREL_HAVE_VIPS
+// The same table through vips_maplut on as many threads; the result is written to memory,
+// which makes libvips compute every pixel.
+void BM_Lut_Vips(benchmark::State& state) {
+  static const bool started = [] {
+    if (VIPS_INIT("ToneBench") != 0) return false;
+    vips_cache_set_max(0);
+    return true;
+  }();
+  if (!started) {
+    state.SkipWithError("libvips did not start");
+    return;
+  }
+  vips_concurrency_set(static_cast<int>(state.range(0)));
+  const pixtrel::TLinearBitmap& source = PhotoSizedImage();
+  const pixtrel::TLut table = GammaTable();
+  VipsImage* lut = vips_image_new_from_memory_copy(table.data(), table.size(), 256, 1, 1, VIPS_FORMAT_UCHAR);
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(source.Pixels(), static_cast<size_t>(source.Size()), kWidth, kHeight, 3,
+                                               VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    if (lut == nullptr || in == nullptr || vips_maplut(in, &out, lut, nullptr) != 0) {
+      if (in != nullptr) g_object_unref(in);
+      state.SkipWithError(vips_error_buffer());
+      break;
+    }
+    pixtrel::bench::ComputeAndRelease(out, in);
+  }
+  if (lut != nullptr) g_object_unref(lut);
+  CountBytes(state);
+}
+BENCHMARK(BM_Lut_Vips)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 // Alternates the filter size (Full) or the saturation (SaturationOnly) so that every iteration

@@ -12,6 +12,7 @@
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorMapFile.h"
 #include "processing/tone/LocalContrast.h"
+#include "processing/tone/MapTableText.h"
 #include "support/Files.h"
 #include "support/MorphologyFixtures.h"
 #include "support/TempDir.h"
@@ -52,6 +53,17 @@ TEST_F(ToneCommand, ColorMapperPresetsAndFiles) {
   expected = rose;
   ApplyMapToBitmap(negative, expected, kChannelAllBytes);
   EXPECT_TRUE(SamePixels(Apply({"color-mapper", "preset=7", "map-function=1-x"}), expected)) << run_.err;
+
+  // A whole table given as text, as the dialog hands over a smoothed or hand-drawn one: it wins
+  // over a file and the preset, on the chosen plane.
+  TLut drawn;
+  for (size_t i = 0; i < 256; ++i) drawn[i] = static_cast<uint8_t>(i < 100 ? 2 * i : 255 - i / 2);
+  expected = rose;
+  ApplyMapToBitmap(drawn, expected, kChannelRed);
+  EXPECT_TRUE(SamePixels(
+      Apply({"color-mapper", "preset=6", "plane=2", "file=" + dir_.File("third.col"), "table=" + MapTableText(drawn)}),
+      expected))
+      << run_.err;
 }
 
 TEST_F(ToneCommand, AutoColorCorrectionModes) {
@@ -162,6 +174,7 @@ TEST_F(ToneCommand, RefusalsLeaveTheOutputAlone) {
       {{"auto-color-correction", "--select", "0,0,2,20"}, "Selection too small for analysis"},
       {{"color-mapper", "file=" + dir_.File("short.col")}, "Read less than expected"},
       {{"color-mapper", "preset=6", "points=0,0 9"}, "Invalid control points: 0,0 9"},
+      {{"color-mapper", "table=0 1 2"}, "Invalid color map table"},
       {{"color-balance-and-curves", "preset=10"}, "Preset not offered for this color model"},
   };
   for (const auto& [operation, message] : cases) {

@@ -5,6 +5,8 @@
 
 #include "app/operations/ColorBalanceDialogModel.h"
 #include "app/operations/OperationCatalogue.h"
+#include "base/Arithmetic.h"
+#include "processing/tone/MapTableText.h"
 #include "processing/tone/ToneAnalysis.h"
 
 namespace pixtrel {
@@ -12,6 +14,8 @@ namespace pixtrel {
 namespace {
 
 constexpr size_t kAllRecord = 3;
+// The curve and the brightness/contrast markers never lose a point below this.
+constexpr size_t kMinimumCurvePoints = 5;
 
 // Positions of the "color-mapper" parameters (OperationCatalogue.cpp).
 enum TMapperValue : size_t {
@@ -67,7 +71,7 @@ TPresetRows RowsOf(TColorMapperPreset preset) {
 // The curve a preset starts from: five points on the diagonal, the middle one marked.
 TCurvePointEditor StartingCurve() {
   const TColorMapperSettings defaults = DefaultColorMapperSettings(TColorMapperPreset::DefineCurve);
-  TCurvePointEditor curve(defaults.Points, defaults.Points.size());
+  TCurvePointEditor curve(defaults.Points, kMinimumCurvePoints);
   const TControlPoint middle = defaults.Points[defaults.Points.size() / 2];
   curve.Press(middle.X, middle.Y);
   return curve;
@@ -95,6 +99,8 @@ void TColorMapperDialogModel::SetPreset(TColorMapperPreset preset) {
   const TParameterValues defaults(CommandRow(TCommandId::ColorMapper).parameters);
   records_.assign(4, defaults);
   curves_.assign(4, StartingCurve());
+  tables_.fill(std::nullopt);
+  markers_.fill(std::nullopt);
 }
 
 void TColorMapperDialogModel::SetPlane(TColorPlane plane) {
@@ -105,6 +111,8 @@ void TColorMapperDialogModel::SetPlane(TColorPlane plane) {
     for (size_t record = 0; record < kAllRecord; ++record) {
       records_[record] = records_[kAllRecord];
       curves_[record] = curves_[kAllRecord];
+      tables_[record] = tables_[kAllRecord];
+      markers_[record] = markers_[kAllRecord];
     }
   plane_ = plane;
 }
@@ -141,34 +149,110 @@ void TColorMapperDialogModel::SetRowValue(size_t row, double value) {
     EditedCurve().Drag(index == kMarkerX ? level : point.X, index == kMarkerY ? level : point.Y);
     return;
   }
-  SetMapFile("");
+  DropEdits();
   records_[Record()].SetNumber(index, value);
 }
 
 TCurvePointEditor& TColorMapperDialogModel::EditedCurve() {
-  SetMapFile("");
+  DropEdits();
   return curves_[Record()];
+}
+
+void TColorMapperDialogModel::DropEdits() {
+  records_[Record()].Set("file", "");
+  tables_[Record()].reset();
+  markers_[Record()].reset();
 }
 
 void TColorMapperDialogModel::PressCurve(int32_t x, int32_t y) { EditedCurve().Press(x, y); }
 void TColorMapperDialogModel::DragCurve(int32_t x, int32_t y) { EditedCurve().Drag(x, y); }
 void TColorMapperDialogModel::DeleteCurvePoint() { EditedCurve().DeleteSelected(); }
 
+std::vector<TControlPoint> TColorMapperDialogModel::MarkerPoints() const {
+  if (preset_ == TColorMapperPreset::DefineCurve) return Curve().Points();
+  if (preset_ != TColorMapperPreset::BrightnessContrast) return {};
+  if (markers_[Record()]) return markers_[Record()]->Points();
+  const auto points = BrightnessContrastPoints(static_cast<int32_t>(RowValue(0)), static_cast<int32_t>(RowValue(1)));
+  return {points.begin(), points.end()};
+}
+
+void TColorMapperDialogModel::DrawThroughMarkers() {
+  TLut lut;
+  IdentityMap(lut);
+  CurveMap(lut, markers_[Record()]->Points());
+  tables_[Record()] = lut;
+}
+
+void TColorMapperDialogModel::PressMap(const TLut& shown, int32_t x, int32_t y) {
+  switch (preset_) {
+    case TColorMapperPreset::DefineCurve: PressCurve(x, y); return;
+    case TColorMapperPreset::BrightnessContrast: {
+      std::optional<TCurvePointEditor>& markers = markers_[Record()];
+      if (!markers) markers.emplace(MarkerPoints(), kMinimumCurvePoints, false);
+      markers->Press(x, y);
+      DrawThroughMarkers();
+      return;
+    }
+    default: {
+      records_[Record()].Set("file", "");
+      TLut lut = shown;
+      DrawMapLine(lut, x, y, x, y);
+      tables_[Record()] = lut;
+      drawnTo_ = {x, y};
+      return;
+    }
+  }
+}
+
+void TColorMapperDialogModel::DragMap(int32_t x, int32_t y) {
+  switch (preset_) {
+    case TColorMapperPreset::DefineCurve: DragCurve(x, y); return;
+    case TColorMapperPreset::BrightnessContrast:
+      if (!markers_[Record()]) return;
+      markers_[Record()]->Drag(x, y);
+      DrawThroughMarkers();
+      return;
+    default:
+      if (!tables_[Record()]) return;  // no press started the drawing
+      DrawMapLine(*tables_[Record()], drawnTo_.X, drawnTo_.Y, x, y);
+      drawnTo_ = {x, y};
+      return;
+  }
+}
+
+void TColorMapperDialogModel::DeleteMarker() {
+  if (preset_ == TColorMapperPreset::DefineCurve) {
+    DeleteCurvePoint();
+  } else if (preset_ == TColorMapperPreset::BrightnessContrast && markers_[Record()]) {
+    if (markers_[Record()]->DeleteSelected()) DrawThroughMarkers();
+  }
+}
+
+void TColorMapperDialogModel::Smooth(const TLut& shown) {
+  TLut lut = shown;
+  SmoothMap(lut);
+  records_[Record()].Set("file", "");
+  tables_[Record()] = lut;
+}
+
 std::string TColorMapperDialogModel::MapFile() const { return records_[Record()].Text(kFileValue); }
 
-void TColorMapperDialogModel::SetMapFile(const std::string& fileName) { records_[Record()].Set("file", fileName); }
+void TColorMapperDialogModel::SetMapFile(const std::string& fileName) {
+  DropEdits();
+  records_[Record()].Set("file", fileName);
+}
 
 std::string TColorMapperDialogModel::Expression() const { return records_[Record()].Text(kMapFunctionValue); }
 
 void TColorMapperDialogModel::SetExpression(const std::string& expression) {
-  SetMapFile("");
+  DropEdits();
   records_[Record()].Set("map-function", expression);
 }
 
 bool TColorMapperDialogModel::ColorRange01() const { return records_[Record()].Number(kColorRangeValue) != 0; }
 
 void TColorMapperDialogModel::SetColorRange01(bool on) {
-  SetMapFile("");
+  DropEdits();
   records_[Record()].SetNumber(kColorRangeValue, on ? 1 : 0);
 }
 
@@ -197,12 +281,59 @@ void TColorMapperDialogModel::AutoZeroPoint(const THistogram& histogram) {
   if (preset_ == TColorMapperPreset::ZeroPoint) SetRowValue(0, HistogramMode(histogram));
 }
 
+namespace {
+
+// The grey level of a picked colour: (2R + 3G + B + 3) div 6.
+int32_t GreyLevel(TColor colour) { return (2 * RedOf(colour) + 3 * GreenOf(colour) + BlueOf(colour) + 3) / 6; }
+
+}  // namespace
+
+int32_t TColorMapperDialogModel::PickedLevel(TColor colour) const {
+  switch (plane_) {
+    case TColorPlane::Blue: return BlueOf(colour);
+    case TColorPlane::Green: return GreenOf(colour);
+    case TColorPlane::Red: return RedOf(colour);
+    default: return GreyLevel(colour);
+  }
+}
+
+void TColorMapperDialogModel::PickBlackPoint(TColor colour) {
+  if (preset_ == TColorMapperPreset::Exposure) SetRowValue(0, PickedLevel(colour));
+}
+
+void TColorMapperDialogModel::PickWhitePoint(TColor colour) {
+  if (preset_ == TColorMapperPreset::Exposure) SetRowValue(1, PickedLevel(colour));
+}
+
+void TColorMapperDialogModel::AdjustWhiteBalance(TColor colour) {
+  if (!colour_) return;
+  const int32_t grey = GreyLevel(colour);
+  const double d = grey == 0 ? 255 : grey;
+  SetPreset(TColorMapperPreset::Exposure);
+  const std::pair<TColorPlane, int32_t> planes[] = {
+      {TColorPlane::Red, RedOf(colour)}, {TColorPlane::Green, GreenOf(colour)}, {TColorPlane::Blue, BlueOf(colour)}};
+  const TColorPlane shown = plane_;
+  for (const auto& [plane, component] : planes) {
+    plane_ = plane;
+    SetRowValue(1, RoundHalfEven(component / d * 255));
+  }
+  plane_ = shown;
+}
+
 TParameterValues TColorMapperDialogModel::Values() const {
   TParameterValues values = records_[Record()];
   values.SetNumber(kPresetValue, static_cast<int32_t>(preset_));
   values.SetNumber(kPlaneValue, static_cast<int32_t>(colour_ ? plane_ : TColorPlane::All));
   values.Set("points", ControlPointsText(Curve().Points()));
+  if (tables_[Record()]) values.Set("table", MapTableText(*tables_[Record()]));
   return values;
 }
+
+namespace {
+std::string colorMapFolder;
+}  // namespace
+
+const std::string& ColorMapFolder() { return colorMapFolder; }
+void SetColorMapFolder(const std::string& folder) { colorMapFolder = folder; }
 
 }  // namespace pixtrel

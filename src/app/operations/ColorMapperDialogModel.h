@@ -4,11 +4,13 @@
 // the expression, kept per plane, and the "color-mapper" values the operation runs with.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/operations/CurvePointEditor.h"
 #include "app/operations/ParameterValues.h"
+#include "image/Color.h"
 #include "processing/tone/ColorMapper.h"
 
 namespace pixtrel {
@@ -47,6 +49,23 @@ public:
   void DragCurve(int32_t x, int32_t y);
   void DeleteCurvePoint();
 
+  // The points drawn as markers in the map box: the curve's, the five of "Brightness & contrast"
+  // (from its rows until the mouse moves them), none for the other presets.
+  std::vector<TControlPoint> MarkerPoints() const;
+  // The mouse in the map box. With markers a press picks or inserts a point and a drag moves it
+  // (for "Brightness & contrast" the plane's table is then drawn through the moved markers);
+  // without them a press sets the entry under the mouse in Shown, the table the box shows, and
+  // a drag draws straight segments from the last position.
+  void PressMap(const TLut& shown, int32_t x, int32_t y);
+  void DragMap(int32_t x, int32_t y);
+  // The Delete key: removes the picked marker (never below five, never an end point).
+  void DeleteMarker();
+  // "&Smooth": Shown smoothed becomes the plane's table.
+  void Smooth(const TLut& shown);
+  // A table edited by hand (smoothed, drawn, markers moved) stands for the plane until one of
+  // its values or the preset changes; Values() then carries it whole as "table".
+  bool TableEdited() const { return tables_[Record()].has_value(); }
+
   // A colour-map file whose table the current plane takes instead of the preset's; any later
   // edit of the plane goes back to the preset.
   std::string MapFile() const;
@@ -66,6 +85,16 @@ public:
   void AutoThreshold(const THistogram& histogram);
   void AutoZeroPoint(const THistogram& histogram);
 
+  // A colour picked from the screen, for "Exposure" ("Select &black point", "Select &white
+  // point"): the level is the plane's own component for blue, green and red, else the grey
+  // (2R + 3G + B + 3) div 6; it becomes "Black:" or "White:". Ignored for the other presets.
+  void PickBlackPoint(TColor colour);
+  void PickWhitePoint(TColor colour);
+  // "Adjust white balance" (24-bit images): "Exposure" starts again, then the red, green and
+  // blue planes each get "White:" = round(component / d x 255), d the colour's grey level (255
+  // for black), so that the colour becomes neutral.
+  void AdjustWhiteBalance(TColor colour);
+
   // The "color-mapper" values of the current plane.
   TParameterValues Values() const;
 
@@ -75,6 +104,12 @@ private:
   // Position of row Row's value among the "color-mapper" parameters.
   size_t ValueIndex(size_t row) const;
   TCurvePointEditor& EditedCurve();
+  // A picked colour's level for the current plane.
+  int32_t PickedLevel(TColor colour) const;
+  // Forgets the plane's colour-map file and hand-edited table: its preset rules again.
+  void DropEdits();
+  // The plane's table drawn through its moved brightness/contrast markers.
+  void DrawThroughMarkers();
 
   bool colour_;
   TColorMapperPreset preset_ = TColorMapperPreset::Exposure;
@@ -82,7 +117,15 @@ private:
   std::array<TMapperRow, 3> rows_;
   std::vector<TParameterValues> records_;
   std::vector<TCurvePointEditor> curves_;
+  std::array<std::optional<TLut>, 4> tables_;                // hand-edited tables per record
+  std::array<std::optional<TCurvePointEditor>, 4> markers_;  // moved brightness/contrast markers
+  TControlPoint drawnTo_;                                    // the last freehand position
 };
+
+// The folder of the last colour-map file loaded or saved (the "ColorMapPath" setting; the main
+// window reads it at start and stores it at exit). Main thread only.
+const std::string& ColorMapFolder();
+void SetColorMapFolder(const std::string& folder);
 
 // Caption of a preset in the preset list ("Exposure", "Brightness & contrast", ...).
 const char* ColorMapperPresetName(TColorMapperPreset preset);

@@ -12,8 +12,8 @@ int32_t ClampLevel(int32_t value) { return std::clamp(value, 0, 255); }
 
 }  // namespace
 
-TCurvePointEditor::TCurvePointEditor(std::vector<TControlPoint> points, size_t minimumPoints)
-    : minimumPoints_(std::max<size_t>(minimumPoints, 2)) {
+TCurvePointEditor::TCurvePointEditor(std::vector<TControlPoint> points, size_t minimumPoints, bool pinEnds)
+    : minimumPoints_(std::max<size_t>(minimumPoints, 2)), pinEnds_(pinEnds) {
   SetPoints(std::move(points));
 }
 
@@ -21,8 +21,10 @@ void TCurvePointEditor::SetPoints(std::vector<TControlPoint> points) {
   std::stable_sort(points.begin(), points.end(),
                    [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
   if (points.size() < 2) points = {{0, 0}, {255, 255}};
-  points.front().X = 0;
-  points.back().X = 255;
+  if (pinEnds_) {
+    points.front().X = 0;
+    points.back().X = 255;
+  }
   points_ = std::move(points);
   selected_ = -1;
 }

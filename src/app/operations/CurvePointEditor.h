@@ -14,8 +14,10 @@ public:
   // A press nearer than this (|dx| + |dy|) picks an existing point.
   static constexpr int32_t kPickDistance = 16;
 
-  // MinimumPoints: a delete never leaves fewer points than this.
-  TCurvePointEditor(std::vector<TControlPoint> points, size_t minimumPoints);
+  // MinimumPoints: a delete never leaves fewer points than this. PinEnds puts the first point at
+  // x = 0 and the last at x = 255; without it the end points keep the x they were given (the
+  // brightness/contrast curve starts and ends outside 0..255) and still never move sideways.
+  TCurvePointEditor(std::vector<TControlPoint> points, size_t minimumPoints, bool pinEnds = true);
 
   const std::vector<TControlPoint>& Points() const { return points_; }
   // Index of the picked point, or -1 when none is.
@@ -34,6 +36,7 @@ public:
 private:
   std::vector<TControlPoint> points_;
   size_t minimumPoints_;
+  bool pinEnds_;
   int32_t selected_ = -1;
 };
 

@@ -133,8 +133,9 @@ constexpr Spec kExpressionParams[] = {
      "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
 
 // Colour mapper: the preset (0 "Exposure" ... 7 "Expression") and the plane (0 blue, 1 green,
-// 2 red, 3 all, 4 luminance), each preset's own parameters, and "file", a colour-map file whose
-// table is used instead of the preset's.
+// 2 red, 3 all, 4 luminance), each preset's own parameters, "file", a colour-map file whose
+// table is used instead of the preset's, and "table", the 256 levels of a table edited by hand
+// (smoothed or drawn in the dialog), which wins over both.
 constexpr Spec kColorMapperParams[] = {{"preset", Integer, 0, 0, 7},
                                        {"plane", Integer, 3, 0, 4},
                                        {"black", Integer, 0, -127, 255},
@@ -148,7 +149,8 @@ constexpr Spec kColorMapperParams[] = {{"preset", Integer, 0, 0, 7},
                                        {"points", Text, 0, 0, 0, "0,0 63,63 127,127 192,192 255,255"},
                                        {"map-function", Text, 0, 0, 0, ":s=s*(x>0)+hx; s/count"},
                                        {"color-range-0-1", Integer, 1, 0, 1},
-                                       {"file", Text, 0, 0, 0, ""}};
+                                       {"file", Text, 0, 0, 0, ""},
+                                       {"table", Text, 0, 0, 0, ""}};
 // Colour balance: the model (0 RGB, 1 CMY, 2 YCbCr, 3 YIQ, 4 Lab, 5 HSI) and the preset (0 ... 15
 // in the dialog's order); "Exposure" and "Brightness & contrast" take their named rows, the
 // per-channel presets "row-1" ... "row-3" (planes in the model's order); "channels" (bits 0..2)

@@ -97,6 +97,12 @@ void TPreviewController::ShowOriginal() {
   *target_ = original_;
 }
 
+void TPreviewController::ShowPicture(const TLinearBitmap& picture) {
+  showingOriginal_ = true;
+  previewCurrent_ = false;
+  *target_ = picture;
+}
+
 void TPreviewController::ReleaseOriginal() {
   showingOriginal_ = false;
   timer_.Start(0);

@@ -53,6 +53,9 @@ public:
   // releasing it computes the preview again at once.
   void ShowOriginal();
   void ReleaseOriginal();
+  // Shows Picture in Target as ShowOriginal shows the original (a dialog's view of one of its
+  // intermediate results); ReleaseOriginal ends it.
+  void ShowPicture(const TLinearBitmap& picture);
 
   bool Running() const { return running_; }
   bool RestartPending() const { return restartPending_; }

@@ -13,6 +13,7 @@
 #include "processing/tone/ColorMapFile.h"
 #include "processing/tone/ColorMapper.h"
 #include "processing/tone/LocalContrast.h"
+#include "processing/tone/MapTableText.h"
 
 namespace pixtrel {
 
@@ -34,6 +35,7 @@ enum TColorMapperParameter : size_t {
   kMapFunction,
   kColorRange,
   kFile,
+  kTable,
 };
 
 // The slot of TPlaneTables that maps every byte, and the luminance.
@@ -156,7 +158,9 @@ void SetLastColorCurves(const TColorCurves& curves) { lastColorCurves = curves; 
 TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, const THistogram& histogram,
                          int64_t pixelCount) {
   TLut lut;
-  if (!values.Text(kFile).empty())
+  if (!values.Text(kTable).empty())
+    lut = ParseMapTable(values.Text(kTable));
+  else if (!values.Text(kFile).empty())
     LoadColorMap(lut, values.Text(kFile));
   else
     lut = ColorMapperTable(ColorMapperSettingsFrom(values), histogram, pixelCount, plane == TColorPlane::All ? 3 : 1);
@@ -173,7 +177,8 @@ TColorMapperTables ColorMapperTablesFor(const TLinearBitmap& image, const TParam
   result.Plane = ColorMapperPlane(image, values);
   for (TLut& table : result.Tables) IdentityMap(table);
   const size_t slot = OneColourPlane(result.Plane) ? static_cast<size_t>(result.Plane) : kAllPlanesTable;
-  const THistogram histogram = values.Text(kFile).empty() ? ColorPlaneHistogram(image, result.Plane) : THistogram{};
+  const bool givenTable = !values.Text(kFile).empty() || !values.Text(kTable).empty();
+  const THistogram histogram = !givenTable ? ColorPlaneHistogram(image, result.Plane) : THistogram{};
   result.Tables[slot] = ColorMapperTableFor(values, result.Plane, histogram, int64_t{image.Width()} * image.Height());
   return result;
 }

@@ -22,8 +22,9 @@ struct TColorCurves {
 const TColorCurves& LastColorCurves();
 void SetLastColorCurves(const TColorCurves& curves);
 
-// "Color mapper...": one table, from a preset and its parameters or from a colour-map file
-// ("file"), applied to the chosen plane ("plane": 0 blue, 1 green, 2 red, 3 all, 4 luminance;
+// "Color mapper...": one table, from a preset and its parameters, from a colour-map file
+// ("file"), or given whole ("table": 256 levels as MapTableText writes them; it wins over the
+// file and the preset), applied to the chosen plane ("plane": 0 blue, 1 green, 2 red, 3 all, 4 luminance;
 // 8-bit images always map every byte). Its tables become LastColorCurves: the plane's own
 // tables when one colour plane was mapped, else the one table for all three.
 void ColorMapperHandler(TOperationContext& context);
@@ -38,8 +39,8 @@ struct TColorMapperTables {
 TColorMapperTables ColorMapperTablesFor(const TLinearBitmap& image, const TParameterValues& values);
 // The plane the values map on Image ("All" for an image that is not 24-bit).
 TColorPlane ColorMapperPlane(const TLinearBitmap& image, const TParameterValues& values);
-// The one table of the values for a plane with Histogram (of PixelCount pixels): the
-// colour-map file's, or the preset's.
+// The one table of the values for a plane with Histogram (of PixelCount pixels): the given
+// table, the colour-map file's, or the preset's.
 TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, const THistogram& histogram,
                          int64_t pixelCount);
 // "Auto color correction...": levels and gamma found over the selection's bounding rectangle

@@ -78,8 +78,9 @@ void TBalanceCurvePanel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TBalanceCurvePanel::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint at = event->position().toPoint();
+  emit Hovered(Level(at.x()), 255 - Level(at.y()));
+  if (!(event->buttons() & Qt::LeftButton)) return;
   emit Dragged(Level(at.x()), 255 - Level(at.y()));
 }
 

@@ -31,6 +31,8 @@ signals:
   void Pressed(int x, int y);
   void Dragged(int x, int y);
   void DeleteRequested(int x, int y);
+  // Every move over the panel, buttons or not (with mouse tracking on, also without a button).
+  void Hovered(int x, int y);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -11,9 +11,13 @@
 #include <QSlider>
 
 #include "app/ui/BalanceCurvePanel.h"
+#include "processing/tone/ColorBalancePreview.h"
 #include "processing/tone/ColorMapper.h"
 
 namespace pixtrel {
+
+TBalancePreviewState::TBalancePreviewState() = default;
+TBalancePreviewState::~TBalancePreviewState() = default;
 
 namespace {
 
@@ -28,8 +32,12 @@ TPreviewFilter BalanceFilter(std::shared_ptr<TBalancePreviewState> state) {
       std::lock_guard<std::mutex> guard(state->Lock);
       settings = state->Settings;
     }
-    dest = original;
-    ColorBalance(dest, settings, 0);
+    std::lock_guard<std::mutex> guard(state->PreviewLock);
+    if (state->Original != &original || !state->Preview) {
+      state->Preview = std::make_unique<TColorBalancePreview>(original);
+      state->Original = &original;
+    }
+    state->Preview->Apply(settings, 0, dest);
   };
 }
 
@@ -237,6 +245,11 @@ void TColorBalanceForm::Changed() {
   ShowCurves();
   revision_ += 1;
   Controller().SetParam(kRevisionParameter, revision_);
+}
+
+int32_t TColorBalanceForm::PreviewSplitRuns() const {
+  std::lock_guard<std::mutex> guard(state_->PreviewLock);
+  return state_->Preview ? state_->Preview->SplitRuns() : 0;
 }
 
 void TColorBalanceForm::ShowCurves() {

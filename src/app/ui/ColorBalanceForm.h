@@ -21,10 +21,19 @@ namespace pixtrel {
 
 class TBalanceCurvePanel;
 
-// The settings the preview worker reads; written on the main thread.
+class TColorBalancePreview;
+
+// The settings the preview worker reads, written on the main thread; and the previews' kept
+// planes, made for the controller's original on the first preview (used by one preview at a
+// time, under PreviewLock).
 struct TBalancePreviewState {
+  TBalancePreviewState();
+  ~TBalancePreviewState();
   std::mutex Lock;
   TColorBalanceSettings Settings;
+  std::mutex PreviewLock;
+  const TLinearBitmap* Original = nullptr;
+  std::unique_ptr<TColorBalancePreview> Preview;
 };
 
 class TColorBalanceForm : public TImageManipulationBaseForm {
@@ -38,6 +47,8 @@ public:
   QComboBox* ModelBox() { return modelBox_; }
   QComboBox* PresetBox() { return presetBox_; }
   TBalanceCurvePanel* Panel() { return panel_; }
+  // How often the previews split the original into the model's planes.
+  int32_t PreviewSplitRuns() const;
   QLabel* InfoLabel() { return infoLabel_; }
 
   void accept() override;

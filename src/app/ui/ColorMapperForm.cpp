@@ -1,5 +1,6 @@
 #include "app/ui/ColorMapperForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,17 +14,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "app/operations/OperationCatalogue.h"
 #include "app/operations/ToneHandlers.h"
+#include "app/settings/ProgramSetup.h"
 #include "app/ui/BalanceCurvePanel.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/InputText.h"
 #include "app/ui/MessageDialog.h"
 #include "processing/tone/ColorMapFile.h"
 
@@ -94,10 +101,13 @@ TColorMapperForm::TColorMapperForm(TLinearBitmap& target, QWidget* owner, std::f
       pixelCount_(int64_t{target.Width()} * target.Height()) {
   const bool colour = model_.PlanesOffered();
   if (start != nullptr && start->PlanesOffered() == colour) model_ = *start;
+  const TProgramSetup* setup = ProgramSetup();
+  pixelCountExpression_ = setup != nullptr ? setup->ReadStringDef("PixelCountExpression", "hx") : "hx";
   for (int32_t plane = 0; plane < 5; ++plane)
     if (colour || plane == static_cast<int32_t>(TColorPlane::All))
       histograms_[size_t(plane)] = ColorPlaneHistogram(target, static_cast<TColorPlane>(plane));
   BuildControls();
+  SetCompact(setup != nullptr && setup->ReadBoolDef("SimpleColorMapper", false));
   ShowModel();
 }
 
@@ -112,8 +122,10 @@ void TColorMapperForm::BuildControls() {
     presetBox_->addItem(ColorMapperPresetName(static_cast<TColorMapperPreset>(i)), i);
   auto* load = new QPushButton("&Load");
   auto* save = new QPushButton("Sa&ve");
+  smoothButton_ = new QPushButton("&Smooth");
   presets->addWidget(new QLabel("Presets"));
   presets->addWidget(presetBox_, 1);
+  presets->addWidget(smoothButton_);
   presets->addWidget(load);
   presets->addWidget(save);
   grid->addLayout(presets, 4, 0, 1, 3);
@@ -166,8 +178,13 @@ void TColorMapperForm::BuildControls() {
   });
   connect(sqrtBox_, &QCheckBox::toggled, this, [this] { ShowHistogram(); });
   connect(windowMode_, &QPushButton::clicked, this, [this] {
-    histogramBox_->setVisible(!histogramBox_->isVisible());
-    windowMode_->setText(histogramBox_->isVisible() ? "> <" : "< >");
+    const bool compact = !histogramBox_->isHidden();
+    SetCompact(compact);
+    if (TProgramSetup* setup = ProgramSetup()) setup->WriteBool("SimpleColorMapper", compact);
+  });
+  connect(smoothButton_, &QPushButton::clicked, this, [this] {
+    model_.Smooth(shownTable_);
+    Changed();
   });
   for (size_t i = 0; i < 3; ++i) {
     // The base form moves the edit with its track bar, so the edit reports both.
@@ -195,20 +212,25 @@ void TColorMapperForm::BuildControls() {
       });
   connect(load, &QPushButton::clicked, this, [this] { AskLoad(); });
   connect(save, &QPushButton::clicked, this, [this] { AskSave(); });
-  // The curve's points follow the mouse; its marker rows show the picked point.
-  auto curveEdit = [this](auto edit) {
-    return [this, edit](int x, int y) {
-      if (model_.Preset() != TColorMapperPreset::DefineCurve) return;
-      edit(x, y);
-      ShowModel();
-    };
-  };
-  connect(mapView_, &TBalanceCurvePanel::Pressed, this, curveEdit([this](int x, int y) { model_.PressCurve(x, y); }));
-  connect(mapView_, &TBalanceCurvePanel::Dragged, this, curveEdit([this](int x, int y) { model_.DragCurve(x, y); }));
-  connect(mapView_, &TBalanceCurvePanel::DeleteRequested, this, curveEdit([this](int x, int y) {
-            model_.PressCurve(x, y);
-            model_.DeleteCurvePoint();
-          }));
+  // Markers or the table itself follow the mouse; the curve's marker rows show the picked point.
+  connect(mapView_, &TBalanceCurvePanel::Pressed, this, [this](int x, int y) {
+    model_.PressMap(shownTable_, x, y);
+    ShowModel();
+  });
+  connect(mapView_, &TBalanceCurvePanel::Dragged, this, [this](int x, int y) {
+    model_.DragMap(x, y);
+    ShowModel();
+  });
+  connect(mapView_, &TBalanceCurvePanel::DeleteRequested, this, [this](int x, int y) {
+    if (model_.Preset() != TColorMapperPreset::DefineCurve) return;
+    model_.PressCurve(x, y);
+    model_.DeleteCurvePoint();
+    ShowModel();
+  });
+  for (TBalanceCurvePanel* view : {mapView_, histogramView_}) {
+    view->setMouseTracking(true);
+    connect(view, &TBalanceCurvePanel::Hovered, this, [this](int x, int) { ShowLevel(x); });
+  }
 }
 
 QGroupBox* TColorMapperForm::BuildHistogramBox() {
@@ -232,6 +254,15 @@ QGroupBox* TColorMapperForm::BuildMapBox() {
   mapView_->setFocusPolicy(Qt::ClickFocus);
   layout->addWidget(mapView_);
   layout->addWidget(GreyRamp());
+  levelLabel_ = new QLabel("Level:");
+  levelLabel_->setObjectName("LevelLabel");
+  pixelCountLabel_ = new QLabel("Pixel count:");
+  pixelCountLabel_->setObjectName("PixelCountLabel");
+  pixelCountLabel_->setToolTip("Click to edit the pixel count expression");
+  pixelCountLabel_->setCursor(Qt::PointingHandCursor);
+  pixelCountLabel_->installEventFilter(this);
+  layout->addWidget(levelLabel_);
+  layout->addWidget(pixelCountLabel_);
   layout->addStretch();
   return box;
 }
@@ -268,7 +299,7 @@ void TColorMapperForm::Changed() {
 }
 
 void TColorMapperForm::ShowHistogram() {
-  const THistogram& histogram = histograms_[size_t(model_.PlanesOffered() ? model_.Plane() : TColorPlane::All)];
+  const THistogram& histogram = histograms_[size_t(ShownPlane())];
   uint64_t scale = 1;
   const THistogram viewed = ViewedHistogram(histogram, sqrtBox_->isChecked(), scale);
   // The view's slots are red, green and blue; the whole-image planes are drawn in all three.
@@ -288,7 +319,7 @@ void TColorMapperForm::ShowHistogram() {
 
 void TColorMapperForm::ShowTable() {
   const TParameterValues values = model_.Values();
-  const TColorPlane plane = model_.PlanesOffered() ? model_.Plane() : TColorPlane::All;
+  const TColorPlane plane = ShownPlane();
   try {
     shownTable_ = ColorMapperTableFor(values, plane, histograms_[size_t(plane)], pixelCount_);
   } catch (const std::exception&) {
@@ -296,21 +327,70 @@ void TColorMapperForm::ShowTable() {
   }
   const QColor black(Qt::black);
   mapView_->SetCurves({shownTable_, shownTable_, shownTable_}, {black, black, black});
-  mapView_->SetPoints(model_.Preset() == TColorMapperPreset::DefineCurve ? model_.Curve().Points()
-                                                                         : std::vector<TControlPoint>{});
+  mapView_->SetPoints(model_.MarkerPoints());
+  if (shownLevel_ >= 0) ShowLevel(shownLevel_);
+}
+
+TColorPlane TColorMapperForm::ShownPlane() const { return model_.PlanesOffered() ? model_.Plane() : TColorPlane::All; }
+
+void TColorMapperForm::ShowLevel(int level) {
+  shownLevel_ = std::clamp(level, 0, 255);
+  const TColorPlane plane = ShownPlane();
+  levelLabel_->setText(QString("Level: %1 -> %2").arg(shownLevel_).arg(shownTable_[size_t(shownLevel_)]));
+  const std::string count = PixelCountText(pixelCountExpression_, histograms_[size_t(plane)], shownLevel_, pixelCount_,
+                                           plane == TColorPlane::All ? 3 : 1);
+  pixelCountLabel_->setText("Pixel count: " + QString::fromStdString(count));
+}
+
+void TColorMapperForm::SetPixelCountExpression(const QString& expression) {
+  pixelCountExpression_ = expression.toStdString();
+  if (TProgramSetup* setup = ProgramSetup()) setup->WriteString("PixelCountExpression", pixelCountExpression_);
+  if (shownLevel_ >= 0) ShowLevel(shownLevel_);
+}
+
+void TColorMapperForm::EditPixelCountExpression() {
+  QString expression = QString::fromStdString(pixelCountExpression_);
+  if (InputText("Edit expression", "Pixel count (symbols t, p, x, hx, count):", expression, false, {}, 300, this))
+    SetPixelCountExpression(expression);
+}
+
+bool TColorMapperForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pixelCountLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    EditPixelCountExpression();
+    return true;
+  }
+  return TImageManipulationBaseForm::eventFilter(watched, event);
+}
+
+void TColorMapperForm::SetCompact(bool compact) {
+  histogramBox_->setHidden(compact);
+  windowMode_->setText(compact ? "< >" : "> <");
 }
 
 void TColorMapperForm::LoadMap(const QString& fileName) {
   TLut check;
   LoadColorMap(check, fileName.toStdString());  // refuses a bad file before it becomes a value
   model_.SetMapFile(fileName.toStdString());
+  SetColorMapFolder(QFileInfo(fileName).absolutePath().toStdString());
   Changed();
 }
 
-void TColorMapperForm::SaveMap(const QString& fileName) const { SaveColorMap(shownTable_, fileName.toStdString()); }
+void TColorMapperForm::SaveMap(const QString& fileName) const {
+  SaveColorMap(shownTable_, fileName.toStdString());
+  SetColorMapFolder(QFileInfo(fileName).absolutePath().toStdString());
+}
+
+namespace {
+
+// The file dialogs open in the folder of the last colour-map file.
+QString ColorMapStartPath() {
+  return ColorMapFolder().empty() ? QString() : QString::fromStdString(ColorMapFolder()) + '/';
+}
+
+}  // namespace
 
 void TColorMapperForm::AskLoad() {
-  QString path;
+  QString path = ColorMapStartPath();
   if (!OpenFileDialog(path, kColorMapLoadFilter, 0, this)) return;
   try {
     LoadMap(path);
@@ -320,7 +400,7 @@ void TColorMapperForm::AskLoad() {
 }
 
 void TColorMapperForm::AskSave() {
-  QString path;
+  QString path = ColorMapStartPath();
   if (!SaveFileDialog(path, kColorMapSaveFilter, 0, this)) return;
   if (QFileInfo(path).suffix().isEmpty()) path += ".col";
   try {
@@ -332,7 +412,7 @@ void TColorMapperForm::AskSave() {
 
 void TColorMapperForm::contextMenuEvent(QContextMenuEvent* event) {
   const TColorMapperPreset preset = model_.Preset();
-  const THistogram& histogram = histograms_[size_t(model_.PlanesOffered() ? model_.Plane() : TColorPlane::All)];
+  const THistogram& histogram = histograms_[size_t(ShownPlane())];
   QMenu menu(this);
   menu.addAction("Load", this, [this] { AskLoad(); });
   menu.addAction("Save", this, [this] { AskSave(); });
@@ -348,16 +428,67 @@ void TColorMapperForm::contextMenuEvent(QContextMenuEvent* event) {
     });
   };
   const bool exposure = preset == TColorMapperPreset::Exposure;
+  auto pick = [&](const char* caption, bool offered, void (TColorMapperDialogModel::*set)(TColor)) {
+    if (!offered) return;
+    menu.addAction(caption, this, [this, set] {
+      StartColorPick([this, set](TColor colour) {
+        (model_.*set)(colour);
+        ShowModel();
+      });
+    });
+  };
+  pick("Select &black point", exposure, &TColorMapperDialogModel::PickBlackPoint);
+  pick("Select &white point", exposure, &TColorMapperDialogModel::PickWhitePoint);
   automatic("Auto set black/white points", exposure, &TColorMapperDialogModel::AutoBlackWhite);
   automatic("Auto set &gamma", exposure, &TColorMapperDialogModel::AutoGamma);
+  pick("Adjust white balance", model_.PlanesOffered(), &TColorMapperDialogModel::AdjustWhiteBalance);
   automatic("Auto set threshold", preset == TColorMapperPreset::Threshold, &TColorMapperDialogModel::AutoThreshold);
   automatic("Auto set zero point", preset == TColorMapperPreset::ZeroPoint, &TColorMapperDialogModel::AutoZeroPoint);
   menu.exec(event->globalPos());
 }
 
+namespace {
+
+constexpr double kPickingOpacity = 0.25;
+
+// The colour under Global: drawn by the program's own window there (not this dialog), or else
+// taken from the screen. Null when neither gives a pixel.
+std::optional<TColor> ColourAt(const QWidget* dialog, QPoint global) {
+  QImage pixel;
+  QWidget* under = QApplication::widgetAt(global);
+  if (under != nullptr && under->window() != dialog) {
+    pixel = under->grab(QRect(under->mapFromGlobal(global), QSize(1, 1))).toImage();
+  } else if (QScreen* screen = QGuiApplication::screenAt(global)) {
+    const QPoint at = global - screen->geometry().topLeft();
+    pixel = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+  }
+  if (pixel.isNull()) return std::nullopt;
+  const QRgb rgb = pixel.pixel(0, 0);
+  return MakeColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                   static_cast<uint8_t>(qBlue(rgb)));
+}
+
+}  // namespace
+
+void TColorMapperForm::StartColorPick(std::function<void(TColor)> picked) {
+  colorPicked_ = std::move(picked);
+  setWindowOpacity(kPickingOpacity);
+  grabMouse(Qt::CrossCursor);
+}
+
+void TColorMapperForm::mousePressEvent(QMouseEvent* event) {
+  if (!colorPicked_) return TImageManipulationBaseForm::mousePressEvent(event);
+  const std::function<void(TColor)> picked = std::move(colorPicked_);
+  colorPicked_ = nullptr;
+  releaseMouse();
+  setWindowOpacity(1);
+  if (event->button() != Qt::LeftButton) return;  // another button gives up
+  if (const std::optional<TColor> colour = ColourAt(this, event->globalPosition().toPoint())) picked(*colour);
+}
+
 void TColorMapperForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Delete && model_.Preset() == TColorMapperPreset::DefineCurve) {
-    model_.DeleteCurvePoint();
+  if (event->key() == Qt::Key_Delete && !model_.MarkerPoints().empty()) {
+    model_.DeleteMarker();
     ShowModel();
     return;
   }

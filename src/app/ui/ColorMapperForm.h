@@ -5,6 +5,7 @@
 // the colour-map files. OK puts the original pixels back and leaves the values in the model, so
 // the operation runs once, through its handler.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/operations/ColorMapperDialogModel.h"
@@ -40,6 +41,18 @@ public:
   TBalanceCurvePanel* HistogramView() { return histogramView_; }
   TBalanceCurvePanel* MapView() { return mapView_; }
   QLabel* InfoLabel() { return infoLabel_; }
+  // The mouse labels: "Level: x -> value" and "Pixel count: ..." for the level under the mouse.
+  QLabel* LevelLabel() { return levelLabel_; }
+  QLabel* PixelCountLabel() { return pixelCountLabel_; }
+  QPushButton* SmoothButton() { return smoothButton_; }
+  QPushButton* WindowModeButton() { return windowMode_; }
+  // Picking a screen colour ("Select &black point", "Select &white point", "Adjust white
+  // balance"): the dialog turns almost transparent and the next left click hands the colour under
+  // the pointer (in another window of the program, or on the screen) to Picked.
+  void StartColorPick(std::function<void(TColor)> picked);
+  bool Picking() const { return bool(colorPicked_); }
+  // The pixel-count expression (the "PixelCountExpression" setting); a click on its label edits it.
+  void SetPixelCountExpression(const QString& expression);
   // The table the map box shows.
   const TLut& ShownTable() const { return shownTable_; }
 
@@ -51,6 +64,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A click on the pixel-count label.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   // Load, Save, Reset and the preset's automatic settings.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -68,6 +84,12 @@ private:
   void ShowTable();
   void AskLoad();
   void AskSave();
+  // The mouse labels for Level.
+  void ShowLevel(int level);
+  void EditPixelCountExpression();
+  void SetCompact(bool compact);
+  // The plane whose histogram and table are shown ("All" for an image without planes).
+  TColorPlane ShownPlane() const;
 
   std::shared_ptr<TMapperPreviewState> state_;
   TColorMapperDialogModel model_;
@@ -84,7 +106,13 @@ private:
   TBalanceCurvePanel* histogramView_ = nullptr;
   TBalanceCurvePanel* mapView_ = nullptr;
   QLabel* infoLabel_ = nullptr;
+  QLabel* levelLabel_ = nullptr;
+  QLabel* pixelCountLabel_ = nullptr;
+  QPushButton* smoothButton_ = nullptr;
   QPushButton* windowMode_ = nullptr;
+  std::string pixelCountExpression_;
+  std::function<void(TColor)> colorPicked_;
+  int shownLevel_ = -1;   // the level the mouse labels describe
   double revision_ = 0;   // bumped on every change: schedules a preview
   bool showing_ = false;  // widgets are being filled from the model
 };

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -134,6 +135,9 @@ void TLocalContrastForm::BuildControls() {
   rectHint_->setObjectName("RectHintLabel");
   grid->addWidget(rectHint_, 7, 0, 1, 3);
   grid->addWidget(buttons, 8, 0, 1, 3);
+  // The right button on "&Original" shows the envelopes (the button itself reacts to the left).
+  originalButton_ = findChild<QPushButton*>("OriginalButton");
+  if (originalButton_ != nullptr) originalButton_->installEventFilter(this);
 
   connect(methodGroup_, &QButtonGroup::idClicked, this, [this](int method) { SetMethod(method); });
   auto valueEdit = [this](size_t index) {
@@ -184,6 +188,42 @@ void TLocalContrastForm::accept() {
   RememberParameters(kClassName, Controller().Params(), "");
   RefreshOwner();
   TStyleForm::accept();
+}
+
+bool TLocalContrastForm::ShowEnvelope() {
+  TLinearBitmap picture;
+  {
+    // A preview holding the filter is computing: its maps are not ready to be read.
+    std::unique_lock<std::mutex> lock(preview_->Lock, std::try_to_lock);
+    if (!lock.owns_lock() || !preview_->Filter) return false;
+    const TLocalContrastFilter& filter = *preview_->Filter;
+    if (filter.LowEnvelope().Empty() || filter.HighEnvelope().Empty()) return false;
+    (showHigh_ ? filter.HighEnvelope() : filter.LowEnvelope()).AssignTo(picture);
+  }
+  Controller().ShowPicture(picture);
+  showingEnvelope_ = true;
+  showHigh_ = !showHigh_;
+  RefreshOwner();
+  return true;
+}
+
+void TLocalContrastForm::EndEnvelopeView() {
+  if (!showingEnvelope_) return;
+  showingEnvelope_ = false;
+  Controller().ReleaseOriginal();
+}
+
+bool TLocalContrastForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (watched == originalButton_ && (press || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    if (press)
+      ShowEnvelope();
+    else
+      EndEnvelopeView();
+    return true;
+  }
+  return TImageManipulationBaseForm::eventFilter(watched, event);
 }
 
 int32_t TLocalContrastForm::EnvelopeRuns() const {

@@ -44,6 +44,15 @@ public:
 
   void accept() override;
 
+  // The right mouse button held on "&Original": the high envelope as a grey image, on the next
+  // press the low one, alternating. False (nothing shown) until a preview has made both, or
+  // while one is being computed.
+  bool ShowEnvelope();
+  void EndEnvelopeView();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   TLocalContrastForm(TLinearBitmap& target, std::optional<TPixelRect> selection, QWidget* owner,
                      std::function<void()> refreshOwner, std::shared_ptr<TLocalContrastPreview> preview);
@@ -64,6 +73,9 @@ private:
   QDoubleSpinBox* edgeStrength_ = nullptr;
   QLabel* rectHint_ = nullptr;
   bool showing_ = false;  // widgets are being filled from the values
+  QWidget* originalButton_ = nullptr;
+  bool showHigh_ = true;  // which envelope the next right press shows
+  bool showingEnvelope_ = false;
 };
 
 }  // namespace pixtrel

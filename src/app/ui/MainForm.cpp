@@ -22,6 +22,7 @@
 #include "app/document/LoadFollowUp.h"
 #include "app/document/UndoCommands.h"
 #include "app/operations/BusyStatusText.h"
+#include "app/operations/ColorMapperDialogModel.h"
 #include "app/operations/ImageDispatcher.h"
 #include "app/operations/SelectionBounds.h"
 #include "app/settings/ProgramSetup.h"
@@ -268,6 +269,7 @@ void TMainForm::ReadSettings() {
   TProgramSetup* setup = ProgramSetup();
   if (!setup) return;
   settings_ = ReadShellSettings(*setup, FromQt(DefaultImagePath()), FromQt(programFolder_));
+  SetColorMapFolder(settings_.color_map_path);
   setup->WriteString("PixtrelPath", FromQt(programFolder_));
   ApplyWindowState();
   RebuildRecentMenu();
@@ -661,6 +663,7 @@ void TMainForm::WriteSettings() const {
   TProgramSetup* setup = ProgramSetup();
   if (!setup) return;
   TShellSettings settings = settings_;
+  settings.color_map_path = ColorMapFolder();
   settings.window_state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   if (const QMdiSubWindow* active = workspace_->activeSubWindow()) settings.child_maximized = active->isMaximized();
   WriteShellSettings(*setup, settings);

@@ -15,14 +15,6 @@ void AllocatePlanes(const TLinearBitmap& image, std::array<TLinearBitmap*, 3> pl
   for (TLinearBitmap* plane : planes) plane->Allocate(image.Width(), image.Height(), TPixelFormat::Indexed8);
 }
 
-// Three planes make one image only when they are all 8-bit and of one size.
-void RequireMatchingPlanes(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3) {
-  for (const TLinearBitmap* plane : {&p1, &p2, &p3})
-    if (plane->PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
-  for (const TLinearBitmap* plane : {&p2, &p3})
-    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) throw ELinearBitmap("Invalid bitmap size");
-}
-
 // Row y of the image into three plane rows, each pixel through Pixel(red, green, blue).
 template <typename PixelToPlanes>
 void SplitRow(const TLinearBitmap& image, int32_t y, std::array<TLinearBitmap*, 3> planes, PixelToPlanes pixel) {
@@ -38,36 +30,19 @@ void SplitRow(const TLinearBitmap& image, int32_t y, std::array<TLinearBitmap*, 
   }
 }
 
-// Row y of three planes into the image, each pixel through Pixel(p1, p2, p3) -> (red, green, blue).
-template <typename PlanesToPixel>
-void MergeRow(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3, int32_t y,
-              TLinearBitmap& image, PlanesToPixel pixel) {
-  const uint8_t* in1 = p1.Row(y);
-  const uint8_t* in2 = p2.Row(y);
-  const uint8_t* in3 = p3.Row(y);
-  uint8_t* target = image.Row(y);
-  for (int32_t x = 0; x < image.Width(); ++x, target += 3) {
-    const TColorTriple rgb = pixel(in1[x], in2[x], in3[x]);
-    target[kRed] = rgb[0];
-    target[kGreen] = rgb[1];
-    target[kBlue] = rgb[2];
-  }
-}
-
-template <typename PlanesToPixel>
-void MergeInParallel(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3, TLinearBitmap& image,
-                     PlanesToPixel pixel) {
-  RequireMatchingPlanes(p1, p2, p3);
-  image.Allocate(p1.Width(), p1.Height(), TPixelFormat::Bgr24);
-  ParallelFor(0, image.Height() - 1, [&](int32_t y) { MergeRow(p1, p2, p3, y, image, pixel); });
-}
-
 TColorTriple Identity(uint8_t red, uint8_t green, uint8_t blue) { return {red, green, blue}; }
 
 }  // namespace
 
 void RequireBgr24(const TLinearBitmap& image) {
   if (image.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+}
+
+void RequireMatchingPlanes(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3) {
+  for (const TLinearBitmap* plane : {&p1, &p2, &p3})
+    if (plane->PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  for (const TLinearBitmap* plane : {&p2, &p3})
+    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) throw ELinearBitmap("Invalid bitmap size");
 }
 
 void SplitRGB(const TLinearBitmap& image, TLinearBitmap& red, TLinearBitmap& green, TLinearBitmap& blue) {
@@ -77,7 +52,7 @@ void SplitRGB(const TLinearBitmap& image, TLinearBitmap& red, TLinearBitmap& gre
 }
 
 void MergeRGB(const TLinearBitmap& red, const TLinearBitmap& green, const TLinearBitmap& blue, TLinearBitmap& image) {
-  MergeInParallel(red, green, blue, image, Identity);
+  MergePlanesWith(red, green, blue, image, Identity);
 }
 
 TPlaneTriple SplitPlanes(const TLinearBitmap& image) {
@@ -104,7 +79,7 @@ void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitma
 void MergeWithMatrix(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
                      const TColorMatrix& matrix, TLinearBitmap& image) {
   const TMatrixTables tables(matrix);
-  MergeInParallel(p1, p2, p3, image,
+  MergePlanesWith(p1, p2, p3, image,
                   [&tables](uint8_t c1, uint8_t c2, uint8_t c3) { return tables.Apply(c1, c2, c3); });
 }
 
@@ -117,7 +92,7 @@ void SplitWithFunction(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBit
 
 void MergeWithFunction(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
                        TPixelFunction function, TLinearBitmap& image) {
-  MergeInParallel(p1, p2, p3, image, function);
+  MergePlanesWith(p1, p2, p3, image, function);
 }
 
 }  // namespace pixtrel

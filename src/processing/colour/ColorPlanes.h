@@ -4,6 +4,7 @@
 // model's rows (red, green, blue for RGB).
 #include <array>
 
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "processing/colour/ColorMatrix.h"
 
@@ -37,5 +38,30 @@ void MergeWithFunction(const TLinearBitmap& p1, const TLinearBitmap& p2, const T
 
 // Raises ELinearBitmap "Unsupported pixel format" unless Image is Bgr24.
 void RequireBgr24(const TLinearBitmap& image);
+// Three planes make one image only when they are all 8-bit ("Unsupported pixel format") and of
+// one size ("Invalid bitmap size").
+void RequireMatchingPlanes(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3);
+
+// The merge loop behind the Merge functions, for callers with their own pixel rule: Image
+// becomes Bgr24 of the planes' size, each pixel Pixel(p1, p2, p3) -> (red, green, blue), rows
+// in parallel.
+template <typename PlanesToPixel>
+void MergePlanesWith(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3, TLinearBitmap& image,
+                     PlanesToPixel pixel) {
+  RequireMatchingPlanes(p1, p2, p3);
+  image.Allocate(p1.Width(), p1.Height(), TPixelFormat::Bgr24);
+  ParallelFor(0, image.Height() - 1, [&](int32_t y) {
+    const uint8_t* in1 = p1.Row(y);
+    const uint8_t* in2 = p2.Row(y);
+    const uint8_t* in3 = p3.Row(y);
+    uint8_t* target = image.Row(y);
+    for (int32_t x = 0; x < image.Width(); ++x, target += 3) {
+      const TColorTriple rgb = pixel(in1[x], in2[x], in3[x]);
+      target[2] = rgb[0];  // Bgr24: blue first
+      target[1] = rgb[1];
+      target[0] = rgb[2];
+    }
+  });
+}
 
 }  // namespace pixtrel

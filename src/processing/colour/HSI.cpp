@@ -21,9 +21,6 @@ double HueAngle(double r, double g, double b) {
   return std::acos(std::clamp(numerator / denominator, -1.0, 1.0));
 }
 
-// The factor of the channel that carries the hue within its third of the circle.
-double HueFactor(double s, double x) { return 1 + s * std::cos(x) / std::cos(std::numbers::pi / 3 - x); }
-
 // Hue byte of an angle in 0..2 pi. Two equal channels put the hue exactly on a half step
 // (42.5, 127.5, 212.5), where the last bit of arccos would decide the rounding: those round to
 // even as the exact value does. Every other byte colour lies at least 1e-4 from a half step.
@@ -47,21 +44,37 @@ TColorTriple RGBToHSI(uint8_t red, uint8_t green, uint8_t blue) {
   return {HueByte(angle), saturation, intensity};
 }
 
-TColorTriple HSIToRGB(uint8_t hue, uint8_t saturation, uint8_t intensity) {
-  const double s = saturation / 255.0;
+THueThird HueThirdOf(uint8_t hue) {
   // Each third of the circle: the channel at its start carries the hue, the one after it the
   // rest, the one before it 1 - s.
-  int32_t start = 0, carrier = 0, low = 2;  // channel indices into (red, green, blue)
+  THueThird third;
+  int32_t start = 0;
   if (hue > 169) {
-    start = 170, carrier = 2, low = 1;
+    start = 170, third.Carrier = 2, third.Low = 1;
   } else if (hue > 85) {
-    start = 85, carrier = 1, low = 0;
+    start = 85, third.Carrier = 1, third.Low = 0;
   }
+  const double x = (hue - start) * kTwoPi / 255;
+  third.CosHue = std::cos(x);
+  third.CosRest = std::cos(std::numbers::pi / 3 - x);
+  return third;
+}
+
+TColorTriple HueThirdToRGB(const THueThird& third, uint8_t saturation, uint8_t intensity) {
+  const double s = saturation / 255.0;
   double factor[3];
-  factor[carrier] = HueFactor(s, (hue - start) * kTwoPi / 255);
-  factor[low] = 1 - s;
-  factor[3 - carrier - low] = 3 - (factor[carrier] + factor[low]);
+  factor[third.Carrier] = 1 + s * third.CosHue / third.CosRest;
+  factor[third.Low] = 1 - s;
+  factor[3 - third.Carrier - third.Low] = 3 - (factor[third.Carrier] + factor[third.Low]);
   return {ClampByte(intensity * factor[0]), ClampByte(intensity * factor[1]), ClampByte(intensity * factor[2])};
+}
+
+TColorTriple HSIToRGB(uint8_t hue, uint8_t saturation, uint8_t intensity) {
+  return HueThirdToRGB(HueThirdOf(hue), saturation, intensity);
+}
+
+THSIToRGBTables::THSIToRGBTables() {
+  for (size_t i = 0; i < 256; ++i) thirds_[i] = HueThirdOf(static_cast<uint8_t>(i));
 }
 
 }  // namespace pixtrel

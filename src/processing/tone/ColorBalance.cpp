@@ -10,6 +10,7 @@
 #include "processing/colour/ColorPlanes.h"
 #include "processing/colour/HSI.h"
 #include "processing/colour/Lab.h"
+#include "processing/colour/MatrixTables.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorMapper.h"
 
@@ -159,21 +160,43 @@ std::array<TLinearBitmap, 3> SplitBalancePlanes(const TLinearBitmap& image, TBal
   return planes;
 }
 
+namespace {
+
+// Each plane's byte through its table, then the model's conversion back, in one pass: the same
+// bytes as mapping the planes first.
+template <typename PlanesToPixel>
+void MergeMapped(const std::array<TLinearBitmap, 3>& planes, const TBalanceTables& tables, TLinearBitmap& target,
+                 PlanesToPixel pixel) {
+  MergePlanesWith(planes[0], planes[1], planes[2], target, [&](uint8_t c1, uint8_t c2, uint8_t c3) {
+    return pixel(tables[0][c1], tables[1][c2], tables[2][c3]);
+  });
+}
+
+}  // namespace
+
 void MergeBalancePlanes(const std::array<TLinearBitmap, 3>& planes, TBalanceModel model, const TBalanceTables& tables,
                         TLinearBitmap& target) {
-  std::array<TLinearBitmap, 3> mapped;
-  for (size_t c = 0; c < 3; ++c) {
-    mapped[c] = planes[c];
-    ApplyMapFrom(tables[c], planes[c], mapped[c], kChannelAllBytes);
-  }
+  const auto withMatrix = [&](const TColorMatrix& matrix) {
+    const TMatrixTables products(matrix);
+    MergeMapped(planes, tables, target,
+                [&products](uint8_t c1, uint8_t c2, uint8_t c3) { return products.Apply(c1, c2, c3); });
+  };
   switch (model) {
-    case TBalanceModel::RGB: return MergeRGB(mapped[0], mapped[1], mapped[2], target);
-    case TBalanceModel::CMY: return MergeWithMatrix(mapped[0], mapped[1], mapped[2], CMYMatrix, target);
-    case TBalanceModel::YCbCr:
-      return MergeWithMatrix(mapped[0], mapped[1], mapped[2], InverseYCbCrFullMatrix(), target);
-    case TBalanceModel::YIQ: return MergeWithMatrix(mapped[0], mapped[1], mapped[2], InverseYIQMatrix(), target);
-    case TBalanceModel::Lab: return MergeWithFunction(mapped[0], mapped[1], mapped[2], LabToRGB, target);
-    case TBalanceModel::HSI: return MergeWithFunction(mapped[0], mapped[1], mapped[2], HSIToRGB, target);
+    case TBalanceModel::RGB:
+      return MergeMapped(planes, tables, target, [](uint8_t r, uint8_t g, uint8_t b) { return TColorTriple{r, g, b}; });
+    case TBalanceModel::CMY: return withMatrix(CMYMatrix);
+    case TBalanceModel::YCbCr: return withMatrix(InverseYCbCrFullMatrix());
+    case TBalanceModel::YIQ: return withMatrix(InverseYIQMatrix());
+    case TBalanceModel::Lab: {
+      const TLabToRGBTables lab;
+      return MergeMapped(planes, tables, target,
+                         [&lab](uint8_t l, uint8_t a, uint8_t b) { return lab.Apply(l, a, b); });
+    }
+    case TBalanceModel::HSI: {
+      const THSIToRGBTables hsi;
+      return MergeMapped(planes, tables, target,
+                         [&hsi](uint8_t h, uint8_t s, uint8_t i) { return hsi.Apply(h, s, i); });
+    }
   }
 }
 
@@ -221,19 +244,32 @@ void BalanceChannelsInPlace(TLinearBitmap& image, const TColorBalanceSettings& s
 
 }  // namespace
 
+void BalanceFromPlanes(const TLinearBitmap& original, const std::array<TLinearBitmap, 3>& planes,
+                       const TPlaneHistograms& histograms, const TColorBalanceSettings& settings, TColor keepColor,
+                       TLinearBitmap& result) {
+  const TBalanceTables tables = ColorBalanceTables(settings, histograms, int64_t{original.Width()} * original.Height());
+  MergeBalancePlanes(planes, settings.Model, tables, result);
+  if (settings.Preset == P::Keep || settings.Preset == P::Replace)
+    BlendByChroma(original, keepColor, settings.Preset == P::Keep, result);
+}
+
+TPlaneHistograms BalancePlaneHistograms(const std::array<TLinearBitmap, 3>& planes) {
+  TPlaneHistograms histograms;
+  for (size_t c = 0; c < 3; ++c) BuildHistogram(histograms[c], planes[c], kChannelAllBytes);
+  return histograms;
+}
+
+bool BalancesChannelsDirectly(TBalanceModel model) {
+  return model == TBalanceModel::RGB || model == TBalanceModel::CMY;
+}
+
 void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, TColor keepColor) {
   RequireBgr24(image);
   if (!image.HasImage()) return;
-  if (settings.Model == TBalanceModel::RGB || settings.Model == TBalanceModel::CMY)
-    return BalanceChannelsInPlace(image, settings);
+  if (BalancesChannelsDirectly(settings.Model)) return BalanceChannelsInPlace(image, settings);
   const std::array<TLinearBitmap, 3> planes = SplitBalancePlanes(image, settings.Model);
-  TPlaneHistograms histograms;
-  for (size_t c = 0; c < 3; ++c) BuildHistogram(histograms[c], planes[c], kChannelAllBytes);
-  const TBalanceTables tables = ColorBalanceTables(settings, histograms, int64_t{image.Width()} * image.Height());
   TLinearBitmap result;
-  MergeBalancePlanes(planes, settings.Model, tables, result);
-  if (settings.Preset == P::Keep || settings.Preset == P::Replace)
-    BlendByChroma(image, keepColor, settings.Preset == P::Keep, result);
+  BalanceFromPlanes(image, planes, BalancePlaneHistograms(planes), settings, keepColor, result);
   image.MoveFrom(result);
 }
 

@@ -75,6 +75,18 @@ void BlendByChroma(const TLinearBitmap& original, TColor keepColor, bool keep, T
 // The whole operation on a Bgr24 image, in place.
 void ColorBalance(TLinearBitmap& image, const TColorBalanceSettings& settings, TColor keepColor);
 
+// RGB and CMY tables go straight onto the channels; the other models split into planes.
+bool BalancesChannelsDirectly(TBalanceModel model);
+// The histograms of the split planes that the tables are made for.
+TPlaneHistograms BalancePlaneHistograms(const std::array<TLinearBitmap, 3>& planes);
+// The operation's result for a model that splits, from Original's planes (SplitBalancePlanes)
+// and their histograms, into Result: tables, merge, and the Keep/Replace blend with Original.
+// ColorBalance runs exactly this after splitting, so a caller that keeps the planes gets the
+// same bytes without splitting again.
+void BalanceFromPlanes(const TLinearBitmap& original, const std::array<TLinearBitmap, 3>& planes,
+                       const TPlaneHistograms& histograms, const TColorBalanceSettings& settings, TColor keepColor,
+                       TLinearBitmap& result);
+
 // "Mid scale": rows rescaled around 0 so that the weighted gain (2 g_1 + 3 g_2 + g_3) / 6 of the
 // gains g_i = row_i + 255 becomes 255 (the image keeps its brightness); unchanged when that
 // weighted gain is not positive.

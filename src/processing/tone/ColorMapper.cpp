@@ -1,5 +1,6 @@
 #include "processing/tone/ColorMapper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -93,6 +94,24 @@ TLut ExpressionMap(std::string_view expression, const THistogram& histogram, boo
     }
   }
   return lut;
+}
+
+std::string PixelCountText(std::string_view expression, const THistogram& histogram, int32_t level, int64_t pixelCount,
+                           int32_t planeCount) {
+  const size_t bin = static_cast<size_t>(std::clamp(level, 0, 255));
+  TSymbolTable table;
+  TTemporaryBinding x(table, "x", static_cast<long double>(bin)),
+      hx(table, "hx", static_cast<long double>(histogram.Bins[bin]));
+  TTemporaryBinding count(table, "count", static_cast<long double>(histogram.Total));
+  TTemporaryBinding t(table, "t", static_cast<long double>(pixelCount)), p(table, "p", planeCount);
+  try {
+    const auto value = static_cast<double>(EvaluateExpression(expression, &table));
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    return FormatDecimals(value, 2);
+  } catch (const Exception& e) {
+    return e.what();
+  }
 }
 
 THistogram ColorPlaneHistogram(const TLinearBitmap& image, TColorPlane plane) {

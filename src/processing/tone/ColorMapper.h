@@ -55,6 +55,12 @@ TLut ColorMapperTable(const TColorMapperSettings& settings, const THistogram& hi
 TLut ExpressionMap(std::string_view expression, const THistogram& histogram, bool colorRange01, int64_t pixelCount,
                    int32_t planeCount);
 
+// The "Pixel count:" label's text for Level: Expression evaluated with x (the level), hx (the
+// count of that level), count (the histogram total), t and p, shown with up to two decimals.
+// An evaluation error shows its message; a value that is not finite shows "NaN", "INF" or "-INF".
+std::string PixelCountText(std::string_view expression, const THistogram& histogram, int32_t level, int64_t pixelCount,
+                           int32_t planeCount);
+
 // The histogram a plane's table is made for: that channel of a 24-bit image, every byte of it
 // ("All"), the Y of full-range YCbCr ("Luminance"), or every byte of an 8-bit image.
 THistogram ColorPlaneHistogram(const TLinearBitmap& image, TColorPlane plane);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
@@ -86,6 +87,17 @@ void ComposeMap(TLut& lut, const TLut& outer) {
 
 void SmoothMap(TLut& lut) {
   for (size_t i = 1; i < 255; ++i) lut[i] = static_cast<uint8_t>((lut[i - 1] + 2 * lut[i] + lut[i + 1]) >> 2);
+}
+
+void DrawMapLine(TLut& lut, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (x0 > x1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  for (int32_t x = std::max(x0, 0); x <= std::min(x1, 255); ++x) {
+    const double y = x1 == x0 ? y1 : y0 + double(y1 - y0) * (x - x0) / (x1 - x0);
+    lut[static_cast<size_t>(x)] = ClampByte(y);
+  }
 }
 
 }  // namespace pixtrel

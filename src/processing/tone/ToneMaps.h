@@ -36,5 +36,9 @@ void KneeMap(TLut& lut, int32_t x, double y);
 void ComposeMap(TLut& lut, const TLut& outer);
 // Entries 1..254 become (Lut[i-1] + 2 Lut[i] + Lut[i+1]) / 4, in place from left to right.
 void SmoothMap(TLut& lut);
+// A straight segment drawn into the table: every entry from X0 to X1 takes the level of the line
+// from (X0, Y0) to (X1, Y1) there (rounded, clamped to 0..255); positions outside 0..255 are
+// skipped. X0 = X1 sets one entry to Y1.
+void DrawMapLine(TLut& lut, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 }  // namespace pixtrel

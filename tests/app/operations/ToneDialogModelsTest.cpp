@@ -2,18 +2,21 @@
 // white balance operation's "rows".
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/operations/ColorBalanceDialogModel.h"
 #include "app/operations/ColorMapperDialogModel.h"
 #include "app/operations/LocalContrastDialogModel.h"
 #include "app/operations/OperationCatalogue.h"
 #include "app/operations/OperationContext.h"
 #include "app/operations/ToneHandlers.h"
+#include "processing/tone/MapTableText.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {
 namespace {
 
-enum : size_t { kPresetValue, kPlaneValue, kBlackValue, kWhiteValue, kGammaValue, kFileValue = 13 };
+enum : size_t { kPresetValue, kPlaneValue, kBlackValue, kWhiteValue, kGammaValue, kFileValue = 13, kTableValue = 14 };
 
 TEST(ColorMapperDialogModel, EachPresetShowsItsRows) {
   struct TCase {
@@ -87,6 +90,115 @@ TEST(ColorMapperDialogModel, TheMarkerRowsMoveThePickedPointAndEditsForgetAMapFi
   model.SetMapFile("/tmp/some.col");
   model.SetExpression("x");
   EXPECT_EQ(model.MapFile(), "");
+}
+
+TLut IdentityTable() {
+  TLut lut;
+  IdentityMap(lut);
+  return lut;
+}
+
+// The table the values carry as "table"; none when the preset or a file makes it.
+std::optional<TLut> CarriedTable(const TColorMapperDialogModel& model) {
+  const std::string text = model.Values().Text(kTableValue);
+  if (text.empty()) return std::nullopt;
+  return ParseMapTable(text);
+}
+
+TEST(ColorMapperDialogModel, SmoothingAndFreehandDrawingTravelAsTheWholeTable) {
+  TColorMapperDialogModel model(true);
+  model.SetPreset(TColorMapperPreset::Threshold);
+  TLut step;
+  ThresholdMap(step, 127);
+  model.SetMapFile("/tmp/some.col");
+  model.Smooth(step);
+  ASSERT_TRUE(CarriedTable(model));
+  EXPECT_EQ((*CarriedTable(model))[128], 207);  // in place, left to right
+  EXPECT_EQ(model.MapFile(), "");               // the edited table replaces the file
+  model.SetRowValue(0, 100);                    // a value of the preset: the preset rules again
+  EXPECT_FALSE(model.TableEdited());
+  EXPECT_FALSE(CarriedTable(model));
+
+  // Without markers a press sets one entry and drags draw segments from the last position.
+  model.SetPreset(TColorMapperPreset::Exposure);
+  model.PressMap(IdentityTable(), 10, 200);
+  model.DragMap(20, 100);
+  TLut drawn = *CarriedTable(model);
+  EXPECT_EQ((std::array<int, 4>{drawn[9], drawn[10], drawn[15], drawn[21]}), (std::array<int, 4>{9, 200, 150, 21}));
+  model.DragMap(5, 0);  // back over what was drawn
+  drawn = *CarriedTable(model);
+  EXPECT_EQ((std::array<int, 4>{drawn[5], drawn[11], drawn[20], drawn[4]}), (std::array<int, 4>{0, 40, 100, 4}));
+  EXPECT_TRUE(model.MarkerPoints().empty());
+
+  // Each plane keeps its own drawing; leaving "All" hands its table to the colour planes.
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ(CarriedTable(model), drawn);
+  model.SetPlane(TColorPlane::Green);
+  model.PressMap(drawn, 0, 255);
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ((*CarriedTable(model))[0], 0);
+}
+
+TEST(ColorMapperDialogModel, BrightnessContrastMarkersAreDraggedAndTheTableFollows) {
+  TColorMapperDialogModel model(false);
+  model.SetPreset(TColorMapperPreset::BrightnessContrast);
+  model.SetRowValue(0, 40);  // brightness: the curve starts left of the table
+  const auto start = BrightnessContrastPoints(40, 0);
+  ASSERT_EQ(model.MarkerPoints(), std::vector<TControlPoint>(start.begin(), start.end()));
+  ASSERT_EQ(start[0].X, -40);
+  EXPECT_FALSE(CarriedTable(model));
+
+  // The middle marker (87, 127) picked and dragged up; the end markers keep their places.
+  model.PressMap(IdentityTable(), 90, 125);
+  model.DragMap(90, 180);
+  const std::vector<TControlPoint> moved = model.MarkerPoints();
+  ASSERT_EQ(moved.size(), 5u);
+  EXPECT_EQ(moved[2], (TControlPoint{90, 180}));
+  EXPECT_EQ(moved.front(), start[0]);
+  EXPECT_EQ(moved.back(), start[4]);
+  const TLut table = *CarriedTable(model);
+  EXPECT_EQ(table[90], 180);
+  TLut expected = IdentityTable();
+  CurveMap(expected, moved);
+  EXPECT_EQ(table, expected);
+  model.DeleteMarker();  // five markers: none goes
+  EXPECT_EQ(model.MarkerPoints().size(), 5u);
+
+  model.SetRowValue(1, 20);  // a row: the markers follow the rows again
+  const auto again = BrightnessContrastPoints(40, 20);
+  EXPECT_EQ(model.MarkerPoints(), std::vector<TControlPoint>(again.begin(), again.end()));
+  EXPECT_FALSE(CarriedTable(model));
+}
+
+TEST(ColorMapperDialogModel, PickedColoursSetTheBlackAndWhitePointsAndTheWhiteBalance) {
+  const TColor colour = MakeColor(150, 120, 60);  // grey level (300 + 360 + 60 + 3) div 6 = 120
+  TColorMapperDialogModel model(true);
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 120);
+  model.SetPlane(TColorPlane::Red);
+  model.PickWhitePoint(colour);
+  EXPECT_EQ(model.RowValue(1), 150);
+  model.SetPlane(TColorPlane::Blue);
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 60);
+
+  // White balance: every plane starts again, then "White:" = component / 120 x 255 per plane
+  // (blue's 127.5 rounds to even).
+  model.AdjustWhiteBalance(colour);
+  EXPECT_EQ(model.Plane(), TColorPlane::Blue);
+  EXPECT_EQ((std::array<double, 2>{model.RowValue(0), model.RowValue(1)}), (std::array<double, 2>{0, 128}));
+  model.SetPlane(TColorPlane::Green);
+  EXPECT_EQ(model.RowValue(1), 255);
+  model.SetPlane(TColorPlane::Red);
+  EXPECT_EQ(model.RowValue(1), 319);
+  EXPECT_EQ(model.Values().Number(kWhiteValue), 319);
+
+  model.SetPreset(TColorMapperPreset::Threshold);  // only "Exposure" takes picked points
+  model.PickBlackPoint(colour);
+  EXPECT_EQ(model.RowValue(0), 127);
+  TColorMapperDialogModel grey(false);  // no planes to balance
+  grey.AdjustWhiteBalance(colour);
+  EXPECT_EQ(grey.RowValue(1), 255);
 }
 
 TEST(ColorMapperDialogModel, AutomaticSettingsFromTheHistogram) {

@@ -106,5 +106,24 @@ TEST_F(ColorBalanceFormTest, AModelChangeOffersItsPresetsAndLabels) {
   form.reject();
 }
 
+TEST_F(ColorBalanceFormTest, PreviewsOfOneModelSplitTheOriginalOnce) {
+  const TLinearBitmap original = Colours();
+  TColorBalanceForm form(image, nullptr, [this] { ++refreshes; });
+  form.show();
+  form.ModelBox()->setCurrentIndex(static_cast<int>(TBalanceModel::Lab));
+  form.PresetBox()->setCurrentIndex(IndexOfPreset(form.PresetBox(), TBalancePreset::Shadow));
+  auto edits = form.findChildren<QDoubleSpinBox*>();
+  ASSERT_GE(edits.size(), 3);
+  for (double row : {-120.0, 40.0, 90.0}) {
+    edits[0]->setValue(row);
+    TLinearBitmap expected(original);
+    ColorBalance(expected, form.Model().Settings(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, expected)); })) << row;
+  }
+  EXPECT_EQ(form.PreviewSplitRuns(), 1);
+  form.reject();
+  EXPECT_TRUE(SamePixels(image, original));
+}
+
 }  // namespace
 }  // namespace pixtrel

@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 #include <fstream>
@@ -14,8 +17,10 @@
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
 #include "app/operations/RememberedParameters.h"
+#include "app/settings/ProgramSetupIni.h"
 #include "app/ui/BalanceCurvePanel.h"
 #include "app/ui/ColorMapperForm.h"
+#include "base/TextFormat.h"
 #include "processing/tone/ColorMapFile.h"
 #include "support/FixtureImages.h"
 #include "support/TempDir.h"
@@ -28,6 +33,21 @@ using testing::LoadFixtureImage;
 using testing::SamePixels;
 using testing::SaveDialogShot;
 using testing::WaitUntil;
+using testing::WhenModalShown;
+
+// A mouse move over View to Point (in the view's pixels), with the left button held or none.
+void MoveMouse(QWidget* view, QPoint point, bool buttonHeld) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(point), view->mapToGlobal(QPointF(point)), Qt::NoButton,
+                   buttonHeld ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+}
+
+// A press at From, a drag to To and the release there. Box y runs downwards: level 255 - y.
+void DragInView(QWidget* view, QPoint from, QPoint to) {
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  MoveMouse(view, to, true);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
 
 // The statistics line worked out from the bytes themselves: every byte of the image, or one
 // channel (0 blue, 1 green, 2 red) of a 24-bit image.
@@ -191,7 +211,10 @@ TEST_F(ColorMapperFormTest, AColourMapFileOnAGreyImage) {
     std::ofstream out(file);
     for (int i = 0; i < 256; ++i) out << (255 - i) / 255.0 << '\n';
   }
+  SetColorMapFolder("");
   form.LoadMap(QString::fromStdString(file));
+  // The file dialogs open where the last colour map was (kept as "ColorMapPath").
+  EXPECT_EQ(ColorMapFolder(), QFileInfo(QString::fromStdString(file)).absolutePath().toStdString());
   EXPECT_EQ(form.ShownTable()[0], 255);
   EXPECT_EQ(form.ShownTable()[255], 0);
   EXPECT_TRUE(PreviewMatches(form));
@@ -206,6 +229,114 @@ TEST_F(ColorMapperFormTest, AColourMapFileOnAGreyImage) {
   std::ofstream(folder.File("short.txt")) << "0\n1\n";
   EXPECT_THROW(form.LoadMap(QString::fromStdString(folder.File("short.txt"))), std::exception);
   EXPECT_EQ(form.Model().MapFile(), file);  // a refused file changes nothing
+  form.reject();
+}
+
+TEST_F(ColorMapperFormTest, TheTableIsDrawnSmoothedAndItsMarkersDraggedByMouse) {
+  TColorMapperForm form(image, nullptr, {});
+  form.show();
+  QWidget* view = form.MapView();
+  // "Exposure" has no markers: the press sets an entry and the drag draws on to the release.
+  DragInView(view, QPoint(50, 255 - 200), QPoint(60, 255 - 100));
+  EXPECT_EQ(
+      (std::array<int, 4>{form.ShownTable()[49], form.ShownTable()[50], form.ShownTable()[55], form.ShownTable()[61]}),
+      (std::array<int, 4>{49, 200, 150, 61}));
+  EXPECT_TRUE(PreviewMatches(form));
+  EXPECT_FALSE(SamePixels(image, original));
+
+  TLut smoothed = form.ShownTable();
+  SmoothMap(smoothed);
+  QTest::mouseClick(form.SmoothButton(), Qt::LeftButton);
+  EXPECT_EQ(form.ShownTable(), smoothed);
+  EXPECT_TRUE(PreviewMatches(form));
+
+  // "Brightness & contrast" at 0, 0 is the identity drawn through five markers; the middle one
+  // dragged up bends the table through the new place.
+  form.PresetBox()->setCurrentIndex(form.PresetBox()->findData(int(TColorMapperPreset::BrightnessContrast)));
+  EXPECT_EQ(form.ShownTable()[127], 127);
+  ASSERT_EQ(form.Model().MarkerPoints().size(), 5u);
+  DragInView(view, QPoint(127, 255 - 129), QPoint(127, 255 - 170));
+  EXPECT_EQ(form.ShownTable()[127], 170);
+  EXPECT_EQ(form.Model().MarkerPoints()[2], (TControlPoint{127, 170}));
+  EXPECT_TRUE(PreviewMatches(form));
+  SaveDialogShot(form, "color-mapper-markers");
+  form.reject();
+  EXPECT_TRUE(SamePixels(image, original));
+}
+
+TEST_F(ColorMapperFormTest, TheMouseLabelsAndTheRememberedSettings) {
+  testing::TempDir folder;
+  SetProgramSetup(std::make_unique<TProgramSetupIni>(folder.File("Pixtrel.ini")));
+  ProgramSetup()->WriteBool("SimpleColorMapper", true);
+  THistogram red;
+  BuildHistogram(red, original, kChannelRed);
+  {
+    TColorMapperForm form(image, nullptr, {});
+    form.show();
+    EXPECT_FALSE(form.HistogramView()->isVisible());  // the compact window
+    EXPECT_EQ(form.WindowModeButton()->text(), "< >");
+    QTest::mouseClick(form.WindowModeButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.HistogramView()->isVisible());
+    EXPECT_FALSE(ProgramSetup()->ReadBoolDef("SimpleColorMapper", true));
+
+    form.PlaneSelector()->setCurrentIndex(form.PlaneSelector()->findData(int(TColorPlane::Red)));
+    form.PresetBox()->setCurrentIndex(form.PresetBox()->findData(int(TColorMapperPreset::Threshold)));
+    MoveMouse(form.MapView(), QPoint(200, 40), false);
+    EXPECT_EQ(form.LevelLabel()->text(), "Level: 200 -> 255");
+    EXPECT_EQ(form.PixelCountLabel()->text(), "Pixel count: " + QString::number(red.Bins[200]));
+    MoveMouse(form.HistogramView(), QPoint(90, 40), false);  // the histogram reports its level too
+    EXPECT_EQ(form.LevelLabel()->text(), "Level: 90 -> 0");
+    EXPECT_EQ(form.PixelCountLabel()->text(), "Pixel count: " + QString::number(red.Bins[90]));
+
+    // A click on the label edits the expression; the setting keeps it.
+    WhenModalShown([](QWidget* prompt) {
+      prompt->findChild<QLineEdit*>()->setText("hx/count*100");
+      testing::OkButton(prompt)->click();
+    });
+    QTest::mouseClick(form.PixelCountLabel(), Qt::LeftButton);
+    EXPECT_EQ(ProgramSetup()->ReadStringDef("PixelCountExpression", ""), "hx/count*100");
+    const QString percent =
+        "Pixel count: " + QString::fromStdString(FormatDecimals(double(red.Bins[90]) * 100 / double(red.Total), 2));
+    EXPECT_EQ(form.PixelCountLabel()->text(), percent);
+    SaveDialogShot(form, "color-mapper-labels");
+    form.SetPixelCountExpression("hx+");  // an error shows its text instead of a count
+    EXPECT_FALSE(form.PixelCountLabel()->text().contains(QString::number(red.Bins[90])));
+    form.SetPixelCountExpression("hx/count*100");
+    form.reject();
+  }
+  TColorMapperForm again(image, nullptr, {});  // the next opening starts from both settings
+  again.show();
+  EXPECT_TRUE(again.HistogramView()->isVisible());
+  again.PlaneSelector()->setCurrentIndex(again.PlaneSelector()->findData(int(TColorPlane::Red)));
+  MoveMouse(again.MapView(), QPoint(90, 40), false);
+  EXPECT_EQ(again.PixelCountLabel()->text(), "Pixel count: " + QString::fromStdString(FormatDecimals(
+                                                                   double(red.Bins[90]) * 100 / double(red.Total), 2)));
+  again.reject();
+  SetProgramSetup(nullptr);
+}
+
+TEST_F(ColorMapperFormTest, AColourPickedInAnotherWindowSetsTheBlackPoint) {
+  TColorMapperForm form(image, nullptr, {});
+  form.move(0, 0);
+  form.show();
+  QLabel document;  // stands for a document window: one colour all over
+  QPixmap fill(60, 40);
+  fill.fill(QColor(150, 120, 60));
+  document.setPixmap(fill);
+  document.move(600, 450);
+  document.show();
+  document.raise();
+
+  form.StartColorPick([&form](TColor colour) { form.Model().PickBlackPoint(colour); });
+  EXPECT_TRUE(form.Picking());
+  EXPECT_LT(form.windowOpacity(), 1.0);
+  const QPoint global = document.mapToGlobal(QPoint(30, 20));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(form.mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &press);
+  EXPECT_FALSE(form.Picking());
+  EXPECT_EQ(form.windowOpacity(), 1.0);
+  EXPECT_EQ(form.Model().RowValue(0), 120);  // the grey level (2R + 3G + B + 3) div 6
   form.reject();
 }
 

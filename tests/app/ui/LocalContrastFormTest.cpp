@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
 #include "app/operations/RememberedParameters.h"
 #include "app/operations/ToneHandlers.h"
 #include "app/ui/LocalContrastForm.h"
+#include "processing/tone/LocalContrast.h"
 #include "support/FixtureImages.h"
 
 namespace pixtrel {
@@ -133,6 +135,47 @@ TEST_F(LocalContrastFormTest, AGreyImageUsesTheLuminanceMethodAndStaysGrey) {
   EXPECT_TRUE(again.MethodButton(1)->isChecked());
   EXPECT_EQ(again.LowGammaEdit()->value(), 0);
   again.reject();
+}
+
+TEST_F(LocalContrastFormTest, TheRightButtonOnOriginalShowsTheEnvelopesInTurn) {
+  const TLinearBitmap original = LoadFixtureImage("localcontrast/colour.png");
+  TLinearBitmap image(original);
+  TLocalContrastForm form(image, std::nullopt, nullptr, [this] { ++refreshes; });
+  form.show();
+  form.MethodButton(1)->click();  // "Histogram (Y)"
+  form.ContrastEdit()->setValue(150);
+  ASSERT_TRUE(PreviewMatches(form, image, original));
+  const TLinearBitmap preview(image);
+
+  // The envelopes a filter of its own makes for the same values, as grey images.
+  TParameterValues values(CommandRow(TCommandId::IncreaseLocalContrast).parameters);
+  form.StoreInto(values);
+  TLocalContrastFilter filter(original);
+  TLinearBitmap filtered, high, low;
+  filter.Apply(LocalContrastSettingsFrom(values), filtered);
+  filter.HighEnvelope().AssignTo(high);
+  filter.LowEnvelope().AssignTo(low);
+  ASSERT_FALSE(SamePixels(high, low));
+
+  auto* button = form.findChild<QPushButton*>("OriginalButton");
+  ASSERT_NE(button, nullptr);
+  for (const TLinearBitmap* envelope : {&high, &low, &high}) {
+    const int refreshed = refreshes;
+    QTest::mousePress(button, Qt::RightButton);
+    EXPECT_EQ(image.PixelFormat(), TPixelFormat::Indexed8);
+    EXPECT_TRUE(SamePixels(image, *envelope));
+    EXPECT_GT(refreshes, refreshed);
+    if (envelope == &low) SaveDialogShot(form, "local-contrast-low-envelope");
+    QTest::mouseRelease(button, Qt::RightButton);
+    EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, preview)); }));  // the preview again
+  }
+  // The left button still shows the original while held.
+  QTest::mousePress(button, Qt::LeftButton);
+  EXPECT_TRUE(SamePixels(image, original));
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return bool(SamePixels(image, preview)); }));
+  form.reject();
+  EXPECT_TRUE(SamePixels(image, original));
 }
 
 }  // namespace

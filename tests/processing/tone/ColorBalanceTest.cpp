@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "processing/colour/ColorMatrix.h"
+#include "processing/colour/ColorPlanes.h"
+#include "processing/colour/HSI.h"
+#include "processing/colour/Lab.h"
+#include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorBalance.h"
+#include "processing/tone/ColorBalancePreview.h"
 #include "processing/tone/ToneFixtures.h"
 
 namespace pixtrel {
@@ -56,6 +62,75 @@ TEST(ColorBalance, ChannelModelsMatchTheirSplitAndMerge) {
       EXPECT_EQ(testing::PixelBytes(direct), testing::PixelBytes(expected))
           << static_cast<int>(model) << " preset " << static_cast<int>(settings.Preset);
     }
+}
+
+TEST(ColorBalance, TheMergeLooksUpTablesAndConversionsAsMappingThenMergingDoes) {
+  // Each model's planes of the photo through three different tables, merged in one pass, against
+  // mapping the planes first and merging with the per-pixel conversion functions.
+  const TLinearBitmap rose = testing::RosePhoto();
+  TBalanceTables tables;
+  for (size_t i = 0; i < 256; ++i) {
+    tables[0][i] = static_cast<uint8_t>(255 - i);
+    tables[1][i] = static_cast<uint8_t>(std::min<size_t>(i * 2, 255));
+    tables[2][i] = static_cast<uint8_t>((i * 7) % 256);
+  }
+  for (TBalanceModel model :
+       {TBalanceModel::CMY, TBalanceModel::YCbCr, TBalanceModel::YIQ, TBalanceModel::Lab, TBalanceModel::HSI}) {
+    const auto planes = SplitBalancePlanes(rose, model);
+    std::array<TLinearBitmap, 3> mapped;
+    for (size_t c = 0; c < 3; ++c) {
+      mapped[c] = planes[c];
+      ApplyMapToBitmap(tables[c], mapped[c], kChannelAllBytes);
+    }
+    TLinearBitmap expected, merged;
+    switch (model) {
+      case TBalanceModel::CMY: MergeWithMatrix(mapped[0], mapped[1], mapped[2], CMYMatrix, expected); break;
+      case TBalanceModel::YCbCr:
+        MergeWithMatrix(mapped[0], mapped[1], mapped[2], InverseYCbCrFullMatrix(), expected);
+        break;
+      case TBalanceModel::YIQ: MergeWithMatrix(mapped[0], mapped[1], mapped[2], InverseYIQMatrix(), expected); break;
+      case TBalanceModel::Lab: MergeWithFunction(mapped[0], mapped[1], mapped[2], LabToRGB, expected); break;
+      default: MergeWithFunction(mapped[0], mapped[1], mapped[2], HSIToRGB, expected); break;
+    }
+    MergeBalancePlanes(planes, model, tables, merged);
+    EXPECT_EQ(testing::PixelBytes(merged), testing::PixelBytes(expected)) << static_cast<int>(model);
+  }
+}
+
+TEST(ColorBalance, ConversionTablesGiveTheFunctionsBytes) {
+  // Every lightness and a, and every hue and saturation, over a spread of third bytes.
+  const TLabToRGBTables lab;
+  const THSIToRGBTables hsi;
+  for (int32_t first = 0; first < 256; ++first)
+    for (int32_t second = 0; second < 256; ++second)
+      for (int32_t third = 0; third < 256; third += 15) {
+        const auto c1 = static_cast<uint8_t>(first), c2 = static_cast<uint8_t>(second),
+                   c3 = static_cast<uint8_t>(third);
+        ASSERT_EQ(lab.Apply(c1, c2, c3), LabToRGB(c1, c2, c3)) << first << ' ' << second << ' ' << third;
+        ASSERT_EQ(hsi.Apply(c1, c2, c3), HSIToRGB(c1, c2, c3)) << first << ' ' << second << ' ' << third;
+      }
+}
+
+TEST(ColorBalancePreview, KeepsThePlanesAndGivesTheOperationsBytes) {
+  const TLinearBitmap rose = testing::RosePhoto();
+  TColorBalancePreview preview(rose);
+  const TColorBalanceSettings runs[] = {
+      Settings(TBalanceModel::Lab, TBalancePreset::Exposure, {20, 200, 1.7}),
+      Settings(TBalanceModel::Lab, TBalancePreset::HistogramEqualization, {256, 5, 64}),
+      Settings(TBalanceModel::Lab, TBalancePreset::Keep, {0, 0, 0}),
+      Settings(TBalanceModel::RGB, TBalancePreset::Shadow, {-100, 30, 200}),
+      Settings(TBalanceModel::HSI, TBalancePreset::Exposure, {10, 230, 1.4}),
+      Settings(TBalanceModel::HSI, TBalancePreset::Shadow, {-100, 30, 200}),
+      Settings(TBalanceModel::YCbCr, TBalancePreset::Replace, {0, 0, 0}),
+  };
+  const int32_t expectedSplits[] = {1, 1, 1, 1, 2, 2, 3};  // RGB needs none; a new model splits once
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    TLinearBitmap result, expected(rose);
+    preview.Apply(runs[i], 0x3060C0, result);
+    ColorBalance(expected, runs[i], 0x3060C0);
+    EXPECT_EQ(testing::PixelBytes(result), testing::PixelBytes(expected)) << i;
+    EXPECT_EQ(preview.SplitRuns(), expectedSplits[i]) << i;
+  }
 }
 
 TEST(ColorBalance, WhiteBalanceOfAMeanColour) {

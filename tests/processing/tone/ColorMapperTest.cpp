@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "base/Exceptions.h"
+#include "base/TextFormat.h"
+#include "expr/ExpressionEval.h"
+#include "expr/SymbolTable.h"
 #include "processing/colour/ColorPlanes.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorMapper.h"
+#include "processing/tone/MapTableText.h"
 #include "processing/tone/ToneFixtures.h"
 #include "support/ErrorMessage.h"
 
@@ -121,6 +125,52 @@ TEST(ColorMapper, ControlPointText) {
     EXPECT_EQ(testing::MessageOf<EConvertError>([&] { ParseControlPoints(bad); }),
               std::string("Invalid control points: ") + bad)
         << bad;
+}
+
+TEST(ColorMapper, PixelCountLabel) {
+  const THistogram rose = ColorPlaneHistogram(testing::RosePhoto(), TColorPlane::Red);
+  const std::string count150 = std::to_string(rose.Bins[150]);
+  EXPECT_EQ(PixelCountText("hx", rose, 150, 3220, 1), count150);
+  EXPECT_EQ(PixelCountText("x*1000+p", rose, 150, 3220, 3), "150003");
+  // Two decimals at most, trailing zeros dropped.
+  EXPECT_EQ(PixelCountText("1/3", rose, 0, 1, 1), "0.33");
+  EXPECT_EQ(PixelCountText("hx/count*100", rose, 150, 1, 1),
+            FormatDecimals(double(rose.Bins[150]) / double(rose.Total) * 100, 2));
+  EXPECT_EQ(PixelCountText("t", rose, 0, 3220, 1), "3220");
+  EXPECT_EQ(PixelCountText("0/0", rose, 0, 1, 1), "NaN");
+  EXPECT_EQ(PixelCountText("-1/0", rose, 0, 1, 1), "-INF");
+  // An error shows the evaluator's message.
+  const std::string error = testing::MessageOf([] {
+    TSymbolTable table;
+    TTemporaryBinding hx(table, "hx", 0);
+    EvaluateExpression("hx+", &table);
+  });
+  ASSERT_FALSE(error.empty());
+  EXPECT_EQ(PixelCountText("hx+", rose, 0, 1, 1), error);
+}
+
+TEST(MapTableText, ReadsBackExactlyAndRefusesAnythingElse) {
+  TLut ramp;
+  for (size_t i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>((i * 7) % 256);
+  EXPECT_EQ(ParseMapTable(MapTableText(ramp)), ramp);
+  EXPECT_EQ(MapTableText(Identity()).substr(0, 8), "0 1 2 3 ");
+  std::string separators;  // commas, semicolons, tabs and runs of blanks all separate
+  for (size_t i = 0; i < 256; ++i)
+    separators += std::to_string(ramp[i]) + (i % 3 == 0 ? ", " : i % 3 == 1 ? ";" : "\t  ");
+  EXPECT_EQ(ParseMapTable(separators), ramp);
+
+  const std::string identity = MapTableText(Identity());
+  const std::string bad[] = {"",
+                             identity.substr(0, identity.rfind(' ')),  // 255 values
+                             identity + " 0",                          // 257 values
+                             "256" + identity.substr(1),               // out of range
+                             "-1" + identity.substr(1),
+                             "x" + identity.substr(1),
+                             "1.5" + identity.substr(1),
+                             std::string(5000, ' ') + identity};
+  for (const std::string& text : bad)
+    EXPECT_EQ(testing::MessageOf<EConvertError>([&] { ParseMapTable(text); }), "Invalid color map table")
+        << text.substr(0, 40);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -160,6 +161,30 @@ TEST(CurveMap, PointsOutsideTheTableOnlyWriteWhatLiesInside) {
   EXPECT_NEAR(lut[0], 50, 2);
   EXPECT_EQ(lut[255], 255);
   for (int i = 1; i < 256; ++i) EXPECT_GE(lut[i], lut[i - 1]) << i;
+}
+
+TEST(ToneMaps, SmoothingRunsInPlaceAndLinesAreDrawnBetweenPositions) {
+  // Smoothing reads the entry it has just written: a step at 127 becomes 63, 207, 243, 252 and
+  // then settles at 254 (a copy-based smoothing would give 191 at 128 and 255 from 130 on).
+  TLut step;
+  ThresholdMap(step, 127);
+  SmoothMap(step);
+  EXPECT_EQ(step[126], 0);
+  EXPECT_EQ((std::array<int, 5>{step[127], step[128], step[129], step[130], step[131]}),
+            (std::array<int, 5>{63, 207, 243, 252, 254}));
+  EXPECT_EQ(step[254], 254);
+  EXPECT_EQ(step[255], 255);
+
+  TLut lut;
+  IdentityMap(lut);
+  DrawMapLine(lut, 20, 100, 10, 200);  // either direction
+  EXPECT_EQ((std::array<int, 4>{lut[9], lut[10], lut[15], lut[20]}), (std::array<int, 4>{9, 200, 150, 100}));
+  EXPECT_EQ(lut[21], 21);
+  DrawMapLine(lut, 40, 7, 40, 90);  // one entry
+  EXPECT_EQ(lut[40], 90);
+  DrawMapLine(lut, 250, 255, 300, 400);  // beyond the table: clipped and clamped
+  EXPECT_EQ(lut[255], 255);
+  EXPECT_EQ(lut[249], 249);
 }
 
 TEST(ToneAnalysis, BestGammaAndBestThreshold) {
