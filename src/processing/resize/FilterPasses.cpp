@@ -1,0 +1,149 @@
+#include "processing/resize/FilterPasses.h"
+
+#include <algorithm>
+
+#include "base/multicore/MultiCoreProcessing.h"
+#include "processing/resize/ResizeTarget.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Eight single-precision lanes: one 256-bit register with AVX, two 128-bit ones without.
+using TEightLanes = float __attribute__((vector_size(32)));
+constexpr int32_t kLanes = 8;
+// Destination values summed together in the column pass: four registers of sums.
+constexpr int32_t kColumnChunk = 4 * kLanes;
+
+using TTap = TLineFilterResampleData::TTap;
+
+// Eight rows at once: Linear holds, per source pixel and channel, the eight rows' linear values
+// side by side, so each tap multiplies and adds whole registers. Rows past RowCount repeat the
+// last row and are not written.
+template <int32_t Channels>
+[[gnu::always_inline]] inline void FilterRowBlock(const uint8_t* const* in, int32_t rowCount, int32_t width,
+                                                  const TSampleCoding& coding, const TLineFilterResampleData& filter,
+                                                  TEightLanes* linear, float* const* out) {
+  for (int32_t x = 0; x < width; ++x)
+    for (int32_t c = 0; c < Channels; ++c) {
+      TEightLanes& lanes = linear[x * Channels + c];
+      for (int32_t r = 0; r < kLanes; ++r) lanes[r] = coding.ToLinear(in[r][x * Channels + c]);
+    }
+  for (int32_t x = 0; x < filter.OutputLength(); ++x) {
+    TEightLanes sums[Channels] = {};
+    for (const TTap& tap : filter.Taps(x)) {
+      const TEightLanes* column = linear + tap.index * Channels;
+      for (int32_t c = 0; c < Channels; ++c) sums[c] += tap.weight * column[c];
+    }
+    for (int32_t r = 0; r < rowCount; ++r)
+      for (int32_t c = 0; c < Channels; ++c) out[r][x * Channels + c] = std::clamp(sums[c][r], 0.0f, 255.0f);
+  }
+}
+
+template <int32_t Channels>
+__attribute__((target("avx"))) void FilterRowBlockAvx(const uint8_t* const* in, int32_t rowCount, int32_t width,
+                                                      const TSampleCoding& coding,
+                                                      const TLineFilterResampleData& filter, TEightLanes* linear,
+                                                      float* const* out) {
+  FilterRowBlock<Channels>(in, rowCount, width, coding, filter, linear, out);
+}
+
+template <int32_t Channels>
+void FilterRowBlockPlain(const uint8_t* const* in, int32_t rowCount, int32_t width, const TSampleCoding& coding,
+                         const TLineFilterResampleData& filter, TEightLanes* linear, float* const* out) {
+  FilterRowBlock<Channels>(in, rowCount, width, coding, filter, linear, out);
+}
+
+using TRowBlockFilter = void (*)(const uint8_t* const*, int32_t, int32_t, const TSampleCoding&,
+                                 const TLineFilterResampleData&, TEightLanes*, float* const*);
+
+TRowBlockFilter RowBlockFilter(int32_t channels, bool avx) {
+  if (channels == 1) return avx ? FilterRowBlockAvx<1> : FilterRowBlockPlain<1>;
+  return avx ? FilterRowBlockAvx<3> : FilterRowBlockPlain<3>;
+}
+
+// One destination row from the rows of its taps: chunks of values summed in registers over all
+// taps, each value's sum in tap order.
+[[gnu::always_inline]] inline void FilterColumnRow(const float* const* tapRows, const float* weights, size_t tapCount,
+                                                   size_t rowLength, const TSampleCoding& coding, uint8_t* out) {
+  size_t i = 0;
+  for (; i + kColumnChunk <= rowLength; i += kColumnChunk) {
+    TEightLanes sums[kColumnChunk / kLanes] = {};
+    for (size_t t = 0; t < tapCount; ++t)
+      for (size_t k = 0; k < kColumnChunk / kLanes; ++k) {
+        TEightLanes values;
+        __builtin_memcpy(&values, tapRows[t] + i + k * kLanes, sizeof values);
+        sums[k] += weights[t] * values;
+      }
+    for (size_t k = 0; k < kColumnChunk / kLanes; ++k)
+      for (int32_t lane = 0; lane < kLanes; ++lane) out[i + k * kLanes + lane] = coding.FromLinear(sums[k][lane]);
+  }
+  for (; i < rowLength; ++i) {
+    float sum = 0;
+    for (size_t t = 0; t < tapCount; ++t) sum += weights[t] * tapRows[t][i];
+    out[i] = coding.FromLinear(sum);
+  }
+}
+
+__attribute__((target("avx"))) void FilterColumnRowAvx(const float* const* tapRows, const float* weights,
+                                                       size_t tapCount, size_t rowLength, const TSampleCoding& coding,
+                                                       uint8_t* out) {
+  FilterColumnRow(tapRows, weights, tapCount, rowLength, coding, out);
+}
+
+void FilterColumnRowPlain(const float* const* tapRows, const float* weights, size_t tapCount, size_t rowLength,
+                          const TSampleCoding& coding, uint8_t* out) {
+  FilterColumnRow(tapRows, weights, tapCount, rowLength, coding, out);
+}
+
+bool HasAvx() {
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  return hasAvx;
+}
+
+}  // namespace
+
+void FilterRows(const std::vector<const uint8_t*>& sourceRows, int32_t width, int32_t channels,
+                const TSampleCoding& coding, const TLineFilterResampleData& filter, float* rows) {
+  const int32_t height = static_cast<int32_t>(sourceRows.size());
+  const size_t rowLength = static_cast<size_t>(filter.OutputLength()) * static_cast<size_t>(channels);
+  const TRowBlockFilter filterBlock = RowBlockFilter(channels, HasAvx());
+  ParallelFor(
+      0, (height - 1) / kLanes,
+      [&](int32_t block) {
+        const int32_t first = block * kLanes, rowCount = std::min(kLanes, height - first);
+        const uint8_t* in[kLanes];
+        float* out[kLanes];
+        for (int32_t r = 0; r < kLanes; ++r) {
+          const int32_t y = first + std::min(r, rowCount - 1);
+          in[r] = sourceRows[static_cast<size_t>(y)];
+          out[r] = rows + rowLength * static_cast<size_t>(y);
+        }
+        thread_local std::vector<TEightLanes> linear;
+        linear.resize(static_cast<size_t>(width) * static_cast<size_t>(channels));
+        filterBlock(in, rowCount, width, coding, filter, linear.data(), out);
+      },
+      1);
+}
+
+void FilterColumns(const std::vector<float>& rows, const TLineFilterResampleData& filter, TLinearBitmap& dest,
+                   const TSampleCoding& coding) {
+  const size_t rowLength = static_cast<size_t>(dest.Width()) * static_cast<size_t>(dest.PixelSize());
+  const auto filterRow = HasAvx() ? FilterColumnRowAvx : FilterColumnRowPlain;
+  ForEachDestRow(
+      dest, 0, dest.Height() - 1,
+      [&](int32_t y) {
+        thread_local std::vector<const float*> tapRows;
+        thread_local std::vector<float> weights;
+        tapRows.clear();
+        weights.clear();
+        for (const TTap& tap : filter.Taps(y)) {
+          tapRows.push_back(rows.data() + static_cast<size_t>(tap.index) * rowLength);
+          weights.push_back(tap.weight);
+        }
+        filterRow(tapRows.data(), weights.data(), tapRows.size(), rowLength, coding, dest.Row(y));
+      },
+      4);
+}
+
+}  // namespace pixtrel
