@@ -12,7 +12,7 @@ namespace {
 // Eight single-precision lanes: one 256-bit register with AVX, two 128-bit ones without.
 using TEightLanes = float __attribute__((vector_size(32)));
 constexpr int32_t kLanes = 8;
-// Destination values summed together in the column pass: four registers of sums.
+// Values summed together in the column pass: four registers of sums.
 constexpr int32_t kColumnChunk = 4 * kLanes;
 
 using TTap = TLineFilterResampleData::TTap;
@@ -62,38 +62,34 @@ TRowBlockFilter RowBlockFilter(int32_t channels, bool avx) {
   return avx ? FilterRowBlockAvx<3> : FilterRowBlockPlain<3>;
 }
 
-// One destination row from the rows of its taps: chunks of values summed in registers over all
-// taps, each value's sum in tap order.
-[[gnu::always_inline]] inline void FilterColumnRow(const float* const* tapRows, const float* weights, size_t tapCount,
-                                                   size_t rowLength, const TSampleCoding& coding, uint8_t* out) {
+// Chunks of values summed in registers over all taps, each value's sum in tap order.
+[[gnu::always_inline]] inline void SumTapRowsInLanes(const float* const* tapRows, const float* weights, size_t tapCount,
+                                                     size_t length, float* sums) {
   size_t i = 0;
-  for (; i + kColumnChunk <= rowLength; i += kColumnChunk) {
-    TEightLanes sums[kColumnChunk / kLanes] = {};
+  for (; i + kColumnChunk <= length; i += kColumnChunk) {
+    TEightLanes chunk[kColumnChunk / kLanes] = {};
     for (size_t t = 0; t < tapCount; ++t)
       for (size_t k = 0; k < kColumnChunk / kLanes; ++k) {
         TEightLanes values;
         __builtin_memcpy(&values, tapRows[t] + i + k * kLanes, sizeof values);
-        sums[k] += weights[t] * values;
+        chunk[k] += weights[t] * values;
       }
-    for (size_t k = 0; k < kColumnChunk / kLanes; ++k)
-      for (int32_t lane = 0; lane < kLanes; ++lane) out[i + k * kLanes + lane] = coding.FromLinear(sums[k][lane]);
+    __builtin_memcpy(sums + i, chunk, sizeof chunk);
   }
-  for (; i < rowLength; ++i) {
+  for (; i < length; ++i) {
     float sum = 0;
     for (size_t t = 0; t < tapCount; ++t) sum += weights[t] * tapRows[t][i];
-    out[i] = coding.FromLinear(sum);
+    sums[i] = sum;
   }
 }
 
-__attribute__((target("avx"))) void FilterColumnRowAvx(const float* const* tapRows, const float* weights,
-                                                       size_t tapCount, size_t rowLength, const TSampleCoding& coding,
-                                                       uint8_t* out) {
-  FilterColumnRow(tapRows, weights, tapCount, rowLength, coding, out);
+__attribute__((target("avx"))) void SumTapRowsAvx(const float* const* tapRows, const float* weights, size_t tapCount,
+                                                  size_t length, float* sums) {
+  SumTapRowsInLanes(tapRows, weights, tapCount, length, sums);
 }
 
-void FilterColumnRowPlain(const float* const* tapRows, const float* weights, size_t tapCount, size_t rowLength,
-                          const TSampleCoding& coding, uint8_t* out) {
-  FilterColumnRow(tapRows, weights, tapCount, rowLength, coding, out);
+void SumTapRowsPlain(const float* const* tapRows, const float* weights, size_t tapCount, size_t length, float* sums) {
+  SumTapRowsInLanes(tapRows, weights, tapCount, length, sums);
 }
 
 bool HasAvx() {
@@ -102,6 +98,10 @@ bool HasAvx() {
 }
 
 }  // namespace
+
+void SumTapRows(const float* const* tapRows, const float* weights, size_t tapCount, size_t length, float* sums) {
+  (HasAvx() ? SumTapRowsAvx : SumTapRowsPlain)(tapRows, weights, tapCount, length, sums);
+}
 
 void FilterRows(const std::vector<const uint8_t*>& sourceRows, int32_t width, int32_t channels,
                 const TSampleCoding& coding, const TLineFilterResampleData& filter, float* rows) {
@@ -129,19 +129,21 @@ void FilterRows(const std::vector<const uint8_t*>& sourceRows, int32_t width, in
 void FilterColumns(const std::vector<float>& rows, const TLineFilterResampleData& filter, TLinearBitmap& dest,
                    const TSampleCoding& coding) {
   const size_t rowLength = static_cast<size_t>(dest.Width()) * static_cast<size_t>(dest.PixelSize());
-  const auto filterRow = HasAvx() ? FilterColumnRowAvx : FilterColumnRowPlain;
   ForEachDestRow(
       dest, 0, dest.Height() - 1,
       [&](int32_t y) {
         thread_local std::vector<const float*> tapRows;
-        thread_local std::vector<float> weights;
+        thread_local std::vector<float> weights, sums;
         tapRows.clear();
         weights.clear();
         for (const TTap& tap : filter.Taps(y)) {
           tapRows.push_back(rows.data() + static_cast<size_t>(tap.index) * rowLength);
           weights.push_back(tap.weight);
         }
-        filterRow(tapRows.data(), weights.data(), tapRows.size(), rowLength, coding, dest.Row(y));
+        sums.resize(rowLength);
+        SumTapRows(tapRows.data(), weights.data(), tapRows.size(), rowLength, sums.data());
+        uint8_t* out = dest.Row(y);
+        for (size_t i = 0; i < rowLength; ++i) out[i] = coding.FromLinear(sums[i]);
       },
       4);
 }
