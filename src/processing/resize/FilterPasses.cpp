@@ -24,17 +24,28 @@ template <int32_t Channels>
 [[gnu::always_inline]] inline void FilterRowBlock(const uint8_t* const* in, int32_t rowCount, int32_t width,
                                                   const TSampleCoding& coding, const TLineFilterResampleData& filter,
                                                   TEightLanes* linear, float* const* out) {
-  for (int32_t x = 0; x < width; ++x)
-    for (int32_t c = 0; c < Channels; ++c) {
-      TEightLanes& lanes = linear[x * Channels + c];
-      for (int32_t r = 0; r < kLanes; ++r) lanes[r] = coding.ToLinear(in[r][x * Channels + c]);
-    }
+  static_assert(Channels == 1 || Channels == 3);
+  const float* toLinear = coding.ToLinearTable();
+  for (int32_t i = 0; i < width * Channels; ++i) {
+    alignas(32) float lanes[kLanes];
+    for (int32_t r = 0; r < kLanes; ++r) lanes[r] = toLinear[in[r][i]];
+    __builtin_memcpy(&linear[i], lanes, sizeof lanes);
+  }
   for (int32_t x = 0; x < filter.OutputLength(); ++x) {
-    TEightLanes sums[Channels] = {};
+    // The sums stay in registers: one per channel, written out once.
+    TEightLanes first = {}, second = {}, third = {};
     for (const TTap& tap : filter.Taps(x)) {
       const TEightLanes* column = linear + tap.index * Channels;
-      for (int32_t c = 0; c < Channels; ++c) sums[c] += tap.weight * column[c];
+      first += tap.weight * column[0];
+      if constexpr (Channels == 3) {
+        second += tap.weight * column[1];
+        third += tap.weight * column[2];
+      }
     }
+    alignas(32) float sums[3][kLanes];
+    __builtin_memcpy(sums[0], &first, sizeof first);
+    __builtin_memcpy(sums[1], &second, sizeof second);
+    __builtin_memcpy(sums[2], &third, sizeof third);
     for (int32_t r = 0; r < rowCount; ++r)
       for (int32_t c = 0; c < Channels; ++c) out[r][x * Channels + c] = std::clamp(sums[c][r], 0.0f, 255.0f);
   }

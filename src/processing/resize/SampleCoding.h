@@ -1,6 +1,8 @@
 #pragma once
 // 8-bit samples to the linear values a filtered resize works on and back: through the gamma
 // tables, or plain values for gamma 1.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +17,8 @@ public:
     if (gamma != 1) table_.emplace(gamma);
   }
   float ToLinear(uint8_t value) const { return table_ ? table_->ToLinear(value) : static_cast<float>(value); }
+  // ToLinear of every byte value, for loops that look up without a test per sample.
+  const float* ToLinearTable() const { return table_ ? table_->ToLinearTable() : PlainValues().data(); }
   // 0 for values not above 0, 255 from 255 up.
   uint8_t FromLinear(float value) const {
     if (!(value > 0)) return 0;
@@ -23,6 +27,15 @@ public:
   }
 
 private:
+  static const std::array<float, 256>& PlainValues() {
+    static const std::array<float, 256> values = [] {
+      std::array<float, 256> plain{};
+      for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<float>(i);
+      return plain;
+    }();
+    return values;
+  }
+
   std::optional<TGammaTable> table_;
 };
 

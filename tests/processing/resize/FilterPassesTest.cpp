@@ -27,8 +27,8 @@ TEST(FilterRows, EqualResamplingEachLine) {
       for (const double gamma : {1.0, 2.2}) {
         SCOPED_TRACE(::testing::Message() << size[0] << "x" << size[1] << " -> " << size[2] << ", " << channels
                                           << " channels, gamma " << gamma);
-        const TLinearBitmap source = testing::RandomImage(
-            size[0], size[1], channels == 3 ? TPixelFormat::Bgr24 : TPixelFormat::Indexed8, 9);
+        const TLinearBitmap source =
+            testing::RandomImage(size[0], size[1], channels == 3 ? TPixelFormat::Bgr24 : TPixelFormat::Indexed8, 9);
         const TSampleCoding coding(gamma);
         const TLineFilterResampleData filter(Lanczos3Kernel, 3, size[0], size[2]);
         const size_t rowLength = static_cast<size_t>(size[2] * channels);
