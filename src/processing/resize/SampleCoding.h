@@ -17,6 +17,7 @@ public:
     if (gamma != 1) table_.emplace(gamma);
   }
   float ToLinear(uint8_t value) const { return table_ ? table_->ToLinear(value) : static_cast<float>(value); }
+  bool HasGamma() const { return table_.has_value(); }
   // ToLinear of every byte value, for loops that look up without a test per sample.
   const float* ToLinearTable() const { return table_ ? table_->ToLinearTable() : PlainValues().data(); }
   // 0 for values not above 0, 255 from 255 up.
