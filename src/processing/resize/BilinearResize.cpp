@@ -79,14 +79,14 @@ std::vector<TAxisSample> BilinearAxisSamples(int32_t sourceLength, int32_t destL
 
 namespace {
 
-// One 8-bit row: the leading columns in vector lanes where the processor allows, the rest one
-// pixel at a time.
+// One 8-bit row: the leading VectorColumns columns in vector lanes (plain values only), the rest
+// one pixel at a time.
 void EightBitRow(const uint8_t* top, const uint8_t* bottom, const std::vector<TAxisSample>& columns,
                  int32_t vectorColumns, double fy, int32_t channels, const TGammaTable* gamma, uint8_t* out) {
   const TAxisSample* first = columns.data();
   const TAxisSample* end = first + columns.size();
   if (vectorColumns > 0) {
-    (channels == 3 ? BilinearColourRowAvx2 : BilinearGreyRowAvx2)(top, bottom, first, vectorColumns, fy, gamma, out);
+    (channels == 3 ? BilinearColourRowAvx2 : BilinearGreyRowAvx2)(top, bottom, first, vectorColumns, fy, out);
     first += vectorColumns;
     out += vectorColumns * channels;
   }
@@ -111,7 +111,7 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
   const std::vector<const uint8_t*> rows = RowPointers(source);
   const int32_t channels = source.PixelSize();
   int32_t vectorColumns = 0;
-  if (useVectors && HasBilinearRowsAvx2() && format != TPixelFormat::Gray16)
+  if (useVectors && HasBilinearRowsAvx2() && format != TPixelFormat::Gray16 && !table)
     vectorColumns = channels == 3 ? ColourRowVectorColumns(columns, source.Width()) : dest.Width() / 4 * 4;
   ForEachDestRow(
       dest, 0, dest.Height() - 1,

@@ -17,17 +17,10 @@ __attribute__((target("avx2"))) inline __m256d PlainSamples(const uint8_t* pixel
   return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
 }
 
-// The three bytes at Pixel through ToLinear, widened to doubles as the scalar path does; the
-// fourth lane is 0.
-__attribute__((target("avx2"))) inline __m256d LinearSamples(const float* toLinear, const uint8_t* pixel) {
-  return _mm256_cvtps_pd(_mm_setr_ps(toLinear[pixel[0]], toLinear[pixel[1]], toLinear[pixel[2]], 0));
-}
-
-// The grey samples at four columns of Row as doubles, through ToLinear unless it is null.
-__attribute__((target("avx2"))) inline __m256d GreySamples(const float* toLinear, const uint8_t* row, int32_t a,
-                                                           int32_t b, int32_t c, int32_t d) {
-  if (!toLinear) return _mm256_cvtepi32_pd(_mm_setr_epi32(row[a], row[b], row[c], row[d]));
-  return _mm256_cvtps_pd(_mm_setr_ps(toLinear[row[a]], toLinear[row[b]], toLinear[row[c]], toLinear[row[d]]));
+// The grey samples at four columns of Row as doubles.
+__attribute__((target("avx2"))) inline __m256d GreySamples(const uint8_t* row, int32_t a, int32_t b, int32_t c,
+                                                           int32_t d) {
+  return _mm256_cvtepi32_pd(_mm_setr_epi32(row[a], row[b], row[c], row[d]));
 }
 
 // ((w0 a + w1 b) + w2 c) + w3 d in every lane.
@@ -66,54 +59,39 @@ int32_t ColourRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t 
 
 __attribute__((target("avx2"))) void BilinearColourRowAvx2(const uint8_t* top, const uint8_t* bottom,
                                                            const TAxisSample* columns, int32_t count, double fy,
-                                                           const TGammaTable* gamma, uint8_t* out) {
+                                                           uint8_t* out) {
   const double restY = 1 - fy;
-  const float* toLinear = gamma ? gamma->ToLinearTable() : nullptr;
   for (int32_t x = 0; x < count; ++x, out += 3) {
     const TAxisSample& column = columns[x];
     const double fx = column.fraction, restX = 1 - fx;
     const double weights[4] = {restX * restY, fx * restY, restX * fy, fx * fy};
     const uint8_t *topLeft = top + column.lower * 3, *topRight = top + column.upper * 3;
     const uint8_t *bottomLeft = bottom + column.lower * 3, *bottomRight = bottom + column.upper * 3;
-    if (!gamma) {
-      const uint32_t bytes = RoundedBytes(WeightedSum(weights, PlainSamples(topLeft), PlainSamples(topRight),
-                                                      PlainSamples(bottomLeft), PlainSamples(bottomRight)));
-      std::memcpy(out, &bytes, sizeof bytes);  // the fourth byte is the next pixel's, written after
-      continue;
-    }
-    alignas(32) double sums[4];
-    _mm256_store_pd(sums, WeightedSum(weights, LinearSamples(toLinear, topLeft), LinearSamples(toLinear, topRight),
-                                      LinearSamples(toLinear, bottomLeft), LinearSamples(toLinear, bottomRight)));
-    for (int32_t c = 0; c < 3; ++c) out[c] = gamma->FromLinear(sums[c]);
+    const uint32_t bytes = RoundedBytes(WeightedSum(weights, PlainSamples(topLeft), PlainSamples(topRight),
+                                                    PlainSamples(bottomLeft), PlainSamples(bottomRight)));
+    std::memcpy(out, &bytes, sizeof bytes);  // the fourth byte is the next pixel's, written after
   }
 }
 
 __attribute__((target("avx2"))) void BilinearGreyRowAvx2(const uint8_t* top, const uint8_t* bottom,
                                                          const TAxisSample* columns, int32_t count, double fy,
-                                                         const TGammaTable* gamma, uint8_t* out) {
+                                                         uint8_t* out) {
   const __m256d one = _mm256_set1_pd(1), rowLower = _mm256_set1_pd(fy), rowUpper = _mm256_set1_pd(1 - fy);
-  const float* toLinear = gamma ? gamma->ToLinearTable() : nullptr;
   int32_t x = 0;
   for (; x + 4 <= count; x += 4, out += 4) {
     const TAxisSample* s = columns + x;
     const __m256d fx = _mm256_setr_pd(s[0].fraction, s[1].fraction, s[2].fraction, s[3].fraction);
     const __m256d restX = _mm256_sub_pd(one, fx);
-    const __m256d topLeft = GreySamples(toLinear, top, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d topRight = GreySamples(toLinear, top, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
-    const __m256d bottomLeft = GreySamples(toLinear, bottom, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d bottomRight = GreySamples(toLinear, bottom, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
+    const __m256d topLeft = GreySamples(top, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
+    const __m256d topRight = GreySamples(top, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
+    const __m256d bottomLeft = GreySamples(bottom, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
+    const __m256d bottomRight = GreySamples(bottom, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
     __m256d sum = _mm256_mul_pd(_mm256_mul_pd(restX, rowUpper), topLeft);
     sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(fx, rowUpper), topRight));
     sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(restX, rowLower), bottomLeft));
     sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(fx, rowLower), bottomRight));
-    if (!gamma) {
-      const uint32_t bytes = RoundedBytes(sum);
-      std::memcpy(out, &bytes, sizeof bytes);
-      continue;
-    }
-    alignas(32) double sums[4];
-    _mm256_store_pd(sums, sum);
-    for (int32_t i = 0; i < 4; ++i) out[i] = gamma->FromLinear(sums[i]);
+    const uint32_t bytes = RoundedBytes(sum);
+    std::memcpy(out, &bytes, sizeof bytes);
   }
 }
 
