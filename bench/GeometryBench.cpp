@@ -106,7 +106,7 @@ void BM_Perspective_Pixtrel(benchmark::State& state) {
     benchmark::DoNotOptimize(dest.Pixels());
   }
 }
-BENCHMARK(BM_Perspective_Pixtrel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Perspective_Pixtrel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_DeskewPage_Pixtrel(benchmark::State& state) {
   double angle = 0;
@@ -182,7 +182,7 @@ void BM_Perspective_OpenCV(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data);
   }
 }
-BENCHMARK(BM_Perspective_OpenCV)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Perspective_OpenCV)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Only the turn: OpenCV has no deskewing of its own.
 void BM_RotatePage_OpenCV(benchmark::State& state) {

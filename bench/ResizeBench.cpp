@@ -72,6 +72,15 @@ BENCHMARK(BM_Sized_Pixtrel<pixtrel::BilinearResize>)
     ->Args({5000, 3750, 10})
     ->Args({5000, 3750, 22})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+// The pixel-at-a-time rows the vector rows replaced, for the ratio between them.
+BENCHMARK(BM_Sized_Pixtrel<pixtrel::BilinearResizeScalar>)
+    ->Name("BM_BilinearScalar_Pixtrel")
+    ->Args({5000, 3750, 10})
+    ->Args({5000, 3750, 22})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 template <const pixtrel::TLineResampler& (*Resampler)()>
@@ -88,6 +97,7 @@ BENCHMARK(BM_Filtered_Pixtrel<pixtrel::Lanczos3Resampler>)
     ->Args({1333, 1000, 10})
     ->Args({1333, 1000, 22})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_Filtered_Pixtrel<pixtrel::CubicSplineResampler>)
     ->Name("BM_Spline_Pixtrel")
@@ -148,6 +158,7 @@ BENCHMARK(BM_Resize_OpenCV)
     ->Args({1333, 1000, cv::INTER_LANCZOS4})
     ->Args({6000, 4500, cv::INTER_CUBIC})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 #endif
 
@@ -188,6 +199,7 @@ BENCHMARK(BM_Resize_Vips)
     ->Args({1333, 1000, VIPS_KERNEL_LANCZOS3})
     ->Args({6000, 4500, VIPS_KERNEL_CUBIC})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 #endif
 

@@ -7,6 +7,8 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "processing/geometry/ProjectiveRowBlend.h"
+#include "processing/geometry/ProjectiveRowPoints.h"
 #include "processing/geometry/RowPointers.h"
 
 namespace pixtrel {
@@ -77,62 +79,6 @@ void AllocateBox(const TLinearBitmap& source, TLinearBitmap& dest, const TProjec
   offset = boxOffset;
 }
 
-// The source position of one destination pixel: its column and row and the fractions towards
-// the next ones. Inside is false where the inverse image is not a finite point of the source
-// area [0, W) x [0, H).
-struct TSourcePoint {
-  bool inside;
-  int32_t column, row;
-  double u, v;
-};
-
-// Compares before dividing, so that points near the horizon (D close to 0) never overflow.
-[[gnu::always_inline]] inline bool SourceCoordinate(double numerator, double d, int32_t length, int32_t& index,
-                                                    double& fraction) {
-  if (d < 0) {
-    numerator = -numerator;
-    d = -d;
-  }
-  if (!(numerator >= 0) || !(numerator < length * d)) return false;
-  const double position = numerator / d;
-  index = std::min(static_cast<int32_t>(position), length - 1);
-  fraction = position - index;
-  return true;
-}
-
-[[gnu::always_inline]] inline TSourcePoint SourcePoint(const TProjectiveMatrix& inverse, double x, double y,
-                                                       int32_t width, int32_t height) {
-  const TProjection p = Project(inverse, x, y);
-  TSourcePoint point{};
-  if (p.d == 0) return point;
-  point.inside = SourceCoordinate(p.x, p.d, width, point.column, point.u) &&
-                 SourceCoordinate(p.y, p.d, height, point.row, point.v);
-  return point;
-}
-
-template <int32_t Channels>
-void TransformRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, const TProjectiveMatrix& inverse,
-                  TTransformOffset offset, uint8_t* out, int32_t width, int32_t y) {
-  const int32_t sourceHeight = static_cast<int32_t>(source.size());
-  const double destY = static_cast<double>(y) + offset.y;
-  for (int32_t x = 0; x < width; ++x, out += Channels) {
-    const TSourcePoint p = SourcePoint(inverse, static_cast<double>(x) + offset.x, destY, sourceWidth, sourceHeight);
-    if (!p.inside) continue;
-    const uint8_t* top = source[static_cast<size_t>(p.row)] + p.column * Channels;
-    if (p.column >= sourceWidth - 1 || p.row >= sourceHeight - 1) {
-      // The last column and row have no right or lower neighbour: nearest pixel.
-      for (int32_t c = 0; c < Channels; ++c) out[c] = top[c];
-      continue;
-    }
-    const uint8_t* bottom = source[static_cast<size_t>(p.row + 1)] + p.column * Channels;
-    for (int32_t c = 0; c < Channels; ++c) {
-      const double upper = (1 - p.u) * top[c] + p.u * top[c + Channels];
-      const double lower = (1 - p.u) * bottom[c] + p.u * bottom[c + Channels];
-      out[c] = static_cast<uint8_t>(RoundHalfEven((1 - p.v) * upper + p.v * lower));
-    }
-  }
-}
-
 void TransformInto(const TLinearBitmap& source, TLinearBitmap& dest, const TProjectiveMatrix& matrix,
                    TTransformOffset& offset, int64_t background, TTransformMode mode) {
   if (!CanTransform(source)) throw ELinearBitmap("Unsupported pixel format");
@@ -149,11 +95,15 @@ void TransformInto(const TLinearBitmap& source, TLinearBitmap& dest, const TProj
   if (source.Palette()) std::copy_n(source.Palette(), kPaletteEntryCount, dest.Palette());
   if (background >= 0) dest.FillColor(static_cast<TColor>(background));
   const std::vector<const uint8_t*> rows = RowPointers(source);
-  const bool grey = source.PixelSize() == 1;
+  const TBlendSource blendSource{rows, source.Width(), source.PixelSize()};
   ParallelFor(
       0, dest.Height() - 1,
       [&](int32_t y) {
-        (grey ? TransformRow<1> : TransformRow<3>)(rows, source.Width(), inverse, placed, dest.Row(y), dest.Width(), y);
+        thread_local TRowSourcePoints points;
+        const TRowProjection projection{static_cast<double>(y) + placed.y, static_cast<double>(placed.x),
+                                        source.Width(), source.Height()};
+        ProjectRow(inverse, projection, dest.Width(), points);
+        BlendRow(blendSource, points, dest.Width(), dest.Row(y));
       },
       8);
   offset = placed;

@@ -1,11 +1,13 @@
 #include "processing/resize/BilinearResize.h"
 
 #include <optional>
+#include <span>
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
 #include "processing/geometry/RowPointers.h"
+#include "processing/resize/BilinearRowsAvx2.h"
 #include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeTarget.h"
 
@@ -20,10 +22,11 @@ struct TWeights {
 
 TWeights Weights(double fx, double fy) { return {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy}; }
 
+// Columns From .. To - 1 of a row, Out pointing at column From.
 template <typename Sample, int32_t Channels>
-void PlainRow(const Sample* top, const Sample* bottom, const std::vector<TAxisSample>& columns, double fy,
+void PlainRow(const Sample* top, const Sample* bottom, const TAxisSample* from, const TAxisSample* to, double fy,
               Sample* out) {
-  for (const TAxisSample& column : columns) {
+  for (const TAxisSample& column : std::span(from, to)) {
     const TWeights w = Weights(column.fraction, fy);
     const int32_t left = column.lower * Channels, right = column.upper * Channels;
     for (int32_t c = 0; c < Channels; ++c, ++out) {
@@ -35,16 +38,16 @@ void PlainRow(const Sample* top, const Sample* bottom, const std::vector<TAxisSa
 }
 
 template <int32_t Channels>
-void GammaRow(const uint8_t* top, const uint8_t* bottom, const std::vector<TAxisSample>& columns, double fy,
-              const TGammaTable& gamma, uint8_t* out) {
-  for (const TAxisSample& column : columns) {
+void GammaRow(const uint8_t* top, const uint8_t* bottom, const TAxisSample* from, const TAxisSample* to, double fy,
+              const TGammaTable* gamma, uint8_t* out) {
+  for (const TAxisSample& column : std::span(from, to)) {
     const TWeights w = Weights(column.fraction, fy);
     const int32_t left = column.lower * Channels, right = column.upper * Channels;
     for (int32_t c = 0; c < Channels; ++c, ++out) {
-      const double value = w.topLeft * gamma.ToLinear(top[left + c]) + w.topRight * gamma.ToLinear(top[right + c]) +
-                           w.bottomLeft * gamma.ToLinear(bottom[left + c]) +
-                           w.bottomRight * gamma.ToLinear(bottom[right + c]);
-      *out = gamma.FromLinear(value);
+      const double value = w.topLeft * gamma->ToLinear(top[left + c]) + w.topRight * gamma->ToLinear(top[right + c]) +
+                           w.bottomLeft * gamma->ToLinear(bottom[left + c]) +
+                           w.bottomRight * gamma->ToLinear(bottom[right + c]);
+      *out = gamma->FromLinear(value);
     }
   }
 }
@@ -74,7 +77,26 @@ std::vector<TAxisSample> BilinearAxisSamples(int32_t sourceLength, int32_t destL
   return samples;
 }
 
-void BilinearResize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
+namespace {
+
+// One 8-bit row: the leading VectorColumns columns in vector lanes (plain values only), the rest
+// one pixel at a time.
+void EightBitRow(const uint8_t* top, const uint8_t* bottom, const std::vector<TAxisSample>& columns,
+                 int32_t vectorColumns, double fy, int32_t channels, const TGammaTable* gamma, uint8_t* out) {
+  const TAxisSample* first = columns.data();
+  const TAxisSample* end = first + columns.size();
+  if (vectorColumns > 0) {
+    (channels == 3 ? BilinearColourRowAvx2 : BilinearGreyRowAvx2)(top, bottom, first, vectorColumns, fy, out);
+    first += vectorColumns;
+    out += vectorColumns * channels;
+  }
+  if (gamma)
+    (channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, first, end, fy, gamma, out);
+  else
+    (channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, first, end, fy, out);
+}
+
+void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool useVectors) {
   const TPixelFormat format = source.PixelFormat();
   const bool supported =
       gamma == 1 ? format == TPixelFormat::Indexed8 || format == TPixelFormat::Gray16 || format == TPixelFormat::Bgr24
@@ -83,9 +105,14 @@ void BilinearResize(const TLinearBitmap& source, TLinearBitmap& dest, double gam
     throw ELinearBitmap("Unsupported pixel format");
   std::optional<TGammaTable> table;
   if (gamma != 1) table.emplace(gamma);
+  const TGammaTable* gammaTable = table ? &*table : nullptr;
   const std::vector<TAxisSample> columns = BilinearAxisSamples(source.Width(), dest.Width());
   const std::vector<TAxisSample> rowSamples = BilinearAxisSamples(source.Height(), dest.Height());
   const std::vector<const uint8_t*> rows = RowPointers(source);
+  const int32_t channels = source.PixelSize();
+  int32_t vectorColumns = 0;
+  if (useVectors && HasBilinearRowsAvx2() && format != TPixelFormat::Gray16 && !table)
+    vectorColumns = channels == 3 ? ColourRowVectorColumns(columns, source.Width()) : dest.Width() / 4 * 4;
   ForEachDestRow(
       dest, 0, dest.Height() - 1,
       [&](int32_t y) {
@@ -93,17 +120,25 @@ void BilinearResize(const TLinearBitmap& source, TLinearBitmap& dest, double gam
         const uint8_t* top = rows[static_cast<size_t>(row.lower)];
         const uint8_t* bottom = rows[static_cast<size_t>(row.upper)];
         uint8_t* out = dest.Row(y);
-        if (table) {
-          (format == TPixelFormat::Bgr24 ? GammaRow<3> : GammaRow<1>)(top, bottom, columns, row.fraction, *table, out);
-        } else if (format == TPixelFormat::Gray16) {
+        if (format == TPixelFormat::Gray16) {
+          const TAxisSample* first = columns.data();
           PlainRow<uint16_t, 1>(reinterpret_cast<const uint16_t*>(top), reinterpret_cast<const uint16_t*>(bottom),
-                                columns, row.fraction, reinterpret_cast<uint16_t*>(out));
+                                first, first + columns.size(), row.fraction, reinterpret_cast<uint16_t*>(out));
         } else {
-          (format == TPixelFormat::Bgr24 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, columns,
-                                                                                        row.fraction, out);
+          EightBitRow(top, bottom, columns, vectorColumns, row.fraction, channels, gammaTable, out);
         }
       },
       64);
+}
+
+}  // namespace
+
+void BilinearResize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
+  Resize(source, dest, gamma, true);
+}
+
+void BilinearResizeScalar(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
+  Resize(source, dest, gamma, false);
 }
 
 }  // namespace pixtrel

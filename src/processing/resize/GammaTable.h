@@ -15,6 +15,8 @@ public:
 
   // 255 x (i / 255)^g.
   float ToLinear(uint8_t value) const { return toLinear_[value]; }
+  // The 256 ToLinear values, for lookups several at a time.
+  const float* ToLinearTable() const { return toLinear_.data(); }
   // The 8-bit value of linear V (0..255): 0 below 0, 255 from 255 up, else the table entry of
   // round(V x 256), its index clamped to the table.
   uint8_t FromLinear(double value) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "processing/resize/FilteredResize.h"
 #include "processing/resize/GammaTable.h"
 #include "support/ErrorMessage.h"
+#include "support/FixtureImages.h"
+#include "support/RandomImages.h"
 #include "support/ResizeFixtures.h"
 
 namespace pixtrel {
@@ -97,6 +100,43 @@ TEST(FilteredResize, Lanczos3AgreesWithImageMagick) {
   const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / (80 * 53 * 3)));
   EXPECT_GE(psnr, 30);
   RecordProperty("psnr", std::to_string(psnr));
+}
+
+// Hides the filter behind a plain line resampler, so the resize takes its line-at-a-time path:
+// the reference for the passes that filter many lines at once.
+class TLineAtATimeResampler : public TLineResampler {
+public:
+  explicit TLineAtATimeResampler(const TLineResampler& inner) : inner_(inner) {}
+  std::unique_ptr<TLineResampleData> Prepare(int32_t inputLength, int32_t outputLength) const override {
+    return std::make_unique<TOpaqueData>(inner_.Prepare(inputLength, outputLength));
+  }
+
+private:
+  struct TOpaqueData : TLineResampleData {
+    explicit TOpaqueData(std::unique_ptr<TLineResampleData> data) : data_(std::move(data)) {}
+    void ResampleLine(const float* input, float* output) const override { data_->ResampleLine(input, output); }
+    std::unique_ptr<TLineResampleData> data_;
+  };
+  const TLineResampler& inner_;
+};
+
+// The filters run rows and columns many at a time; every byte equals resampling a line at a
+// time, over heights that leave partial row blocks and widths that leave partial column chunks.
+TEST(FilteredResize, ManyLinesAtOnceEqualOneLineAtATime) {
+  const int32_t sizes[][4] = {{41, 29, 13, 11}, {23, 17, 50, 37}, {9, 1, 40, 3}, {70, 9, 33, 20}, {5, 12, 1, 1}};
+  for (const TLineResampler* resampler : {&Lanczos2Resampler(), &Lanczos3Resampler(), &SincResampler()})
+    for (const auto& size : sizes)
+      for (const TPixelFormat format : {TPixelFormat::Bgr24, TPixelFormat::Indexed8})
+        for (const double gamma : {1.0, 2.2}) {
+          SCOPED_TRACE(::testing::Message()
+                       << size[0] << "x" << size[1] << " -> " << size[2] << "x" << size[3] << " channels "
+                       << (format == TPixelFormat::Bgr24 ? 3 : 1) << " gamma " << gamma);
+          const TLinearBitmap source = testing::RandomImage(size[0], size[1], format, 5);
+          TLinearBitmap fast, reference;
+          FilteredResize(source, size[2], size[3], gamma, fast, *resampler);
+          FilteredResize(source, size[2], size[3], gamma, reference, TLineAtATimeResampler(*resampler));
+          EXPECT_TRUE(testing::SamePixels(fast, reference));
+        }
 }
 
 TEST(FilteredResize, TakesGreyAndColourOnly) {

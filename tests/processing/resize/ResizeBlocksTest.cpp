@@ -16,6 +16,7 @@
 #include "processing/resize/ResizeBitmap.h"
 #include "processing/resize/ResizeTarget.h"
 #include "support/ErrorMessage.h"
+#include "support/RandomImages.h"
 #include "support/ResizeFixtures.h"
 
 namespace pixtrel {
@@ -140,6 +141,25 @@ TEST(BilinearResize, WindowedFileMappedDestination) {
     BilinearResize(source, mapped, 2.2);
   }
   for (int32_t y = 0; y < 130; ++y) ASSERT_EQ(std::memcmp(mapped.Row(y), expected.Row(y), 150 * 3), 0) << y;
+}
+
+// The vector rows equal the pixel-at-a-time reference byte for byte: random pictures enlarged,
+// reduced both ways and stretched one way, to widths that leave every remainder of four, from
+// sources one pixel wide or high, at gamma 1 and 2.2.
+TEST(BilinearResize, VectorRowsEqualTheScalarReference) {
+  const int32_t sizes[][4] = {{37, 23, 47, 29}, {37, 23, 30, 20}, {37, 23, 13, 6},    {37, 23, 60, 9},
+                              {1, 23, 6, 30},   {37, 1, 50, 3},   {5, 5, 1, 1},       {2, 3, 9, 4},
+                              {64, 8, 81, 10},  {64, 8, 63, 8},   {4000, 2, 5000, 2}, {3, 40, 2, 50}};
+  for (const auto& s : sizes)
+    for (const TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
+      for (const double gamma : {1.0, 2.2}) {
+        const TLinearBitmap source = testing::RandomImage(s[0], s[1], format, static_cast<uint32_t>(s[0] + s[2]));
+        TLinearBitmap fast = Sized(source, s[2], s[3]), reference = Sized(source, s[2], s[3]);
+        BilinearResize(source, fast, gamma);
+        BilinearResizeScalar(source, reference, gamma);
+        EXPECT_TRUE(SamePixels(fast, reference)) << s[0] << "x" << s[1] << " -> " << s[2] << "x" << s[3] << " "
+                                                 << source.PixelSize() << " channels, gamma " << gamma;
+      }
 }
 
 TEST(BilinearResize, SixteenBitSamples) {
