@@ -18,3 +18,8 @@ endif()
 # GIF codec.
 find_package(GIF 5 REQUIRED)
 target_link_libraries(pixtrel_core PUBLIC GIF::GIF)
+
+# Windows metafile player (drawing through its own raster device).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBWMF REQUIRED IMPORTED_TARGET libwmf)
+target_link_libraries(pixtrel_core PRIVATE PkgConfig::LIBWMF)

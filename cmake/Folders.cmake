@@ -51,6 +51,8 @@ set(PIXTREL_LAYER_RULES
   "formats:base streams image expr maps formats"
   # GIF saving reduces true colour with the quantiser of the colour reduction family.
   "formats/gif:base streams image expr maps formats processing/reduction"
+  # A metafile drawing of few colours is kept as an 8-bit image with the reduction family's tools.
+  "formats/metafile:base streams image expr maps formats processing/reduction"
   "processing:base streams image expr maps formats processing"
   "plugins:base streams image expr maps formats processing plugins"
   "app:base streams image expr maps formats processing plugins app"

@@ -6,6 +6,7 @@
 #include "formats/hips/HIPSLoader.h"
 #include "formats/ico/ICOLoader.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/metafile/WMFLoader.h"
 #include "formats/pcx/PCXLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
@@ -32,6 +33,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   registry.Add(HIPSLoader());
 
   // 8. WMF and EMF
+  registry.Add(WMFLoader());
 
   // 9. GIF
   registry.Add(GIFLoader());
