@@ -136,9 +136,8 @@ public:
     budget_.Spend(int64_t{source.Width()} * source.Height());
     if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
     const int64_t top = IsBottomUp(packed) ? int64_t{source.Height()} - s.sourceY - s.sourceHeight : s.sourceY;
-    DrawStretched({source, s.sourceX, top, s.sourceWidth, s.sourceHeight, mapping_.X(s.destX),
-                   mapping_.Y(s.destY), mapping_.X(int64_t{s.destX} + s.destWidth),
-                   mapping_.Y(int64_t{s.destY} + s.destHeight)},
+    DrawStretched({source, s.sourceX, top, s.sourceWidth, s.sourceHeight, mapping_.X(s.destX), mapping_.Y(s.destY),
+                   mapping_.X(int64_t{s.destX} + s.destWidth), mapping_.Y(int64_t{s.destY} + s.destHeight)},
                   picture_, budget_);
   }
 

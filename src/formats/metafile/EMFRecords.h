@@ -20,8 +20,8 @@ constexpr size_t kEndOfFileSize = 20;
 constexpr size_t kStretchDIBitsFixedSize = 80;
 
 // Field offsets in the header record.
-constexpr size_t kBoundsOffset = 8;   // inclusive rectangle in reference-device pixels
-constexpr size_t kFrameOffset = 24;   // inclusive rectangle in hundredths of a millimetre
+constexpr size_t kBoundsOffset = 8;  // inclusive rectangle in reference-device pixels
+constexpr size_t kFrameOffset = 24;  // inclusive rectangle in hundredths of a millimetre
 constexpr size_t kFileBytesOffset = 48;
 
 // Windows' copy of the source pixels to the destination.

@@ -26,8 +26,8 @@ bool IsEMFHeader(const uint8_t* data, size_t length) {
 
 TMetafileKind ClassifyMetafile(const uint8_t* data, size_t length) {
   if (length >= 4 && ReadLE32(data) == wmf::kPlaceableKey) {
-    const bool headerFollows = length >= wmf::kPlaceableSize &&
-                               IsPlainWMFHeader(data + wmf::kPlaceableSize, length - wmf::kPlaceableSize);
+    const bool headerFollows =
+        length >= wmf::kPlaceableSize && IsPlainWMFHeader(data + wmf::kPlaceableSize, length - wmf::kPlaceableSize);
     return headerFollows ? TMetafileKind::PlaceableWMF : TMetafileKind::Unknown;
   }
   if (IsEMFHeader(data, length)) return TMetafileKind::EMF;

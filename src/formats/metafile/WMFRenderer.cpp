@@ -63,7 +63,7 @@ TPictureSize DisplaySize(wmfAPI* api) {
 
 // A bitmap the metafile draws, taken out of the player to be drawn once the play is over.
 struct TRecordedBitmap {
-  TLinearBitmap pixels;  // Bgr24, rows from the top
+  TLinearBitmap pixels;             // Bgr24, rows from the top
   double left, top, right, bottom;  // in picture pixels
 };
 
@@ -104,7 +104,8 @@ TLinearBitmap CopyCrop(wmfAPI* api, wmfBMP_Draw_t* draw) {
 void RecordBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
   TPlayContext& context = ContextOf(api);
   if (context.failure || draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0 ||
-      uint32_t{draw->crop.x} + draw->crop.w > draw->bmp.width || uint32_t{draw->crop.y} + draw->crop.h > draw->bmp.height) {
+      uint32_t{draw->crop.x} + draw->crop.w > draw->bmp.width ||
+      uint32_t{draw->crop.y} + draw->crop.h > draw->bmp.height) {
     return;
   }
   try {

@@ -13,8 +13,8 @@
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
-#include "support/FixtureImages.h"
 #include "support/Files.h"
+#include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 #include "support/RgbPixels.h"
 #include "support/RunTool.h"
@@ -55,7 +55,9 @@ TBytes Concat(std::initializer_list<TBytes> parts) {
 }
 
 TBytes LE16(uint16_t value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}; }
-TBytes LE32(uint32_t value) { return Concat({LE16(static_cast<uint16_t>(value)), LE16(static_cast<uint16_t>(value >> 16))}); }
+TBytes LE32(uint32_t value) {
+  return Concat({LE16(static_cast<uint16_t>(value)), LE16(static_cast<uint16_t>(value >> 16))});
+}
 
 TBytes Placeable(int16_t right, int16_t bottom, uint16_t inch) {
   TBytes header(wmf::kPlaceableSize);
@@ -76,10 +78,10 @@ const TBytes kWMFEnd = WMFRecord(wmf::kEndOfFile, {});
 
 // An enhanced metafile header: device bounds, frame in hundredths of a millimetre.
 TBytes EMFHeader(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_t frameBottom) {
-  TBytes header = Concat({LE32(1), LE32(88), LE32(0), LE32(0), LE32(static_cast<uint32_t>(boundsRight)),
-                          LE32(static_cast<uint32_t>(boundsBottom)), LE32(0), LE32(0),
-                          LE32(static_cast<uint32_t>(frameRight)), LE32(static_cast<uint32_t>(frameBottom)),
-                          LE32(0x464D4520), LE32(0x10000)});
+  TBytes header =
+      Concat({LE32(1), LE32(88), LE32(0), LE32(0), LE32(static_cast<uint32_t>(boundsRight)),
+              LE32(static_cast<uint32_t>(boundsBottom)), LE32(0), LE32(0), LE32(static_cast<uint32_t>(frameRight)),
+              LE32(static_cast<uint32_t>(frameBottom)), LE32(0x464D4520), LE32(0x10000)});
   header.resize(88, 0);
   return header;
 }
@@ -97,12 +99,10 @@ TEST(MetafileKindTest, HandBuiltHeadersClassify) {
       {"plain disk metafile", PlainHeader(2), TMetafileKind::PlainWMF},
       {"plain memory metafile", PlainHeader(1), TMetafileKind::PlainWMF},
       {"enhanced", EMFHeader(9, 9, 264, 264), TMetafileKind::EMF},
-      {"placeable key, no header after it", Concat({Placeable(10, 10, 96), TBytes(18, 0x41)}),
-       TMetafileKind::Unknown},
+      {"placeable key, no header after it", Concat({Placeable(10, 10, 96), TBytes(18, 0x41)}), TMetafileKind::Unknown},
       {"placeable key alone", Placeable(10, 10, 96), TMetafileKind::Unknown},
       {"header record without signature", Concat({LE32(1), LE32(88), TBytes(80, 0)}), TMetafileKind::Unknown},
-      {"plain header of a wrong size", Concat({LE16(2), LE16(8), LE16(0x0300), TBytes(12, 0)}),
-       TMetafileKind::Unknown},
+      {"plain header of a wrong size", Concat({LE16(2), LE16(8), LE16(0x0300), TBytes(12, 0)}), TMetafileKind::Unknown},
       {"GIF", TBytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, TMetafileKind::Unknown},
       {"empty", TBytes{}, TMetafileKind::Unknown},
   };
@@ -158,7 +158,8 @@ TEST(WMFLoaderTest, FewColoursLoadAsIndexedInOrderOfFirstAppearance) {
 TEST(WMFLoaderTest, GreyDrawingLoadsAsGreyImage) {
   TLinearBitmap grey(6, 4, TPixelFormat::Bgr24);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 6; ++x) grey.SetPixelColor(x, y, MakeColor(uint8_t(40 * y + x), uint8_t(40 * y + x), uint8_t(40 * y + x)));
+    for (int x = 0; x < 6; ++x)
+      grey.SetPixelColor(x, y, MakeColor(uint8_t(40 * y + x), uint8_t(40 * y + x), uint8_t(40 * y + x)));
   for (const char* ext : {"WMF", "EMF"}) {
     const TLinearBitmap loaded = Load(Save(grey, ext));
     ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << ext;
@@ -225,8 +226,8 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
       {"WMF bitmap larger than its record",
        Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})), kWMFEnd}),
        "Invalid bitmap size"},
-      {"WMF polygon longer than its record", Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}),
-       "Error in bitmap data"},
+      {"WMF polygon longer than its record",
+       Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}), "Error in bitmap data"},
       {"WMF picture beyond the image limit", Concat({Placeable(32767, 32767, 1), PlainHeader(), kWMFEnd}),
        "Out of memory"},
       {"EMF cut inside its bitmap", TBytes(emfFile.begin(), emfFile.end() - 30), "Read less than expected"},
@@ -237,6 +238,22 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
        "Out of memory"},
   };
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), c.message) << c.name;
+}
+
+// Vector drawing is played, placeable or plain: a window of 80 x 60 units with a red
+// rectangle from (10, 10) to (70, 50), blue lines, an ellipse, polygons and text (made by
+// tests/data/fuzz/make_metafile_corpora.py).
+TEST(WMFLoaderTest, VectorDrawingIsPlayed) {
+  for (const char* name : {"placeable_vector.wmf", "plain_vector.wmf"}) {
+    const TLinearBitmap loaded =
+        Load(pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/fuzz/WMFFuzz/" + name));
+    const auto at = [&](int x, int y) {
+      return loaded.GetPixelColor(x * loaded.Width() / 80, y * loaded.Height() / 60);
+    };
+    EXPECT_EQ(at(60, 45), MakeColor(200, 30, 30)) << name;
+    EXPECT_EQ(at(78, 30), MakeColor(255, 255, 255)) << name;
+    EXPECT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << name;
+  }
 }
 
 // The Windows metafile we write is read the same by an independent renderer.
