@@ -1,6 +1,7 @@
 #include "formats/metafile/WMFRenderer.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include <libwmf/api.h>
@@ -11,6 +12,11 @@
 #include "formats/metafile/MetafileStretch.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
+
+// The raster device's picture type and its destructor (declared in the library's own copy of
+// its raster header, which is not on the include path).
+struct gdImageStruct;
+extern "C" void gdImageDestroy(gdImageStruct* image);
 
 namespace pixtrel {
 
@@ -164,11 +170,16 @@ void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture) {
   device->width = static_cast<unsigned int>(size.width);
   device->height = static_cast<unsigned int>(size.height);
   const wmf_error_t played = wmf_play(api, 0, &bounds);
+  // The picture is handed to us to free, on every path.
+  const std::unique_ptr<gdImageStruct, void (*)(gdImageStruct*)> surface(static_cast<gdImageStruct*>(device->gd_image),
+                                                                         [](gdImageStruct* image) {
+                                                                           if (image != nullptr) gdImageDestroy(image);
+                                                                         });
   if (context.failure) std::rethrow_exception(context.failure);
-  if (played != wmf_E_None || device->gd_image == nullptr) RefuseFormat();
+  if (played != wmf_E_None || !surface) RefuseFormat();
 
   TLinearBitmap rendered(size.width, size.height, TPixelFormat::Bgr24);
-  CopyPixels(wmf_gd_image_pixels(device->gd_image), rendered);
+  CopyPixels(wmf_gd_image_pixels(surface.get()), rendered);
   DrawRecordedBitmaps(context, rendered);
   picture.MoveFrom(rendered);
 }
