@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <libwmf/api.h>
@@ -153,6 +154,11 @@ void CopyPixels(const int* pixels, TLinearBitmap& picture) {
 }  // namespace
 
 void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture) {
+  // The player keeps process-wide state (its font engine and font maps) and is not documented
+  // as safe on two threads at once; the open dialog's preview thread loads while the main
+  // thread does, so one play runs at a time.
+  static std::mutex playing;
+  const std::lock_guard<std::mutex> lock(playing);
   TPlayer player;
   wmfAPI* api = player.Api();
   if (wmf_mem_open(api, metafile.bytes.data(), static_cast<long>(metafile.bytes.size())) != wmf_E_None) RefuseFormat();

@@ -135,6 +135,15 @@ TEST(WMFLoaderTest, TrueColourRoundTripsThroughBothKinds) {
   }
 }
 
+// A Windows metafile holds 16-bit coordinates; an enhanced one has no such bound.
+TEST(WMFLoaderTest, WritersRefuseWhatTheyCannotHold) {
+  const TLinearBitmap wide = pixtrel::testing::Flat(32768, 1, TPixelFormat::Indexed8, 0);
+  EXPECT_EQ(MessageOf([&] { Save(wide, "WMF"); }), "Invalid bitmap size");
+  EXPECT_EQ(Load(Save(wide, "EMF")).Width(), 32768);
+  for (const char* ext : {"WMF", "EMF"})
+    EXPECT_EQ(MessageOf([&] { Save(TLinearBitmap(), ext); }), "Invalid bitmap size");
+}
+
 TEST(WMFLoaderTest, FewColoursLoadAsIndexedInOrderOfFirstAppearance) {
   TLinearBitmap drawing(5, 3, TPixelFormat::Indexed8);
   drawing.Palette()[7] = {0, 0, 200};
