@@ -24,8 +24,8 @@ TEST(MetafileConvert, BothWays) {
   const std::string rose = std::string(PIXTREL_TEST_DATA) + "/colour/rose.png";
   TLinearBitmap original;
   original.LoadFromFile(rose);
-  for (const auto& [name, kind] : {std::pair{"rose.wmf", TMetafileKind::PlaceableWMF},
-                                   std::pair{"rose.emf", TMetafileKind::EMF}}) {
+  for (const auto& [name, kind] :
+       {std::pair{"rose.wmf", TMetafileKind::PlaceableWMF}, std::pair{"rose.emf", TMetafileKind::EMF}}) {
     const std::string metafile = folder.File(name);
     const testing::TRun toMetafile = RunCli({"convert", rose, metafile});
     ASSERT_EQ(toMetafile.exitCode, 0) << toMetafile.err;

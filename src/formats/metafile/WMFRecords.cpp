@@ -139,7 +139,7 @@ void WritePlaceableHeader(uint8_t* header, const TPlaceableBounds& bounds) {
 }
 
 void WritePlainHeader(uint8_t* header, uint32_t totalWords, uint16_t objectCount, uint32_t largestRecordWords) {
-  WriteLE16(header, 2);
+  WriteLE16(header, 1);  // a memory metafile, as most writers mark even metafiles on disk
   WriteLE16(header + 2, kHeaderSize / 2);
   WriteLE16(header + 4, 0x0300);
   WriteLE32(header + 6, totalWords);

@@ -50,7 +50,7 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length);
 // The placeable header for Bounds: key, handle 0, bounds, resolution, reserved 0, checksum.
 void WritePlaceableHeader(uint8_t* header, const TPlaceableBounds& bounds);
 
-// The plain header of a disk metafile of TotalWords words (headers and records, the placeable
+// The plain header of a metafile of TotalWords words (headers and records, the placeable
 // header not counted) whose records create up to ObjectCount objects at a time.
 void WritePlainHeader(uint8_t* header, uint32_t totalWords, uint16_t objectCount, uint32_t largestRecordWords);
 

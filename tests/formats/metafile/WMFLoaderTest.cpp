@@ -265,14 +265,19 @@ TEST(WMFLoaderTest, VectorDrawingIsPlayed) {
   }
 }
 
-// The Windows metafile we write is read the same by an independent renderer.
-TEST(WMFLoaderTest, ImageMagickRendersOurWindowsMetafile) {
+// The Windows metafile we write is read the same by independent readers: ImageMagick renders
+// it to the saved pixels, Pillow finds its placeable header with the picture's bounds.
+TEST(WMFLoaderTest, OtherReadersReadOurWindowsMetafile) {
   pixtrel::testing::TempDir folder;
   const TLinearBitmap photo = RandomImage(31, 17, TPixelFormat::Bgr24, 11);
-  pixtrel::testing::WriteFileBytes(folder.File("photo.wmf"), Save(photo, "WMF"));
-  const std::string ppm =
-      pixtrel::testing::RunTool({"convert", "-density", "96", folder.File("photo.wmf"), "-depth", "8", "ppm:-"});
+  const std::string path = folder.File("photo.wmf");
+  pixtrel::testing::WriteFileBytes(path, Save(photo, "WMF"));
+  const std::string ppm = pixtrel::testing::RunTool({"convert", "-density", "96", path, "-depth", "8", "ppm:-"});
   EXPECT_EQ(pixtrel::testing::ParsePnm(ppm), RgbOf(photo));
+  const std::string pillow = pixtrel::testing::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.format, im.info['wmf_bbox'])", path});
+  EXPECT_EQ(pillow, "WMF (0, 0, 31, 17)\n");
 }
 
 }  // namespace
