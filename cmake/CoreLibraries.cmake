@@ -18,3 +18,14 @@ endif()
 # GIF codec.
 find_package(GIF 5 REQUIRED)
 target_link_libraries(pixtrel_core PUBLIC GIF::GIF)
+
+# Windows metafile player (drawing through its own raster device). Linked from its static
+# archive: the shared library hides the function that frees the picture it hands back, and
+# without it every load would leak that picture.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBWMF REQUIRED libwmf)
+find_library(PIXTREL_LIBWMF_ARCHIVE NAMES libwmf.a REQUIRED)
+set(pixtrel_libwmf_dependencies ${LIBWMF_LIBRARIES})
+list(REMOVE_ITEM pixtrel_libwmf_dependencies wmf)
+target_link_libraries(pixtrel_core PRIVATE ${PIXTREL_LIBWMF_ARCHIVE} ${pixtrel_libwmf_dependencies})
+target_include_directories(pixtrel_core PRIVATE ${LIBWMF_INCLUDE_DIRS})

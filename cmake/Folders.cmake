@@ -53,6 +53,8 @@ set(PIXTREL_LAYER_RULES
   "formats/gif:base streams image expr maps formats processing/reduction"
   # A CR2 picture is turned upright with the exact quarter turns of the geometry family.
   "formats/cr2:base streams image expr maps formats processing/geometry"
+  # A metafile drawing of few colours is kept as an 8-bit image with the reduction family's tools.
+  "formats/metafile:base streams image expr maps formats processing/reduction"
   "processing:base streams image expr maps formats processing"
   "plugins:base streams image expr maps formats processing plugins"
   "app:base streams image expr maps formats processing plugins app"

@@ -7,6 +7,7 @@
 #include "formats/hips/HIPSLoader.h"
 #include "formats/ico/ICOLoader.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/metafile/WMFLoader.h"
 #include "formats/pcx/PCXLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "formats/raw/RAWLoader.h"
@@ -36,6 +37,7 @@ void RegisterStandardLoaders(TBitmapLoaders& registry) {
   registry.Add(HIPSLoader());
 
   // 8. WMF and EMF
+  registry.Add(WMFLoader());
 
   // 9. GIF
   registry.Add(GIFLoader());

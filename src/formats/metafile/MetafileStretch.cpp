@@ -1,0 +1,58 @@
+#include "formats/metafile/MetafileStretch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Exceptions.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel {
+
+namespace {
+
+constexpr int64_t kWorkPerPicturePixel = 32;
+// Small pictures get the budget of a quarter-megapixel one.
+constexpr int64_t kMinBudgetPixels = int64_t{1} << 18;
+
+// The first pixel (0 ... Count) whose centre is at or after Edge.
+int64_t FirstCentreAtOrAfter(double edge, int32_t count) {
+  return static_cast<int64_t>(std::clamp(std::ceil(edge - 0.5), 0.0, static_cast<double>(count)));
+}
+
+}  // namespace
+
+TDrawingBudget::TDrawingBudget(int64_t picturePixels)
+    : left_(std::max(kMinBudgetPixels, picturePixels) * kWorkPerPicturePixel) {}
+
+void TDrawingBudget::Spend(int64_t pixels) {
+  left_ -= pixels;
+  if (left_ < 0) throw ELinearBitmap("Error in bitmap data");
+}
+
+void DrawStretched(const TStretchedBitmap& bitmap, TLinearBitmap& picture, TDrawingBudget& budget) {
+  const double width = bitmap.right - bitmap.left;
+  const double height = bitmap.bottom - bitmap.top;
+  if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) return;
+  const int64_t x0 = FirstCentreAtOrAfter(bitmap.left, picture.Width());
+  const int64_t x1 = FirstCentreAtOrAfter(bitmap.right, picture.Width());
+  const int64_t y0 = FirstCentreAtOrAfter(bitmap.top, picture.Height());
+  const int64_t y1 = FirstCentreAtOrAfter(bitmap.bottom, picture.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  budget.Spend((x1 - x0) * (y1 - y0));
+  const double stepX = static_cast<double>(bitmap.sourceWidth) / width;
+  const double stepY = static_cast<double>(bitmap.sourceHeight) / height;
+  const TLinearBitmap& source = bitmap.source;
+  for (int64_t y = y0; y < y1; ++y) {
+    const double sy = static_cast<double>(bitmap.sourceY) + (static_cast<double>(y) + 0.5 - bitmap.top) * stepY;
+    if (!(sy >= 0 && sy < source.Height())) continue;
+    const uint8_t* sourceRow = source.Row(static_cast<int32_t>(sy));
+    uint8_t* dest = picture.Row(static_cast<int32_t>(y));
+    for (int64_t x = x0; x < x1; ++x) {
+      const double sx = static_cast<double>(bitmap.sourceX) + (static_cast<double>(x) + 0.5 - bitmap.left) * stepX;
+      if (!(sx >= 0 && sx < source.Width())) continue;
+      std::copy_n(sourceRow + static_cast<int64_t>(sx) * 3, 3, dest + x * 3);
+    }
+  }
+}
+
+}  // namespace pixtrel

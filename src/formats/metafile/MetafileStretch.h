@@ -1,0 +1,37 @@
+#pragma once
+// Drawing a bitmap of a metafile onto the picture: scaled by nearest pixel, with a bound on the
+// work all bitmaps of one file may cause together.
+#include <cstdint>
+
+namespace pixtrel {
+
+class TLinearBitmap;
+
+// The part of Source (Bgr24) from column SourceX, row SourceY (rows counted from the top),
+// SourceWidth x SourceHeight pixels, stretched over the picture rectangle Left ... Right, Top
+// ... Bottom (picture pixels, fractions allowed). Every picture pixel whose centre lies in the
+// rectangle takes the source pixel at the same relative place; places outside Source leave
+// the picture as it was.
+struct TStretchedBitmap {
+  const TLinearBitmap& source;
+  int64_t sourceX, sourceY, sourceWidth, sourceHeight;
+  double left, top, right, bottom;
+};
+
+// Counts the pixels that one file's bitmaps decode and draw: a small file of many bitmap
+// records must not make the reader work for hours. The budget is a few dozen times the
+// picture, far above what any real file needs.
+class TDrawingBudget {
+public:
+  explicit TDrawingBudget(int64_t picturePixels);
+  // Raises ELinearBitmap "Error in bitmap data" once more than the budget is spent.
+  void Spend(int64_t pixels);
+
+private:
+  int64_t left_;
+};
+
+// Draws Bitmap onto Picture (Bgr24), spending the pixels it draws from Budget.
+void DrawStretched(const TStretchedBitmap& bitmap, TLinearBitmap& picture, TDrawingBudget& budget);
+
+}  // namespace pixtrel

@@ -1,0 +1,151 @@
+#include "formats/metafile/WMFRecords.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/ByteOrder.h"
+#include "base/Exceptions.h"
+#include "formats/bmp/DeviceIndependentBitmap.h"
+#include "formats/metafile/MetafileKind.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel::wmf {
+
+namespace {
+
+constexpr uint16_t kDibBitBlt = 0x0940;
+constexpr uint16_t kDibStretchBlt = 0x0B41;
+constexpr uint16_t kSetDibToDevice = 0x0D33;
+constexpr uint16_t kDibCreatePatternBrush = 0x0142;
+constexpr uint16_t kPolygon = 0x0324;
+constexpr uint16_t kPolyline = 0x0325;
+constexpr uint16_t kPolyPolygon = 0x0538;
+
+[[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
+
+// Where the packed bitmap starts among the parameters of a record that carries one.
+std::optional<size_t> BitmapOffset(uint16_t function) {
+  switch (function) {
+    case kStretchDIB: return 22;
+    case kDibStretchBlt: return 20;
+    case kDibBitBlt: return 16;
+    case kSetDibToDevice: return 18;
+    case kDibCreatePatternBrush: return 4;
+    default: return std::nullopt;
+  }
+}
+
+// A bitmap inside a record is decoded once here under the same rules as every other bitmap,
+// so the player never sees one that its record cannot hold or the load limits refuse.
+void CheckRecordBitmap(const uint8_t* params, size_t paramBytes, size_t offset) {
+  // The blits without a bitmap of their own (they copy from the screen) are shorter.
+  if (paramBytes < offset + 4) return;
+  TLinearBitmap scratch;
+  DecodePackedDIB(params + offset, paramBytes - offset, scratch);
+}
+
+void RefuseLongPointList(int64_t pointBytes, size_t available) {
+  if (pointBytes < 0 || static_cast<uint64_t>(pointBytes) > available) throw ELinearBitmap("Error in bitmap data");
+}
+
+// Polygons and polylines: a count and that many (x, y) pairs of 16-bit values. Poly-polygons:
+// a polygon count, one point count per polygon, then all the points.
+void CheckPointLists(uint16_t function, const uint8_t* params, size_t paramBytes) {
+  if (function == kPolygon || function == kPolyline) {
+    if (paramBytes < 2) RefuseLongPointList(1, 0);
+    RefuseLongPointList(int64_t{ReadLE16(params)} * 4, paramBytes - 2);
+  } else if (function == kPolyPolygon) {
+    if (paramBytes < 2) RefuseLongPointList(1, 0);
+    const int64_t polygons = ReadLE16(params);
+    RefuseLongPointList(polygons * 2, paramBytes - 2);
+    int64_t points = 0;
+    for (int64_t i = 0; i < polygons; ++i) points += ReadLE16(params + 2 + 2 * i);
+    RefuseLongPointList(polygons * 2 + points * 4, paramBytes - 2);
+  }
+}
+
+void CheckRecord(uint16_t function, const uint8_t* params, size_t paramBytes) {
+  if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
+  CheckPointLists(function, params, paramBytes);
+}
+
+TPlaceableBounds ReadPlaceableBounds(const uint8_t* header) {
+  return {static_cast<int16_t>(ReadLE16(header + 6)), static_cast<int16_t>(ReadLE16(header + 8)),
+          static_cast<int16_t>(ReadLE16(header + 10)), static_cast<int16_t>(ReadLE16(header + 12)),
+          ReadLE16(header + 14)};
+}
+
+void AppendEndOfFile(std::vector<uint8_t>& bytes) {
+  const uint8_t record[kRecordHeaderSize] = {3, 0, 0, 0, 0, 0};
+  bytes.insert(bytes.end(), record, record + kRecordHeaderSize);
+}
+
+}  // namespace
+
+TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
+  const TMetafileKind kind = ClassifyMetafile(data, length);
+  if (kind != TMetafileKind::PlaceableWMF && kind != TMetafileKind::PlainWMF) RefuseFormat();
+
+  TCheckedWMF result;
+  result.placeable = kind == TMetafileKind::PlaceableWMF;
+  size_t position = 0;
+  if (result.placeable) {
+    result.bounds = ReadPlaceableBounds(data);
+    position = kPlaceableSize;
+  }
+  const size_t plainStart = position;
+  const uint16_t objectCount = ReadLE16(data + plainStart + 10);
+  result.bytes.assign(data, data + position + kHeaderSize);
+  position += kHeaderSize;
+
+  uint32_t largestRecordWords = kMinRecordWords;
+  while (position < length) {
+    if (length - position < kRecordHeaderSize) throw EInOutError("Read less than expected");
+    const uint32_t words = ReadLE32(data + position);
+    const uint16_t function = ReadLE16(data + position + 4);
+    if (words < kMinRecordWords) RefuseFormat();
+    if (uint64_t{words} * 2 > length - position) throw EInOutError("Read less than expected");
+    const size_t recordBytes = size_t{words} * 2;
+    if (function == kEndOfFile) break;
+    if (function != kEscape) {
+      CheckRecord(function, data + position + kRecordHeaderSize, recordBytes - kRecordHeaderSize);
+      result.bytes.insert(result.bytes.end(), data + position, data + position + recordBytes);
+      largestRecordWords = std::max(largestRecordWords, words);
+    }
+    position += recordBytes;
+  }
+  AppendEndOfFile(result.bytes);
+
+  const size_t plainBytes = result.bytes.size() - plainStart;
+  WritePlainHeader(result.bytes.data() + plainStart, static_cast<uint32_t>(plainBytes / 2), objectCount,
+                   largestRecordWords);
+  if (result.placeable) WritePlaceableHeader(result.bytes.data(), result.bounds);
+  return result;
+}
+
+void WritePlaceableHeader(uint8_t* header, const TPlaceableBounds& bounds) {
+  WriteLE32(header, kPlaceableKey);
+  WriteLE16(header + 4, 0);
+  WriteLE16(header + 6, static_cast<uint16_t>(bounds.left));
+  WriteLE16(header + 8, static_cast<uint16_t>(bounds.top));
+  WriteLE16(header + 10, static_cast<uint16_t>(bounds.right));
+  WriteLE16(header + 12, static_cast<uint16_t>(bounds.bottom));
+  WriteLE16(header + 14, bounds.inch);
+  WriteLE32(header + 16, 0);
+  // The checksum makes the XOR of all eleven words zero.
+  uint16_t checksum = 0;
+  for (size_t i = 0; i < 20; i += 2) checksum ^= ReadLE16(header + i);
+  WriteLE16(header + 20, checksum);
+}
+
+void WritePlainHeader(uint8_t* header, uint32_t totalWords, uint16_t objectCount, uint32_t largestRecordWords) {
+  WriteLE16(header, 1);  // a memory metafile, as most writers mark even metafiles on disk
+  WriteLE16(header + 2, kHeaderSize / 2);
+  WriteLE16(header + 4, 0x0300);
+  WriteLE32(header + 6, totalWords);
+  WriteLE16(header + 10, objectCount);
+  WriteLE32(header + 12, largestRecordWords);
+  WriteLE16(header + 16, 0);
+}
+
+}  // namespace pixtrel::wmf

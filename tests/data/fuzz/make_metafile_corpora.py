@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Makes the seed corpora of WMFFuzz and EMFFuzz: small Windows and enhanced metafiles built by
+hand, well-formed (a bitmap stretched over the picture, 24-bit, 8-bit and run-length coded;
+vector drawing with brushes, pens, polygons, ellipses and text) and malformed on purpose (cut
+inside a record, records of impossible sizes, bitmaps larger than their record, point lists
+longer than their record, pictures far beyond the image limit, many bitmap records).
+Run from this folder: /usr/bin/python3 make_metafile_corpora.py
+"""
+import os
+import random
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def dib(width, height, bits=24, seed=1, rle=False):
+    """A packed bitmap: 40-byte header, colour table for 8 bits, rows bottom-up."""
+    rnd = random.Random(seed)
+    if bits == 8:
+        table = b"".join(bytes([rnd.randrange(256), rnd.randrange(256), rnd.randrange(256), 0]) for _ in range(256))
+        if rle:
+            rows = b"".join(bytes([width, rnd.randrange(256), 0, 0]) for _ in range(height)) + b"\x00\x01"
+        else:
+            stride = (width + 3) // 4 * 4
+            rows = bytes(rnd.randrange(256) for _ in range(stride * height))
+    else:
+        table = b""
+        stride = (width * 3 + 3) // 4 * 4
+        rows = bytes(rnd.randrange(256) for _ in range(stride * height))
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 1 if rle else 0, len(rows), 3780, 3780,
+                         256 if bits == 8 else 0, 0)
+    return header + table + rows
+
+
+# Windows metafiles ------------------------------------------------------------------------
+
+def wmf_record(function, params=b""):
+    if len(params) % 2:
+        params += b"\x00"
+    return struct.pack("<IH", 3 + len(params) // 2, function) + params
+
+
+def words(*values):
+    return struct.pack("<%dh" % len(values), *values)
+
+
+def placeable(right, bottom, inch=96):
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, right, bottom, inch, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", head):
+        checksum ^= word
+    return head + struct.pack("<H", checksum)
+
+
+def wmf(records, right=None, bottom=None, inch=96, objects=4):
+    body = b"".join(records) + wmf_record(0)
+    largest = max(struct.unpack_from("<I", r)[0] for r in records + [wmf_record(0)])
+    header = struct.pack("<HHHIHIH", 2, 9, 0x0300, (18 + len(body)) // 2, objects, largest, 0)
+    return (placeable(right, bottom, inch) if right is not None else b"") + header + body
+
+
+def stretch(width, height, bitmap):
+    return wmf_record(0x0F43, struct.pack("<IH", 0x00CC0020, 0) + words(height, width, 0, 0, height, width, 0, 0) +
+                      bitmap)
+
+
+def vector_records():
+    colour = lambda r, g, b: bytes([r, g, b, 0])
+    return [
+        wmf_record(0x020B, words(0, 0)),                       # window origin
+        wmf_record(0x020C, words(60, 80)),                     # window extent
+        wmf_record(0x02FC, struct.pack("<H", 0) + colour(200, 30, 30) + struct.pack("<H", 0)),  # brush
+        wmf_record(0x012D, words(0)),                          # select it
+        wmf_record(0x02FA, struct.pack("<Hhh", 0, 2, 0) + colour(0, 0, 255)),  # pen
+        wmf_record(0x012D, words(1)),
+        wmf_record(0x041B, words(50, 70, 10, 10)),             # rectangle (bottom, right, top, left)
+        wmf_record(0x0418, words(40, 60, 20, 20)),             # ellipse
+        wmf_record(0x0324, words(3, 5, 5, 40, 5, 20, 30)),     # polygon
+        wmf_record(0x0538, words(2, 3, 3, 0, 0, 10, 0, 5, 9, 60, 50, 70, 50, 65, 58)),  # poly-polygon
+        wmf_record(0x0214, words(55, 2)),                      # move to (y, x)
+        wmf_record(0x0213, words(2, 75)),                      # line to (y, x)
+        wmf_record(0x0521, words(2) + b"Hi" + words(30, 30)),  # text
+        wmf_record(0x01F0, words(0)),
+        wmf_record(0x01F0, words(1)),
+    ]
+
+
+def wmf_seeds():
+    photo = dib(9, 5, 24, seed=3)
+    ours = wmf([wmf_record(0x020B, words(0, 0)), wmf_record(0x020C, words(5, 9)), stretch(9, 5, photo)], 9, 5)
+    seeds = {
+        "ours_24bit.wmf": ours,
+        "ours_8bit.wmf": wmf([stretch(7, 4, dib(7, 4, 8, seed=4))], 7, 4),
+        "rle8_bitmap.wmf": wmf([stretch(6, 3, dib(6, 3, 8, seed=5, rle=True))], 6, 3),
+        "plain_vector.wmf": wmf(vector_records()),
+        "placeable_vector.wmf": wmf(vector_records(), 80, 60),
+        "with_escape.wmf": wmf([wmf_record(0x0626, words(15, 4) + b"ABCD"), stretch(9, 5, photo)], 9, 5),
+        "cut_in_bitmap.wmf": ours[:-20],
+        "record_of_two_words.wmf": wmf([struct.pack("<IH", 2, 0x0103)], 9, 5),
+        "record_past_end.wmf": wmf([struct.pack("<IH", 0x7FFFFFFF, 0x0103)], 9, 5),
+        "huge_bounds.wmf": wmf([], 32767, 32767, inch=1),
+        "zero_inch.wmf": wmf([stretch(9, 5, photo)], 9, 5, inch=0),
+        "bitmap_larger_than_record.wmf": wmf([stretch(9, 5, photo[:40] + b"\x00" * 8)], 9, 5),
+        "polygon_too_long.wmf": wmf([wmf_record(0x0324, words(500, 1, 1, 2, 2))]),
+        "polypolygon_too_long.wmf": wmf([wmf_record(0x0538, words(2, 300, 300, 1, 1))]),
+        "many_stretches.wmf": wmf([stretch(1, 1, dib(1, 1, 24))] * 200, 200, 200),
+        "no_objects_slot.wmf": wmf(vector_records(), 80, 60, objects=0),
+    }
+    return seeds
+
+
+# Enhanced metafiles -------------------------------------------------------------------------
+
+def emf_record(kind, body):
+    return struct.pack("<II", kind, 8 + len(body)) + body
+
+
+def emf_stretch(x, y, width, height, bitmap, bits_offset_shift=0):
+    info = bitmap[:40 + (1024 if struct.unpack_from("<H", bitmap, 14)[0] == 8 else 0)]
+    bits = bitmap[len(info):]
+    fixed = struct.pack("<iiii", x, y, x + width - 1, y + height - 1) + struct.pack(
+        "<iiiiiiIIIIIIii", x, y, 0, 0, width, height, 80, len(info), 80 + len(info) + bits_offset_shift, len(bits), 0,
+        0x00CC0020, width, height)
+    return struct.pack("<II", 81, 80 + len(info) + len(bits)) + fixed + info + bits
+
+
+def emf(records, width, height, frame=None):
+    if frame is None:
+        frame = (round(width * 2540 / 96) - 1, round(height * 2540 / 96) - 1)
+    end = emf_record(14, struct.pack("<III", 0, 16, 20))
+    body = b"".join(records) + end
+    header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, width - 1, height - 1) + struct.pack(
+        "<iiii", 0, 0, frame[0], frame[1]) + struct.pack("<IIIIHHIIIiiii", 0x464D4520, 0x10000, 88 + len(body),
+                                                         len(records) + 2, 1, 0, 0, 0, 0, 960, 960, 254, 254)
+    return header + body
+
+
+def emf_seeds():
+    photo = dib(9, 5, 24, seed=3)
+    ours = emf([emf_stretch(0, 0, 9, 5, photo)], 9, 5)
+    return {
+        "ours_24bit.emf": ours,
+        "ours_8bit.emf": emf([emf_stretch(0, 0, 7, 4, dib(7, 4, 8, seed=4))], 7, 4),
+        "rle8_bitmap.emf": emf([emf_stretch(0, 0, 6, 3, dib(6, 3, 8, seed=5, rle=True))], 6, 3),
+        "two_tiles.emf": emf([emf_stretch(0, 0, 9, 5, photo), emf_stretch(9, 0, 9, 5, photo)], 18, 5),
+        "comment_record.emf": emf([emf_record(70, struct.pack("<I", 8) + b"GDIC\x00\x00\x00\x00"),
+                                   emf_stretch(0, 0, 9, 5, photo)], 9, 5),
+        "no_records.emf": emf([], 48, 24),
+        "cut_in_bitmap.emf": ours[:-40],
+        "record_of_four_bytes.emf": emf([struct.pack("<II", 70, 4)], 9, 5),
+        "bitmap_outside_record.emf": emf([emf_stretch(0, 0, 9, 5, photo, bits_offset_shift=1 << 30)], 9, 5),
+        "huge_frame.emf": emf([], 9, 5, frame=(2000000000, 2000000000)),
+        "empty_frame_and_bounds.emf": emf([], 0, 0, frame=(-1, -1)),
+        "many_stretches.emf": emf([emf_stretch(0, 0, 200, 200, dib(1, 1, 24))] * 400, 200, 200),
+    }
+
+
+def write_all(folder, seeds):
+    path = os.path.join(HERE, folder)
+    os.makedirs(path, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(path, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    write_all("WMFFuzz", wmf_seeds())
+    write_all("EMFFuzz", emf_seeds())

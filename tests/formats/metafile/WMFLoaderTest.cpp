@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ByteOrder.h"
+#include "base/Exceptions.h"
+#include "formats/metafile/MetafileKind.h"
+#include "formats/metafile/WMFLoader.h"
+#include "formats/metafile/WMFRecords.h"
+#include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
+#include "streams/MemBlockStream.h"
+#include "streams/MemStream.h"
+#include "support/ErrorMessage.h"
+#include "support/Files.h"
+#include "support/FixtureImages.h"
+#include "support/RandomImages.h"
+#include "support/RgbPixels.h"
+#include "support/RunTool.h"
+#include "support/StreamBytes.h"
+#include "support/TempDir.h"
+
+using namespace pixtrel;
+using pixtrel::testing::MessageOf;
+using pixtrel::testing::RandomImage;
+using pixtrel::testing::RgbOf;
+using pixtrel::testing::SamePixels;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+TBytes Save(const TLinearBitmap& bitmap, const std::string& ext) {
+  TMemStream stream;
+  WMFLoader().SaveToStream(stream, ext, bitmap);
+  return pixtrel::testing::StreamBytes(stream);
+}
+
+TLinearBitmap Load(const TBytes& bytes, TColor background = MakeColor(255, 255, 255)) {
+  TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+  TLinearBitmap bitmap;
+  LoadMetafile(stream, background, bitmap);
+  return bitmap;
+}
+
+std::string LoadError(const TBytes& bytes) {
+  return MessageOf([&] { Load(bytes); });
+}
+
+TBytes Concat(std::initializer_list<TBytes> parts) {
+  TBytes all;
+  for (const TBytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TBytes LE16(uint16_t value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}; }
+TBytes LE32(uint32_t value) {
+  return Concat({LE16(static_cast<uint16_t>(value)), LE16(static_cast<uint16_t>(value >> 16))});
+}
+
+TBytes Placeable(int16_t right, int16_t bottom, uint16_t inch) {
+  TBytes header(wmf::kPlaceableSize);
+  wmf::WritePlaceableHeader(header.data(), {0, 0, right, bottom, inch});
+  return header;
+}
+
+// A plain header whose size fields the checker makes true again.
+TBytes PlainHeader(uint16_t type = 2) {
+  return Concat({LE16(type), LE16(9), LE16(0x0300), LE32(0), LE16(0), LE32(0), LE16(0)});
+}
+
+TBytes WMFRecord(uint16_t function, const TBytes& params) {
+  return Concat({LE32(static_cast<uint32_t>(3 + params.size() / 2)), LE16(function), params});
+}
+
+const TBytes kWMFEnd = WMFRecord(wmf::kEndOfFile, {});
+
+// An enhanced metafile header: device bounds, frame in hundredths of a millimetre.
+TBytes EMFHeader(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_t frameBottom) {
+  TBytes header =
+      Concat({LE32(1), LE32(88), LE32(0), LE32(0), LE32(static_cast<uint32_t>(boundsRight)),
+              LE32(static_cast<uint32_t>(boundsBottom)), LE32(0), LE32(0), LE32(static_cast<uint32_t>(frameRight)),
+              LE32(static_cast<uint32_t>(frameBottom)), LE32(0x464D4520), LE32(0x10000)});
+  header.resize(88, 0);
+  return header;
+}
+
+const TBytes kEMFEnd = Concat({LE32(14), LE32(20), LE32(0), LE32(16), LE32(20)});
+
+TEST(MetafileKindTest, HandBuiltHeadersClassify) {
+  struct TCase {
+    const char* name;
+    TBytes bytes;
+    TMetafileKind kind;
+  };
+  const TCase cases[] = {
+      {"placeable", Concat({Placeable(10, 10, 96), PlainHeader()}), TMetafileKind::PlaceableWMF},
+      {"plain disk metafile", PlainHeader(2), TMetafileKind::PlainWMF},
+      {"plain memory metafile", PlainHeader(1), TMetafileKind::PlainWMF},
+      {"enhanced", EMFHeader(9, 9, 264, 264), TMetafileKind::EMF},
+      {"placeable key, no header after it", Concat({Placeable(10, 10, 96), TBytes(18, 0x41)}), TMetafileKind::Unknown},
+      {"placeable key alone", Placeable(10, 10, 96), TMetafileKind::Unknown},
+      {"header record without signature", Concat({LE32(1), LE32(88), TBytes(80, 0)}), TMetafileKind::Unknown},
+      {"plain header of a wrong size", Concat({LE16(2), LE16(8), LE16(0x0300), TBytes(12, 0)}), TMetafileKind::Unknown},
+      {"GIF", TBytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, TMetafileKind::Unknown},
+      {"empty", TBytes{}, TMetafileKind::Unknown},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ClassifyMetafile(c.bytes.data(), c.bytes.size()), c.kind) << c.name;
+    if (c.kind == TMetafileKind::Unknown) {
+      EXPECT_EQ(LoadError(c.bytes), "Unsupported file format") << c.name;
+    }
+  }
+}
+
+TEST(WMFLoaderTest, RegistryFindsItForBothExtensions) {
+  for (const char* ext : {"WMF", "EMF"}) {
+    EXPECT_EQ(&BitmapLoaders().FindLoader(ext), &WMFLoader()) << ext;
+    EXPECT_EQ(&BitmapLoaders().FindSaver(ext), &WMFLoader()) << ext;
+  }
+  EXPECT_EQ(WMFLoader().GetLoadFilter(), "Windows metafile (*.wmf,*.emf)|*.wmf;*.emf");
+  EXPECT_EQ(WMFLoader().GetSaveFilter(), "Windows Enhanced metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf");
+}
+
+// Saving with an extension that starts with E writes an enhanced metafile, any other a
+// placeable Windows metafile; both load back to the saved pixels.
+TEST(WMFLoaderTest, TrueColourRoundTripsThroughBothKinds) {
+  const TLinearBitmap photo = RandomImage(37, 23, TPixelFormat::Bgr24, 7);
+  for (const auto& [ext, kind] : {std::pair{"EMF", TMetafileKind::EMF}, std::pair{"emf", TMetafileKind::EMF},
+                                  std::pair{"WMF", TMetafileKind::PlaceableWMF}}) {
+    const TBytes bytes = Save(photo, ext);
+    EXPECT_EQ(ClassifyMetafile(bytes.data(), bytes.size()), kind) << ext;
+    EXPECT_TRUE(SamePixels(Load(bytes), photo)) << ext;
+  }
+}
+
+// A Windows metafile holds 16-bit coordinates; an enhanced one has no such bound.
+TEST(WMFLoaderTest, WritersRefuseWhatTheyCannotHold) {
+  const TLinearBitmap wide = pixtrel::testing::Flat(32768, 1, TPixelFormat::Indexed8, 0);
+  EXPECT_EQ(MessageOf([&] { Save(wide, "WMF"); }), "Invalid bitmap size");
+  EXPECT_EQ(Load(Save(wide, "EMF")).Width(), 32768);
+  for (const char* ext : {"WMF", "EMF"})
+    EXPECT_EQ(MessageOf([&] { Save(TLinearBitmap(), ext); }), "Invalid bitmap size");
+}
+
+TEST(WMFLoaderTest, FewColoursLoadAsIndexedInOrderOfFirstAppearance) {
+  TLinearBitmap drawing(5, 3, TPixelFormat::Indexed8);
+  drawing.Palette()[7] = {0, 0, 200};
+  drawing.Palette()[9] = {10, 200, 30};
+  drawing.Palette()[200] = {255, 0, 0};
+  const uint8_t indexes[3][5] = {{9, 9, 7, 7, 7}, {200, 7, 9, 9, 9}, {7, 7, 7, 200, 200}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) drawing.Row(y)[x] = indexes[y][x];
+
+  for (const char* ext : {"WMF", "EMF"}) {
+    const TLinearBitmap loaded = Load(Save(drawing, ext));
+    ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << ext;
+    EXPECT_EQ(RgbOf(loaded), RgbOf(drawing)) << ext;
+    EXPECT_EQ(loaded.Palette()[0], drawing.Palette()[9]) << ext;
+    EXPECT_EQ(loaded.Palette()[1], drawing.Palette()[7]) << ext;
+    EXPECT_EQ(loaded.Palette()[2], drawing.Palette()[200]) << ext;
+    EXPECT_EQ(loaded.Palette()[3], (TPaletteEntry{0, 0, 0})) << ext;
+  }
+}
+
+TEST(WMFLoaderTest, GreyDrawingLoadsAsGreyImage) {
+  TLinearBitmap grey(6, 4, TPixelFormat::Bgr24);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      grey.SetPixelColor(x, y, MakeColor(uint8_t(40 * y + x), uint8_t(40 * y + x), uint8_t(40 * y + x)));
+  for (const char* ext : {"WMF", "EMF"}) {
+    const TLinearBitmap loaded = Load(Save(grey, ext));
+    ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << ext;
+    EXPECT_TRUE(loaded.IsGrayScale()) << ext;
+    EXPECT_EQ(loaded.Row(3)[5], 125) << ext;
+    EXPECT_EQ(RgbOf(loaded), RgbOf(grey)) << ext;
+  }
+}
+
+// A metafile that draws nothing shows only the colour it is drawn on: the loader's background
+// for an enhanced metafile, white for a Windows metafile.
+TEST(WMFLoaderTest, EmptyMetafilesShowTheBackground) {
+  const TColor background = MakeColor(10, 20, 30);
+  struct TCase {
+    const char* name;
+    TBytes bytes;
+    TColor expected;
+  };
+  const TCase cases[] = {
+      {"WMF", Concat({Placeable(36, 18, 72), PlainHeader(), kWMFEnd}), MakeColor(255, 255, 255)},
+      {"EMF", Concat({EMFHeader(47, 23, 1269, 634), kEMFEnd}), background},
+  };
+  for (const TCase& c : cases) {
+    const TLinearBitmap loaded = Load(c.bytes, background);
+    EXPECT_EQ(loaded.Width(), 48) << c.name;
+    EXPECT_EQ(loaded.Height(), 24) << c.name;
+    ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << c.name;
+    EXPECT_EQ(loaded.GetPixelColor(47, 23), c.expected) << c.name;
+  }
+}
+
+TEST(WMFLoaderTest, EscapeRecordsAreDroppedBeforePlaying) {
+  const TLinearBitmap photo = RandomImage(9, 5, TPixelFormat::Bgr24, 3);
+  TBytes bytes = Save(photo, "WMF");
+  const size_t firstRecord = wmf::kPlaceableSize + wmf::kHeaderSize;
+  const TBytes escape = WMFRecord(wmf::kEscape, TBytes(40, 0xEE));
+  bytes.insert(bytes.begin() + firstRecord, escape.begin(), escape.end());
+
+  const wmf::TCheckedWMF checked = wmf::CheckWMF(bytes.data(), bytes.size());
+  EXPECT_EQ(checked.bytes.size(), bytes.size() - escape.size());
+  EXPECT_EQ(ReadLE16(checked.bytes.data() + firstRecord + 4), wmf::kSetWindowOrg);
+  EXPECT_EQ(ReadLE32(checked.bytes.data() + wmf::kPlaceableSize + 6) * 2, checked.bytes.size() - wmf::kPlaceableSize);
+  EXPECT_EQ(RgbOf(Load(bytes)), RgbOf(photo));
+}
+
+TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
+  const TLinearBitmap photo = RandomImage(9, 5, TPixelFormat::Bgr24, 3);
+  const TBytes wmfFile = Save(photo, "WMF");
+  const TBytes emfFile = Save(photo, "EMF");
+  const TBytes wmfHead = Concat({Placeable(9, 5, 96), PlainHeader()});
+  // A stretched bitmap whose header declares 30000 x 30000 pixels in a few bytes.
+  TBytes hugeBitmap = Concat({LE32(40), LE32(30000), LE32(30000), LE16(1), LE16(24), TBytes(24, 0), TBytes(64, 0)});
+  TBytes emfBadOffset = emfFile;
+  WriteLE32(emfBadOffset.data() + 88 + 48, 0x7FFFFFF0);
+
+  struct TCase {
+    const char* name;
+    TBytes bytes;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"WMF cut inside its bitmap", TBytes(wmfFile.begin(), wmfFile.end() - 10), "Read less than expected"},
+      {"WMF record of two words", Concat({wmfHead, LE32(2), LE16(0x0103), kWMFEnd}), "Unsupported file format"},
+      {"WMF bitmap larger than its record",
+       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})), kWMFEnd}),
+       "Invalid bitmap size"},
+      {"WMF polygon longer than its record",
+       Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}), "Error in bitmap data"},
+      {"WMF picture beyond the image limit", Concat({Placeable(32767, 32767, 1), PlainHeader(), kWMFEnd}),
+       "Out of memory"},
+      {"EMF cut inside its bitmap", TBytes(emfFile.begin(), emfFile.end() - 30), "Read less than expected"},
+      {"EMF record of four bytes", Concat({EMFHeader(9, 9, 264, 264), LE32(70), LE32(4), kEMFEnd}),
+       "Unsupported file format"},
+      {"EMF bitmap outside its record", emfBadOffset, "Error in bitmap data"},
+      {"EMF picture beyond the image limit", Concat({EMFHeader(9, 9, 2000000000, 2000000000), kEMFEnd}),
+       "Out of memory"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), c.message) << c.name;
+}
+
+// Vector drawing is played, placeable or plain: a window of 80 x 60 units with a red
+// rectangle from (10, 10) to (70, 50), blue lines, an ellipse, polygons and text (made by
+// tests/data/fuzz/make_metafile_corpora.py).
+TEST(WMFLoaderTest, VectorDrawingIsPlayed) {
+  for (const char* name : {"placeable_vector.wmf", "plain_vector.wmf"}) {
+    const TLinearBitmap loaded =
+        Load(pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/fuzz/WMFFuzz/" + name));
+    const auto at = [&](int x, int y) {
+      return loaded.GetPixelColor(x * loaded.Width() / 80, y * loaded.Height() / 60);
+    };
+    EXPECT_EQ(at(60, 45), MakeColor(200, 30, 30)) << name;
+    EXPECT_EQ(at(78, 30), MakeColor(255, 255, 255)) << name;
+    EXPECT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << name;
+  }
+}
+
+// The Windows metafile we write is read the same by independent readers: ImageMagick renders
+// it to the saved pixels, Pillow finds its placeable header with the picture's bounds.
+TEST(WMFLoaderTest, OtherReadersReadOurWindowsMetafile) {
+  pixtrel::testing::TempDir folder;
+  const TLinearBitmap photo = RandomImage(31, 17, TPixelFormat::Bgr24, 11);
+  const std::string path = folder.File("photo.wmf");
+  pixtrel::testing::WriteFileBytes(path, Save(photo, "WMF"));
+  const std::string ppm = pixtrel::testing::RunTool({"convert", "-density", "96", path, "-depth", "8", "ppm:-"});
+  EXPECT_EQ(pixtrel::testing::ParsePnm(ppm), RgbOf(photo));
+  const std::string pillow = pixtrel::testing::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.format, im.info['wmf_bbox'])", path});
+  EXPECT_EQ(pillow, "WMF (0, 0, 31, 17)\n");
+}
+
+}  // namespace
