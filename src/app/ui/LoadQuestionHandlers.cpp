@@ -6,6 +6,7 @@
 #include "app/ui/InputText.h"
 #include "app/ui/QtText.h"
 #include "formats/ico/ICOLoader.h"
+#include "formats/raw/RAWLoader.h"
 
 namespace pixtrel {
 
@@ -29,16 +30,23 @@ std::optional<int32_t> TLoadQuestionHandlers::TIconChoiceOnGuiThread::ChooseIcon
   return form_.ChooseIcon(icons, transparentColor);
 }
 
+bool TLoadQuestionHandlers::TRawSetupOnGuiThread::EditRawSetup(TRawSetupModel& model) {
+  if (!OnGuiThread()) return true;
+  return form_.EditRawSetup(model);
+}
+
 TLoadQuestionHandlers::TLoadQuestionHandlers(TPNGLoadQuestionBoxes::TOpenDocument openDocument, QWidget* parent)
     : png_(std::move(openDocument), parent), hips_(parent) {
   HIPSLoader().Questions = &hips_;
   ICOLoader().Choice = &icons_;
   ICOLoader().SelectMode = TICOLoader::kAskUser;
+  RawLoader().Questions = &raw_;
 }
 
 TLoadQuestionHandlers::~TLoadQuestionHandlers() {
   // Another main window may have installed its own since.
   if (HIPSLoader().Questions == &hips_) HIPSLoader().Questions = nullptr;
+  if (RawLoader().Questions == &raw_) RawLoader().Questions = nullptr;
   if (ICOLoader().Choice == &icons_) {
     ICOLoader().Choice = nullptr;
     ICOLoader().SelectMode = TICOLoader::kTakeFirst;

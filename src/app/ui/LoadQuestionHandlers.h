@@ -1,6 +1,7 @@
 #pragma once
 // The one place where the shell answers the questions loading may ask: which plane of a HIPS
-// file, which image of an icon file, and the gamma and alpha questions after a PNG load. The
+// file, which image of an icon file, the layout of raw pixel data, and the gamma and alpha
+// questions after a PNG load. The
 // main window creates one at start-up; it installs the handlers into the process-wide loaders
 // and takes them out again when it goes. Questions asked off the GUI thread (a background
 // preview) get the loaders' own default answers.
@@ -10,6 +11,7 @@
 #include "app/ui/PNGLoadQuestionBoxes.h"
 #include "formats/hips/HIPSLoader.h"
 #include "formats/ui/IconSelectionForm.h"
+#include "formats/ui/RawLoaderSetupForm.h"
 
 namespace pixtrel {
 
@@ -43,9 +45,19 @@ private:
     TQtIconChoice form_;
   };
 
+  // The raw-data setup dialog, on the GUI thread only; elsewhere the proposal stands.
+  class TRawSetupOnGuiThread final : public TRawLoadQuestions {
+  public:
+    bool EditRawSetup(TRawSetupModel& model) override;
+
+  private:
+    TQtRawSetup form_;
+  };
+
   TPNGLoadQuestionBoxes png_;
   THIPSPlaneQuery hips_;
   TIconChoiceOnGuiThread icons_;
+  TRawSetupOnGuiThread raw_;
 };
 
 }  // namespace pixtrel

@@ -16,6 +16,7 @@
 #include "app/ui/FileDialogs.h"
 #include "app/ui/PreviewFrameForm.h"
 #include "app/ui/QtText.h"
+#include "formats/raw/RAWLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -182,6 +183,7 @@ void TOpenPictureDialogThread::ShowLargeView() {
 }
 
 bool ExecuteOpenPictureDialog(QString& path, const QString& filter, float previewGamma, QWidget* parent) {
+  const TRawCatchAllPause noRawPreviews(RawLoader());
   TOpenPictureDialogThread dialog(parent);
   dialog.PreviewGamma = previewGamma;
   dialog.setNameFilters(ToNameFilters(filter));

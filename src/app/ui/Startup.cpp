@@ -15,7 +15,6 @@
 #include "app/ui/QuitOnTerminate.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/SplashForm.h"
-#include "formats/ui/RawLoaderSetupForm.h"
 
 namespace pixtrel {
 
@@ -59,7 +58,6 @@ int RunPixtrel(const QStringList& arguments) {
   SetProgramSetup(ChooseSettingsStore(folder));
   LoadUserInterfaceLanguage(folder);
   const TCommandLine commandLine = ParseCommandLine(ToStrings(arguments));
-  RawLoader().Questions = &QtRawSetup();  // files no format claims open through the raw-data dialog
 
   TMainForm mainForm(MakeRegistryImageOpener(), commandLine, folder);
   THandOverServer server([&mainForm](const QStringList& files) { return mainForm.ReceiveHandOver(files); });

@@ -62,6 +62,20 @@ private:
   TRawSetup remembered_;
 };
 
+// Turns the loader's catch-all off for the life of the object and back to what it was after:
+// the open dialog holds one while it shows previews.
+class TRawCatchAllPause {
+public:
+  explicit TRawCatchAllPause(TRawLoader& loader) : loader_(loader), wasOn_(loader.CatchAll.exchange(false)) {}
+  ~TRawCatchAllPause() { loader_.CatchAll = wasOn_; }
+  TRawCatchAllPause(const TRawCatchAllPause&) = delete;
+  TRawCatchAllPause& operator=(const TRawCatchAllPause&) = delete;
+
+private:
+  TRawLoader& loader_;
+  bool wasOn_;
+};
+
 // The process-wide raw loader registered in the loader registry.
 TRawLoader& RawLoader();
 

@@ -259,9 +259,11 @@ TEST(RawLoader, CatchAllClaimsWhatNoOtherLoaderClaims) {
   EXPECT_EQ(&registry.FindLoader("bmp"), &BMPLoader());
   EXPECT_EQ(&registry.FindLoader("cr2"), &CR2Loader());
   EXPECT_THROW(registry.FindSaver("XYZ"), EUnsupportedFileFormat);
-  RawLoader().CatchAll = false;
-  EXPECT_THROW(registry.FindLoader("XYZ"), EUnsupportedFileFormat);
-  RawLoader().CatchAll = true;
+  {
+    const TRawCatchAllPause pause(RawLoader());  // as while the open dialog shows previews
+    EXPECT_THROW(registry.FindLoader("XYZ"), EUnsupportedFileFormat);
+  }
+  EXPECT_EQ(&registry.FindLoader("XYZ"), &RawLoader());
   RawLoader().Questions = nullptr;
   EXPECT_EQ(MessageOf([&] { registry.FindLoader("XYZ"); }), "Unsupported file format: XYZ");
 }
