@@ -137,8 +137,8 @@ TEST(ColorMapper, PixelCountLabel) {
   EXPECT_EQ(PixelCountText("hx/count*100", rose, 150, 1, 1),
             FormatDecimals(double(rose.Bins[150]) / double(rose.Total) * 100, 2));
   EXPECT_EQ(PixelCountText("t", rose, 0, 3220, 1), "3220");
-  EXPECT_EQ(PixelCountText("0/0", rose, 0, 1, 1), "NaN");
   EXPECT_EQ(PixelCountText("-1/0", rose, 0, 1, 1), "-INF");
+  EXPECT_EQ(PixelCountText("0/0", rose, 0, 1, 1), "Invalid floating point operation");  // the evaluator refuses
   // An error shows the evaluator's message.
   const std::string error = testing::MessageOf([] {
     TSymbolTable table;
