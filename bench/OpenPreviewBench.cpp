@@ -92,9 +92,9 @@ void BM_QImageReader_ScaledSize(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Pixtrel_LoadAndFit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Pixtrel_ThroughLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QImageReader_ScaledSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pixtrel_LoadAndFit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Pixtrel_ThroughLoader)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_QImageReader_ScaledSize)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -62,11 +62,13 @@ TOpenPictureDialogThread::TOpenPictureDialogThread(QWidget* parent, TPreviewLoad
   setSizeGripEnabled(true);
   AddPreviewPanel();
   fileNameEdit_ = findChild<QLineEdit*>("fileNameEdit");
-  connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
-    currentPath_ = path;
-    SelectionChanged();
-  });
-  if (fileNameEdit_ != nullptr) connect(fileNameEdit_, &QLineEdit::textChanged, this, [this] { SelectionChanged(); });
+  // The list's current file and the name box both name the selection; the later one counts.
+  connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) { SelectionChanged(path); });
+  if (fileNameEdit_ != nullptr) {
+    connect(fileNameEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      SelectionChanged(text.isEmpty() || text.contains('"') ? QString() : directory().absoluteFilePath(text));
+    });
+  }
 }
 
 TOpenPictureDialogThread::~TOpenPictureDialogThread() = default;
@@ -104,7 +106,7 @@ void TOpenPictureDialogThread::showEvent(QShowEvent* event) {
           this, [this, result] { PreviewDelivered(result); }, Qt::QueuedConnection);
     });
   }
-  SelectionChanged();
+  SelectionChanged(selectedFiles().value(0));
 }
 
 void TOpenPictureDialogThread::done(int result) {
@@ -114,17 +116,11 @@ void TOpenPictureDialogThread::done(int result) {
   QFileDialog::done(result);
 }
 
-QString TOpenPictureDialogThread::SelectedPath() const {
-  const QString text = fileNameEdit_ != nullptr ? fileNameEdit_->text() : QString();
-  if (text.isEmpty() || text.contains('"')) return text.isEmpty() ? currentPath_ : QString();
-  return directory().absoluteFilePath(text);
-}
-
-void TOpenPictureDialogThread::SelectionChanged() {
+void TOpenPictureDialogThread::SelectionChanged(const QString& path) {
   if (!loader_) return;
-  const QString path = SelectedPath();
+  const int64_t count = SelectedFileCount(FromQt(fileNameEdit_ != nullptr ? fileNameEdit_->text() : path));
   const QFileInfo info(path);
-  if (!path.isEmpty() && info.isFile() && info.isReadable()) {
+  if (count < 2 && !path.isEmpty() && info.isFile() && info.isReadable()) {
     if (path == requestedPath_) return;  // the list and the name box report the same choice
     requestedPath_ = path;
     loader_->Request(FromQt(path));
@@ -133,7 +129,6 @@ void TOpenPictureDialogThread::SelectionChanged() {
   }
   loader_->CancelRequest();
   requestedPath_.clear();
-  const int64_t count = SelectedFileCount(FromQt(fileNameEdit_ != nullptr ? fileNameEdit_->text() : QString()));
   ClearPreview(ToQt(FilesSelectedText(count)));
 }
 

@@ -44,15 +44,13 @@ protected:
 
 private:
   void AddPreviewPanel();
-  void SelectionChanged();
-  QString SelectedPath() const;
+  void SelectionChanged(const QString& path);
   void ClearPreview(const QString& infoText);
   void PreviewDelivered(const std::shared_ptr<TPreviewResult>& result);
 
   TPreviewLoad load_;
   std::unique_ptr<TImageLoader> loader_;
   QString requestedPath_;
-  QString currentPath_;  // the list's current file, for a name box that is empty
   QLineEdit* fileNameEdit_ = nullptr;
   QWidget* previewPanel_ = nullptr;
   QLabel* infoLabel_ = nullptr;

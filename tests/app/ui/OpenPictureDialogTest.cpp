@@ -27,9 +27,11 @@ std::string TouchFile(const testing::TempDir& dir, const std::string& name) {
   return path;
 }
 
+// The file's name put into the name box, as a click on it in the list does.
 void Choose(TOpenPictureDialogThread& dialog, const std::string& path) {
-  dialog.setDirectory(QFileInfo(QString::fromStdString(path)).absolutePath());
-  testing::Type(dialog.findChild<QLineEdit*>("fileNameEdit"), QFileInfo(QString::fromStdString(path)).fileName());
+  const QFileInfo file(QString::fromStdString(path));
+  if (dialog.directory() != file.absoluteDir()) dialog.setDirectory(file.absolutePath());
+  dialog.findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
 }
 
 TEST(OpenPictureDialog, DescribesAPhotoAtItsFullSizeAndShowsItReduced) {
@@ -79,7 +81,7 @@ TEST(OpenPictureDialog, AThrowingLoaderShowsPreviewNotAvailableAndSeveralFilesNo
       << dialog.InfoText().toStdString();
   EXPECT_TRUE(dialog.Picture().isNull());
 
-  testing::Type(dialog.findChild<QLineEdit*>("fileNameEdit"), R"("good.x" "bad.x" "third.x")");
+  dialog.findChild<QLineEdit*>("fileNameEdit")->setText(R"("good.x" "bad.x" "third.x")");
   EXPECT_EQ(dialog.InfoText(), "3 files selected");
   EXPECT_TRUE(dialog.Picture().isNull());
 }
