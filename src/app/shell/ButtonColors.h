@@ -1,6 +1,6 @@
 #pragma once
-// The colours of the three mouse buttons: the painting tools paint with them, and "Region fill..."
-// and "Clear selection" use the left one. One set, owned by the main window for the session.
+// The colours of the three mouse buttons, which the painting tools paint with; "Region fill..."
+// fills with the left one. One set, owned by the main window for the session.
 #include "image/Color.h"
 
 namespace pixtrel {
