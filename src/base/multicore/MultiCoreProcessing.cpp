@@ -191,15 +191,15 @@ void TParallelForProcess::ProcessBlock(TMultiCoreProcessThread*, void* data) {
     return;
   }
   const auto& block = *static_cast<const TThreadBlock*>(data);
-  for (int64_t i = block.First; i <= block.Last && !Aborted(); ++i) body_(static_cast<int32_t>(i));
+  for (int64_t i = block.First; i <= block.Last; ++i) body_(static_cast<int32_t>(i));
 }
 
 void TParallelForProcess::ProcessSharedChunks() {
   for (;;) {
     const int64_t first = nextChunk_.fetch_add(chunkSize_, std::memory_order_relaxed);
-    if (first > sharedLast_ || Aborted()) return;
+    if (first > sharedLast_) return;
     const int64_t last = std::min(first + chunkSize_ - 1, sharedLast_);
-    for (int64_t i = first; i <= last && !Aborted(); ++i) body_(static_cast<int32_t>(i));
+    for (int64_t i = first; i <= last; ++i) body_(static_cast<int32_t>(i));
   }
 }
 

@@ -121,8 +121,7 @@ private:
 // Applies Body to every index of a range; each block calls it in increasing order.
 // After ShareRange, the blocks of a run instead take chunks of the shared range in turn, each
 // thread its chunks in increasing order: a thread slowed down by other work on its core then
-// does less of the range and the others do more. Body is still called once per index, until a
-// block fails: the other blocks then stop before their next index.
+// does less of the range and the others do more. Body is still called once per index.
 class TParallelForProcess : public TMultiCoreProcess {
 public:
   explicit TParallelForProcess(std::function<void(int32_t)> body) : body_(std::move(body)) {}
