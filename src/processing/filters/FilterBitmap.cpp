@@ -47,12 +47,14 @@ double LargestSum(const TIntegerKernel& kernel) {
   return bound;
 }
 
-// N when Scale is exactly 2^-N for N in 1 ... 30 (the blurs' 1/65 536, the presets' 1/16), else 0.
-int32_t ShiftOfScale(double scale) {
+// N when Scale is exactly 2^-N for N in 1 ... 30 (the blurs' 1/65 536, the presets' 1/16) and
+// every possible sum plus 2^(N-1) stays within 32 bits, else 0.
+int32_t ShiftOfScale(double scale, double largestSum) {
   int exponent = 0;
   if (std::frexp(scale, &exponent) != 0.5) return 0;
   const int32_t shift = 1 - exponent;
-  return shift >= 1 && shift <= 30 ? shift : 0;
+  if (shift < 1 || shift > 30) return 0;
+  return largestSum + std::ldexp(1.0, shift - 1) <= std::numeric_limits<int32_t>::max() ? shift : 0;
 }
 
 TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel, double scale) {
@@ -62,7 +64,7 @@ TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel&
                           std::min(width - 1, width - kernel.Width + kernel.OriginX),
                           {},
                           std::fabs(scale) * LargestSum(kernel) < 0x1p51,
-                          ShiftOfScale(scale)};
+                          ShiftOfScale(scale, LargestSum(kernel))};
   geometry.MirroredColumns.resize(static_cast<size_t>(width) + kernel.Width - 1);
   for (size_t i = 0; i < geometry.MirroredColumns.size(); ++i)
     geometry.MirroredColumns[i] = MirrorCoordinate(static_cast<int64_t>(i) - kernel.OriginX, width);
@@ -117,17 +119,18 @@ template <typename TAccumulator>
 }
 
 // Out[i] := clamp(Offset + Sum[i] / 2^Shift rounded half to even, 0, 255) in integers: the same
-// bytes as ScaleRow for a power-of-two scale, in twice as many lanes. Shift is 1 ... 30 and
-// |Offset| small enough (kMaxShiftOffset) that nothing overflows.
+// bytes as ScaleRow for a power-of-two scale, in twice as many lanes. With q = Sum >> Shift (the
+// floor), adding 2^(Shift-1) - 1 + (q & 1) before the shift carries into q exactly when the rest
+// is above one half, or one half and q odd. Shift is 1 ... 30, Sum + 2^(Shift-1) fits (the
+// geometry checks it) and |Offset| <= kMaxShiftOffset, so nothing overflows.
 constexpr int32_t kMaxShiftOffset = 1 << 16;
 [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void ShiftRow(
     const int32_t* __restrict sum, uint8_t* __restrict out, int32_t count, int32_t shift, int32_t offset) {
-  const int32_t half = 1 << (shift - 1);
+  const int32_t bias = (1 << (shift - 1)) - 1;
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t floor = sum[i] >> shift;  // arithmetic shift: rounds towards minus infinity
-    const int32_t rest = sum[i] - floor * (1 << shift);
-    const int32_t up = (rest > half) | ((rest == half) & floor & 1);
-    out[i] = static_cast<uint8_t>(std::min(255, std::max(0, offset + floor + up)));
+    const int32_t odd = (sum[i] >> shift) & 1;
+    const int32_t rounded = (sum[i] + bias + odd) >> shift;
+    out[i] = static_cast<uint8_t>(std::min(255, std::max(0, offset + rounded)));
   }
 }
 
