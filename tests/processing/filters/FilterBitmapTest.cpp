@@ -157,6 +157,22 @@ TEST(FilterBitmap, MirroredElementsWithEqualCoefficientsMatchTheLiteralDefinitio
   }
 }
 
+// Blurs with a power-of-two divisor round their sums in integers: ties (a rest of exactly one half)
+// go to the even neighbour, as in the literal definition.
+TEST(FilterBitmap, PowerOfTwoScalesRoundHalvesToEven) {
+  const TIntegerKernel kernels[] = {
+      {{4, 8, 4}, 3, 1, 1, 0}, {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1}, {{3, 5, 0, 5, 3}, 1, 5, 0, 2}};
+  uint32_t seed = 400;
+  for (const TIntegerKernel& kernel : kernels) {
+    for (const int32_t offset : {0, -3}) {
+      TLinearBitmap image = RandomImage(29, 13, TPixelFormat::Bgr24, ++seed);
+      TLinearBitmap result;
+      FilterBitmap(image, kernel, &result, kFilterAllChannels, offset, 1.0 / 16);
+      EXPECT_TRUE(SamePixels(result, LiteralFilter(image, kernel, offset, 1.0 / 16))) << kernel.Coefficients.size();
+    }
+  }
+}
+
 TEST(FilterBitmap, MirrorsOneSidedly) {
   // c < 0 reads -c; c >= n reads 2n - c - 1; what is still negative reads 0.
   const struct {
