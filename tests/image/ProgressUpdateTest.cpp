@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "image/RowProgress.h"
 
 namespace pixtrel {
 namespace {
@@ -70,6 +74,46 @@ TEST(ProgressUpdate, ThreadScopeRoutesOnlyItsOwnThread) {
   EXPECT_EQ(own.sum, 25);
   EXPECT_EQ(shell.sum, 107);
   SetProgressReceiver(before);
+}
+
+class TRecordingReceiver : public TProgressReceiver {
+public:
+  std::mutex lock;
+  std::vector<int32_t> seen;
+  void ProgressUpdate(int32_t progress) override {
+    std::lock_guard guard(lock);
+    seen.push_back(progress);
+  }
+};
+
+std::vector<int32_t> OneToHundred() {
+  std::vector<int32_t> all;
+  for (int32_t p = 1; p <= 100; ++p) all.push_back(p);
+  return all;
+}
+
+// Steps counted on several threads report every percentage they reach exactly once.
+TEST(RowProgress, ThreadsSharingACounterReportEachPercentOnce) {
+  struct TCase {
+    int64_t steps;
+    int32_t first, last;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {1000, 0, 100, OneToHundred()}, {3, 2, 98, {34, 66, 98}}, {4, 50, 100, {62, 75, 87, 100}}, {0, 0, 100, {}}};
+  for (const TCase& test : cases) {
+    TRecordingReceiver receiver;
+    TProgressReceiver* before = SetProgressReceiver(&receiver);
+    TRowProgress progress(test.steps, test.first, test.last);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+      workers.emplace_back([&, t] {
+        for (int64_t i = t; i < test.steps; i += 4) progress.StepDone();
+      });
+    for (auto& w : workers) w.join();
+    SetProgressReceiver(before);
+    std::sort(receiver.seen.begin(), receiver.seen.end());
+    EXPECT_EQ(receiver.seen, test.expected) << test.steps << " steps";
+  }
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ enum class TParameterType : uint8_t { Integer, Float, Text };
 // Where the shell takes a parameter's value from (pixtrel-cli always takes it from the command
 // line, falling back to the default).
 enum class TParameterSource : uint8_t {
-  Prompt,        // the operation's prompt or dialog
-  GammaSetting,  // the program's gamma setting ("ImageGamma")
+  Prompt,                  // the operation's prompt or dialog
+  GammaSetting,            // the program's gamma setting ("ImageGamma")
+  RedEyeThresholdSetting,  // the red-eye threshold setting ("RedEyeThreshold")
+  LeftButtonColor,         // the painting tools' left-button colour (0xBBGGRR)
 };
 
 // A parameter of an operation: what its dialog or prompt asks, and what pixtrel-cli accepts.

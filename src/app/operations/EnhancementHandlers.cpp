@@ -22,6 +22,9 @@ namespace pixtrel {
 
 namespace {
 
+// The selection feather after a focus blur, at most.
+constexpr int32_t kFocusBlurFeather = 2;
+
 // The bounding rectangle of the document's selection; the message when there is none.
 TPixelRect RequiredSelectionRect(TOperationContext& context, const char* missingMessage) {
   std::optional<TSelectionRect> bounds;
@@ -72,6 +75,8 @@ void OutOfFocusBlurHandler(TOperationContext& context) {
   filter.SetFocusRow(static_cast<float>(RoundToInt(values.Number(1) * height / 100)));
   filter.SetDepthRows(static_cast<float>(RoundToInt(values.Number(2) * height / 100)));
   filter.Execute();
+  // The blur already fades out along the mask's own edge: a feather of 3 or more becomes 2.
+  context.LimitFeather(kFocusBlurFeather);
 }
 
 void SquareDifferenceHandler(TOperationContext& context) {

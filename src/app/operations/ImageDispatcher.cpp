@@ -1,5 +1,6 @@
 #include "app/operations/ImageDispatcher.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/operations/ImageKind.h"
@@ -74,6 +75,7 @@ void TImageDispatcher::Run(TCommandId command) {
   }
   document_.MarkChanged();
   document_.SetKind(context.Kind());
+  if (const std::optional<int32_t> limit = context.FeatherLimit()) feather_ = std::min(feather_, *limit);
   if (image.Width() != oldWidth || image.Height() != oldHeight) {
     document_.FitSelectionToImage();
     return;

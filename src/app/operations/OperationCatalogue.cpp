@@ -66,11 +66,11 @@ constexpr Spec kRepeatParams[] = {{"repeat-horizontally", Integer, 1, 1, 1000},
 constexpr Spec kLappParams[] = {{"number-of-iterations", Integer, 16, 1, 1000000}};
 constexpr Spec kIgsParams[] = {{"quantization-levels", Integer, 16, 2, 256}};
 // The largest channel difference d (the fill takes squared colour distances up to 3 d²) and the
-// fill colour (0xBBGGRR, the left-button colour).
+// fill colour (0xBBGGRR, the left-button colour, magenta at start).
 constexpr Spec kRegionFillParams[] = {{"max-channel-difference", Float, 10, 0, 255},
-                                      {"color", Integer, 0, 0, 0xFFFFFF}};
+                                      {"color", Integer, 0xFF00FF, 0, 0xFFFFFF, {}, TParameterSource::LeftButtonColor}};
 // The red-eye threshold setting: red must exceed threshold / 16 times green and blue.
-constexpr Spec kRedEyeParams[] = {{"threshold", Integer, 24, 0, 1000}};
+constexpr Spec kRedEyeParams[] = {{"threshold", Integer, 24, 0, 1000, {}, TParameterSource::RedEyeThresholdSetting}};
 // Filter size; focus position and depth of field in percent of the image height.
 constexpr Spec kFocusBlurParams[] = {
     {"filter-size", Float, 4, 1, 1000}, {"focus-position", Float, 70, 0, 100}, {"depth-of-field", Float, 30, 0, 200}};

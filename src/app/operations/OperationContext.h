@@ -2,6 +2,7 @@
 // What a handler works on: the document's image and kind, its parameter values, and the two
 // flags through which it tells the dispatcher what became of the result.
 #include <cstdint>
+#include <optional>
 
 #include "app/operations/OperationDocument.h"
 #include "app/operations/ParameterValues.h"
@@ -27,6 +28,11 @@ public:
   void SkipSelectionLimiting() { limitable_ = false; }
   bool Limitable() const { return limitable_; }
 
+  // From now on the selection feather is at most Feather: the operation has already softened the
+  // selection's edge itself (the focus blur takes its amounts from the selection mask).
+  void LimitFeather(int32_t feather) { featherLimit_ = feather; }
+  std::optional<int32_t> FeatherLimit() const { return featherLimit_; }
+
   // The document the dispatcher runs on, for handlers that look at its selection (nullptr when
   // a context is made without a document).
   void SetDocument(TOperationDocument* document) { document_ = document; }
@@ -38,6 +44,7 @@ private:
   const TParameterValues& values_;
   bool kept_ = true;
   bool limitable_ = true;
+  std::optional<int32_t> featherLimit_;
   TOperationDocument* document_ = nullptr;
 };
 

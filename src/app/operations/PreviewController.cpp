@@ -1,7 +1,9 @@
 #include "app/operations/PreviewController.h"
 
+#include "app/operations/PreviewProgress.h"
 #include "app/operations/RememberedParameters.h"
 #include "base/Exceptions.h"
+#include "image/ProgressUpdate.h"
 
 namespace pixtrel {
 
@@ -56,6 +58,7 @@ void TPreviewController::StartPreview() {
 void TPreviewController::RunJob() {
   try {
     scratch_.Release();
+    const TPreviewProgress progress(abortRequested_);  // a requested abort ends the filter at its next report
     filter_(original_, scratch_, snapshot_, abortRequested_);
     outcome_ = TOutcome::Done;
   } catch (const EAbort&) {
@@ -88,6 +91,7 @@ void TPreviewController::OnWorkerDone() {
       errorText_ = jobError_;
       break;
   }
+  ProgressUpdate(100);  // the status bar's percentage ends with the preview
   if (restartPending_) timer_.Start(0);
 }
 

@@ -522,6 +522,8 @@ void TMainForm::ApplyOperation(TCommandId command) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
+  ui.SetRedEyeThreshold(settings_.red_eye_threshold);
+  ui.SetLeftButtonColor(buttonColors_.left);
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   ui.SetSelection(window->Document().Selection());
   if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));

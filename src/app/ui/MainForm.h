@@ -12,6 +12,7 @@
 #include "app/operations/CommandId.h"
 #include "app/operations/ProgressDisplay.h"
 #include "app/settings/ShellSettings.h"
+#include "app/shell/ButtonColors.h"
 #include "app/shell/CommandLine.h"
 #include "app/ui/ImageOpener.h"
 #include "app/ui/SplashForm.h"
@@ -137,6 +138,7 @@ private:
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
+  TButtonColors buttonColors_;  // the painting tools' colours, for this session
   TShellSettings settings_;
   QString openFilter_;
   QPointer<TSplashForm> splash_;

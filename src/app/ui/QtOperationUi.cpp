@@ -136,13 +136,13 @@ bool EditColorMatching(QWidget* parent, TLinearBitmap& image, std::optional<TPix
 }  // namespace
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
-  if (row.id == TCommandId::Resize) return EditResize(parent_, image, gamma_, values);
+  if (row.id == TCommandId::Resize) return EditResize(parent_, image, settings_.gamma, values);
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
-  if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, gamma_, values);
+  if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, settings_.gamma, values);
   if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
   // Deskewing asks nothing: the background is the image's dominant colour.
   if (row.id == TCommandId::DeskewImage) {
-    values.SetNumber(1, gamma_);
+    values.SetNumber(1, settings_.gamma);
     return true;
   }
   if (row.id == TCommandId::ColorMatching)
@@ -158,16 +158,13 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
     return EditWhiteBalance(parent_, image, analysisRect_.value_or(WholeImageRect(image.Width(), image.Height())),
                             refreshImage_, values);
   if (row.id == TCommandId::MedianFilter) return EditMedianFilter(parent_, image, refreshImage_, values);
-  if (row.id == TCommandId::Smooth) return EditSmooth(parent_, image, gamma_, refreshImage_, values);
+  if (row.id == TCommandId::Smooth) return EditSmooth(parent_, image, settings_.gamma, refreshImage_, values);
   if (row.id == TCommandId::HighpassFilter) return EditHighpassFilter(parent_, image, refreshImage_, values);
   if (row.id == TCommandId::UserDefinedFilter) return EditUserDefinedFilter(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
   for (size_t i = 0; i < row.parameters.size(); ++i) {
     const TParameterSpec& spec = row.parameters[i];
-    if (spec.source == TParameterSource::GammaSetting) {
-      values.SetNumber(i, gamma_);
-      continue;
-    }
+    if (FillFromSetting(spec, i, settings_, values)) continue;
     const QString label = ToQt(std::string(spec.name)) + ":";
     bool ok = false;
     if (spec.type == TParameterType::Text) {

@@ -5,6 +5,7 @@
 
 #include "app/operations/OperationDocument.h"
 #include "app/operations/OperationUi.h"
+#include "app/operations/SettingParameters.h"
 #include "app/ui/ColorMatcherForm.h"
 #include "processing/tone/PixelRect.h"
 
@@ -16,7 +17,13 @@ class TQtOperationUi : public TOperationUi {
 public:
   // RefreshImage repaints the image window while a preview dialog changes its pixels.
   TQtOperationUi(QWidget* parent, double gamma, std::function<void()> refreshImage = {})
-      : parent_(parent), gamma_(gamma), refreshImage_(std::move(refreshImage)) {}
+      : parent_(parent), refreshImage_(std::move(refreshImage)) {
+    settings_.gamma = gamma;
+  }
+
+  // The settings "Red eye removal" and "Region fill..." take without asking.
+  void SetRedEyeThreshold(int32_t threshold) { settings_.redEyeThreshold = threshold; }
+  void SetLeftButtonColor(TColor color) { settings_.leftButtonColor = color; }
 
   // The image window's selection rectangle, which presets the Rotate dialog's angle.
   void SetSelection(const TSelectionRect& selection) { selection_ = selection; }
@@ -27,7 +34,7 @@ public:
   // The other images "Color matching..." offers (file name and mean colour of their selection).
   void SetMatchCandidates(QList<TMatchCandidate> candidates) { matchCandidates_ = std::move(candidates); }
 
-  // Parameters from the gamma setting are filled in; the others are asked one by one in a
+  // Parameters from the settings are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
   // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
@@ -35,7 +42,7 @@ public:
 
 private:
   QWidget* parent_;
-  double gamma_;
+  TSettingParameters settings_;
   std::function<void()> refreshImage_;
   std::optional<TPixelRect> analysisRect_;
   TSelectionRect selection_;

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "image/RowProgress.h"
 #include "processing/filters/FilterOutput.h"
 
 namespace pixtrel {
@@ -35,6 +37,7 @@ struct TPlaneGeometry {
   int32_t InteriorLast;                  // ... (empty when First > Last)
   std::vector<int32_t> MirroredColumns;  // column read by output x and kernel column kx: [x + kx]
   bool FastRounding;                     // |Scale x S| stays below 2^51 for every possible sum S
+  int32_t Shift;                         // Scale = 2^-Shift with Shift in 1 ... 30, else 0
 };
 
 // The largest |S| any image can give with this kernel.
@@ -44,13 +47,24 @@ double LargestSum(const TIntegerKernel& kernel) {
   return bound;
 }
 
+// N when Scale is exactly 2^-N for N in 1 ... 30 (the blurs' 1/65 536, the presets' 1/16) and
+// every possible sum plus 2^(N-1) stays within 32 bits, else 0.
+int32_t ShiftOfScale(double scale, double largestSum) {
+  int exponent = 0;
+  if (std::frexp(scale, &exponent) != 0.5) return 0;
+  const int32_t shift = 1 - exponent;
+  if (shift < 1 || shift > 30) return 0;
+  return largestSum + std::ldexp(1.0, shift - 1) <= std::numeric_limits<int32_t>::max() ? shift : 0;
+}
+
 TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel, double scale) {
   TPlaneGeometry geometry{width,
                           height,
                           std::max(0, kernel.OriginX),
                           std::min(width - 1, width - kernel.Width + kernel.OriginX),
                           {},
-                          std::fabs(scale) * LargestSum(kernel) < 0x1p51};
+                          std::fabs(scale) * LargestSum(kernel) < 0x1p51,
+                          ShiftOfScale(scale, LargestSum(kernel))};
   geometry.MirroredColumns.resize(static_cast<size_t>(width) + kernel.Width - 1);
   for (size_t i = 0; i < geometry.MirroredColumns.size(); ++i)
     geometry.MirroredColumns[i] = MirrorCoordinate(static_cast<int64_t>(i) - kernel.OriginX, width);
@@ -68,6 +82,19 @@ TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel&
 [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void MultiplyAdd(
     int64_t* __restrict sum, const uint8_t* __restrict pixels, int64_t k, int32_t count) {
   for (int32_t i = 0; i < count; ++i) sum[i] += k * pixels[i];
+}
+
+// Sum[i] += K x (A[i] + B[i]): two taps with the same coefficient for one multiply. Integer sums
+// are exact in any order, so pairing taps changes no result.
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void
+MultiplyAddPair(int32_t* __restrict sum, const uint8_t* __restrict a, const uint8_t* __restrict b, int32_t k,
+                int32_t count) {
+  for (int32_t i = 0; i < count; ++i) sum[i] += k * (a[i] + b[i]);
+}
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void
+MultiplyAddPair(int64_t* __restrict sum, const uint8_t* __restrict a, const uint8_t* __restrict b, int64_t k,
+                int32_t count) {
+  for (int32_t i = 0; i < count; ++i) sum[i] += k * (a[i] + b[i]);
 }
 
 // Offset + round(Scale x Sum[i]), clamped to bytes, into Out[i]. Round half to even goes
@@ -91,37 +118,89 @@ template <typename TAccumulator>
   ScaleRowBody(sum, out, count, scale, offset);
 }
 
+// Out[i] := clamp(Offset + Sum[i] / 2^Shift rounded half to even, 0, 255) in integers: the same
+// bytes as ScaleRow for a power-of-two scale, in twice as many lanes. With q = Sum >> Shift (the
+// floor), adding 2^(Shift-1) - 1 + (q & 1) before the shift carries into q exactly when the rest
+// is above one half, or one half and q odd. Shift is 1 ... 30, Sum + 2^(Shift-1) fits (the
+// geometry checks it) and |Offset| <= kMaxShiftOffset, so nothing overflows.
+constexpr int32_t kMaxShiftOffset = 1 << 16;
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void ShiftRow(
+    const int32_t* __restrict sum, uint8_t* __restrict out, int32_t count, int32_t shift, int32_t offset) {
+  const int32_t bias = (1 << (shift - 1)) - 1;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t odd = (sum[i] >> shift) & 1;
+    const int32_t rounded = (sum[i] + bias + odd) >> shift;
+    out[i] = static_cast<uint8_t>(std::min(255, std::max(0, offset + rounded)));
+  }
+}
+
+// Offset + round(Scale x Sum[i]) for a whole row, by the quickest exact way.
+template <typename TAccumulator>
+void RoundRow(const TAccumulator* sum, uint8_t* out, int32_t count, const TPlaneGeometry& geometry, double scale,
+              int32_t offset) {
+  if constexpr (std::is_same_v<TAccumulator, int32_t>) {
+    if (geometry.Shift > 0 && std::abs(offset) <= kMaxShiftOffset)
+      return ShiftRow(sum, out, count, geometry.Shift, offset);
+  }
+  ScaleRow(sum, out, count, scale, offset);
+}
+
+// One kernel element applied along a whole output row: its kernel column Kx and the source row it
+// reads. Interior columns read contiguous bytes; border columns go through the mirror table.
+struct TTap {
+  const uint8_t* pixels;
+  int32_t kx;
+};
+
+template <typename TAccumulator>
+void AddBorderColumns(TAccumulator* sum, const TTap& tap, TAccumulator k, const TPlaneGeometry& geometry) {
+  const int32_t* mirrored = geometry.MirroredColumns.data();
+  for (int32_t x = 0; x < std::min(geometry.Width, geometry.InteriorFirst); ++x)
+    sum[x] += k * tap.pixels[mirrored[x + tap.kx]];
+  for (int32_t x = std::max(geometry.InteriorLast + 1, geometry.InteriorFirst); x < geometry.Width; ++x)
+    sum[x] += k * tap.pixels[mirrored[x + tap.kx]];
+}
+
 // Output row Y of one plane. The sums run over whole rows, one kernel element at a time, so the
 // interior loop is a plain multiply-add over contiguous bytes; only the border columns go through
-// the mirror table. Rows always do (a row pointer costs nothing).
+// the mirror table. Rows always do (a row pointer costs nothing). Elements that mirror each other
+// through the kernel's centre and have the same coefficient (every blur) share one multiply.
 template <typename TAccumulator>
 void FilterRow(const TSourcePlane& source, const TDestPlane& dest, int32_t y, const TIntegerKernel& kernel,
                const TPlaneGeometry& geometry, int32_t offset, double scale) {
   const int32_t width = geometry.Width;
   std::vector<TAccumulator> sums(width, 0);
   TAccumulator* sum = sums.data();
-  const int32_t* mirrored = geometry.MirroredColumns.data();
-  for (int32_t ky = 0; ky < kernel.Height; ++ky) {
+  const int32_t interiorCount = geometry.InteriorLast - geometry.InteriorFirst + 1;
+  const int32_t elementCount = kernel.Width * kernel.Height;
+  auto tapOf = [&](int32_t element) {
+    const int32_t ky = element / kernel.Width;
     const int32_t row = MirrorCoordinate(static_cast<int64_t>(y) + ky - kernel.OriginY, geometry.Height);
-    const uint8_t* pixels = source.Pixels + row * source.Stride;
-    const int32_t* coefficients = kernel.Coefficients.data() + static_cast<ptrdiff_t>(ky) * kernel.Width;
-    for (int32_t kx = 0; kx < kernel.Width; ++kx) {
-      const TAccumulator k = coefficients[kx];
-      if (k == 0) continue;
-      for (int32_t x = 0; x < std::min(width, geometry.InteriorFirst); ++x) sum[x] += k * pixels[mirrored[x + kx]];
-      if (geometry.InteriorFirst <= geometry.InteriorLast)
-        MultiplyAdd(sum + geometry.InteriorFirst, pixels + geometry.InteriorFirst + kx - kernel.OriginX, k,
-                    geometry.InteriorLast - geometry.InteriorFirst + 1);
-      for (int32_t x = std::max(geometry.InteriorLast + 1, geometry.InteriorFirst); x < width; ++x)
-        sum[x] += k * pixels[mirrored[x + kx]];
+    return TTap{source.Pixels + row * source.Stride, element % kernel.Width};
+  };
+  auto interior = [&](const TTap& tap) { return tap.pixels + geometry.InteriorFirst + tap.kx - kernel.OriginX; };
+  for (int32_t element = 0; element < elementCount; ++element) {
+    const TAccumulator k = kernel.Coefficients[element];
+    const int32_t mirror = elementCount - 1 - element;
+    const bool paired = mirror != element && kernel.Coefficients[mirror] == k;
+    if (k == 0 || (paired && mirror < element)) continue;  // nothing to add, or added with its mirror
+    const TTap tap = tapOf(element);
+    AddBorderColumns(sum, tap, k, geometry);
+    if (!paired) {
+      if (interiorCount > 0) MultiplyAdd(sum + geometry.InteriorFirst, interior(tap), k, interiorCount);
+      continue;
     }
+    const TTap mirrorTap = tapOf(mirror);
+    AddBorderColumns(sum, mirrorTap, k, geometry);
+    if (interiorCount > 0)
+      MultiplyAddPair(sum + geometry.InteriorFirst, interior(tap), interior(mirrorTap), k, interiorCount);
   }
   uint8_t* out = dest.Pixels + y * dest.Stride;
   if (geometry.FastRounding && dest.Step == 1) {
-    ScaleRow(sum, out, width, scale, offset);
-  } else if (geometry.FastRounding) {  // scale in a contiguous row, then spread the bytes
+    RoundRow(sum, out, width, geometry, scale, offset);
+  } else if (geometry.FastRounding) {  // round in a contiguous row, then spread the bytes
     std::vector<uint8_t> bytes(width);
-    ScaleRow(sum, bytes.data(), width, scale, offset);
+    RoundRow(sum, bytes.data(), width, geometry, scale, offset);
     for (int32_t x = 0; x < width; ++x, out += dest.Step) *out = bytes[x];
   } else {
     for (int32_t x = 0; x < width; ++x, out += dest.Step)
@@ -152,6 +231,7 @@ void FilterPlanes(const std::vector<TSourcePlane>& sources, const std::vector<TD
   const TPlaneGeometry geometry = MakeGeometry(width, height, kernel, scale);
   const TAccumulatorWidth accumulator = ChooseAccumulator(kernel);
   const int32_t planeCount = static_cast<int32_t>(sources.size());
+  TRowProgress progress(static_cast<int64_t>(planeCount) * height);
   ParallelFor(
       0, planeCount * height - 1,
       [&](int32_t index) {
@@ -160,6 +240,7 @@ void FilterPlanes(const std::vector<TSourcePlane>& sources, const std::vector<TD
           FilterRow<int32_t>(sources[plane], dests[plane], y, kernel, geometry, offset, scale);
         else
           FilterRow<int64_t>(sources[plane], dests[plane], y, kernel, geometry, offset, scale);
+        progress.StepDone();
       },
       4);
 }

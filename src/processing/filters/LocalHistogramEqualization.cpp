@@ -5,6 +5,7 @@
 #include "base/Arithmetic.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "image/RowProgress.h"
 #include "processing/filters/SquareWindow.h"
 #include "processing/manipulation/ByteImage.h"
 
@@ -93,8 +94,14 @@ void LocalHistogramEqualization(TLinearBitmap& bitmap, int32_t windowSize) {
   // Beyond twice the larger side every clipped window is the whole image.
   const int32_t size = std::min(std::max(windowSize, 1), 2 * std::max(bitmap.Width(), bitmap.Height()) + 2);
   TLinearBitmap result(bitmap);
+  TRowProgress progress(bitmap.Height());
   ParallelFor(
-      0, bitmap.Height() - 1, [&](int32_t y) { EqualizeRow(bitmap, result, y, TSquareWindow(size)); }, 2);
+      0, bitmap.Height() - 1,
+      [&](int32_t y) {
+        EqualizeRow(bitmap, result, y, TSquareWindow(size));
+        progress.StepDone();
+      },
+      2);
   bitmap.MoveFrom(result);
 }
 

@@ -6,6 +6,7 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "image/RowProgress.h"
 #include "processing/filters/FilterOutput.h"
 #include "processing/filters/MedianNetwork.h"
 
@@ -115,8 +116,14 @@ void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest
     // there keeps the window arithmetic far from overflow.
     const int32_t wholeImage = 2 * std::max(bitmap.Width(), bitmap.Height()) + 2;
     const int32_t size = std::min(windowSize, wholeImage);
+    TRowProgress progress(bitmap.Height());
     ParallelFor(
-        0, bitmap.Height() - 1, [&](int32_t y) { MedianRow(bitmap, result, y, size); }, 2);
+        0, bitmap.Height() - 1,
+        [&](int32_t y) {
+          MedianRow(bitmap, result, y, size);
+          progress.StepDone();
+        },
+        2);
   }
   DeliverFilterResult(result, bitmap, dest);
 }

@@ -6,6 +6,8 @@
 #include "base/Arithmetic.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "image/ProgressUpdate.h"
+#include "image/RowProgress.h"
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "processing/colour/ColorPlanes.h"
@@ -20,21 +22,28 @@ namespace {
 using TPlaneFilter = std::function<void(TLinearBitmap& plane)>;
 
 // Runs Filter on the one plane of an 8-bit image or on the three planes of a 24-bit image side
-// by side, into a new bitmap that is delivered only at the end.
+// by side, into a new bitmap that is delivered only at the end. Progress: 2 at the start, up to
+// 98 as the planes end, 100 when delivered (an aborted preview stops at one of these).
 void FilterEachPlane(TLinearBitmap& source, TLinearBitmap* dest, const TPlaneFilter& filter) {
   RequireByteImage(source);
   TLinearBitmap result(source);
   if (source.HasImage()) {
+    ProgressUpdate(2);
     if (source.PixelFormat() == TPixelFormat::Indexed8) {
       filter(result);
     } else {
       TPlaneTriple planes = SplitPlanes(source);
+      TRowProgress progress(3, 2, 98);
+      auto filterPlane = [&](void* argument) {
+        filter(*static_cast<TLinearBitmap*>(argument));
+        progress.StepDone();
+      };
       std::vector<TParallelTask> tasks;
-      for (TLinearBitmap& plane : planes)
-        tasks.push_back({[&filter](void* argument) { filter(*static_cast<TLinearBitmap*>(argument)); }, &plane});
+      for (TLinearBitmap& plane : planes) tasks.push_back({filterPlane, &plane});
       ParallelRun(tasks);
       MergeRGB(planes[0], planes[1], planes[2], result);
     }
+    ProgressUpdate(100);
   }
   DeliverFilterResult(result, source, dest);
 }

@@ -7,6 +7,7 @@
 #include "base/Arithmetic.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "image/RowProgress.h"
 #include "processing/filters/SquareWindow.h"
 #include "processing/manipulation/ByteImage.h"
 
@@ -59,7 +60,8 @@ double ChannelMean(const TLinearBitmap& bitmap, int32_t channel) {
   return static_cast<double>(sum) / (static_cast<double>(bitmap.Width()) * static_cast<double>(bitmap.Height()));
 }
 
-void EnhanceChannel(const TLinearBitmap& source, TLinearBitmap& output, int32_t channel, int32_t blockSize, double k) {
+void EnhanceChannel(const TLinearBitmap& source, TLinearBitmap& output, int32_t channel, int32_t blockSize, double k,
+                    TRowProgress& progress) {
   const double globalMean = ChannelMean(source, channel);
   const int32_t width = source.Width(), height = source.Height();
   const TSquareWindow window(blockSize);
@@ -79,6 +81,7 @@ void EnhanceChannel(const TLinearBitmap& source, TLinearBitmap& output, int32_t 
           const ptrdiff_t at = static_cast<ptrdiff_t>(x) * channels;
           out[at] = EnhancedValue(in[at], sum, squares, n, k, globalMean);
         }
+        progress.StepDone();
       },
       8);
 }
@@ -90,7 +93,9 @@ void StatisticalEnhancement(TLinearBitmap& bitmap, int32_t blockSize, double k) 
   if (!bitmap.HasImage()) return;
   const int32_t size = std::min(std::max(blockSize, 1), 2 * std::max(bitmap.Width(), bitmap.Height()) + 2);
   TLinearBitmap result(bitmap);
-  for (int32_t channel = 0; channel < bitmap.PixelSize(); ++channel) EnhanceChannel(bitmap, result, channel, size, k);
+  TRowProgress progress(static_cast<int64_t>(bitmap.PixelSize()) * bitmap.Height());
+  for (int32_t channel = 0; channel < bitmap.PixelSize(); ++channel)
+    EnhanceChannel(bitmap, result, channel, size, k, progress);
   bitmap.MoveFrom(result);
 }
 

@@ -7,6 +7,7 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/RowProgress.h"
 #include "processing/colour/ColorPlanes.h"
 #include "processing/manipulation/ByteImage.h"
 
@@ -135,7 +136,8 @@ void TFocusBlurFilter::BuildBlurMapLocked() {
   blurMapValid_ = true;
 }
 
-void TFocusBlurFilter::BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap) const {
+void TFocusBlurFilter::BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap,
+                                TRowProgress& progress) const {
   const int32_t width = in.Width();
   ParallelFor(
       0, in.Height() - 1,
@@ -153,22 +155,28 @@ void TFocusBlurFilter::BlurRows(const TLinearBitmap& in, TLinearBitmap& out, con
                        valueSum);
           if (weightSum > 0) outRow[x] = static_cast<uint8_t>(DivideRounded(valueSum, weightSum));
         }
+        progress.StepDone();
       },
       4);
 }
 
 void TFocusBlurFilter::FilterPlane(const TLinearBitmap& source, TLinearBitmap& dest) {
+  TRowProgress progress(static_cast<int64_t>(source.Height()) + source.Width());
+  FilterPlaneCounted(source, dest, progress);
+}
+
+void TFocusBlurFilter::FilterPlaneCounted(const TLinearBitmap& source, TLinearBitmap& dest, TRowProgress& progress) {
   const TLinearBitmap blurMap = GetBlurMap();
   if (blurMap.Width() != source.Width() || blurMap.Height() != source.Height())
     throw ELinearBitmap("Unsupported pixel format");
   TLinearBitmap horizontal(source);
-  BlurRows(source, horizontal, blurMap);
+  BlurRows(source, horizontal, blurMap, progress);
   // The vertical pass runs along the rows of the transposed images, where the taps are adjacent
   // in memory.
   const TLinearBitmap columns = TransposedPlane(horizontal);
   const TLinearBitmap columnAmounts = TransposedPlane(blurMap);
   TLinearBitmap blurredColumns(columns);
-  BlurRows(columns, blurredColumns, columnAmounts);
+  BlurRows(columns, blurredColumns, columnAmounts, progress);
   TLinearBitmap result = TransposedPlane(blurredColumns);
   if (source.Palette() != nullptr && result.Palette() != nullptr)
     std::copy(source.Palette(), source.Palette() + 256, result.Palette());
@@ -190,7 +198,8 @@ void TFocusBlurFilter::Execute() {
   }
   TPlaneTriple planes = SplitPlanes(*source_);
   GetBlurMap();  // built once before the planes run side by side
-  ParallelFor(0, 2, [&](int32_t plane) { FilterPlane(planes[plane], planes[plane]); });
+  TRowProgress progress(3 * (static_cast<int64_t>(source_->Height()) + source_->Width()));
+  ParallelFor(0, 2, [&](int32_t plane) { FilterPlaneCounted(planes[plane], planes[plane], progress); });
   TLinearBitmap merged;
   MergeRGB(planes[0], planes[1], planes[2], merged);
   dest_->MoveFrom(merged);

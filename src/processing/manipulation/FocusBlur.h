@@ -11,6 +11,8 @@
 
 namespace pixtrel {
 
+class TRowProgress;
+
 class TFocusBlurFilter {
 public:
   // Builds the kernels of all 255 amounts for filter size S: amount a (t = a / 255) has
@@ -44,8 +46,11 @@ public:
 
 private:
   void BuildBlurMapLocked();
+  // FilterPlane, counting the rows of both passes (height + width) in Progress.
+  void FilterPlaneCounted(const TLinearBitmap& source, TLinearBitmap& dest, TRowProgress& progress);
   // The blur along the rows of In (amounts from BlurMap) into Out, which starts as a copy of In.
-  void BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap) const;
+  void BlurRows(const TLinearBitmap& in, TLinearBitmap& out, const TLinearBitmap& blurMap,
+                TRowProgress& progress) const;
 
   std::mutex lock_;
   TLinearBitmap blurMap_;

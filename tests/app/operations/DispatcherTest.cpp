@@ -19,11 +19,13 @@ struct TFakeUi : TOperationUi {
   std::function<bool(TParameterValues&)> edit = [](TParameterValues&) { return true; };
   bool featherOk = true;
   int32_t featherAnswer = 16;
+  int32_t featherAsked = -1;  // the feather the last question offered
   int featherQuestions = 0;
 
   bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override { return edit(values); }
   bool AskFeather(int32_t& feather) override {
     ++featherQuestions;
+    featherAsked = feather;
     feather = featherAnswer;
     return featherOk;
   }
@@ -67,6 +69,37 @@ TEST(ImageDispatcher, FeatherZeroChangesExactlyTheSelectedRectangle) {
         ASSERT_EQ(after, inside ? 255 - before : before) << x << "," << y;
       }
     }
+}
+
+// The focus blur takes its amounts from the selection mask, so it offers a narrow feather: the
+// setting becomes 2 when it was 3 or more, with or without a selection.
+TEST(ImageDispatcher, FocusBlurLowersTheFeatherToTwo) {
+  const struct { int32_t setting, offered; } cases[] = {{16, 2}, {3, 2}, {2, 2}, {1, 1}, {0, 0}};
+  for (const bool withSelection : {true, false}) {
+    for (const auto& test : cases) {
+      TBitmapDocument document(TLinearBitmap(24, 16, TPixelFormat::Bgr24));
+      if (withSelection) document.SetSelection({2, 2, 9, 9});
+      TFakeUi ui;
+      ui.featherAnswer = 7;
+      TImageDispatcher dispatcher(document, ui);
+      dispatcher.SetFeather(test.setting);
+      dispatcher.Run(TCommandId::OutOfFocusBlur);
+      if (withSelection) {
+        EXPECT_EQ(ui.featherAsked, test.offered) << test.setting;
+        EXPECT_EQ(dispatcher.Feather(), 7);
+      } else {
+        EXPECT_EQ(ui.featherQuestions, 0);
+        EXPECT_EQ(dispatcher.Feather(), test.offered) << test.setting;
+      }
+    }
+  }
+  // Other operations keep the setting.
+  TBitmapDocument document(TLinearBitmap(24, 16, TPixelFormat::Bgr24));
+  TFakeUi ui;
+  TImageDispatcher dispatcher(document, ui);
+  dispatcher.SetFeather(16);
+  dispatcher.Run(TCommandId::Invert);
+  EXPECT_EQ(dispatcher.Feather(), 16);
 }
 
 TEST(ImageDispatcher, FeatherSixteenEqualsTheNumpyReference) {

@@ -129,6 +129,50 @@ TEST(FilterBitmap, ScaledAndWideSumsMatchTheLiteralDefinition) {
   }
 }
 
+// Blur kernels are symmetric through their centre; the engine adds such mirrored elements with one
+// multiply. Symmetric kernels (one pair broken, one with 64-bit sums), off-centre origins and
+// kernels larger than the image give the literal result.
+TEST(FilterBitmap, MirroredElementsWithEqualCoefficientsMatchTheLiteralDefinition) {
+  const struct {
+    int32_t imageWidth, imageHeight;
+    int32_t kernelWidth, kernelHeight, originX, originY;
+    int32_t range;
+    double scale;
+    bool breakOnePair;
+  } cases[] = {{31, 17, 5, 5, 2, 2, 12, 1.0 / 25, false},    {31, 17, 9, 1, 4, 0, 1000, 1.0 / 4000, false},
+               {31, 17, 1, 7, 0, 3, 1000, 1.0 / 4000, true}, {23, 9, 7, 3, 1, 2, 20, 1.0 / 16, true},
+               {3, 19, 9, 9, 4, 4, 12, 1.0 / 30, false},     {19, 11, 5, 3, 2, 1, 1 << 30, 0x1p-31, false}};
+  uint32_t seed = 300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.imageWidth << "x" << c.imageHeight << " kernel " << c.kernelWidth << "x"
+                                      << c.kernelHeight);
+    TLinearBitmap image = RandomImage(c.imageWidth, c.imageHeight, TPixelFormat::Bgr24, ++seed);
+    TIntegerKernel kernel = RandomKernel(c.kernelWidth, c.kernelHeight, c.originX, c.originY, c.range, ++seed);
+    const size_t n = kernel.Coefficients.size();
+    for (size_t i = 0; i < n / 2; ++i) kernel.Coefficients[n - 1 - i] = kernel.Coefficients[i];
+    if (c.breakOnePair) kernel.Coefficients[n - 1] = kernel.Coefficients[0] + 1;
+    TLinearBitmap result;
+    FilterBitmap(image, kernel, &result, kFilterAllChannels, 5, c.scale);
+    EXPECT_TRUE(SamePixels(result, LiteralFilter(image, kernel, 5, c.scale)));
+  }
+}
+
+// Blurs with a power-of-two divisor round their sums in integers: ties (a rest of exactly one half)
+// go to the even neighbour, as in the literal definition.
+TEST(FilterBitmap, PowerOfTwoScalesRoundHalvesToEven) {
+  const TIntegerKernel kernels[] = {
+      {{4, 8, 4}, 3, 1, 1, 0}, {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1}, {{3, 5, 0, 5, 3}, 1, 5, 0, 2}};
+  uint32_t seed = 400;
+  for (const TIntegerKernel& kernel : kernels) {
+    for (const int32_t offset : {0, -3}) {
+      TLinearBitmap image = RandomImage(29, 13, TPixelFormat::Bgr24, ++seed);
+      TLinearBitmap result;
+      FilterBitmap(image, kernel, &result, kFilterAllChannels, offset, 1.0 / 16);
+      EXPECT_TRUE(SamePixels(result, LiteralFilter(image, kernel, offset, 1.0 / 16))) << kernel.Coefficients.size();
+    }
+  }
+}
+
 TEST(FilterBitmap, MirrorsOneSidedly) {
   // c < 0 reads -c; c >= n reads 2n - c - 1; what is still negative reads 0.
   const struct {
