@@ -18,6 +18,8 @@
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 #include "base/Exceptions.h"
+#include "expr/SymbolTable.h"
+#include "expr/Symbols.h"
 #include "image/LoaderRegistry.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -89,6 +91,9 @@ TEST_F(DocumentLoadTest, AStatedGammaIsCorrectedForTheMonitorWhenTheUserSaysYes)
     TImageDocument& document = Windows().last()->Document();
     const TLinearBitmap& image = document.Image();
     EXPECT_EQ(document.ChangeCount(), 0);  // what opening the file shows
+    auto* g = dynamic_cast<TSymbolValue*>(GlobalSymbolTable().FindSymbol("g"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<double>(g->Value), c.asked ? 1.0 : 0.45455);  // the file's gAMA / 100000
     ASSERT_EQ(image.PixelFormat(), original.PixelFormat());
     if (image.PixelFormat() == TPixelFormat::Indexed8) {
       EXPECT_EQ(image.Row(3)[1], original.Row(3)[1]);
