@@ -5,6 +5,8 @@
 
 #include "app/document/ImageDocument.h"
 #include "app/operations/ImageKind.h"
+#include "expr/SymbolTable.h"
+#include "expr/Symbols.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/Histogram.h"
 #include "processing/tone/ToneMaps.h"
@@ -23,6 +25,8 @@ std::string NameWithoutExtension(const std::string& fileName) {
 void FinishDocumentLoad(TImageDocument& document, double displayGamma, TPNGLoadQuestions* questions) {
   TPNGLoadFindings found;
   found.Gamma = document.LoadFacts().gamma;
+  // Expressions may refer to the gamma the file stated as "g".
+  if (found.Gamma != 0) GlobalSymbolTable().SetSymbol("g", std::make_shared<TSymbolValue>(found.Gamma));
   found.AlphaBitmap = std::move(document.LoadFacts().alpha);
   FinishPNGLoad(found, document.Image(), NameWithoutExtension(document.FileName()), displayGamma, questions);
   document.SetKind(ImageKindOf(document.Image()));

@@ -12,7 +12,8 @@ namespace pixtrel {
 
 class TImageDocument;
 
-// Asks about the gamma and alpha channel the document's load found (see FinishPNGLoad); the
+// Sets the expression variable "g" to a gamma the file stated, then asks about the gamma and
+// alpha channel the document's load found (see FinishPNGLoad); the
 // alpha channel leaves the document's load facts in every case. An image changed here (gamma
 // corrected or merged with its alpha) keeps the document unchanged: it is what opening the
 // file shows. The kind follows the image.

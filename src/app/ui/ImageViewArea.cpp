@@ -127,7 +127,11 @@ QString TImageViewArea::SizeText() const { return ToQt(SizeStatusText(view_.Imag
 // shows and hides them on range changes); only the scrolling they report back is ignored.
 void TImageViewArea::SyncScrollBars() {
   syncing_ = true;
-  view_.SetClientSize(viewport()->width(), viewport()->height());
+  // Shown scroll bars take room from the viewport, so ranges measured against it would keep
+  // them even where the whole view fits the area without them.
+  const QSize whole = maximumViewportSize();
+  view_.SetClientSize(whole.width(), whole.height());
+  if (view_.MaxScrollX() > 0 || view_.MaxScrollY() > 0) view_.SetClientSize(viewport()->width(), viewport()->height());
   view_.SnapScroll();
   const struct {
     QScrollBar* bar;

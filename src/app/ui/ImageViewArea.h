@@ -47,6 +47,9 @@ public:
   void AutoGrowSelection();
   void AutoShrinkSelection();
 
+  // The viewport's size when no scroll bar is shown (for sizing a window around the view).
+  QSize ViewportSizeWithoutScrollBars() const { return maximumViewportSize(); }
+
   // The last rendered view, sharing the back buffer's memory (valid until the next paint).
   QImage BackBufferImage() const;
   QString SelectionText() const;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -404,9 +405,12 @@ void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
   window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
   const TLinearBitmap& image = window->Document().Image();
   const bool maximized = sub->isMaximized();
-  // What the frame and the scroll bars add to the view, as the window is now.
-  const int extraX = maximized ? 0 : sub->width() - window->viewport()->width() + 1;
-  const int extraY = maximized ? 0 : sub->height() - window->viewport()->height() + 1;
+  // What the frames add to the view, without scroll bars: the window is sized so that the view
+  // needs none.
+  if (sub->layout() != nullptr) sub->layout()->activate();
+  const QSize view = window->ViewportSizeWithoutScrollBars();
+  const int extraX = maximized ? 0 : sub->width() - view.width() + 1;
+  const int extraY = maximized ? 0 : sub->height() - view.height() + 1;
   const TFitResult fit = FitToWindow({image.Width(), image.Height(), std::max(1, workspace_->width()),
                                       std::max(1, workspace_->height()), extraX, extraY, sub->x(), sub->y()});
   window->SetZoom(fit.zoom);

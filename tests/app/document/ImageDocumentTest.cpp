@@ -94,7 +94,8 @@ TEST_F(ImageDocumentFiles, APartialLoadCountsAsChangedAndIsNeverSavedOverItsFile
 // put together at its end, so nothing of it is shown. Other readers of PNG files get no partial
 // image either way.
 TEST_F(ImageDocumentFiles, APNGCutShortKeepsTheRowsReadUnlessInterlaced) {
-  const TLinearBitmap image = RandomImage(40, 30, TPixelFormat::Bgr24, 5);
+  // Large enough that the decompressor, which works some 32 KiB ahead, hands over rows before the cut.
+  const TLinearBitmap image = RandomImage(256, 200, TPixelFormat::Bgr24, 5);
   const std::string plain = WritePng("plain.png", image);
   const std::string interlaced = std::string(PIXTREL_TEST_DATA) + "/png/pypng_ct2_d8_i.png";
   for (const std::string& source : {plain, interlaced}) {
@@ -117,9 +118,9 @@ TEST_F(ImageDocumentFiles, APNGCutShortKeepsTheRowsReadUnlessInterlaced) {
     }
     ASSERT_TRUE(document.Image().HasImage());
     EXPECT_TRUE(document.IsChanged());
-    EXPECT_EQ(std::memcmp(document.Image().Row(5), image.Row(5), 40 * 3), 0);
-    const uint8_t* last = document.Image().Row(29);
-    EXPECT_TRUE(std::all_of(last, last + 40 * 3, [](uint8_t v) { return v == 0; }));
+    EXPECT_EQ(std::memcmp(document.Image().Row(5), image.Row(5), 256 * 3), 0);
+    const uint8_t* last = document.Image().Row(199);
+    EXPECT_TRUE(std::all_of(last, last + 256 * 3, [](uint8_t v) { return v == 0; }));
   }
 }
 

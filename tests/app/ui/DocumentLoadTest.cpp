@@ -18,6 +18,8 @@
 #include "app/ui/PlainImageWindow.h"
 #include "app/ui/QtText.h"
 #include "base/Exceptions.h"
+#include "expr/SymbolTable.h"
+#include "expr/Symbols.h"
 #include "image/LoaderRegistry.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -81,20 +83,24 @@ TEST_F(DocumentLoadTest, AStatedGammaIsCorrectedForTheMonitorWhenTheUserSaysYes)
     TScriptedAnswers answers(c.answer, "png_gamma_question");
     form_->OpenFile(path);
     ASSERT_EQ(answers.Count(), c.asked ? 1 : 0);
-    if (c.asked)
+    if (c.asked) {
       EXPECT_TRUE(
           answers.LastText().contains("The file contains gamma information: g=1.00\nDo monitor gamma correction?"))
           << answers.LastText().toStdString();
+    }
     TImageDocument& document = Windows().last()->Document();
     const TLinearBitmap& image = document.Image();
     EXPECT_EQ(document.ChangeCount(), 0);  // what opening the file shows
+    auto* g = dynamic_cast<TSymbolValue*>(GlobalSymbolTable().FindSymbol("g"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<double>(g->Value), c.asked ? 1.0 : 0.45455);  // the file's gAMA / 100000
     ASSERT_EQ(image.PixelFormat(), original.PixelFormat());
     if (image.PixelFormat() == TPixelFormat::Indexed8) {
       EXPECT_EQ(image.Row(3)[1], original.Row(3)[1]);
       for (int32_t i = 0; i < 8; ++i) {
         const TPaletteEntry was = original.Palette()[i], now = image.Palette()[i];
-        EXPECT_EQ(now.red, c.corrected ? Corrected(was.red, exponent) : was.red) << i;
-        EXPECT_EQ(now.blue, c.corrected ? Corrected(was.blue, exponent) : was.blue) << i;
+        EXPECT_EQ(now.Red, c.corrected ? Corrected(was.Red, exponent) : was.Red) << i;
+        EXPECT_EQ(now.Blue, c.corrected ? Corrected(was.Blue, exponent) : was.Blue) << i;
       }
       continue;
     }
@@ -158,7 +164,8 @@ TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColourOrOpenedOnItsO
 }
 
 TEST_F(DocumentLoadTest, AFileCutShortOpensWhatWasReadAsAChangedImage) {
-  const TLinearBitmap full = testing::RandomImage(64, 48, TPixelFormat::Bgr24, 7);
+  // Large enough that the decompressor, which works some 32 KiB ahead, hands over rows before the cut.
+  const TLinearBitmap full = testing::RandomImage(256, 200, TPixelFormat::Bgr24, 7);
   const QString whole = dir_.filePath("whole.png"), cut = dir_.filePath("cut.png");
   full.SaveToFile(FromQt(whole));
   QFile source(whole);
@@ -175,11 +182,11 @@ TEST_F(DocumentLoadTest, AFileCutShortOpensWhatWasReadAsAChangedImage) {
   EXPECT_TRUE(document.IsChanged());
   EXPECT_FALSE(document.LoadedFromFile());  // Save goes through Save as
   const TLinearBitmap& image = document.Image();
-  ASSERT_EQ(image.Width(), 64);
-  ASSERT_EQ(image.Height(), 48);
-  for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(std::memcmp(image.Row(y), full.Row(y), 64 * 3), 0) << y;
-  const uint8_t* last = image.Row(47);
-  EXPECT_TRUE(std::all_of(last, last + 64 * 3, [](uint8_t v) { return v == 0; }));
+  ASSERT_EQ(image.Width(), 256);
+  ASSERT_EQ(image.Height(), 200);
+  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(std::memcmp(image.Row(y), full.Row(y), 256 * 3), 0) << y;
+  const uint8_t* last = image.Row(199);
+  EXPECT_TRUE(std::all_of(last, last + 256 * 3, [](uint8_t v) { return v == 0; }));
 
   // Nothing read at all: no window.
   EXPECT_THROW(form_->OpenFile(TestData("broken.bmp")), Exception);

@@ -33,7 +33,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf 'PixtrelSettings 1\nB:ImageGamma=000000000000f03f\nS:ImagePath=%s/\nI:ChildMaximized=0\n' "$work" \
   > "$XDG_CONFIG_HOME/Kestrova/ImagePixtrel"
 
-convert -size 64x48 xc:#808080 -colorspace sRGB -type TrueColor +noise Random -depth 8 "PNG24:$work/in.png"
+# Without a gAMA chunk: a stated file gamma other than 1 / the program's gamma would make
+# Pixtrel ask about monitor gamma correction before the journey starts.
+convert -size 64x48 xc:#808080 -colorspace sRGB -type TrueColor +noise Random -depth 8 -define png:exclude-chunk=gAMA \
+  "PNG24:$work/in.png"
 convert "$work/in.png" -negate "$work/expected.png"
 
 # Polls Command until it succeeds or Seconds have passed.
