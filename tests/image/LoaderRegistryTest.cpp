@@ -89,19 +89,20 @@ TEST(LoaderRegistry, CombinedFiltersOfAllBuiltInFormats) {
 TEST(LoaderRegistry, GlobalRegistryHoldsTheBuiltInLoaders) {
   TBitmapLoaders& registry = BitmapLoaders();
   EXPECT_EQ(registry.GetLoadFilter(),
-            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx)|"
-            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.pcx|"
+            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.wmf;*.emf;*.pcx)|"
+            "*.cr2;*.gif;*.hips;*.hip;*.jpg;*.jpeg;*.jpe;*.mng;*.png;*.bmp;*.cur;*.ico;*.wmf;*.emf;*.pcx|"
             "CR2 Canon raw image (*.cr2)|*.cr2|Graphics Interchange Format (*.gif)|*.gif|HIPS image "
             "(*.hips)|*.hips;*.hip|Joint Picture Expert Group "
             "(*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
             "Multiple-image Network Graphics (*.mng)|*.mng|Portable Network Graphics (*.png)|*.png|"
             "Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|Windows icon (*.ico)|*.ico|"
-            "Zsoft Paintbrush (*.pcx)|*.pcx|");
+            "Windows metafile (*.wmf,*.emf)|*.wmf;*.emf|Zsoft Paintbrush (*.pcx)|*.pcx|");
   EXPECT_EQ(registry.GetSaveFilter(),
             "Graphics Interchange Format (*.gif)|*.gif|Joint Picture Expert Group (*.jpg)|*.jpg|Multiple-image Network "
             "Graphics (*.mng)|*.mng|"
             "Portable Network Graphics (*.png)|*.png|Windows bitmap (*.bmp)|*.bmp|Windows cursor (*.cur)|*.cur|"
-            "Windows icon (*.ico)|*.ico|Zsoft Paintbrush (*.pcx)|*.pcx");
+            "Windows Enhanced metafile (*.emf)|*.emf|Windows icon (*.ico)|*.ico|Windows metafile (*.wmf)|*.wmf|"
+            "Zsoft Paintbrush (*.pcx)|*.pcx");
   for (const char* ext : {"bmp", "BMP", "Bmp"}) {
     EXPECT_EQ(&registry.FindLoader(ext), &BMPLoader()) << ext;
     EXPECT_EQ(&registry.FindSaver(ext), &BMPLoader()) << ext;
