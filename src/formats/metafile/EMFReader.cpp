@@ -6,7 +6,9 @@
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
 #include "formats/bmp/DeviceIndependentBitmap.h"
+#include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecords.h"
+#include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileKind.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "image/LinearBitmap.h"
@@ -19,13 +21,7 @@ namespace {
 [[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
 [[noreturn]] void RefuseBitmapData() { throw ELinearBitmap("Error in bitmap data"); }
 
-struct TRectangle {
-  int32_t left, top, right, bottom;  // inclusive
-  int64_t Width() const { return int64_t{right} - left + 1; }
-  int64_t Height() const { return int64_t{bottom} - top + 1; }
-};
-
-TRectangle ReadRectangle(const uint8_t* p) {
+TEMFRectangle ReadRectangle(const uint8_t* p) {
   return {ReadLE32Signed(p), ReadLE32Signed(p + 4), ReadLE32Signed(p + 8), ReadLE32Signed(p + 12)};
 }
 
@@ -34,26 +30,10 @@ int64_t FramePixels(int64_t hundredthsMillimetre) {
                                            emf::kHundredthsMillimetrePerInch));
 }
 
-// The picture: from the device bounds, logical coordinates to picture pixels.
-class TPictureMapping {
-public:
-  TPictureMapping(const TRectangle& bounds, int32_t width, int32_t height) : bounds_(bounds) {
-    const bool boundsUsable = bounds.Width() > 0 && bounds.Height() > 0;
-    scaleX_ = boundsUsable ? static_cast<double>(width) / static_cast<double>(bounds.Width()) : 1.0;
-    scaleY_ = boundsUsable ? static_cast<double>(height) / static_cast<double>(bounds.Height()) : 1.0;
-    if (!boundsUsable) bounds_ = {0, 0, width - 1, height - 1};
-  }
-  double X(int64_t logical) const { return static_cast<double>(logical - bounds_.left) * scaleX_; }
-  double Y(int64_t logical) const { return static_cast<double>(logical - bounds_.top) * scaleY_; }
-
-private:
-  TRectangle bounds_;
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
-};
-
 struct THeader {
-  TRectangle bounds;
+  TEMFRectangle bounds;
+  TDeviceMetrics metrics;
+  uint16_t handleCount = 0;
   int32_t width = 0;
   int32_t height = 0;
 };
@@ -65,7 +45,11 @@ THeader ReadHeader(const uint8_t* data, size_t length) {
   if (headerBytes > length) throw EInOutError("Read less than expected");
   THeader header;
   header.bounds = ReadRectangle(data + emf::kBoundsOffset);
-  const TRectangle frame = ReadRectangle(data + emf::kFrameOffset);
+  header.handleCount = ReadLE16(data + emf::kHandleCountOffset);
+  header.metrics = {
+      ReadLE32Signed(data + emf::kDevicePixelsOffset), ReadLE32Signed(data + emf::kDevicePixelsOffset + 4),
+      ReadLE32Signed(data + emf::kDeviceMillimetresOffset), ReadLE32Signed(data + emf::kDeviceMillimetresOffset + 4)};
+  const TEMFRectangle frame = ReadRectangle(data + emf::kFrameOffset);
   int64_t width = FramePixels(frame.Width());
   int64_t height = FramePixels(frame.Height());
   if (width < 1 || height < 1) width = header.bounds.Width(), height = header.bounds.Height();
@@ -115,12 +99,21 @@ bool IsBottomUp(const std::vector<uint8_t>& packed) {
   return packed.size() >= kHeightOffset + 4 && ReadLE32Signed(packed.data() + kHeightOffset) > 0;
 }
 
+// Draws the bitmap records itself and hands the vector records to the vector painter.
 class TEMFPainter {
 public:
   TEMFPainter(const THeader& header, TLinearBitmap& picture)
       : mapping_(header.bounds, header.width, header.height),
         picture_(picture),
-        budget_(int64_t{header.width} * header.height) {}
+        budget_(int64_t{header.width} * header.height),
+        vectors_(mapping_, header.metrics, header.handleCount, picture, budget_) {}
+
+  void Play(uint32_t type, const uint8_t* record, size_t recordBytes) {
+    if (type == emf::kStretchDIBitsRecord)
+      StretchBitmap(record, recordBytes);
+    else
+      vectors_.Play(type, {record, recordBytes});
+  }
 
   void StretchBitmap(const uint8_t* record, size_t recordBytes) {
     if (recordBytes < emf::kStretchDIBitsFixedSize) RefuseBitmapData();
@@ -136,8 +129,10 @@ public:
     budget_.Spend(int64_t{source.Width()} * source.Height());
     if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
     const int64_t top = IsBottomUp(packed) ? int64_t{source.Height()} - s.sourceY - s.sourceHeight : s.sourceY;
+    const double right = static_cast<double>(int64_t{s.destX} + s.destWidth);
+    const double bottom = static_cast<double>(int64_t{s.destY} + s.destHeight);
     DrawStretched({source, s.sourceX, top, s.sourceWidth, s.sourceHeight, mapping_.X(s.destX), mapping_.Y(s.destY),
-                   mapping_.X(int64_t{s.destX} + s.destWidth), mapping_.Y(int64_t{s.destY} + s.destHeight)},
+                   mapping_.X(right), mapping_.Y(bottom)},
                   picture_, budget_);
   }
 
@@ -145,6 +140,7 @@ private:
   TPictureMapping mapping_;
   TLinearBitmap& picture_;
   TDrawingBudget budget_;
+  TEMFVectorPainter vectors_;
 };
 
 }  // namespace
@@ -163,7 +159,7 @@ void RenderEMF(const uint8_t* data, size_t length, TColor background, TLinearBit
     if (recordBytes < emf::kRecordHeaderSize) RefuseFormat();
     if (recordBytes > length - position) throw EInOutError("Read less than expected");
     if (type == emf::kEndOfFileRecord) break;
-    if (type == emf::kStretchDIBitsRecord) painter.StretchBitmap(data + position, recordBytes);
+    painter.Play(type, data + position, recordBytes);
     position += recordBytes;
   }
   picture.MoveFrom(rendered);

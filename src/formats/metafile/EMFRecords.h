@@ -10,6 +10,35 @@ constexpr uint32_t kHeaderRecord = 1;
 constexpr uint32_t kEndOfFileRecord = 14;
 constexpr uint32_t kStretchDIBitsRecord = 81;
 
+// Vector drawing records.
+constexpr uint32_t kPolygonRecord = 3;
+constexpr uint32_t kPolylineRecord = 4;
+constexpr uint32_t kPolylineToRecord = 6;
+constexpr uint32_t kPolyPolylineRecord = 7;
+constexpr uint32_t kPolyPolygonRecord = 8;
+constexpr uint32_t kSetWindowExtentRecord = 9;
+constexpr uint32_t kSetWindowOriginRecord = 10;
+constexpr uint32_t kSetViewportExtentRecord = 11;
+constexpr uint32_t kSetViewportOriginRecord = 12;
+constexpr uint32_t kSetMapModeRecord = 17;
+constexpr uint32_t kSetPolyFillModeRecord = 19;
+constexpr uint32_t kMoveToRecord = 27;
+constexpr uint32_t kSaveStateRecord = 33;
+constexpr uint32_t kRestoreStateRecord = 34;
+constexpr uint32_t kSelectObjectRecord = 37;
+constexpr uint32_t kCreatePenRecord = 38;
+constexpr uint32_t kCreateBrushRecord = 39;
+constexpr uint32_t kDeleteObjectRecord = 40;
+constexpr uint32_t kEllipseRecord = 42;
+constexpr uint32_t kRectangleRecord = 43;
+constexpr uint32_t kLineToRecord = 54;
+constexpr uint32_t kPolygon16Record = 86;
+constexpr uint32_t kPolyline16Record = 87;
+constexpr uint32_t kPolylineTo16Record = 89;
+constexpr uint32_t kPolyPolyline16Record = 90;
+constexpr uint32_t kPolyPolygon16Record = 91;
+constexpr uint32_t kExtCreatePenRecord = 95;
+
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr size_t kSignatureOffset = 40;
 // The header record without the optional extensions that later versions append.
@@ -23,6 +52,9 @@ constexpr size_t kStretchDIBitsFixedSize = 80;
 constexpr size_t kBoundsOffset = 8;  // inclusive rectangle in reference-device pixels
 constexpr size_t kFrameOffset = 24;  // inclusive rectangle in hundredths of a millimetre
 constexpr size_t kFileBytesOffset = 48;
+constexpr size_t kHandleCountOffset = 56;        // 16 bits
+constexpr size_t kDevicePixelsOffset = 72;       // width, height of the reference device
+constexpr size_t kDeviceMillimetresOffset = 80;  // its size in millimetres
 
 // Windows' copy of the source pixels to the destination.
 constexpr uint32_t kSourceCopy = 0x00CC0020;

@@ -124,15 +124,61 @@ def emf_stretch(x, y, width, height, bitmap, bits_offset_shift=0):
     return struct.pack("<II", 81, 80 + len(info) + len(bits)) + fixed + info + bits
 
 
-def emf(records, width, height, frame=None):
+def emf(records, width, height, frame=None, handles=1):
     if frame is None:
         frame = (round(width * 2540 / 96) - 1, round(height * 2540 / 96) - 1)
     end = emf_record(14, struct.pack("<III", 0, 16, 20))
     body = b"".join(records) + end
     header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, width - 1, height - 1) + struct.pack(
         "<iiii", 0, 0, frame[0], frame[1]) + struct.pack("<IIIIHHIIIiiii", 0x464D4520, 0x10000, 88 + len(body),
-                                                         len(records) + 2, 1, 0, 0, 0, 0, 960, 960, 254, 254)
+                                                         len(records) + 2, handles, 0, 0, 0, 0, 960, 960, 254, 254)
     return header + body
+
+
+def ints(*values):
+    return struct.pack("<%di" % len(values), *values)
+
+
+def emf_points(kind, points, count=None, short=False):
+    """A polygon or polyline record: empty bounds, count, then 32- or 16-bit points."""
+    packed = b"".join(struct.pack("<hh" if short else "<ii", x, y) for x, y in points)
+    return emf_record(kind, ints(0, 0, 0, 0, len(points) if count is None else count) + packed)
+
+
+def emf_point_lists(kind, lists, short=False, total=None):
+    flat = [p for points in lists for p in points]
+    packed = b"".join(struct.pack("<hh" if short else "<ii", x, y) for x, y in flat)
+    counts = ints(*[len(points) for points in lists])
+    return emf_record(kind, ints(0, 0, 0, 0, len(lists), len(flat) if total is None else total) + counts + packed)
+
+
+def emf_vector_records():
+    star = [(50, 0), (79, 90), (2, 35), (98, 35), (21, 90)]
+    return [
+        emf_record(17, ints(8)),                                   # anisotropic mapping
+        emf_record(9, ints(100, 100)),                             # window extent
+        emf_record(11, ints(80, 60)),                              # viewport extent
+        emf_record(10, ints(0, 0)), emf_record(12, ints(0, 0)),    # origins
+        emf_record(39, ints(1, 0, 0x3020C0, 0)),                   # solid brush in slot 1
+        emf_record(37, ints(1)),
+        emf_record(38, ints(2, 0, 3, 0, 0xFF0000)),                # pen three units wide
+        emf_record(37, ints(2)),
+        emf_record(43, ints(10, 10, 60, 50)),                      # rectangle
+        emf_record(42, ints(20, 20, 90, 80)),                      # ellipse
+        emf_record(33, b""),                                       # save the state
+        emf_record(19, ints(2)),                                   # winding fill
+        emf_points(86, star, short=True),
+        emf_record(34, ints(-1)),
+        emf_point_lists(91, [[(0, 0), (40, 0), (40, 40), (0, 40)], [(10, 10), (30, 10), (30, 30)]], short=True),
+        emf_record(95, ints(3, 0, 0, 0, 0, 0x10000, 6, 0, 0x00FF00, 0, 0)),  # extended pen
+        emf_record(37, ints(3)),
+        emf_points(4, [(5, 95), (50, 60), (95, 95)]),
+        emf_record(27, ints(0, 99)), emf_record(54, ints(99, 0)),
+        emf_points(89, [(10, 90), (90, 90)], short=True),
+        emf_record(40, ints(2)),
+        emf_record(37, struct.pack("<I", 0x80000005)), emf_record(37, struct.pack("<I", 0x80000008)),
+        emf_points(3, star),
+    ]
 
 
 def emf_seeds():
@@ -152,6 +198,11 @@ def emf_seeds():
         "huge_frame.emf": emf([], 9, 5, frame=(2000000000, 2000000000)),
         "empty_frame_and_bounds.emf": emf([], 0, 0, frame=(-1, -1)),
         "many_stretches.emf": emf([emf_stretch(0, 0, 200, 200, dib(1, 1, 24))] * 400, 200, 200),
+        "vector.emf": emf(emf_vector_records(), 80, 60, handles=4),
+        "polygon_too_long.emf": emf([emf_points(3, [(1, 1), (2, 2)], count=500)], 9, 5),
+        "polypolygon_counts_wrong.emf": emf([emf_point_lists(8, [[(0, 0), (5, 5)]], total=3)], 9, 5),
+        "object_beyond_handles.emf": emf([emf_record(38, ints(7, 0, 1, 0, 0))], 9, 5, handles=4),
+        "many_big_ellipses.emf": emf([emf_record(42, ints(-5000, -5000, 5000, 5000))] * 3000, 200, 200),
     }
 
 

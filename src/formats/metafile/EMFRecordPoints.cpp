@@ -1,0 +1,72 @@
+#include "formats/metafile/EMFRecordPoints.h"
+
+#include <algorithm>
+
+#include "base/ByteOrder.h"
+#include "base/Exceptions.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Both kinds of list start after the record header and the bounds rectangle.
+constexpr size_t kCountOffset = 24;
+
+size_t PointBytes(TPointSize size) { return size == TPointSize::Long ? 8 : 4; }
+
+TLogicalPoint ReadPoint(const uint8_t* p, TPointSize size) {
+  if (size == TPointSize::Long) return {ReadLE32Signed(p), ReadLE32Signed(p + 4)};
+  return {static_cast<int16_t>(ReadLE16(p)), static_cast<int16_t>(ReadLE16(p + 2))};
+}
+
+// Count points at Offset, checked to lie in the record.
+TLogicalPolyline ReadPoints(const TEMFRecord& record, size_t offset, uint64_t count, TPointSize size) {
+  if (count > (record.bytes - std::min(offset, record.bytes)) / PointBytes(size))
+    throw EInOutError("Read less than expected");
+  TLogicalPolyline points(static_cast<size_t>(count));
+  for (size_t i = 0; i < points.size(); ++i) points[i] = ReadPoint(record.data + offset + i * PointBytes(size), size);
+  return points;
+}
+
+}  // namespace
+
+void TEMFRecord::Need(size_t offset, size_t count) const {
+  if (offset > bytes || count > bytes - offset) throw EInOutError("Read less than expected");
+}
+
+int32_t TEMFRecord::Int32(size_t offset) const {
+  Need(offset, 4);
+  return ReadLE32Signed(data + offset);
+}
+
+uint32_t TEMFRecord::UInt32(size_t offset) const {
+  Need(offset, 4);
+  return ReadLE32(data + offset);
+}
+
+TLogicalPolyline ReadPointList(const TEMFRecord& record, TPointSize size) {
+  return ReadPoints(record, kCountOffset + 4, record.UInt32(kCountOffset), size);
+}
+
+std::vector<TLogicalPolyline> ReadPointLists(const TEMFRecord& record, TPointSize size) {
+  const uint32_t listCount = record.UInt32(kCountOffset);
+  const uint32_t total = record.UInt32(kCountOffset + 4);
+  const size_t countsOffset = kCountOffset + 8;
+  if (listCount > (record.bytes - std::min(countsOffset, record.bytes)) / 4)
+    throw EInOutError("Read less than expected");
+  size_t offset = countsOffset + size_t{listCount} * 4;
+  // The total is checked first so that no list is read from beyond the record.
+  const TLogicalPolyline all = ReadPoints(record, offset, total, size);
+  std::vector<TLogicalPolyline> lists;
+  uint64_t used = 0;
+  for (uint32_t i = 0; i < listCount; ++i) {
+    const uint32_t count = ReadLE32(record.data + countsOffset + size_t{i} * 4);
+    if (count > total - used) throw EUnsupportedFileFormat("Unsupported file format");
+    lists.emplace_back(all.begin() + static_cast<ptrdiff_t>(used), all.begin() + static_cast<ptrdiff_t>(used + count));
+    used += count;
+  }
+  if (used != total) throw EUnsupportedFileFormat("Unsupported file format");
+  return lists;
+}
+
+}  // namespace pixtrel

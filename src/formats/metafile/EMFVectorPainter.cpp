@@ -1,0 +1,205 @@
+#include "formats/metafile/EMFVectorPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "formats/metafile/EMFRecords.h"
+#include "formats/metafile/MetafileStretch.h"
+#include "formats/metafile/PenStroke.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Saved states are small, but a file of nothing but saves must not grow them without end.
+constexpr size_t kMaxSavedStates = 4096;
+
+constexpr uint32_t kPenStyleMask = 0x0F;
+constexpr uint32_t kNullPenStyle = 5;
+constexpr uint32_t kSolidBrushStyle = 0;
+constexpr uint32_t kNullBrushStyle = 1;
+constexpr uint32_t kWindingFill = 2;
+
+// Pen styles other than the null pen (dashes, dots, frames) draw as solid lines.
+TEMFPen MakePen(uint32_t style, int32_t width, TColor color) {
+  return {(style & kPenStyleMask) != kNullPenStyle, width, color & 0xFFFFFF};
+}
+
+// A pen of a create-pen record: style, width as a point, colour.
+TEMFPen ReadPen(const TEMFRecord& record) { return MakePen(record.UInt32(12), record.Int32(16), record.UInt32(24)); }
+
+// An extended pen: bitmap fields, then style, width, brush style, colour.
+TEMFPen ReadExtendedPen(const TEMFRecord& record) {
+  TEMFPen pen = MakePen(record.UInt32(28), record.Int32(32), record.UInt32(40));
+  if (record.UInt32(36) == kNullBrushStyle) pen.visible = false;
+  return pen;
+}
+
+// Hatched and pattern brushes fill with their colour.
+TEMFBrush ReadBrush(const TEMFRecord& record) {
+  const uint32_t style = record.UInt32(12);
+  return {style != kNullBrushStyle, record.UInt32(16) & 0xFFFFFF};
+}
+
+}  // namespace
+
+TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const TDeviceMetrics& metrics,
+                                     uint16_t handleCount, TLinearBitmap& picture, TDrawingBudget& budget)
+    : picturePlace_(picturePlace), state_(metrics), objects_(handleCount), picture_(picture), budget_(budget) {}
+
+bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
+  return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record);
+}
+
+bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
+  TLogicalMapping& mapping = state_.mapping;
+  switch (type) {
+    case emf::kSetMapModeRecord: mapping.SetMapMode(record.UInt32(8)); return true;
+    case emf::kSetWindowOriginRecord: mapping.SetWindowOrigin(record.Int32(8), record.Int32(12)); return true;
+    case emf::kSetWindowExtentRecord: mapping.SetWindowExtent(record.Int32(8), record.Int32(12)); return true;
+    case emf::kSetViewportOriginRecord: mapping.SetViewportOrigin(record.Int32(8), record.Int32(12)); return true;
+    case emf::kSetViewportExtentRecord: mapping.SetViewportExtent(record.Int32(8), record.Int32(12)); return true;
+    case emf::kSetPolyFillModeRecord:
+      state_.fillRule = record.UInt32(8) == kWindingFill ? TFillRule::NonZero : TFillRule::EvenOdd;
+      return true;
+    case emf::kMoveToRecord: state_.positionX = record.Int32(8), state_.positionY = record.Int32(12); return true;
+    case emf::kSaveStateRecord: SaveState(); return true;
+    case emf::kRestoreStateRecord: RestoreState(record.Int32(8)); return true;
+    default: return false;
+  }
+}
+
+bool TEMFVectorPainter::PlayObject(uint32_t type, const TEMFRecord& record) {
+  switch (type) {
+    case emf::kCreatePenRecord: objects_.Create(record.UInt32(8), ReadPen(record)); return true;
+    case emf::kExtCreatePenRecord: objects_.Create(record.UInt32(8), ReadExtendedPen(record)); return true;
+    case emf::kCreateBrushRecord: objects_.Create(record.UInt32(8), ReadBrush(record)); return true;
+    case emf::kSelectObjectRecord: Select(record.UInt32(8)); return true;
+    case emf::kDeleteObjectRecord: objects_.Delete(record.UInt32(8)); return true;
+    default: return false;
+  }
+}
+
+bool TEMFVectorPainter::PlayShape(uint32_t type, const TEMFRecord& record) {
+  const TPointSize size = type >= emf::kPolygon16Record ? TPointSize::Short : TPointSize::Long;
+  switch (type) {
+    case emf::kRectangleRecord: Rectangle(record); return true;
+    case emf::kEllipseRecord: Ellipse(record); return true;
+    case emf::kLineToRecord: LineTo({{record.Int32(8), record.Int32(12)}}); return true;
+    case emf::kPolylineToRecord:
+    case emf::kPolylineTo16Record: LineTo(ReadPointList(record, size)); return true;
+    case emf::kPolygonRecord:
+    case emf::kPolygon16Record: Polygons({ReadPointList(record, size)}); return true;
+    case emf::kPolylineRecord:
+    case emf::kPolyline16Record: Polylines({ReadPointList(record, size)}); return true;
+    case emf::kPolyPolygonRecord:
+    case emf::kPolyPolygon16Record: Polygons(ReadPointLists(record, size)); return true;
+    case emf::kPolyPolylineRecord:
+    case emf::kPolyPolyline16Record: Polylines(ReadPointLists(record, size)); return true;
+    default: return false;
+  }
+}
+
+void TEMFVectorPainter::SaveState() {
+  if (savedStates_.size() < kMaxSavedStates) savedStates_.push_back(state_);
+}
+
+// Relative counts back from the latest save; anything else is refused and changes nothing.
+void TEMFVectorPainter::RestoreState(int32_t relative) {
+  if (relative >= 0 || -int64_t{relative} > static_cast<int64_t>(savedStates_.size())) return;
+  const size_t keep = savedStates_.size() - static_cast<size_t>(-int64_t{relative});
+  state_ = savedStates_[keep];
+  savedStates_.erase(savedStates_.begin() + static_cast<ptrdiff_t>(keep), savedStates_.end());
+}
+
+void TEMFVectorPainter::Select(uint32_t index) {
+  const std::optional<TEMFObject> object = objects_.Find(index);
+  if (!object) return;
+  if (const auto* pen = std::get_if<TEMFPen>(&*object)) state_.pen = *pen;
+  if (const auto* brush = std::get_if<TEMFBrush>(&*object)) state_.brush = *brush;
+}
+
+TPointF TEMFVectorPainter::Corner(double deviceX, double deviceY) const {
+  return {picturePlace_.X(deviceX), picturePlace_.Y(deviceY)};
+}
+
+TPointF TEMFVectorPainter::Centre(double deviceX, double deviceY) const {
+  return {picturePlace_.X(deviceX + 0.5), picturePlace_.Y(deviceY + 0.5)};
+}
+
+void TEMFVectorPainter::Fill(const std::vector<TContour>& contours) {
+  if (state_.brush.visible) FillContours(contours, state_.fillRule, state_.brush.color, picture_, budget_);
+}
+
+void TEMFVectorPainter::Stroke(const std::vector<TPointF>& points, bool closed) {
+  if (!state_.pen.visible) return;
+  // Widths of 0 and 1 are the thinnest line the device draws; no pen is thinner than a pixel.
+  const double deviceWidth = std::max(1.0, std::abs(state_.pen.width * state_.mapping.ScaleX()));
+  const double pictureScale = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
+  const double halfWidth = std::max(0.5, deviceWidth * pictureScale / 2);
+  StrokePath(points, closed, halfWidth, state_.pen.color, picture_, budget_);
+}
+
+// The box of a rectangle or ellipse record in device pixels, its corners put in order.
+TEMFVectorPainter::TDeviceBox TEMFVectorPainter::DeviceBox(const TEMFRecord& record) const {
+  record.Need(8, 16);
+  TDeviceBox box{DeviceX(record.Int32(8)), DeviceY(record.Int32(12)), DeviceX(record.Int32(16)),
+                 DeviceY(record.Int32(20))};
+  if (box.left > box.right) std::swap(box.left, box.right);
+  if (box.top > box.bottom) std::swap(box.top, box.bottom);
+  return box;
+}
+
+// The box covers device pixels Left ... Right - 1 and Top ... Bottom - 1; the pen runs along
+// the outermost of them.
+void TEMFVectorPainter::Rectangle(const TEMFRecord& record) {
+  const auto [left, top, right, bottom] = DeviceBox(record);
+  Fill({{Corner(left, top), Corner(right, top), Corner(right, bottom), Corner(left, bottom)}});
+  Stroke({Centre(left, top), Centre(right - 1, top), Centre(right - 1, bottom - 1), Centre(left, bottom - 1)}, true);
+}
+
+void TEMFVectorPainter::Ellipse(const TEMFRecord& record) {
+  const auto [left, top, right, bottom] = DeviceBox(record);
+  const TPointF fillFrom = Corner(left, top), fillTo = Corner(right, bottom);
+  Fill({EllipseContour(fillFrom.x, fillFrom.y, fillTo.x, fillTo.y)});
+  const TPointF penFrom = Centre(left, top), penTo = Centre(right - 1, bottom - 1);
+  Stroke(EllipseContour(penFrom.x, penFrom.y, penTo.x, penTo.y), true);
+}
+
+// Draws from the current position through Points, which ends at the last of them.
+void TEMFVectorPainter::LineTo(const TLogicalPolyline& points) {
+  if (points.empty()) return;
+  TLogicalPolyline path{{state_.positionX, state_.positionY}};
+  path.insert(path.end(), points.begin(), points.end());
+  state_.positionX = points.back().x, state_.positionY = points.back().y;
+  Polylines({path});
+}
+
+void TEMFVectorPainter::Polygons(const std::vector<TLogicalPolyline>& contours) {
+  std::vector<TContour> fill;
+  for (const TLogicalPolyline& contour : contours) {
+    budget_.Spend(static_cast<int64_t>(contour.size()) + 1);
+    TContour& corners = fill.emplace_back();
+    for (const TLogicalPoint& p : contour) corners.push_back(Corner(DeviceX(p.x), DeviceY(p.y)));
+  }
+  Fill(fill);
+  for (const TLogicalPolyline& contour : contours) {
+    if (contour.size() < 2) continue;
+    std::vector<TPointF> line;
+    for (const TLogicalPoint& p : contour) line.push_back(Centre(DeviceX(p.x), DeviceY(p.y)));
+    Stroke(line, true);
+  }
+}
+
+// A line of fewer than two points draws nothing.
+void TEMFVectorPainter::Polylines(const std::vector<TLogicalPolyline>& lines) {
+  for (const TLogicalPolyline& logical : lines) {
+    budget_.Spend(static_cast<int64_t>(logical.size()) + 1);
+    if (logical.size() < 2) continue;
+    std::vector<TPointF> line;
+    for (const TLogicalPoint& p : logical) line.push_back(Centre(DeviceX(p.x), DeviceY(p.y)));
+    Stroke(line, false);
+  }
+}
+
+}  // namespace pixtrel

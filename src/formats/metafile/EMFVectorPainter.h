@@ -1,0 +1,65 @@
+#pragma once
+// Plays the vector records of an enhanced metafile onto the picture: the drawing state, the
+// pens and brushes, and lines, rectangles, ellipses and polygons.
+#include <cstdint>
+#include <vector>
+
+#include "formats/metafile/EMFDeviceContext.h"
+#include "formats/metafile/EMFObjectTable.h"
+#include "formats/metafile/EMFPictureMapping.h"
+#include "formats/metafile/EMFRecordPoints.h"
+
+namespace pixtrel {
+
+class TLinearBitmap;
+class TDrawingBudget;
+
+class TEMFVectorPainter {
+public:
+  TEMFVectorPainter(const TPictureMapping& picturePlace, const TDeviceMetrics& metrics, uint16_t handleCount,
+                    TLinearBitmap& picture, TDrawingBudget& budget);
+
+  // Plays Record when it is one of the vector records drawn here and tells whether it was.
+  // Raises EInOutError "Read less than expected" for a record too short for its fields or
+  // points, EUnsupportedFileFormat "Unsupported file format" for inconsistent counts or an
+  // object index outside the header's handle count, and ELinearBitmap "Error in bitmap data"
+  // once the drawing work of the file exceeds its budget.
+  bool Play(uint32_t type, const TEMFRecord& record);
+
+private:
+  bool PlayState(uint32_t type, const TEMFRecord& record);
+  bool PlayObject(uint32_t type, const TEMFRecord& record);
+  bool PlayShape(uint32_t type, const TEMFRecord& record);
+
+  void SaveState();
+  void RestoreState(int32_t relative);
+  void Select(uint32_t index);
+
+  struct TDeviceBox {
+    double left, top, right, bottom;
+  };
+  TDeviceBox DeviceBox(const TEMFRecord& record) const;
+  void Rectangle(const TEMFRecord& record);
+  void Ellipse(const TEMFRecord& record);
+  void LineTo(const TLogicalPolyline& points);
+  void Polygons(const std::vector<TLogicalPolyline>& contours);
+  void Polylines(const std::vector<TLogicalPolyline>& lines);
+
+  void Fill(const std::vector<TContour>& contours);
+  void Stroke(const std::vector<TPointF>& points, bool closed);
+  double DeviceX(double logical) const { return state_.mapping.DeviceX(logical); }
+  double DeviceY(double logical) const { return state_.mapping.DeviceY(logical); }
+  // The corner of a device pixel, where fills begin and end.
+  TPointF Corner(double deviceX, double deviceY) const;
+  // The centre of a device pixel, where the pen runs.
+  TPointF Centre(double deviceX, double deviceY) const;
+
+  TPictureMapping picturePlace_;
+  TEMFDeviceContext state_;
+  std::vector<TEMFDeviceContext> savedStates_;
+  TEMFObjectTable objects_;
+  TLinearBitmap& picture_;
+  TDrawingBudget& budget_;
+};
+
+}  // namespace pixtrel

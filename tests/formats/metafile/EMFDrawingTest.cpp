@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/metafile/EMFReader.h"
+#include "formats/metafile/EMFRecordWriter.h"
+#include "image/LinearBitmap.h"
+#include "support/ErrorMessage.h"
+
+using namespace pixtrel;
+using pixtrel::testing::MessageOf;
+using pixtrel::testing::TEMFWriter;
+
+namespace {
+
+// Record types and values as the file format numbers them.
+enum : uint32_t {
+  kPolygon = 3,
+  kPolyline = 4,
+  kPolyPolygon = 8,
+  kSetWindowExt = 9,
+  kSetWindowOrg = 10,
+  kSetViewportExt = 11,
+  kSetViewportOrg = 12,
+  kSetMapMode = 17,
+  kSetPolyFillMode = 19,
+  kMoveTo = 27,
+  kSaveDC = 33,
+  kRestoreDC = 34,
+  kSelectObject = 37,
+  kCreatePen = 38,
+  kCreateBrush = 39,
+  kDeleteObject = 40,
+  kEllipse = 42,
+  kRectangle = 43,
+  kLineTo = 54,
+  kPolygon16 = 86,
+  kPolyline16 = 87,
+  kPolylineTo16 = 89,
+  kPolyPolygon16 = 91,
+  kExtCreatePen = 95,
+};
+enum : int32_t {
+  kAnisotropic = 8,
+  kIsotropic = 7,
+  kAlternate = 1,
+  kWinding = 2,
+  kNullBrush = static_cast<int32_t>(0x80000005u),
+  kBlackPen = static_cast<int32_t>(0x80000007u),
+  kNullPen = static_cast<int32_t>(0x80000008u),
+  kBlackBrush = static_cast<int32_t>(0x80000004u),
+};
+
+constexpr TColor kWhite = MakeColor(255, 255, 255);
+constexpr TColor kBlack = MakeColor(0, 0, 0);
+constexpr TColor kRed = MakeColor(255, 0, 0);
+constexpr TColor kBlue = MakeColor(0, 0, 255);
+// Colour references as files store them: red in the low byte.
+constexpr int32_t kRedRef = 0x0000FF;
+constexpr int32_t kBlueRef = 0xFF0000;
+
+TLinearBitmap Render(const TEMFWriter& writer) {
+  const std::vector<uint8_t> bytes = writer.Bytes();
+  TLinearBitmap picture;
+  RenderEMF(bytes.data(), bytes.size(), kWhite, picture);
+  return picture;
+}
+
+TColor ColorAt(const TLinearBitmap& picture, int32_t x, int32_t y) {
+  const uint8_t* p = picture.Row(y) + x * 3;
+  return MakeColor(p[2], p[1], p[0]);
+}
+
+int64_t CountOf(const TLinearBitmap& picture, TColor color) {
+  int64_t count = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) count += ColorAt(picture, x, y) == color;
+  return count;
+}
+
+// The picture as rows of characters: '.' white, '#' black, 'r' red, 'b' blue, '?' other.
+std::vector<std::string> Sketch(const TLinearBitmap& picture) {
+  std::vector<std::string> rows;
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    std::string& row = rows.emplace_back();
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      const TColor c = ColorAt(picture, x, y);
+      row += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'r' : c == kBlue ? 'b' : '?';
+    }
+  }
+  return rows;
+}
+
+// A writer with a solid brush of BrushRef created in slot 1 and selected.
+TEMFWriter WithBrush(int32_t width, int32_t height, int32_t brushRef) {
+  TEMFWriter writer(width, height);
+  writer.Record(kCreateBrush, {1, 0, brushRef, 0}).Record(kSelectObject, {1});
+  return writer;
+}
+
+TEST(EMFDrawingTest, RectangleFillsItsBoxAndThePenRunsAlongItsEdge) {
+  struct TCase {
+    const char* name;
+    int32_t pen;
+    std::vector<std::string> expected;
+  };
+  const TCase cases[] = {
+      {"without a pen", kNullPen, {"........", ".rrrrr..", ".rrrrr..", ".rrrrr..", "........"}},
+      {"with the black pen", kBlackPen, {"........", ".#####..", ".#rrr#..", ".#####..", "........"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter writer = WithBrush(8, 5, kRedRef);
+    writer.Record(kSelectObject, {c.pen}).Record(kRectangle, {1, 1, 6, 4});
+    EXPECT_EQ(Sketch(Render(writer)), c.expected);
+  }
+}
+
+TEST(EMFDrawingTest, NullPenAndNullBrushLeaveTheirPartsUndrawn) {
+  TEMFWriter hollow(6, 4);
+  hollow.Record(kSelectObject, {kNullBrush}).Record(kRectangle, {0, 0, 5, 4});
+  EXPECT_EQ(Sketch(Render(hollow)), (std::vector<std::string>{"#####.", "#...#.", "#...#.", "#####."}));
+
+  TEMFWriter invisible(6, 4);
+  invisible.Record(kSelectObject, {kNullBrush}).Record(kSelectObject, {kNullPen}).Record(kRectangle, {0, 0, 5, 4});
+  invisible.Record(kEllipse, {0, 0, 6, 4}).Points(kPolygon16, {{0, 0}, {5, 0}, {0, 3}});
+  EXPECT_EQ(CountOf(Render(invisible), kWhite), 24);
+
+  // A created null pen, an extended pen with a null brush and a deleted-then-missing object.
+  TEMFWriter created(6, 4);
+  created.Record(kCreatePen, {2, 5, 1, 0, 0}).Record(kSelectObject, {2}).Record(kSelectObject, {kNullBrush});
+  created.Record(kRectangle, {0, 0, 5, 4});
+  created.Record(kExtCreatePen, {3, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}).Record(kSelectObject, {3});
+  created.Record(kRectangle, {0, 0, 5, 4});
+  created.Record(kDeleteObject, {2}).Record(kSelectObject, {kBlackPen}).Record(kSelectObject, {2});
+  created.Record(kRectangle, {1, 1, 3, 3});
+  EXPECT_EQ(Sketch(Render(created)), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
+}
+
+TEST(EMFDrawingTest, EllipseHasTheAreaOfItsBoxAndIsSymmetric) {
+  TEMFWriter writer(100, 60);
+  writer.Record(kSelectObject, {kNullPen}).Record(kSelectObject, {kBlackBrush}).Record(kEllipse, {0, 0, 100, 60});
+  const TLinearBitmap picture = Render(writer);
+  const double area = 3.14159265358979 * 50 * 30;
+  EXPECT_NEAR(static_cast<double>(CountOf(picture, kBlack)), area, area * 0.01);
+  for (int32_t y = 0; y < 60; ++y) {
+    for (int32_t x = 0; x < 100; ++x) {
+      ASSERT_EQ(ColorAt(picture, x, y), ColorAt(picture, 99 - x, y)) << x << "," << y;
+      ASSERT_EQ(ColorAt(picture, x, y), ColorAt(picture, x, 59 - y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(ColorAt(picture, 50, 30), kBlack);
+  EXPECT_EQ(ColorAt(picture, 0, 0), kWhite);
+  EXPECT_EQ(ColorAt(picture, 0, 30), kBlack);  // the box's edges touch the curve
+  EXPECT_EQ(ColorAt(picture, 50, 0), kBlack);
+}
+
+TEST(EMFDrawingTest, StarIsHollowUnderAlternateAndSolidUnderWinding) {
+  // A five-pointed star drawn in one stroke: its centre is wound around twice.
+  const TEMFWriter::TPoints star = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+  for (const uint32_t type : {kPolygon, kPolygon16}) {
+    for (const auto& [mode, centre] : {std::pair{kAlternate, kWhite}, std::pair{kWinding, kRed}}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << " mode " << mode);
+      TEMFWriter writer = WithBrush(100, 100, kRedRef);
+      writer.Record(kSelectObject, {kNullPen}).Record(kSetPolyFillMode, {mode}).Points(type, star);
+      const TLinearBitmap picture = Render(writer);
+      EXPECT_EQ(ColorAt(picture, 50, 50), centre);
+      EXPECT_EQ(ColorAt(picture, 50, 10), kRed);  // a point of the star
+      EXPECT_EQ(ColorAt(picture, 10, 80), kWhite);
+    }
+  }
+}
+
+TEST(EMFDrawingTest, PolyPolygonFillsItsContoursTogether) {
+  // A square with a square hole: under alternate the hole stays empty.
+  const TEMFWriter::TPoints squares = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 3}, {7, 3}, {7, 7}, {3, 7}};
+  for (const uint32_t type : {kPolyPolygon, kPolyPolygon16}) {
+    TEMFWriter writer = WithBrush(10, 10, kRedRef);
+    writer.Record(kSelectObject, {kNullPen}).PointLists(type, {4, 4}, 8, squares);
+    const TLinearBitmap picture = Render(writer);
+    EXPECT_EQ(CountOf(picture, kRed), 100 - 16) << type;
+    EXPECT_EQ(ColorAt(picture, 5, 5), kWhite);
+  }
+}
+
+TEST(EMFDrawingTest, PolylinesAndLinesLeaveOutTheirLastPixel) {
+  const std::vector<std::string> expected = {"............", "............", "..#########.", "..........#.",
+                                             "..........#.", "..........#.", "..........#.", "..........#.",
+                                             "..........#.", "............"};
+  TEMFWriter polyline(12, 10);
+  polyline.Points(kPolyline, {{2, 2}, {10, 2}, {10, 9}});
+  EXPECT_EQ(Sketch(Render(polyline)), expected);
+  TEMFWriter polyline16(12, 10);
+  polyline16.Points(kPolyline16, {{2, 2}, {10, 2}, {10, 9}});
+  EXPECT_EQ(Sketch(Render(polyline16)), expected);
+  TEMFWriter lines(12, 10);
+  lines.Record(kMoveTo, {2, 2}).Record(kLineTo, {10, 2}).Record(kLineTo, {10, 9});
+  EXPECT_EQ(Sketch(Render(lines)), expected);
+  TEMFWriter lineTo(12, 10);
+  lineTo.Record(kMoveTo, {2, 2}).Points(kPolylineTo16, {{10, 2}}).Points(kPolylineTo16, {{10, 9}});
+  EXPECT_EQ(Sketch(Render(lineTo)), expected);
+}
+
+TEST(EMFDrawingTest, WidePenCoversItsWidthWithRoundEnds) {
+  TEMFWriter writer(40, 20);
+  writer.Record(kCreatePen, {1, 0, 5, 0, kBlueRef}).Record(kSelectObject, {1});
+  writer.Points(kPolyline, {{10, 10}, {30, 10}});
+  const TLinearBitmap picture = Render(writer);
+  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(ColorAt(picture, 20, y), y >= 8 && y <= 12 ? kBlue : kWhite) << y;
+  // The caps reach half the width beyond both ends, and round off the corners.
+  EXPECT_EQ(ColorAt(picture, 8, 10), kBlue);
+  EXPECT_EQ(ColorAt(picture, 32, 10), kBlue);
+  EXPECT_EQ(ColorAt(picture, 7, 10), kWhite);
+  EXPECT_EQ(ColorAt(picture, 33, 10), kWhite);
+  EXPECT_EQ(ColorAt(picture, 8, 8), kWhite);
+}
+
+TEST(EMFDrawingTest, WindowAndViewportMapLogicalUnitsToPixels) {
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, std::vector<int32_t>>> setup;
+    std::vector<int32_t> box;
+    int32_t left, top, right, bottom;  // filled pixels, inclusive
+  };
+  const TCase cases[] = {
+      {"text mode ignores extents", {{kSetWindowExt, {10, 10}}, {kSetViewportExt, {40, 20}}}, {0, 0, 5, 5}, 0, 0, 4, 4},
+      {"text mode moves by origins", {{kSetWindowOrg, {-2, 0}}, {kSetViewportOrg, {0, 3}}}, {0, 0, 5, 5}, 2, 3, 6, 7},
+      {"anisotropic stretches each axis",
+       {{kSetMapMode, {kAnisotropic}}, {kSetWindowExt, {10, 10}}, {kSetViewportExt, {40, 20}}},
+       {0, 0, 5, 5},
+       0,
+       0,
+       19,
+       9},
+      {"anisotropic with origins",
+       {{kSetMapMode, {kAnisotropic}},
+        {kSetWindowExt, {10, 10}},
+        {kSetViewportExt, {40, 20}},
+        {kSetWindowOrg, {5, 5}},
+        {kSetViewportOrg, {4, 2}}},
+       {5, 5, 10, 10},
+       4,
+       2,
+       23,
+       11},
+      {"anisotropic turns y upwards",
+       {{kSetMapMode, {kAnisotropic}},
+        {kSetWindowExt, {10, 10}},
+        {kSetViewportExt, {40, -20}},
+        {kSetViewportOrg, {0, 20}}},
+       {0, 0, 5, 5},
+       0,
+       10,
+       19,
+       19},
+      {"isotropic takes the smaller scale",
+       {{kSetMapMode, {kIsotropic}}, {kSetWindowExt, {10, 10}}, {kSetViewportExt, {40, 20}}},
+       {0, 0, 5, 5},
+       0,
+       0,
+       9,
+       9},
+      {"a zero extent is refused",
+       {{kSetMapMode, {kAnisotropic}}, {kSetWindowExt, {0, 10}}, {kSetViewportExt, {2, 2}}},
+       {0, 0, 5, 5},
+       0,
+       0,
+       9,
+       9},
+      {"a restored state undoes the mapping",
+       {{kSaveDC, {}}, {kSetMapMode, {kAnisotropic}}, {kSetViewportExt, {3, 3}}, {kRestoreDC, {-1}}},
+       {0, 0, 5, 5},
+       0,
+       0,
+       4,
+       4},
+      {"a box far outside is clipped", {}, {-2000000000, 3, 2000000000, 2000000000}, 0, 3, 39, 19},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter built = WithBrush(40, 20, kRedRef);
+    built.Record(kSelectObject, {kNullPen});
+    for (const auto& [type, fields] : c.setup) built.Fields(type, fields);
+    built.Fields(kRectangle, c.box);
+    const TLinearBitmap picture = Render(built);
+    int64_t wrong = 0;
+    for (int32_t y = 0; y < 20; ++y) {
+      for (int32_t x = 0; x < 40; ++x) {
+        const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+        wrong += ColorAt(picture, x, y) != (inside ? kRed : kWhite);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(EMFDrawingTest, SavedStateKeepsTheBrush) {
+  TEMFWriter writer = WithBrush(4, 4, kRedRef);
+  writer.Record(kSelectObject, {kNullPen}).Record(kSaveDC, {}).Record(kSelectObject, {kNullBrush});
+  writer.Record(kSaveDC, {}).Record(kRestoreDC, {-2}).Record(kRestoreDC, {-1}).Record(kRectangle, {0, 0, 4, 4});
+  EXPECT_EQ(CountOf(Render(writer), kRed), 16);
+}
+
+TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
+  struct TCase {
+    const char* name;
+    TEMFWriter writer;
+    std::string message;
+  };
+  const auto make = [](auto build) {
+    TEMFWriter writer(10, 10);
+    build(writer);
+    return writer;
+  };
+  const TCase cases[] = {
+      {"polygon count beyond the record", make([](TEMFWriter& w) {
+         w.Points(kPolygon, {{0, 0}, {5, 5}}, 1000);
+       }),
+       "Read less than expected"},
+      {"16-bit polyline count beyond the record", make([](TEMFWriter& w) {
+         w.Points(kPolyline16, {{0, 0}, {5, 5}}, 3);
+       }),
+       "Read less than expected"},
+      {"count that wraps when multiplied", make([](TEMFWriter& w) {
+         w.Points(kPolygon, {{0, 0}}, 0x20000001);
+       }),
+       "Read less than expected"},
+      {"rectangle without its box", make([](TEMFWriter& w) {
+         w.Record(kRectangle, {1, 1});
+       }),
+       "Read less than expected"},
+      {"list counts beyond the record", make([](TEMFWriter& w) {
+         w.Record(kPolyPolygon16, {0, 0, 0, 0, 0x40000000, 3});
+       }),
+       "Read less than expected"},
+      {"lists that do not add up to the total", make([](TEMFWriter& w) {
+         w.PointLists(kPolyPolygon, {2, 2}, 3, {{0, 0}, {1, 1}, {2, 2}});
+       }),
+       "Unsupported file format"},
+      {"a list longer than the total", make([](TEMFWriter& w) {
+         w.PointLists(kPolyPolygon16, {4, 0xFFFFFFF}, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+       }),
+       "Unsupported file format"},
+      {"object index beyond the handle count", make([](TEMFWriter& w) {
+         w.Record(kCreateBrush, {8, 0, 0, 0});
+       }),
+       "Unsupported file format"},
+      {"object index zero", make([](TEMFWriter& w) {
+         w.Record(kCreatePen, {0, 0, 1, 0, 0});
+       }),
+       "Unsupported file format"},
+      {"drawing far more than the picture holds", make([](TEMFWriter& w) {
+         w.Record(kSelectObject, {kBlackBrush});
+         for (int i = 0; i < 200000; ++i) w.Record(kRectangle, {0, 0, 10, 10});
+       }),
+       "Error in bitmap data"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MessageOf([&] { Render(c.writer); }), c.message);
+  }
+}
+
+}  // namespace
