@@ -28,7 +28,13 @@ TContour SegmentRectangle(TPointF a, TPointF b, double halfWidth) {
   const double dy = length > 0 ? (b.y - a.y) / length : 0;
   const double nx = -dy * halfWidth;
   const double ny = dx * halfWidth;
-  if (length == 0) a.x -= dx * halfWidth, b.x += dx * halfWidth;
+  if (length == 0) {
+    a.x -= halfWidth, b.x += halfWidth;
+  } else {
+    // Half a pixel back along the line: whichever way it runs, the pixel it starts on is drawn
+    // and the one it ends on is left to the next segment.
+    a.x -= dx / 2, a.y -= dy / 2, b.x -= dx / 2, b.y -= dy / 2;
+  }
   return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 }
 
