@@ -7,6 +7,7 @@
 #include "formats/metafile/EMFRecordWriter.h"
 #include "image/LinearBitmap.h"
 #include "support/ErrorMessage.h"
+#include "support/Files.h"
 
 using namespace pixtrel;
 using pixtrel::testing::MessageOf;
@@ -300,6 +301,48 @@ TEST(EMFDrawingTest, SavedStateKeepsTheBrush) {
   writer.Record(kSelectObject, {kNullPen}).Record(kSaveDC, {}).Record(kSelectObject, {kNullBrush});
   writer.Record(kSaveDC, {}).Record(kRestoreDC, {-2}).Record(kRestoreDC, {-1}).Record(kRectangle, {0, 0, 4, 4});
   EXPECT_EQ(CountOf(Render(writer), kRed), 16);
+}
+
+// Files of tests/data/metafile, written by another program's GDI-style writer: a frame of
+// 26.46 mm gives 100 pixels, over bounds of 85 device pixels, so device pixel d lands on
+// picture pixel (d + 0.5) * 100 / 85.
+TLinearBitmap RenderFixture(const char* name) {
+  const std::vector<uint8_t> bytes =
+      pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name);
+  TLinearBitmap picture;
+  RenderEMF(bytes.data(), bytes.size(), kWhite, picture);
+  return picture;
+}
+
+TColor AtDevicePixel(const TLinearBitmap& picture, int32_t x, int32_t y) {
+  const auto place = [](int32_t d) { return static_cast<int32_t>((d + 0.5) * 100 / 85); };
+  return ColorAt(picture, place(x), place(y));
+}
+
+TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
+  const TLinearBitmap alternate = RenderFixture("star_alternate.emf");
+  const TLinearBitmap winding = RenderFixture("star_winding.emf");
+  ASSERT_EQ(alternate.Width(), 100);
+  ASSERT_EQ(alternate.Height(), 100);
+  EXPECT_EQ(ColorAt(alternate, 0, 50), kBlack);  // the frame around the picture
+  EXPECT_EQ(AtDevicePixel(alternate, 50, 50), kWhite);
+  EXPECT_EQ(AtDevicePixel(winding, 50, 50), kRed);
+  for (const TLinearBitmap* star : {&alternate, &winding}) {
+    EXPECT_EQ(AtDevicePixel(*star, 50, 10), kRed);
+    EXPECT_EQ(AtDevicePixel(*star, 10, 80), kWhite);
+  }
+  EXPECT_LT(CountOf(alternate, kRed), CountOf(winding, kRed));
+
+  // Tenths of the picture per logical unit: an ellipse of 80 x 50 device pixels from (10, 10)
+  // with a green pen ten pixels wide, and a thin black line at y = 80.
+  const TLinearBitmap shapes = RenderFixture("shapes_anisotropic.emf");
+  EXPECT_EQ(AtDevicePixel(shapes, 50, 35), kBlue);
+  EXPECT_EQ(AtDevicePixel(shapes, 25, 35), kBlue);
+  EXPECT_EQ(AtDevicePixel(shapes, 50, 10), MakeColor(0, 255, 0));
+  EXPECT_EQ(AtDevicePixel(shapes, 12, 35), MakeColor(0, 255, 0));
+  EXPECT_EQ(AtDevicePixel(shapes, 50, 70), kWhite);
+  EXPECT_EQ(AtDevicePixel(shapes, 50, 80), kBlack);
+  EXPECT_EQ(AtDevicePixel(shapes, 5, 80), kWhite);
 }
 
 TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
