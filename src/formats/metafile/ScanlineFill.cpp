@@ -77,6 +77,8 @@ void PaintRow(std::vector<TCrossing>& crossings, TFillRule rule, uint8_t* row, i
 void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TLinearBitmap& picture,
                   TDrawingBudget& budget) {
   const std::vector<TEdge> edges = EdgesOf(contours);
+  // Shapes wholly outside the picture still cost their edges: many of them must not run free.
+  budget.Spend(static_cast<int64_t>(edges.size()) + 1);
   if (edges.empty()) return;
   double bottom = edges.front().bottomY;
   for (const TEdge& edge : edges) bottom = std::max(bottom, edge.bottomY);

@@ -203,6 +203,8 @@ def emf_seeds():
         "polypolygon_counts_wrong.emf": emf([emf_point_lists(8, [[(0, 0), (5, 5)]], total=3)], 9, 5),
         "object_beyond_handles.emf": emf([emf_record(38, ints(7, 0, 1, 0, 0))], 9, 5, handles=4),
         "many_big_ellipses.emf": emf([emf_record(42, ints(-5000, -5000, 5000, 5000))] * 3000, 200, 200),
+        "far_ellipses.emf": emf([emf_record(42, ints(-2000000000, -2000000000, 2000000000, -1900000000))] * 2000,
+                                200, 200),
     }
 
 

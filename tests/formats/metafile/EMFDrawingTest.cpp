@@ -398,6 +398,10 @@ TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
          for (int i = 0; i < 200000; ++i) w.Record(kRectangle, {0, 0, 10, 10});
        }),
        "Error in bitmap data"},
+      {"many huge ellipses outside the picture", make([](TEMFWriter& w) {
+         for (int i = 0; i < 2000; ++i) w.Record(kEllipse, {-2000000000, -2000000000, 2000000000, -1900000000});
+       }),
+       "Error in bitmap data"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
