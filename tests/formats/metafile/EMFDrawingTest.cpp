@@ -276,6 +276,8 @@ TEST(EMFDrawingTest, WindowAndViewportMapLogicalUnitsToPixels) {
        0,
        4,
        4},
+      // Without the reference device's size in the header, a screen of 96 pixels per inch.
+      {"low metric counts tenths of a millimetre upwards", {{kSetMapMode, {2}}}, {0, 0, 100, -50}, 0, 0, 37, 18},
       {"a box far outside is clipped", {}, {-2000000000, 3, 2000000000, 2000000000}, 0, 3, 39, 19},
   };
   for (const TCase& c : cases) {
