@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "formats/metafile/MetafileStretch.h"
+#include "image/LinearBitmap.h"
+
 namespace pixtrel {
 
 namespace {
@@ -38,6 +41,13 @@ TContour SegmentRectangle(TPointF a, TPointF b, double halfWidth) {
   return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 }
 
+// Whether the segment from A to B, widened by Margin, may reach into the picture.
+bool MayTouch(TPointF a, TPointF b, double margin, const TLinearBitmap& picture) {
+  const bool missesX = std::max(a.x, b.x) < -margin || std::min(a.x, b.x) > picture.Width() + margin;
+  const bool missesY = std::max(a.y, b.y) < -margin || std::min(a.y, b.y) > picture.Height() + margin;
+  return !missesX && !missesY;
+}
+
 }  // namespace
 
 TContour EllipseContour(double left, double top, double right, double bottom) {
@@ -70,9 +80,13 @@ void StrokePath(const std::vector<TPointF>& points, bool closed, double halfWidt
   };
   // Wide pens end and turn in round caps; an open line needs one at its start too.
   if (roundJoints && !closed) disc(points[0]);
+  // Every segment costs a little even where it misses the picture; only those that may touch
+  // it are turned into polygons.
+  budget.Spend(static_cast<int64_t>(segments));
   for (size_t i = 0; i < segments; ++i) {
     const TPointF a = points[i];
     const TPointF b = points[(i + 1) % points.size()];
+    if (!MayTouch(a, b, halfWidth + 1, picture)) continue;
     // Pieces are painted one by one: an opaque pen gives the same pixels as their union.
     FillContours({SegmentRectangle(a, b, halfWidth)}, TFillRule::NonZero, color, picture, budget);
     if (roundJoints) disc(b);
