@@ -42,6 +42,14 @@ void CheckRecordBitmap(const uint8_t* params, size_t paramBytes, size_t offset) 
   if (paramBytes < offset + 4) return;
   TLinearBitmap scratch;
   DecodePackedDIB(params + offset, paramBytes - offset, scratch);
+  // The player allocates the colour table the header declares, whatever the bit count: a
+  // count that its record cannot hold (four bytes an entry) would have it ask for gigabytes.
+  constexpr size_t kInfoHeaderSize = 40;
+  const uint32_t headerSize = ReadLE32(params + offset);
+  if (headerSize >= kInfoHeaderSize && paramBytes - offset >= headerSize) {
+    const uint64_t coloursUsed = ReadLE32(params + offset + 32);
+    if (coloursUsed * 4 > paramBytes - offset - headerSize) throw ELinearBitmap("Error in bitmap data");
+  }
 }
 
 void RefuseLongPointList(int64_t pointBytes, size_t available) {

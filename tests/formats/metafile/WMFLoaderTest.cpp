@@ -221,6 +221,9 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   const TBytes wmfHead = Concat({Placeable(9, 5, 96), PlainHeader()});
   // A stretched bitmap whose header declares 30000 x 30000 pixels in a few bytes.
   TBytes hugeBitmap = Concat({LE32(40), LE32(30000), LE32(30000), LE16(1), LE16(24), TBytes(24, 0), TBytes(64, 0)});
+  // A 1 x 1 true-colour bitmap whose header declares a colour table of 2^32 - 256 entries.
+  const TBytes hugeColourTable = Concat({LE32(40), LE32(1), LE32(1), LE16(1), LE16(24), LE32(0), LE32(4), LE32(3780),
+                                         LE32(3780), LE32(0xFFFFFF00), LE32(0), TBytes(4, 0)});
   TBytes emfBadOffset = emfFile;
   WriteLE32(emfBadOffset.data() + 88 + 48, 0x7FFFFFF0);
 
@@ -235,6 +238,9 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
       {"WMF bitmap larger than its record",
        Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})), kWMFEnd}),
        "Invalid bitmap size"},
+      {"WMF bitmap declaring a colour table its record cannot hold",
+       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColourTable})), kWMFEnd}),
+       "Error in bitmap data"},
       {"WMF polygon longer than its record",
        Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}), "Error in bitmap data"},
       {"WMF picture beyond the image limit", Concat({Placeable(32767, 32767, 1), PlainHeader(), kWMFEnd}),
