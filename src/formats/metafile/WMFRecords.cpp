@@ -115,7 +115,9 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
     if (uint64_t{words} * 2 > length - position) throw EInOutError("Read less than expected");
     const size_t recordBytes = size_t{words} * 2;
     if (function == kEndOfFile) break;
-    if (function != kEscape) {
+    // Escapes talk to a printer. Text is not played: the player's text drawing reads a null
+    // font when none is selected, and which font is selected depends on the object slots.
+    if (function != kEscape && function != kTextOut && function != kExtTextOut) {
       CheckRecord(function, data + position + kRecordHeaderSize, recordBytes - kRecordHeaderSize);
       result.bytes.insert(result.bytes.end(), data + position, data + position + recordBytes);
       largestRecordWords = std::max(largestRecordWords, words);

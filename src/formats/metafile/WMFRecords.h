@@ -19,6 +19,8 @@ constexpr uint16_t kEndOfFile = 0x0000;
 constexpr uint16_t kSetWindowOrg = 0x020B;
 constexpr uint16_t kSetWindowExt = 0x020C;
 constexpr uint16_t kEscape = 0x0626;
+constexpr uint16_t kTextOut = 0x0521;
+constexpr uint16_t kExtTextOut = 0x0A32;
 constexpr uint16_t kStretchDIB = 0x0F43;
 
 // The bounds of a placeable metafile, in its own units, Inch of which make an inch.
