@@ -8,11 +8,15 @@
 #include <atomic>
 #include <cstdint>
 
+#include "image/ProgressUpdate.h"
+
 namespace pixtrel {
 
 class TRowProgress {
 public:
-  // TotalSteps (at least 1 counts) map onto the percentages FirstPercent ... LastPercent.
+  // TotalSteps (at least 1 counts) map onto the percentages FirstPercent ... LastPercent. The
+  // receiver is the creating thread's current one: the pool threads that complete steps have
+  // routes of their own, and the counter lives no longer than the computation that reports.
   explicit TRowProgress(int64_t totalSteps, int32_t firstPercent = 0, int32_t lastPercent = 100);
 
   // Counts one finished step; reports when the percentage has changed. May raise what the
@@ -26,6 +30,7 @@ private:
   int32_t firstPercent_;
   int32_t lastPercent_;
   std::atomic<int64_t> stepsDone_{0};
+  TProgressReceiver* receiver_;
 };
 
 }  // namespace pixtrel

@@ -6,9 +6,9 @@
 namespace pixtrel {
 
 TPreviewProgress::TPreviewProgress(const std::atomic<bool>& abortRequested)
-    : abortRequested_(abortRequested), previous_(SetProgressReceiver(this)) {}
+    : abortRequested_(abortRequested), previous_(CurrentProgressReceiver()), route_(this) {}
 
-TPreviewProgress::~TPreviewProgress() { SetProgressReceiver(previous_); }
+TPreviewProgress::~TPreviewProgress() = default;
 
 void TPreviewProgress::ProgressUpdate(int32_t progress) {
   // The main thread only waits for previews; raising there would end whatever it is doing.
