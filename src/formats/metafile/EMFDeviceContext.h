@@ -3,6 +3,7 @@
 // device pixels, the selected pen and brush, the fill rule and the current position.
 #include <cstdint>
 
+#include "formats/metafile/EMFRecordPoints.h"
 #include "formats/metafile/ScanlineFill.h"
 #include "image/Color.h"
 
@@ -60,7 +61,7 @@ struct TEMFDeviceContext {
   TEMFPen pen;
   TEMFBrush brush;
   TFillRule fillRule = TFillRule::EvenOdd;
-  int32_t positionX = 0, positionY = 0;  // logical
+  TLogicalPointF position;  // logical
 };
 
 }  // namespace pixtrel

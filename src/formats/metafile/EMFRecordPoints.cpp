@@ -44,6 +44,20 @@ uint32_t TEMFRecord::UInt32(size_t offset) const {
   return ReadLE32(data + offset);
 }
 
+TLogicalFigure ToFigure(const TLogicalPolyline& points) {
+  TLogicalFigure figure;
+  figure.reserve(points.size());
+  for (const TLogicalPoint& p : points) figure.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  return figure;
+}
+
+std::vector<TLogicalFigure> ToFigures(const std::vector<TLogicalPolyline>& lists) {
+  std::vector<TLogicalFigure> figures;
+  figures.reserve(lists.size());
+  for (const TLogicalPolyline& list : lists) figures.push_back(ToFigure(list));
+  return figures;
+}
+
 TLogicalPolyline ReadPointList(const TEMFRecord& record, TPointSize size) {
   return ReadPoints(record, kCountOffset + 4, record.UInt32(kCountOffset), size);
 }

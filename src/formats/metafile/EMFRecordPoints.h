@@ -14,6 +14,19 @@ struct TLogicalPoint {
 
 using TLogicalPolyline = std::vector<TLogicalPoint>;
 
+// A point of a shape in logical units, where curves, arcs and glyph outlines fall between the
+// whole units that records give.
+struct TLogicalPointF {
+  double x = 0;
+  double y = 0;
+};
+
+// An outline or line of a shape in logical units; whether it closes is up to whoever draws it.
+using TLogicalFigure = std::vector<TLogicalPointF>;
+
+TLogicalFigure ToFigure(const TLogicalPolyline& points);
+std::vector<TLogicalFigure> ToFigures(const std::vector<TLogicalPolyline>& lists);
+
 // One record: its bytes, header included.
 struct TEMFRecord {
   const uint8_t* data;

@@ -62,7 +62,9 @@ bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
     case emf::kSetPolyFillModeRecord:
       state_.fillRule = record.UInt32(8) == kWindingFill ? TFillRule::NonZero : TFillRule::EvenOdd;
       return true;
-    case emf::kMoveToRecord: state_.positionX = record.Int32(8), state_.positionY = record.Int32(12); return true;
+    case emf::kMoveToRecord:
+      state_.position = {static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))};
+      return true;
     case emf::kSaveStateRecord: SaveState(); return true;
     case emf::kRestoreStateRecord: RestoreState(record.Int32(8)); return true;
     default: return false;
@@ -85,17 +87,19 @@ bool TEMFVectorPainter::PlayShape(uint32_t type, const TEMFRecord& record) {
   switch (type) {
     case emf::kRectangleRecord: Rectangle(record); return true;
     case emf::kEllipseRecord: Ellipse(record); return true;
-    case emf::kLineToRecord: LineTo({{record.Int32(8), record.Int32(12)}}); return true;
+    case emf::kLineToRecord:
+      LineTo({{static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))}});
+      return true;
     case emf::kPolylineToRecord:
-    case emf::kPolylineTo16Record: LineTo(ReadPointList(record, size)); return true;
+    case emf::kPolylineTo16Record: LineTo(ToFigure(ReadPointList(record, size))); return true;
     case emf::kPolygonRecord:
-    case emf::kPolygon16Record: Polygons({ReadPointList(record, size)}); return true;
+    case emf::kPolygon16Record: Polygons({ToFigure(ReadPointList(record, size))}); return true;
     case emf::kPolylineRecord:
-    case emf::kPolyline16Record: Polylines({ReadPointList(record, size)}); return true;
+    case emf::kPolyline16Record: Polylines({ToFigure(ReadPointList(record, size))}); return true;
     case emf::kPolyPolygonRecord:
-    case emf::kPolyPolygon16Record: Polygons(ReadPointLists(record, size)); return true;
+    case emf::kPolyPolygon16Record: Polygons(ToFigures(ReadPointLists(record, size))); return true;
     case emf::kPolyPolylineRecord:
-    case emf::kPolyPolyline16Record: Polylines(ReadPointLists(record, size)); return true;
+    case emf::kPolyPolyline16Record: Polylines(ToFigures(ReadPointLists(record, size))); return true;
     default: return false;
   }
 }
@@ -166,40 +170,53 @@ void TEMFVectorPainter::Ellipse(const TEMFRecord& record) {
   Stroke(EllipseContour(penFrom.x, penFrom.y, penTo.x, penTo.y), true);
 }
 
+TPointF TEMFVectorPainter::CornerOf(const TLogicalPointF& p) const { return Corner(DeviceX(p.x), DeviceY(p.y)); }
+
+TPointF TEMFVectorPainter::CentreOf(const TLogicalPointF& p) const { return Centre(DeviceX(p.x), DeviceY(p.y)); }
+
+std::vector<TContour> TEMFVectorPainter::FillOutlines(const std::vector<TLogicalFigure>& figures) {
+  std::vector<TContour> outlines;
+  for (const TLogicalFigure& figure : figures) {
+    budget_.Spend(static_cast<int64_t>(figure.size()) + 1);
+    TContour& corners = outlines.emplace_back();
+    corners.reserve(figure.size());
+    for (const TLogicalPointF& p : figure) corners.push_back(CornerOf(p));
+  }
+  return outlines;
+}
+
 // Draws from the current position through Points, which ends at the last of them.
-void TEMFVectorPainter::LineTo(const TLogicalPolyline& points) {
+void TEMFVectorPainter::LineTo(const TLogicalFigure& points) {
   if (points.empty()) return;
-  TLogicalPolyline path{{state_.positionX, state_.positionY}};
+  TLogicalFigure path{state_.position};
   path.insert(path.end(), points.begin(), points.end());
-  state_.positionX = points.back().x, state_.positionY = points.back().y;
+  state_.position = points.back();
   Polylines({path});
 }
 
-void TEMFVectorPainter::Polygons(const std::vector<TLogicalPolyline>& contours) {
-  std::vector<TContour> fill;
-  for (const TLogicalPolyline& contour : contours) {
-    budget_.Spend(static_cast<int64_t>(contour.size()) + 1);
-    TContour& corners = fill.emplace_back();
-    for (const TLogicalPoint& p : contour) corners.push_back(Corner(DeviceX(p.x), DeviceY(p.y)));
-  }
-  Fill(fill);
-  for (const TLogicalPolyline& contour : contours) {
-    if (contour.size() < 2) continue;
-    std::vector<TPointF> line;
-    for (const TLogicalPoint& p : contour) line.push_back(Centre(DeviceX(p.x), DeviceY(p.y)));
-    Stroke(line, true);
-  }
+void TEMFVectorPainter::Polygons(const std::vector<TLogicalFigure>& contours) {
+  Fill(FillOutlines(contours));
+  for (const TLogicalFigure& contour : contours) StrokeFigure(contour, true);
 }
 
 // A line of fewer than two points draws nothing.
-void TEMFVectorPainter::Polylines(const std::vector<TLogicalPolyline>& lines) {
-  for (const TLogicalPolyline& logical : lines) {
-    budget_.Spend(static_cast<int64_t>(logical.size()) + 1);
-    if (logical.size() < 2) continue;
-    std::vector<TPointF> line;
-    for (const TLogicalPoint& p : logical) line.push_back(Centre(DeviceX(p.x), DeviceY(p.y)));
-    Stroke(line, false);
+void TEMFVectorPainter::Polylines(const std::vector<TLogicalFigure>& lines) {
+  for (const TLogicalFigure& line : lines) {
+    budget_.Spend(static_cast<int64_t>(line.size()) + 1);
+    StrokeFigure(line, false);
   }
+}
+
+void TEMFVectorPainter::StrokeFigure(const TLogicalFigure& figure, bool closed) {
+  if (figure.size() < 2) return;
+  std::vector<TPointF> line;
+  line.reserve(figure.size());
+  for (const TLogicalPointF& p : figure) line.push_back(CentreOf(p));
+  Stroke(line, closed);
+}
+
+void TEMFVectorPainter::FillFigures(const std::vector<TLogicalFigure>& figures, TFillRule rule, TColor color) {
+  FillContours(FillOutlines(figures), rule, color, picture_, budget_);
 }
 
 }  // namespace pixtrel

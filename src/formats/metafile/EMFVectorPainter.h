@@ -41,9 +41,15 @@ private:
   TDeviceBox DeviceBox(const TEMFRecord& record) const;
   void Rectangle(const TEMFRecord& record);
   void Ellipse(const TEMFRecord& record);
-  void LineTo(const TLogicalPolyline& points);
-  void Polygons(const std::vector<TLogicalPolyline>& contours);
-  void Polylines(const std::vector<TLogicalPolyline>& lines);
+  // Every shape ends up as figures in logical units: filled and outlined, outlined only, or
+  // filled in a colour of its own (text).
+  void LineTo(const TLogicalFigure& points);
+  void Polygons(const std::vector<TLogicalFigure>& contours);
+  void Polylines(const std::vector<TLogicalFigure>& lines);
+  void StrokeFigure(const TLogicalFigure& figure, bool closed);
+  void FillFigures(const std::vector<TLogicalFigure>& figures, TFillRule rule, TColor color);
+  // The figures as picture outlines through pixel corners, their points spent from the budget.
+  std::vector<TContour> FillOutlines(const std::vector<TLogicalFigure>& figures);
 
   void Fill(const std::vector<TContour>& contours);
   void Stroke(const std::vector<TPointF>& points, bool closed);
@@ -53,6 +59,9 @@ private:
   TPointF Corner(double deviceX, double deviceY) const;
   // The centre of a device pixel, where the pen runs.
   TPointF Centre(double deviceX, double deviceY) const;
+  // The same for a logical point: the one place where logical units become picture pixels.
+  TPointF CornerOf(const TLogicalPointF& p) const;
+  TPointF CentreOf(const TLogicalPointF& p) const;
 
   TPictureMapping picturePlace_;
   TEMFDeviceContext state_;
