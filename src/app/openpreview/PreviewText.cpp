@@ -7,7 +7,6 @@
 namespace pixtrel {
 
 const char* const kPreviewNotAvailable = "Preview not available";
-const char* const kPreviewLoading = "Загрузка";
 
 std::string PreviewDescription(int64_t width, int64_t height) {
   const double megapixels = static_cast<double>(width) * static_cast<double>(height) / 1000000.0;

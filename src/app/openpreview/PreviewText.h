@@ -6,7 +6,6 @@
 namespace pixtrel {
 
 extern const char* const kPreviewNotAvailable;  // "Preview not available"
-extern const char* const kPreviewLoading;       // shown while a load is under way
 
 // "3000 x 2000  (6.0 Mp)": the size and the megapixels with one or two decimals.
 std::string PreviewDescription(int64_t width, int64_t height);

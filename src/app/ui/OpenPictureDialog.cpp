@@ -12,6 +12,7 @@
 #include "app/openpreview/PreviewFileLoad.h"
 #include "app/openpreview/PreviewFit.h"
 #include "app/openpreview/PreviewText.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/BitmapToQImage.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/PreviewFrameForm.h"
@@ -124,7 +125,7 @@ void TOpenPictureDialogThread::SelectionChanged(const QString& path) {
     if (path == requestedPath_) return;  // the list and the name box report the same choice
     requestedPath_ = path;
     loader_->Request(FromQt(path));
-    infoLabel_->setText(ToQt(kPreviewLoading));
+    infoLabel_->setText(ToQt(LoadResString(TResId::SLoading)));  // a translation may replace it
     return;
   }
   loader_->CancelRequest();

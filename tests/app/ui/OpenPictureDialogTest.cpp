@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "UiTestHelpers.h"
+#include "app/translation/TranslationTools.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -53,6 +58,34 @@ TEST(OpenPictureDialog, DescribesAPhotoAtItsFullSizeAndShowsItReduced) {
   EXPECT_LT(dialog.FullImage().Width(), 3000);
   EXPECT_EQ(dialog.LoadedFileName(), QString::fromStdString(photo));
   testing::SaveDialogShot(dialog, "OpenPictureDialog");
+
+  // A click on the preview opens the large view: titled with the file, the decoded image at
+  // the photo's aspect, red at the top and blue at the bottom; Escape closes it.
+  QString title;
+  QSize client;
+  QImage shown;
+  bool closed = false;
+  testing::WhenModalShown([&](QWidget* modal) {
+    title = modal->windowTitle();
+    client = modal->size();
+    shown = modal->grab().toImage();
+    testing::SaveDialogShot(*modal, "PreviewLargeView");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(modal, &escape);
+    closed = !modal->isVisible();
+  });
+  QWidget* previewBox = dialog.findChild<QWidget*>("PreviewBox");
+  QTest::mouseClick(previewBox, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(title, QString::fromStdString(photo));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_NEAR(static_cast<double>(client.width()) / client.height(), 1.5, 0.02);
+  const QColor top = shown.pixelColor(shown.width() / 2, shown.height() / 20);
+  const QColor bottom = shown.pixelColor(shown.width() / 2, shown.height() * 19 / 20);
+  EXPECT_GT(top.red(), 200);
+  EXPECT_LT(top.blue(), 60);
+  EXPECT_GT(bottom.blue(), 200);
+  EXPECT_LT(bottom.red(), 60);
 }
 
 TEST(OpenPictureDialog, AThrowingLoaderShowsPreviewNotAvailableAndSeveralFilesNoPreview) {
@@ -90,6 +123,9 @@ TEST(OpenPictureDialog, AThrowingLoaderShowsPreviewNotAvailableAndSeveralFilesNo
 TEST(OpenPictureDialog, ClosingDuringALoadWaitsAndDropsTheResult) {
   testing::TempDir dir;
   const std::string file = TouchFile(dir, "slow.x");
+  // The loading text is a resource text: a translation replaces it.
+  std::ofstream(dir.File("0407_German.lrs.txt")) << "Loading\tLaden\tSLoading\n";
+  ActivateTranslation(dir.File("0407_German.lrs.txt"), "");
   std::atomic<bool> loading{false};
   auto load = [&](const std::string&) {
     loading = true;
@@ -104,6 +140,7 @@ TEST(OpenPictureDialog, ClosingDuringALoadWaitsAndDropsTheResult) {
     dialog->show();
     Choose(*dialog, file);
     ASSERT_TRUE(WaitUntil([&] { return loading.load(); }));
+    EXPECT_EQ(dialog->InfoText(), "Laden");
     dialog->reject();
     EXPECT_TRUE(dialog->Picture().isNull());
     if (run % 2 == 0) QCoreApplication::processEvents();  // a queued result, if any, arrives after the close
@@ -111,6 +148,7 @@ TEST(OpenPictureDialog, ClosingDuringALoadWaitsAndDropsTheResult) {
     dialog.reset();
     QCoreApplication::processEvents();
   }
+  DeactivateTranslation();
 }
 
 }  // namespace
