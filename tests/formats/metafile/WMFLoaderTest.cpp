@@ -66,8 +66,8 @@ TBytes Placeable(int16_t right, int16_t bottom, uint16_t inch) {
 }
 
 // A plain header whose size fields the checker makes true again.
-TBytes PlainHeader(uint16_t type = 2) {
-  return Concat({LE16(type), LE16(9), LE16(0x0300), LE32(0), LE16(0), LE32(0), LE16(0)});
+TBytes PlainHeader(uint16_t type = 2, uint16_t objects = 0) {
+  return Concat({LE16(type), LE16(9), LE16(0x0300), LE32(0), LE16(objects), LE32(0), LE16(0)});
 }
 
 TBytes WMFRecord(uint16_t function, const TBytes& params) {
@@ -323,7 +323,7 @@ TBytes Repeated(const TBytes& records, int times) {
 }
 
 TBytes PlaceableWMF(int16_t right, int16_t bottom, const TBytes& records) {
-  return Concat({Placeable(right, bottom, 96), PlainHeader(), records, kWMFEnd});
+  return Concat({Placeable(right, bottom, 96), PlainHeader(2, 8), records, kWMFEnd});
 }
 
 // Small files that would keep the player's raster device busy for minutes: a picture 192
@@ -450,7 +450,9 @@ TEST(WMFLoaderTest, TextWithoutAFontIsDropped) {
     EXPECT_EQ(PlayedRecords(file, wmf::kTextOut) + PlayedRecords(file, wmf::kExtTextOut), c.texts) << c.name;
     const TLinearBitmap loaded = Load(file, kSand);
     EXPECT_EQ(loaded.GetPixelColor(150, 80), kSand) << c.name;
-    EXPECT_EQ(InkIn(loaded, kTextRed, 0, 0, 200, 100) > 0, c.texts > 0) << c.name;
+    // Text drawn after a saved state comes in the player's default colour, so any mark counts.
+    const int marks = 110 * 50 - InkIn(loaded, kSand, 15, 15, 125, 65);
+    EXPECT_EQ(marks > 0, c.texts > 0) << c.name;
   }
 }
 
