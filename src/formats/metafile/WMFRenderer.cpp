@@ -120,7 +120,7 @@ void* StartingSurface(wmfAPI* api) { return *static_cast<void**>(WMF_GD_GetData(
 
 void BeginOnBackground(wmfAPI* api) {
   TPlayContext& context = ContextOf(api);
-  context.device.device_begin(api);
+  if (context.device.device_begin != nullptr) context.device.device_begin(api);
   context.paintedSurface = StartingSurface(api);
   if (context.paintedSurface == nullptr) return;
   int* pixels = wmf_gd_image_pixels(context.paintedSurface);

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Makes the seed corpora of WMFFuzz and EMFFuzz: small Windows and enhanced metafiles built by
 hand, well-formed (a bitmap stretched over the picture, 24-bit, 8-bit and run-length coded;
-vector drawing with brushes, pens, polygons, ellipses and text) and malformed on purpose (cut
-inside a record, records of impossible sizes, bitmaps larger than their record, point lists
-longer than their record, pictures far beyond the image limit, many bitmap records).
+vector drawing with brushes, pens, polygons, ellipses and text, text in a font) and malformed
+on purpose (cut inside a record, records of impossible sizes, bitmaps larger than their record,
+point lists longer than their record, pictures far beyond the image limit, many bitmap records,
+a pen stretched to thousands of pixels, text in a deleted font).
 Run from this folder: /usr/bin/python3 make_metafile_corpora.py
 """
 import os
