@@ -21,8 +21,7 @@ public:
   void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
   void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
 
-  // The colour an enhanced metafile is drawn on (Windows metafiles are drawn on white). The
-  // shell sets it between loads.
+  // The colour a metafile is drawn on. The shell sets it between loads.
   TColor BackgroundColor = MakeColor(255, 255, 255);
 };
 
@@ -30,15 +29,15 @@ public:
 TWMFLoader& WMFLoader();
 
 // Reads the metafile from the stream's position to its end, whatever its kind (the extension
-// does not decide), and draws it at 96 pixels per inch: an enhanced metafile on Background,
-// a Windows metafile on white (its player's raster device starts white). The picture is kept as
+// does not decide), and draws it on Background at 96 pixels per inch. The picture is kept as
 // Bgr24 when it has more than 256 colours; otherwise it becomes Indexed8, with the grey ramp
 // when every colour is grey and else with its colours in order of first appearance (rows
 // from the top). Bitmap changes only on success. Failures: EUnsupportedFileFormat
 // "Unsupported file format" (no metafile), EInOutError "Read less than expected" (a record
 // runs past the end), ELinearBitmap "Invalid bitmap size" / "Out of memory" (an empty picture
 // or one beyond the load limits, refused before it is drawn) and the bitmap messages of
-// DecodePackedDIB for bitmaps inside records.
+// DecodePackedDIB for bitmaps inside records; ELinearBitmap "Error in bitmap data" for a
+// Windows metafile whose drawing would cost far more than its picture.
 void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bitmap);
 
 // Writes an enhanced metafile when the extension starts with "E" (either case), else a

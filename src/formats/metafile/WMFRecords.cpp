@@ -7,6 +7,7 @@
 #include "base/Exceptions.h"
 #include "formats/bmp/DeviceIndependentBitmap.h"
 #include "formats/metafile/MetafileKind.h"
+#include "formats/metafile/WMFFontSlots.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel::wmf {
@@ -20,6 +21,8 @@ constexpr uint16_t kDibCreatePatternBrush = 0x0142;
 constexpr uint16_t kPolygon = 0x0324;
 constexpr uint16_t kPolyline = 0x0325;
 constexpr uint16_t kPolyPolygon = 0x0538;
+constexpr uint16_t kCreateBitmap = 0x06FE;
+constexpr uint16_t kCreateBitmapIndirect = 0x02FD;
 
 [[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
 
@@ -72,6 +75,31 @@ void CheckPointLists(uint16_t function, const uint8_t* params, size_t paramBytes
   }
 }
 
+// Text: a byte count and the characters (then the position); extended text: the position, the
+// count, options that may add a rectangle, then the characters.
+bool TextFitsRecord(uint16_t function, const uint8_t* params, size_t paramBytes) {
+  constexpr uint16_t kRectangleOptions = 0x0006;  // opaque or clipped
+  if (function == kTextOut) {
+    if (paramBytes < 2) return false;
+    const int64_t count = static_cast<int16_t>(ReadLE16(params));
+    return count >= 0 && 2 + (count + 1) / 2 * 2 + 4 <= static_cast<int64_t>(paramBytes);
+  }
+  if (paramBytes < 8) return false;
+  const int64_t count = static_cast<int16_t>(ReadLE16(params + 4));
+  const int64_t before = (ReadLE16(params + 6) & kRectangleOptions) != 0 ? 16 : 8;
+  return count >= 0 && before + count <= static_cast<int64_t>(paramBytes);
+}
+
+// A font record as the player reads it: the fixed fields and a face name of at most 31
+// characters that ends in a zero within the record, whatever the file held.
+void AppendFontRecord(const uint8_t* record, size_t recordBytes, std::vector<uint8_t>& bytes) {
+  constexpr size_t kFontParamBytes = 18 + 32;
+  uint8_t font[kRecordHeaderSize + kFontParamBytes] = {};
+  std::copy_n(record, std::min(recordBytes, sizeof font - 1), font);
+  WriteLE32(font, sizeof font / 2);
+  bytes.insert(bytes.end(), font, font + sizeof font);
+}
+
 void CheckRecord(uint16_t function, const uint8_t* params, size_t paramBytes) {
   if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
   CheckPointLists(function, params, paramBytes);
@@ -81,6 +109,20 @@ TPlaceableBounds ReadPlaceableBounds(const uint8_t* header) {
   return {static_cast<int16_t>(ReadLE16(header + 6)), static_cast<int16_t>(ReadLE16(header + 8)),
           static_cast<int16_t>(ReadLE16(header + 10)), static_cast<int16_t>(ReadLE16(header + 12)),
           ReadLE16(header + 14)};
+}
+
+// Escapes talk to a printer; the old bitmap objects are for memory devices, which a picture is
+// not (and the player's slots for them are not followed). Text is played only in a font: the
+// player's text drawing reads the selected font without looking whether there is one.
+bool Plays(uint16_t function, const uint8_t* params, size_t paramBytes, const TFontSlots& fonts) {
+  switch (function) {
+    case kEscape:
+    case kCreateBitmap:
+    case kCreateBitmapIndirect: return false;
+    case kTextOut:
+    case kExtTextOut: return fonts.FontSelected() && TextFitsRecord(function, params, paramBytes);
+    default: return true;
+  }
 }
 
 void AppendEndOfFile(std::vector<uint8_t>& bytes) {
@@ -107,6 +149,7 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
   position += kHeaderSize;
 
   uint32_t largestRecordWords = kMinRecordWords;
+  TFontSlots fonts(objectCount);
   while (position < length) {
     if (length - position < kRecordHeaderSize) throw EInOutError("Read less than expected");
     const uint32_t words = ReadLE32(data + position);
@@ -115,12 +158,18 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
     if (uint64_t{words} * 2 > length - position) throw EInOutError("Read less than expected");
     const size_t recordBytes = size_t{words} * 2;
     if (function == kEndOfFile) break;
-    // Escapes talk to a printer. Text is not played: the player's text drawing reads a null
-    // font when none is selected, and which font is selected depends on the object slots.
-    if (function != kEscape && function != kTextOut && function != kExtTextOut) {
-      CheckRecord(function, data + position + kRecordHeaderSize, recordBytes - kRecordHeaderSize);
-      result.bytes.insert(result.bytes.end(), data + position, data + position + recordBytes);
-      largestRecordWords = std::max(largestRecordWords, words);
+    const uint8_t* params = data + position + kRecordHeaderSize;
+    const size_t paramBytes = recordBytes - kRecordHeaderSize;
+    if (Plays(function, params, paramBytes, fonts)) {
+      CheckRecord(function, params, paramBytes);
+      fonts.Play(function, params, paramBytes);
+      const size_t before = result.bytes.size();
+      if (function == kCreateFontIndirect) {
+        AppendFontRecord(data + position, recordBytes, result.bytes);
+      } else {
+        result.bytes.insert(result.bytes.end(), data + position, data + position + recordBytes);
+      }
+      largestRecordWords = std::max(largestRecordWords, static_cast<uint32_t>((result.bytes.size() - before) / 2));
     }
     position += recordBytes;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The layout of Windows metafiles, and the check every one passes before it is played: each
 // record's length is held against the file, bitmaps and point lists inside records against
-// their record, and escape records (printer data, nothing drawn) are dropped.
+// their record, escape records (printer data, nothing drawn) are dropped, and text is kept only
+// where a font is selected.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,11 @@ constexpr uint16_t kEscape = 0x0626;
 constexpr uint16_t kTextOut = 0x0521;
 constexpr uint16_t kExtTextOut = 0x0A32;
 constexpr uint16_t kStretchDIB = 0x0F43;
+constexpr uint16_t kCreateFontIndirect = 0x02FB;
+constexpr uint16_t kSelectObject = 0x012D;
+constexpr uint16_t kDeleteObject = 0x01F0;
+constexpr uint16_t kSaveDC = 0x001E;
+constexpr uint16_t kRestoreDC = 0x0127;
 
 // The bounds of a placeable metafile, in its own units, Inch of which make an inch.
 struct TPlaceableBounds {

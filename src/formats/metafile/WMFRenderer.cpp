@@ -1,5 +1,6 @@
 #include "formats/metafile/WMFRenderer.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 
 #include "base/Exceptions.h"
 #include "formats/metafile/MetafileStretch.h"
+#include "formats/metafile/WMFPlayContext.h"
+#include "formats/metafile/WMFShapeBudget.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 
@@ -54,11 +57,6 @@ private:
   wmfAPI* api_ = nullptr;
 };
 
-struct TPictureSize {
-  int32_t width;
-  int32_t height;
-};
-
 TPictureSize DisplaySize(wmfAPI* api) {
   unsigned int width = 0;
   unsigned int height = 0;
@@ -67,27 +65,6 @@ TPictureSize DisplaySize(wmfAPI* api) {
   CheckPixelLimit(int64_t{width} * height);
   return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
-
-// A bitmap the metafile draws, taken out of the player to be drawn once the play is over.
-struct TRecordedBitmap {
-  TLinearBitmap pixels;             // Bgr24, rows from the top
-  double left, top, right, bottom;  // in picture pixels
-};
-
-// What the replacement of the device's bitmap drawing needs; hung on the player's user data
-// for the length of one play.
-struct TPlayContext {
-  TPlayContext(const wmfD_Rect& bounds, const TPictureSize& size)
-      : bounds(bounds), size(size), budget(int64_t{size.width} * size.height) {}
-  wmfD_Rect bounds;
-  TPictureSize size;
-  TDrawingBudget budget;
-  std::vector<TRecordedBitmap> bitmaps;
-  // An exception may not cross the player (C code): it waits here until the play returns.
-  std::exception_ptr failure;
-};
-
-TPlayContext& ContextOf(wmfAPI* api) { return *static_cast<TPlayContext*>(api->user_data); }
 
 // The player counts bitmap rows from the bottom.
 TLinearBitmap CopyCrop(wmfAPI* api, wmfBMP_Draw_t* draw) {
@@ -117,15 +94,14 @@ void RecordBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
   }
   try {
     context.budget.Spend(int64_t{draw->crop.w} * draw->crop.h);
-    const double scaleX = context.size.width / static_cast<double>(context.bounds.BR.x - context.bounds.TL.x);
-    const double scaleY = context.size.height / static_cast<double>(context.bounds.BR.y - context.bounds.TL.y);
+    const double scaleX = context.ScaleX();
+    const double scaleY = context.ScaleY();
     const double left = (draw->pt.x - context.bounds.TL.x) * scaleX;
     const double top = (draw->pt.y - context.bounds.TL.y) * scaleY;
     context.bitmaps.push_back({CopyCrop(api, draw), left, top, left + draw->crop.w * draw->pixel_width * scaleX,
                                top + draw->crop.h * draw->pixel_height * scaleY});
   } catch (...) {
-    context.failure = std::current_exception();
-    api->err = wmf_E_UserExit;
+    StopPlay(api);
   }
 }
 
@@ -135,6 +111,21 @@ void DrawRecordedBitmaps(TPlayContext& context, TLinearBitmap& picture) {
     DrawStretched({pixels, 0, 0, pixels.Width(), pixels.Height(), bitmap.left, bitmap.top, bitmap.right, bitmap.bottom},
                   picture, context.budget);
   }
+}
+
+// The raster device's picture when the play begins: the first member of its device data. The
+// device makes it public only once the play is over, but it clears it to white at the start,
+// which is when the background has to be painted.
+void* StartingSurface(wmfAPI* api) { return *static_cast<void**>(WMF_GD_GetData(api)->gd_data); }
+
+void BeginOnBackground(wmfAPI* api) {
+  TPlayContext& context = ContextOf(api);
+  if (context.device.device_begin != nullptr) context.device.device_begin(api);
+  context.paintedSurface = StartingSurface(api);
+  if (context.paintedSurface == nullptr) return;
+  int* pixels = wmf_gd_image_pixels(context.paintedSurface);
+  std::fill_n(pixels, int64_t{context.size.width} * context.size.height,
+              static_cast<int>(ColorToBgr(context.background)));
 }
 
 // The surface's pixels are 0x00RRGGBB.
@@ -153,7 +144,7 @@ void CopyPixels(const int* pixels, TLinearBitmap& picture) {
 
 }  // namespace
 
-void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture) {
+void RenderWMF(wmf::TCheckedWMF metafile, TColor background, TLinearBitmap& picture) {
   // The player keeps process-wide state (its font engine and font maps) and is not documented
   // as safe on two threads at once; the open dialog's preview thread loads while the main
   // thread does, so one play runs at a time.
@@ -166,9 +157,12 @@ void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture) {
   if (wmf_scan(api, 0, &bounds) != wmf_E_None) RefuseFormat();
   const TPictureSize size = DisplaySize(api);
 
-  TPlayContext context(bounds, size);
-  static_cast<wmfFunctionReference*>(api->function_reference)->bmp_draw = RecordBitmap;
+  TPlayContext context(bounds, size, background);
   api->user_data = &context;
+  ChargeShapeDrawing(api);
+  auto& functions = *static_cast<wmfFunctionReference*>(api->function_reference);
+  functions.bmp_draw = RecordBitmap;
+  functions.device_begin = BeginOnBackground;
 
   wmf_gd_t* device = WMF_GD_GetData(api);
   device->type = wmf_gd_image;
@@ -183,6 +177,9 @@ void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture) {
                                                                          });
   if (context.failure) std::rethrow_exception(context.failure);
   if (played != wmf_E_None || !surface) RefuseFormat();
+  // The background went onto the picture the device hands back, or the device is not laid
+  // out as this file expects.
+  if (surface.get() != context.paintedSurface) throw ELinearBitmap("Error in bitmap data");
 
   TLinearBitmap rendered(size.width, size.height, TPixelFormat::Bgr24);
   CopyPixels(wmf_gd_image_pixels(surface.get()), rendered);

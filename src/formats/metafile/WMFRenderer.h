@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "formats/metafile/WMFRecords.h"
+#include "image/Color.h"
 
 namespace pixtrel {
 
 class TLinearBitmap;
 
 // Plays Metafile (what CheckWMF made of a file) onto Picture, a Bgr24 image of the
-// metafile's size at 96 pixels per inch. The player's raster device starts every picture
-// white, so Windows metafiles are drawn on white whatever the loader's background colour.
-// The size is refused before any drawing surface exists: ELinearBitmap "Invalid bitmap size"
-// for an empty picture, "Out of memory" beyond the load limits. A metafile the player cannot
-// read raises EUnsupportedFileFormat "Unsupported file format". Picture is changed only on
-// success. Plays on several threads run one after the other.
-void RenderWMF(wmf::TCheckedWMF metafile, TLinearBitmap& picture);
+// metafile's size at 96 pixels per inch filled with Background before the drawing. The size
+// is refused before any drawing surface exists: ELinearBitmap "Invalid bitmap size" for an
+// empty picture, "Out of memory" beyond the load limits. Drawing that would cost far more
+// than its picture is worth (see WMFShapeBudget.h and TDrawingBudget) stops the play with
+// ELinearBitmap "Error in bitmap data". A metafile the player cannot read raises
+// EUnsupportedFileFormat "Unsupported file format". Picture is changed only on success. Plays
+// on several threads run one after the other.
+void RenderWMF(wmf::TCheckedWMF metafile, TColor background, TLinearBitmap& picture);
 
 }  // namespace pixtrel

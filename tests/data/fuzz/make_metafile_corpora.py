@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Makes the seed corpora of WMFFuzz and EMFFuzz: small Windows and enhanced metafiles built by
 hand, well-formed (a bitmap stretched over the picture, 24-bit, 8-bit and run-length coded;
-vector drawing with brushes, pens, polygons, ellipses and text) and malformed on purpose (cut
-inside a record, records of impossible sizes, bitmaps larger than their record, point lists
-longer than their record, pictures far beyond the image limit, many bitmap records).
+vector drawing with brushes, pens, polygons, ellipses and text, text in a font) and malformed
+on purpose (cut inside a record, records of impossible sizes, bitmaps larger than their record,
+point lists longer than their record, pictures far beyond the image limit, many bitmap records,
+a pen stretched to thousands of pixels, text in a deleted font).
 Run from this folder: /usr/bin/python3 make_metafile_corpora.py
 """
 import os
@@ -85,6 +86,33 @@ def vector_records():
     ]
 
 
+def stretched_thick_pen():
+    """A picture 192 times wider than its window: the 20-unit pen becomes thousands of pixels."""
+    return [
+        wmf_record(0x020B, words(0, 0)),
+        wmf_record(0x020C, words(60, 80)),
+        wmf_record(0x02FA, struct.pack("<Hhh", 0, 20, 0) + bytes([0, 0, 255, 0])),
+        wmf_record(0x012D, words(0)),
+        wmf_record(0x0214, words(0, 0)),
+        wmf_record(0x0213, words(60, 80)),
+    ]
+
+
+def text_records(delete_font):
+    """A font, selected (and deleted again if asked), then both kinds of text record."""
+    font = words(30, 0, 0, 0, 400) + bytes(8) + b"Arial\0"
+    records = [
+        wmf_record(0x02FB, font),
+        wmf_record(0x012D, words(0)),
+        wmf_record(0x0209, bytes([200, 0, 0, 0])),                       # text colour
+        wmf_record(0x0521, words(5) + b"Hello\0" + words(20, 20)),       # text (y, x after it)
+        wmf_record(0x0A32, words(60, 20, 3, 6, 0, 0, 100, 90) + b"abc\0" + words(9, 9, 9)),  # clipped text, widths
+    ]
+    if delete_font:
+        records.insert(2, wmf_record(0x01F0, words(0)))
+    return records
+
+
 def wmf_seeds():
     photo = dib(9, 5, 24, seed=3)
     ours = wmf([wmf_record(0x020B, words(0, 0)), wmf_record(0x020C, words(5, 9)), stretch(9, 5, photo)], 9, 5)
@@ -105,6 +133,9 @@ def wmf_seeds():
         "polypolygon_too_long.wmf": wmf([wmf_record(0x0538, words(2, 300, 300, 1, 1))]),
         "many_stretches.wmf": wmf([stretch(1, 1, dib(1, 1, 24))] * 200, 200, 200),
         "no_objects_slot.wmf": wmf(vector_records(), 80, 60, objects=0),
+        "stretched_thick_pen.wmf": wmf(stretched_thick_pen(), 15360, 80),
+        "text_in_font.wmf": wmf(text_records(delete_font=False), 200, 100),
+        "text_font_deleted.wmf": wmf(text_records(delete_font=True), 200, 100),
     }
     return seeds
 

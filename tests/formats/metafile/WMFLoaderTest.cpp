@@ -66,8 +66,8 @@ TBytes Placeable(int16_t right, int16_t bottom, uint16_t inch) {
 }
 
 // A plain header whose size fields the checker makes true again.
-TBytes PlainHeader(uint16_t type = 2) {
-  return Concat({LE16(type), LE16(9), LE16(0x0300), LE32(0), LE16(0), LE32(0), LE16(0)});
+TBytes PlainHeader(uint16_t type = 2, uint16_t objects = 0) {
+  return Concat({LE16(type), LE16(9), LE16(0x0300), LE32(0), LE16(objects), LE32(0), LE16(0)});
 }
 
 TBytes WMFRecord(uint16_t function, const TBytes& params) {
@@ -75,6 +75,7 @@ TBytes WMFRecord(uint16_t function, const TBytes& params) {
 }
 
 const TBytes kWMFEnd = WMFRecord(wmf::kEndOfFile, {});
+const TColor kSand = MakeColor(230, 200, 120);
 
 // An enhanced metafile header: device bounds, frame in hundredths of a millimetre.
 TBytes EMFHeader(int32_t boundsRight, int32_t boundsBottom, int32_t frameRight, int32_t frameBottom) {
@@ -178,8 +179,7 @@ TEST(WMFLoaderTest, GreyDrawingLoadsAsGreyImage) {
   }
 }
 
-// A metafile that draws nothing shows only the colour it is drawn on: the loader's background
-// for an enhanced metafile, white for a Windows metafile.
+// A metafile that draws nothing shows only the colour it is drawn on, the loader's background.
 TEST(WMFLoaderTest, EmptyMetafilesShowTheBackground) {
   const TColor background = MakeColor(10, 20, 30);
   struct TCase {
@@ -188,7 +188,7 @@ TEST(WMFLoaderTest, EmptyMetafilesShowTheBackground) {
     TColor expected;
   };
   const TCase cases[] = {
-      {"WMF", Concat({Placeable(36, 18, 72), PlainHeader(), kWMFEnd}), MakeColor(255, 255, 255)},
+      {"WMF", Concat({Placeable(36, 18, 72), PlainHeader(), kWMFEnd}), background},
       {"EMF", Concat({EMFHeader(47, 23, 1269, 634), kEMFEnd}), background},
   };
   for (const TCase& c : cases) {
@@ -255,18 +255,18 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), c.message) << c.name;
 }
 
-// Vector drawing is played, placeable or plain: a window of 80 x 60 units with a red
-// rectangle from (10, 10) to (70, 50), blue lines, an ellipse, polygons and text (made by
-// tests/data/fuzz/make_metafile_corpora.py).
+// Vector drawing is played, placeable or plain, on the loader's background: a window of 80 x 60
+// units with a red rectangle from (10, 10) to (70, 50), blue lines, an ellipse, polygons and
+// text (made by tests/data/fuzz/make_metafile_corpora.py).
 TEST(WMFLoaderTest, VectorDrawingIsPlayed) {
   for (const char* name : {"placeable_vector.wmf", "plain_vector.wmf"}) {
     const TLinearBitmap loaded =
-        Load(pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/fuzz/WMFFuzz/" + name));
+        Load(pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/fuzz/WMFFuzz/" + name), kSand);
     const auto at = [&](int x, int y) {
       return loaded.GetPixelColor(x * loaded.Width() / 80, y * loaded.Height() / 60);
     };
     EXPECT_EQ(at(60, 45), MakeColor(200, 30, 30)) << name;
-    EXPECT_EQ(at(78, 30), MakeColor(255, 255, 255)) << name;
+    EXPECT_EQ(at(78, 30), kSand) << name;
     EXPECT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << name;
   }
 }
@@ -284,6 +284,191 @@ TEST(WMFLoaderTest, OtherReadersReadOurWindowsMetafile) {
       {"/usr/bin/python3", "-c",
        "import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.format, im.info['wmf_bbox'])", path});
   EXPECT_EQ(pillow, "WMF (0, 0, 31, 17)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TBytes Words(std::initializer_list<int16_t> values) {
+  TBytes bytes;
+  for (int16_t value : values) {
+    const TBytes word = LE16(static_cast<uint16_t>(value));
+    bytes.insert(bytes.end(), word.begin(), word.end());
+  }
+  return bytes;
+}
+
+TBytes ColourRef(TColor colour) { return {RedOf(colour), GreenOf(colour), BlueOf(colour), 0}; }
+
+TBytes CreatePen(int16_t width, TColor colour) {
+  return WMFRecord(0x02FA, Concat({Words({0, width, 0}), ColourRef(colour)}));
+}
+TBytes CreateBrush(TColor colour) { return WMFRecord(0x02FC, Concat({Words({0}), ColourRef(colour), Words({0})})); }
+TBytes SelectObject(int16_t slot) { return WMFRecord(0x012D, Words({slot})); }
+TBytes Line(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  return Concat({WMFRecord(0x0214, Words({y0, x0})), WMFRecord(0x0213, Words({y1, x1}))});
+}
+TBytes Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  return WMFRecord(0x041B, Words({bottom, right, top, left}));
+}
+TBytes Dot(int16_t x, int16_t y) { return WMFRecord(0x041F, Concat({ColourRef(MakeColor(1, 2, 3)), Words({y, x})})); }
+TBytes Window(int16_t width, int16_t height) {
+  return Concat({WMFRecord(wmf::kSetWindowOrg, Words({0, 0})), WMFRecord(wmf::kSetWindowExt, Words({height, width}))});
+}
+TBytes Repeated(const TBytes& records, int times) {
+  TBytes all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), records.begin(), records.end());
+  return all;
+}
+
+TBytes PlaceableWMF(int16_t right, int16_t bottom, const TBytes& records) {
+  return Concat({Placeable(right, bottom, 96), PlainHeader(2, 8), records, kWMFEnd});
+}
+
+// Small files that would keep the player's raster device busy for minutes: a picture 192
+// times wider than its drawing stretches a 20-unit pen to thousands of pixels (one such line
+// took 44 s), or the same shapes and fills are drawn over and over.
+TEST(WMFLoaderTest, DrawingFarCostlierThanThePictureIsRefused) {
+  const TBytes thickPen = Concat({CreatePen(20, MakeColor(0, 0, 255)), SelectObject(0)});
+  const TBytes flood = WMFRecord(0x0419, Concat({Words({0}), ColourRef(0), Words({30, 40})}));
+  struct TCase {
+    const char* name;
+    TBytes bytes;
+  };
+  const TCase cases[] = {
+      {"thick pen on a stretched picture",
+       PlaceableWMF(15360, 80, Concat({Window(80, 60), thickPen, Line(0, 0, 80, 60)}))},
+      {"the picture filled a hundred times", PlaceableWMF(400, 300, Repeated(Rectangle(0, 0, 400, 300), 100))},
+      {"flood fills over and over", PlaceableWMF(400, 300, Concat({Rectangle(0, 0, 400, 300), Repeated(flood, 100)}))},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), "Error in bitmap data") << c.name;
+}
+
+// What a real drawing asks for stays inside the budget: thick pens and shapes layered many
+// times over are drawn, on the loader's background. The two dots at the corners make the
+// drawing's extent (which the player maps onto the picture) the whole picture.
+TEST(WMFLoaderTest, OrdinaryDrawingIsDrawnOnTheBackground) {
+  const TColor blue = MakeColor(0, 0, 255);
+  const TColor green = MakeColor(0, 160, 0);
+  const TBytes records = Concat({Dot(0, 0), Dot(399, 299), CreateBrush(green), SelectObject(0), CreatePen(12, blue),
+                                 SelectObject(1), Repeated(Rectangle(10, 10, 390, 150), 20), Line(20, 250, 380, 250)});
+  const TLinearBitmap loaded = Load(PlaceableWMF(400, 300, records), kSand);
+  ASSERT_EQ(loaded.Width(), 400);
+  EXPECT_EQ(loaded.GetPixelColor(200, 80), green);
+  EXPECT_EQ(loaded.GetPixelColor(200, 10), blue);
+  EXPECT_EQ(loaded.GetPixelColor(200, 254), blue);
+  EXPECT_EQ(loaded.GetPixelColor(200, 270), kSand);
+  EXPECT_EQ(loaded.GetPixelColor(395, 200), kSand);
+}
+
+TBytes CreateFont(int16_t height, const std::string& face) {
+  return WMFRecord(0x02FB, Concat({Words({height, 0, 0, 0, 700}), TBytes(8, 0), TBytes(face.begin(), face.end()),
+                                   TBytes(2 - face.size() % 2, 0)}));
+}
+TBytes TextOut(const std::string& text, int16_t x, int16_t y) {
+  TBytes characters(text.begin(), text.end());
+  characters.resize((text.size() + 1) / 2 * 2, 0);
+  return WMFRecord(wmf::kTextOut, Concat({Words({static_cast<int16_t>(text.size())}), characters, Words({y, x})}));
+}
+TBytes ExtTextOut(const std::string& text, int16_t x, int16_t y) {
+  TBytes characters(text.begin(), text.end());
+  characters.resize((text.size() + 1) / 2 * 2, 0);
+  return WMFRecord(wmf::kExtTextOut, Concat({Words({y, x, static_cast<int16_t>(text.size()), 0}), characters}));
+}
+const TColor kTextRed = MakeColor(200, 0, 0);
+const TBytes kRedText = WMFRecord(0x0209, ColourRef(kTextRed));
+
+// How many records of Function the checker passes on to the player.
+int PlayedRecords(const TBytes& file, uint16_t function) {
+  const wmf::TCheckedWMF checked = wmf::CheckWMF(file.data(), file.size());
+  int count = 0;
+  for (size_t at = wmf::kPlaceableSize + wmf::kHeaderSize; at < checked.bytes.size();
+       at += ReadLE32(&checked.bytes[at]) * 2)
+    count += ReadLE16(&checked.bytes[at + 4]) == function ? 1 : 0;
+  return count;
+}
+
+// Pixels of the given colour in the rectangle Left ... Right - 1, Top ... Bottom - 1.
+int InkIn(const TLinearBitmap& picture, TColor colour, int left, int top, int right, int bottom) {
+  int ink = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) ink += picture.GetPixelColor(x, y) == colour ? 1 : 0;
+  return ink;
+}
+
+// Text in a selected font is drawn in the text colour where it is placed (a 200 x 100 picture,
+// text from (20, 20) with its top there), both kinds of text record.
+TEST(WMFLoaderTest, TextInASelectedFontIsDrawn) {
+  for (const auto& [name, text] :
+       {std::pair{"text", TextOut("Hello", 20, 20)}, std::pair{"extended text", ExtTextOut("Hello", 20, 20)}}) {
+    const TBytes file = PlaceableWMF(
+        200, 100, Concat({Dot(0, 0), Dot(199, 99), CreateFont(40, "Arial"), SelectObject(0), kRedText, text}));
+    const TLinearBitmap loaded = Load(file, kSand);
+    EXPECT_GT(InkIn(loaded, kTextRed, 20, 20, 120, 60), 300) << name;
+    EXPECT_EQ(InkIn(loaded, kTextRed, 0, 0, 200, 18) + InkIn(loaded, kTextRed, 130, 0, 200, 100), 0) << name;
+    EXPECT_EQ(loaded.GetPixelColor(150, 80), kSand) << name;
+  }
+}
+
+// The player reads the selected font without looking whether there is one: text is passed on
+// only while a font that still exists is selected, and the rest of the picture is drawn.
+TEST(WMFLoaderTest, TextWithoutAFontIsDropped) {
+  const TBytes font = CreateFont(40, "Arial");
+  const TBytes pen = CreatePen(1, 0);
+  const TBytes text = TextOut("Hello", 20, 20);
+  struct TCase {
+    const char* name;
+    TBytes records;
+    int texts;
+  };
+  const TCase cases[] = {
+      {"no font made", Concat({pen, SelectObject(0), text}), 0},
+      {"font made, a pen selected", Concat({font, pen, SelectObject(1), text}), 0},
+      {"font selected, then deleted", Concat({font, SelectObject(0), WMFRecord(wmf::kDeleteObject, Words({0})), text}),
+       0},
+      {"font deleted, its slot taken by a pen and selected",
+       Concat({font, SelectObject(0), WMFRecord(wmf::kDeleteObject, Words({0})), pen, SelectObject(0), text}), 0},
+      {"font selected after a saved state, the state restored",
+       Concat(
+           {WMFRecord(wmf::kSaveDC, {}), font, SelectObject(0), text, WMFRecord(wmf::kRestoreDC, Words({-1})), text}),
+       1},
+      {"state restored to a numbered level",
+       Concat({font, SelectObject(0), WMFRecord(wmf::kSaveDC, {}), WMFRecord(wmf::kRestoreDC, Words({1})), text}), 0},
+      {"font saved with the state and restored",
+       Concat({font, SelectObject(0), WMFRecord(wmf::kSaveDC, {}), pen, SelectObject(1),
+               WMFRecord(wmf::kRestoreDC, Words({-1})), text}),
+       1},
+      {"second font in the slot after the first", Concat({pen, font, SelectObject(1), ExtTextOut("Hi", 5, 5)}), 1},
+      {"text longer than its record",
+       Concat({font, SelectObject(0), WMFRecord(wmf::kTextOut, Words({200, 0x4141, 0, 0}))}), 0},
+      {"extended text longer than its record",
+       Concat({font, SelectObject(0), WMFRecord(wmf::kExtTextOut, Words({0, 0, 9, 6, 0, 0, 5, 5, 0x4141}))}), 0},
+  };
+  for (const TCase& c : cases) {
+    const TBytes file = PlaceableWMF(200, 100, Concat({Dot(0, 0), Dot(199, 99), kRedText, c.records}));
+    EXPECT_EQ(PlayedRecords(file, wmf::kTextOut) + PlayedRecords(file, wmf::kExtTextOut), c.texts) << c.name;
+    const TLinearBitmap loaded = Load(file, kSand);
+    EXPECT_EQ(loaded.GetPixelColor(150, 80), kSand) << c.name;
+    // Text drawn after a saved state comes in the player's default colour, so any mark counts.
+    const int marks = 110 * 50 - InkIn(loaded, kSand, 15, 15, 125, 65);
+    EXPECT_EQ(marks > 0, c.texts > 0) << c.name;
+  }
+}
+
+// A face name that fills its record without ending is cut to 31 characters and ended, so the
+// player reads no further than the record; the text is still drawn.
+TEST(WMFLoaderTest, FontRecordsReachThePlayerWithAnEndedFaceName) {
+  const TBytes unendedFont = WMFRecord(0x02FB, Concat({Words({40, 0, 0, 0, 700}), TBytes(8, 0), TBytes(62, 'A')}));
+  const TBytes file = PlaceableWMF(
+      200, 100, Concat({Dot(0, 0), Dot(199, 99), unendedFont, SelectObject(0), kRedText, TextOut("Hello", 20, 20)}));
+  const wmf::TCheckedWMF checked = wmf::CheckWMF(file.data(), file.size());
+  const size_t fontRecord = wmf::kPlaceableSize + wmf::kHeaderSize + 2 * 14;
+  ASSERT_EQ(ReadLE16(&checked.bytes[fontRecord + 4]), 0x02FB);
+  EXPECT_EQ(ReadLE32(&checked.bytes[fontRecord]), 28u);
+  EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 30], 'A');
+  EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 31], 0);
+  EXPECT_GT(InkIn(Load(file, kSand), kTextRed, 20, 20, 120, 60), 300);
 }
 
 }  // namespace
