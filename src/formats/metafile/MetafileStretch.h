@@ -6,12 +6,14 @@
 namespace pixtrel {
 
 class TLinearBitmap;
+class TPaintTarget;
 
 // The part of Source (Bgr24) from column SourceX, row SourceY (rows counted from the top),
 // SourceWidth x SourceHeight pixels, stretched over the picture rectangle Left ... Right, Top
 // ... Bottom (picture pixels, fractions allowed). Every picture pixel whose centre lies in the
 // rectangle takes the source pixel at the same relative place; places outside Source leave
-// the picture as it was.
+// the picture as it was. A rectangle whose Right lies left of its Left (or Bottom above Top)
+// shows the source mirrored.
 struct TStretchedBitmap {
   const TLinearBitmap& source;
   int64_t sourceX, sourceY, sourceWidth, sourceHeight;
@@ -31,7 +33,10 @@ private:
   int64_t left_;
 };
 
-// Draws Bitmap onto Picture (Bgr24), spending the pixels it draws from Budget.
+// Draws Bitmap onto Target, spending the pixels it draws from Budget. The source pixels are
+// copied as they are: only the clip of Target applies.
+void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget);
+// The same onto the whole of Picture (Bgr24).
 void DrawStretched(const TStretchedBitmap& bitmap, TLinearBitmap& picture, TDrawingBudget& budget);
 
 }  // namespace pixtrel
