@@ -74,15 +74,9 @@ void TEMFVectorPainter::SetPixel(const TEMFRecord& record) {
                target, budget_);
 }
 
-// A turned or sheared world transform places the bitmap over the box around its corners.
+// Where the corners of a bitmap placed at logical X, Y with logical Width x Height land.
 TEMFVectorPainter::TPlacement TEMFVectorPainter::Place(double x, double y, double width, double height) const {
-  const TPointF from = CornerOf({x, y});
-  const TPointF to = CornerOf({x + width, y + height});
-  if (state_.world.KeepsAxes()) return {from, to};
-  const TPointF across = CornerOf({x + width, y});
-  const TPointF down = CornerOf({x, y + height});
-  return {{std::min({from.x, to.x, across.x, down.x}), std::min({from.y, to.y, across.y, down.y})},
-          {std::max({from.x, to.x, across.x, down.x}), std::max({from.y, to.y, across.y, down.y})}};
+  return {CornerOf({x, y}), CornerOf({x + width, y}), CornerOf({x, y + height}), CornerOf({x + width, y + height})};
 }
 
 void TEMFVectorPainter::DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part,
@@ -94,8 +88,18 @@ void TEMFVectorPainter::DrawBitmap(const std::vector<uint8_t>& packed, const TBi
   if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
   const int64_t top = part.fromBottom && IsBottomUp(packed) ? int64_t{source.Height()} - part.y - part.height : part.y;
   TPaintTarget target = CopyTarget();
-  DrawStretched({source, part.x, top, part.width, part.height, place.from.x, place.from.y, place.to.x, place.to.y},
-                target, budget_);
+  // Boxes that keep to the axes take the plain stretch, pixel for pixel as before transforms.
+  const bool keepsAxes = place.across.y == place.origin.y && place.down.x == place.origin.x;
+  if (keepsAxes) {
+    DrawStretched(
+        {source, part.x, top, part.width, part.height, place.origin.x, place.origin.y, place.far.x, place.far.y},
+        target, budget_);
+    return;
+  }
+  DrawSkewed(
+      {source, part.x, top, part.width, part.height, place.origin.x, place.origin.y, place.across.x - place.origin.x,
+       place.across.y - place.origin.y, place.down.x - place.origin.x, place.down.y - place.origin.y},
+      target, budget_);
 }
 
 // Destination, source and raster operation; only plain copies are drawn.
@@ -157,9 +161,9 @@ void TEMFVectorPainter::SetDIBitsToDevice(const TEMFRecord& record) {
   // The source's corner is its lower left in rows counted from the bottom of a bottom-up bitmap.
   const int64_t bottomRow = sourceY - firstScan;
   const int64_t top = fullHeight > 0 ? shownRows - bottomRow - height : bottomRow;
+  const double right = corner.x + static_cast<double>(width), bottom = corner.y + static_cast<double>(height);
   DrawBitmap(packed, {sourceX, top, width, height, false},
-             {Corner(corner.x, corner.y),
-              Corner(corner.x + static_cast<double>(width), corner.y + static_cast<double>(height))});
+             {Corner(corner.x, corner.y), Corner(right, corner.y), Corner(corner.x, bottom), Corner(right, bottom)});
 }
 
 }  // namespace pixtrel

@@ -37,6 +37,7 @@ bool TEMFVectorPainter::PlayClip(uint32_t type, const TEMFRecord& record) {
       CombineClip(LogicalRectangleRegion(record), TRegionOperation::Difference);
       return true;
     case emf::kExtSelectClipRegionRecord: SelectClipRegion(record); return true;
+    case emf::kSetMetaRegionRecord: SetMetaRegion(); return true;
     case emf::kOffsetClipRegionRecord:
       OffsetClip({static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))});
       return true;
@@ -47,16 +48,26 @@ bool TEMFVectorPainter::PlayClip(uint32_t type, const TEMFRecord& record) {
 void TEMFVectorPainter::CombineClip(const TClipRegion& region, TRegionOperation operation) {
   const int64_t clipSpans = state_.clip ? state_.clip->SpanCount() : picture_.Height();
   budget_.Spend(picture_.Height() + region.SpanCount() + clipSpans);
-  if (operation == TRegionOperation::Copy) {
-    state_.clip = std::make_shared<const TClipRegion>(region);
-    return;
-  }
-  if (state_.clip) {
-    state_.clip = std::make_shared<const TClipRegion>(Combine(*state_.clip, region, operation));
-    return;
-  }
+  if (operation == TRegionOperation::Copy) return SetClip(std::make_shared<const TClipRegion>(region));
+  if (state_.clip) return SetClip(std::make_shared<const TClipRegion>(Combine(*state_.clip, region, operation)));
   const TClipRegion whole = TClipRegion::Whole(picture_.Width(), picture_.Height());
-  state_.clip = std::make_shared<const TClipRegion>(Combine(whole, region, operation));
+  SetClip(std::make_shared<const TClipRegion>(Combine(whole, region, operation)));
+}
+
+void TEMFVectorPainter::SetClip(std::shared_ptr<const TClipRegion> clip) {
+  state_.clip = std::move(clip);
+  if (!state_.metaClip || !state_.clip) {
+    state_.paintClip = state_.clip ? state_.clip : state_.metaClip;
+    return;
+  }
+  budget_.Spend(picture_.Height() + state_.clip->SpanCount() + state_.metaClip->SpanCount());
+  state_.paintClip =
+      std::make_shared<const TClipRegion>(Combine(*state_.metaClip, *state_.clip, TRegionOperation::And));
+}
+
+void TEMFVectorPainter::SetMetaRegion() {
+  state_.metaClip = state_.paintClip;
+  SetClip(nullptr);
 }
 
 // Right and bottom edges lie outside, as with every rectangle the records give.
@@ -85,7 +96,7 @@ void TEMFVectorPainter::SelectClipRegion(const TEMFRecord& record) {
   const std::optional<TRegionOperation> operation = RegionOperation(record.UInt32(12));
   if (!operation) return;
   if (dataBytes < kRegionHeaderBytes) {
-    if (*operation == TRegionOperation::Copy) state_.clip.reset();
+    if (*operation == TRegionOperation::Copy) SetClip(nullptr);
     return;
   }
   record.Need(kRegionDataOffset, dataBytes);
@@ -113,8 +124,7 @@ void TEMFVectorPainter::OffsetClip(const TLogicalPointF& offset) {
   const double dy = std::round(world.y * state_.mapping.ScaleY() * picturePlace_.ScaleY());
   if (!(std::abs(dx) < 1e9 && std::abs(dy) < 1e9)) return;
   budget_.Spend(picture_.Height() + state_.clip->SpanCount());
-  state_.clip =
-      std::make_shared<const TClipRegion>(state_.clip->Offset(static_cast<int64_t>(dx), static_cast<int64_t>(dy)));
+  SetClip(std::make_shared<const TClipRegion>(state_.clip->Offset(static_cast<int64_t>(dx), static_cast<int64_t>(dy))));
 }
 
 }  // namespace pixtrel

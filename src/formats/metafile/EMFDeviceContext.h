@@ -67,7 +67,11 @@ struct TEMFDeviceContext {
   TLogicalPointF position;  // logical
   TWorldTransform world;
   // Null while nothing is clipped; shared, as saved states keep the clip they were saved with.
+  // Clip is what the clipping records set, MetaClip what a meta-region record fixed beneath it,
+  // and PaintClip the two together, which every paint keeps inside.
   std::shared_ptr<const TClipRegion> clip;
+  std::shared_ptr<const TClipRegion> metaClip;
+  std::shared_ptr<const TClipRegion> paintClip;
   uint32_t rasterOperation = 13;  // how pens and brushes mix with the picture; 13 copies
 };
 

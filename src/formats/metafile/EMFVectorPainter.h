@@ -71,16 +71,20 @@ private:
   TClipRegion LogicalRectangleRegion(const TEMFRecord& record);
   void SelectClipRegion(const TEMFRecord& record);
   void OffsetClip(const TLogicalPointF& offset);
+  void SetClip(std::shared_ptr<const TClipRegion> clip);
+  // The clip in use becomes the meta region; the records' own clip starts anew.
+  void SetMetaRegion();
   void SetPixel(const TEMFRecord& record);
   // The picture seen through the clip, mixed by Operation (the pens' and brushes' by default).
-  TPaintTarget Target() const { return TPaintTarget(picture_, state_.clip.get(), state_.rasterOperation); }
-  TPaintTarget CopyTarget() const { return TPaintTarget(picture_, state_.clip.get()); }
+  TPaintTarget Target() const { return TPaintTarget(picture_, state_.paintClip.get(), state_.rasterOperation); }
+  TPaintTarget CopyTarget() const { return TPaintTarget(picture_, state_.paintClip.get()); }
   // Picture pixels per logical unit along the longer of the axes: how finely to cut curves.
   double PictureUnitsPerLogical() const;
   TLogicalFigure LogicalEllipse(const TLogicalPointF& from, const TLogicalPointF& to) const;
-  // The picture rectangle of a bitmap placed at logical X, Y with logical Width x Height.
+  // The picture corners of a bitmap: where its first pixel starts, where its first row and
+  // first column end, and the far corner.
   struct TPlacement {
-    TPointF from, to;
+    TPointF origin, across, down, far;
   };
   TPlacement Place(double x, double y, double width, double height) const;
   // A part of a record's bitmap; Y counts from the top row, or from the bottom row of a

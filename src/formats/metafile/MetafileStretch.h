@@ -20,6 +20,16 @@ struct TStretchedBitmap {
   double left, top, right, bottom;
 };
 
+// The same part of Source laid over a parallelogram of the picture: its first pixel's corner at
+// Origin, its rows running along Across and its columns along Down (each the whole width or
+// height of the part). Every picture pixel whose centre falls inside takes the source pixel at
+// the same relative place: bitmaps turned or sheared by a world transform.
+struct TSkewedBitmap {
+  const TLinearBitmap& source;
+  int64_t sourceX, sourceY, sourceWidth, sourceHeight;
+  double originX, originY, acrossX, acrossY, downX, downY;
+};
+
 // Counts the pixels that one file's bitmaps decode and draw: a small file of many bitmap
 // records must not make the reader work for hours. The budget is a few dozen times the
 // picture, far above what any real file needs.
@@ -36,6 +46,7 @@ private:
 // Draws Bitmap onto Target, spending the pixels it draws from Budget. The source pixels are
 // copied as they are: only the clip of Target applies.
 void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget);
+void DrawSkewed(const TSkewedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget);
 // The same onto the whole of Picture (Bgr24).
 void DrawStretched(const TStretchedBitmap& bitmap, TLinearBitmap& picture, TDrawingBudget& budget);
 

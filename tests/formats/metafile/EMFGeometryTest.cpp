@@ -23,6 +23,7 @@ enum : uint32_t {
   kSetPixelV = 15,
   kSetMapMode = 17,
   kSetRop2 = 20,
+  kSetMetaRgn = 23,
   kOffsetClipRgn = 26,
   kMoveTo = 27,
   kExcludeClipRect = 29,
@@ -148,7 +149,9 @@ TEST(EMFGeometryTest, SquareTurnedByAnEighthKeepsItsAreaAndCentre) {
   const float c = std::sqrt(0.5f);
   const TLinearBitmap picture = RenderOnWhite(
       FilledBox(40, 40, kRedRef, {{kSetWorldTransform, Transform(c, c, -c, c, 20, 20)}}, {-10, -10, 10, 10}));
-  EXPECT_NEAR(static_cast<double>(PixelsOf(picture, kRed)), 400.0, 12.0);
+  // Rows of centres 0.5 ... 13.5 from the middle hold 2 * (14 - k) pixels each: 420 in all,
+  // where the diamond's area is 400.
+  EXPECT_EQ(PixelsOf(picture, kRed), 420);
   // The corners reach out along the axes to 10 * sqrt(2) from the centre.
   EXPECT_EQ(BoxOf(picture, kRed), (std::vector<int32_t>{6, 6, 33, 33}));
   EXPECT_EQ(PixelOf(picture, 20, 20), kRed);
@@ -296,6 +299,11 @@ TEST(EMFGeometryTest, ClipKeepsFillsInsideIt) {
       {"a restored state takes the clip back",
        {{kIntersectClipRect, {0, 0, 3, 4}}, {kSaveDC, {}}, {kExcludeClipRect, {0, 0, 6, 4}}, {kRestoreDC, {-1}}},
        {"rrr...", "rrr...", "rrr...", "rrr..."}},
+      {"the meta region stays beneath a copied region",
+       {{kIntersectClipRect, {0, 0, 3, 4}},
+        {kSetMetaRgn, {}},
+        {kExtSelectClipRgn, SelectRegion(kRgnCopy, {{2, 0, 6, 4}})}},
+       {"..r...", "..r...", "..r...", "..r..."}},
       {"a path as the clip",
        {{kBeginPath, {}},
         {kMoveTo, {1, 0}},
@@ -431,6 +439,18 @@ TEST(EMFGeometryTest, BitmapsArePlacedThroughTheMapping) {
   }
 }
 
+TEST(EMFGeometryTest, BitmapTurnsWithTheWorldTransform) {
+  // A quarter turn and a doubling: x' = 6 - 2y, y' = 2x. The bitmap's rows now run down the
+  // picture and its first row lands on the right.
+  TEMFWriter writer(8, 4);
+  writer.Fields(kSetWorldTransform, Transform(0, 2, -2, 0, 6, 0));
+  writer.Fields(kStretchDIBits, Joined({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, kQuartersInfoBytes, 120, kQuartersBitsBytes,
+                                        0, kSrcCopy, 2, 2},
+                                       kQuarters));
+  EXPECT_EQ(SketchOf(RenderOnWhite(writer)),
+            (std::vector<std::string>{"..bbrr..", "..bbrr..", "..##gg..", "..##gg.."}));
+}
+
 TEST(EMFGeometryTest, BlockTransferWithoutBitmapFillsWithTheBrushBlackOrWhite) {
   for (const auto& [operation, mark] :
        {std::pair{kPatCopy, 'r'}, std::pair{kBlackness, '#'}, std::pair{kSrcCopy, '.'}}) {
@@ -459,9 +479,10 @@ TEST(EMFGeometryTest, TransformPathAndPixelOfAnotherWriterDraw) {
   EXPECT_EQ(at(35, 27), kProbeWhite);
   EXPECT_EQ(at(25, 65), MakeColor(0, 0, 255));
   EXPECT_EQ(at(45, 65), kProbeWhite);
-  // Device pixel (70, 70) covers picture pixels 82.4 ... 83.5 on each axis.
+  // Device pixel (70, 70) covers 82.35 ... 83.53 on each axis: the centres of 82 and 83.
   EXPECT_EQ(PixelOf(picture, 82, 82), MakeColor(0, 255, 0));
-  EXPECT_EQ(PixelsOf(picture, MakeColor(0, 255, 0)), 1);
+  EXPECT_EQ(PixelOf(picture, 83, 83), MakeColor(0, 255, 0));
+  EXPECT_EQ(PixelsOf(picture, MakeColor(0, 255, 0)), 4);
 }
 
 TEST(EMFGeometryTest, HostileGeometryIsRefusedOrBounded) {
