@@ -278,6 +278,7 @@ void TEMFVectorPainter::Polylines(const std::vector<TLogicalFigure>& lines) {
 }
 
 void TEMFVectorPainter::StrokeFigure(const TLogicalFigure& figure, bool closed) {
+  if (Recording()) return RecordFigures({figure}, closed);
   if (figure.size() < 2) return;
   std::vector<TPointF> line;
   line.reserve(figure.size());
