@@ -150,18 +150,6 @@ void TEMFVectorPainter::Stroke(const std::vector<TPointF>& points, bool closed) 
   StrokePath(points, closed, halfWidth, state_.pen.color, target, budget_);
 }
 
-// The box of a rectangle or ellipse record in device pixels, its corners put in order; only
-// for world transforms that keep the axes.
-TEMFVectorPainter::TDeviceBox TEMFVectorPainter::DeviceBox(const TEMFRecord& record) const {
-  record.Need(8, 16);
-  const TPointF from = DevicePoint({static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))});
-  const TPointF to = DevicePoint({static_cast<double>(record.Int32(16)), static_cast<double>(record.Int32(20))});
-  TDeviceBox box{from.x, from.y, to.x, to.y};
-  if (box.left > box.right) std::swap(box.left, box.right);
-  if (box.top > box.bottom) std::swap(box.top, box.bottom);
-  return box;
-}
-
 namespace {
 
 // The corners a rectangle or ellipse record gives, in logical units.
@@ -172,6 +160,18 @@ std::pair<TLogicalPointF, TLogicalPointF> LogicalBox(const TEMFRecord& record) {
 }
 
 }  // namespace
+
+// The box of a rectangle or ellipse record in device pixels, its corners put in order; only
+// for world transforms that keep the axes.
+TEMFVectorPainter::TDeviceBox TEMFVectorPainter::DeviceBox(const TEMFRecord& record) const {
+  const auto [logicalFrom, logicalTo] = LogicalBox(record);
+  const TPointF from = DevicePoint(logicalFrom);
+  const TPointF to = DevicePoint(logicalTo);
+  TDeviceBox box{from.x, from.y, to.x, to.y};
+  if (box.left > box.right) std::swap(box.left, box.right);
+  if (box.top > box.bottom) std::swap(box.top, box.bottom);
+  return box;
+}
 
 // The box covers device pixels Left ... Right - 1 and Top ... Bottom - 1; the pen runs along
 // the outermost of them. Turned or sheared by the world transform, or recorded into a path,

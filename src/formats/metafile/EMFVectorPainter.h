@@ -100,6 +100,9 @@ private:
 
   void Fill(const std::vector<TContour>& contours);
   void Stroke(const std::vector<TPointF>& points, bool closed);
+  // Window and viewport only, without the world transform: for sizes along one axis.
+  double DeviceX(double logical) const { return state_.mapping.DeviceX(logical); }
+  double DeviceY(double logical) const { return state_.mapping.DeviceY(logical); }
   // A logical point through the world transform, window and viewport.
   TPointF DevicePoint(const TLogicalPointF& p) const;
   // The corner of a device pixel, where fills begin and end.
