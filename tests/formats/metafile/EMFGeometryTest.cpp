@@ -439,6 +439,16 @@ TEST(EMFGeometryTest, BitmapsArePlacedThroughTheMapping) {
   }
 }
 
+TEST(EMFGeometryTest, BitmapsKeepInsideTheClip) {
+  TEMFWriter writer(6, 4);
+  writer.Record(kExcludeClipRect, {1, 0, 3, 2}).Record(kSetRop2, {7});
+  writer.Fields(kStretchDIBits, Joined({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, kQuartersInfoBytes, 120, kQuartersBitsBytes,
+                                        0, kSrcCopy, 4, 4},
+                                       kQuarters));
+  // The bitmap's own pixels are copied: the pen's raster operation does not touch them.
+  EXPECT_EQ(SketchOf(RenderOnWhite(writer)), (std::vector<std::string>{"r..g..", "r..g..", "bb##..", "bb##.."}));
+}
+
 TEST(EMFGeometryTest, BitmapTurnsWithTheWorldTransform) {
   // A quarter turn and a doubling: x' = 6 - 2y, y' = 2x. The bitmap's rows now run down the
   // picture and its first row lands on the right.
