@@ -65,6 +65,15 @@ int64_t TClipRegion::SpanCount() const {
   return count;
 }
 
+int64_t TClipRegion::MemoryBytes() const {
+  // Each row's own allocation costs a few words beyond its runs.
+  constexpr int64_t kAllocationBytes = 32;
+  int64_t bytes = static_cast<int64_t>(rows_.capacity() * sizeof(std::vector<TSpan>));
+  for (const std::vector<TSpan>& row : rows_)
+    if (row.capacity() > 0) bytes += kAllocationBytes + static_cast<int64_t>(row.capacity() * sizeof(TSpan));
+  return bytes;
+}
+
 void TClipRegion::Add(int32_t y, int64_t left, int64_t right) {
   if (y < 0 || y >= height_) return;
   left = std::max<int64_t>(left, 0);

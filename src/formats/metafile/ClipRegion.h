@@ -29,6 +29,8 @@ public:
   const std::vector<TSpan>& Row(int32_t y) const { return rows_[static_cast<size_t>(y)]; }
   // The runs of all rows together: what combining this region costs beyond its rows.
   int64_t SpanCount() const;
+  // About what the region takes in memory, its rows' bookkeeping included.
+  int64_t MemoryBytes() const;
 
   // Adds pixels Left ... Right - 1 of row Y, clipped to the picture; the rows keep their
   // order only after Normalize.

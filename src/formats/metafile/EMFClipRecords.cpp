@@ -48,10 +48,12 @@ bool TEMFVectorPainter::PlayClip(uint32_t type, const TEMFRecord& record) {
 void TEMFVectorPainter::CombineClip(const TClipRegion& region, TRegionOperation operation) {
   const int64_t clipSpans = state_.clip ? state_.clip->SpanCount() : picture_.Height();
   budget_.Spend(picture_.Height() + region.SpanCount() + clipSpans);
-  if (operation == TRegionOperation::Copy) return SetClip(std::make_shared<const TClipRegion>(region));
-  if (state_.clip) return SetClip(std::make_shared<const TClipRegion>(Combine(*state_.clip, region, operation)));
+  // Without a clip, the whole picture is open: copying or intersecting gives the region itself.
+  const bool regionAsIs = operation == TRegionOperation::Copy || (!state_.clip && operation == TRegionOperation::And);
+  if (regionAsIs) return SetClip(regions_.Keep(region));
+  if (state_.clip) return SetClip(regions_.Keep(Combine(*state_.clip, region, operation)));
   const TClipRegion whole = TClipRegion::Whole(picture_.Width(), picture_.Height());
-  SetClip(std::make_shared<const TClipRegion>(Combine(whole, region, operation)));
+  SetClip(regions_.Keep(Combine(whole, region, operation)));
 }
 
 void TEMFVectorPainter::SetClip(std::shared_ptr<const TClipRegion> clip) {
@@ -61,8 +63,7 @@ void TEMFVectorPainter::SetClip(std::shared_ptr<const TClipRegion> clip) {
     return;
   }
   budget_.Spend(picture_.Height() + state_.clip->SpanCount() + state_.metaClip->SpanCount());
-  state_.paintClip =
-      std::make_shared<const TClipRegion>(Combine(*state_.metaClip, *state_.clip, TRegionOperation::And));
+  state_.paintClip = regions_.Keep(Combine(*state_.metaClip, *state_.clip, TRegionOperation::And));
 }
 
 void TEMFVectorPainter::SetMetaRegion() {
@@ -124,7 +125,7 @@ void TEMFVectorPainter::OffsetClip(const TLogicalPointF& offset) {
   const double dy = std::round(world.y * state_.mapping.ScaleY() * picturePlace_.ScaleY());
   if (!(std::abs(dx) < 1e9 && std::abs(dy) < 1e9)) return;
   budget_.Spend(picture_.Height() + state_.clip->SpanCount());
-  SetClip(std::make_shared<const TClipRegion>(state_.clip->Offset(static_cast<int64_t>(dx), static_cast<int64_t>(dy))));
+  SetClip(regions_.Keep(state_.clip->Offset(static_cast<int64_t>(dx), static_cast<int64_t>(dy))));
 }
 
 }  // namespace pixtrel

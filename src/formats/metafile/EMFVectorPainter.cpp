@@ -13,6 +13,9 @@ namespace {
 
 // Saved states are small, but a file of nothing but saves must not grow them without end.
 constexpr size_t kMaxSavedStates = 4096;
+// The clip regions alive at once (the clip in use and those of saved states) stay within this:
+// far beyond what real drawings keep, and well within what any machine holds.
+constexpr int64_t kMaxLiveClipBytes = int64_t{256} << 20;
 
 constexpr uint32_t kPenStyleMask = 0x0F;
 constexpr uint32_t kNullPenStyle = 5;
@@ -45,7 +48,12 @@ TEMFBrush ReadBrush(const TEMFRecord& record) {
 
 TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const TDeviceMetrics& metrics,
                                      uint16_t handleCount, TLinearBitmap& picture, TDrawingBudget& budget)
-    : picturePlace_(picturePlace), state_(metrics), objects_(handleCount), picture_(picture), budget_(budget) {}
+    : picturePlace_(picturePlace),
+      state_(metrics),
+      objects_(handleCount),
+      regions_(kMaxLiveClipBytes),
+      picture_(picture),
+      budget_(budget) {}
 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
   return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) ||

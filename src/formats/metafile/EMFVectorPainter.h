@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/metafile/ClipRegionKeeper.h"
 #include "formats/metafile/EMFDeviceContext.h"
 #include "formats/metafile/EMFObjectTable.h"
 #include "formats/metafile/EMFPath.h"
@@ -119,6 +120,7 @@ private:
   TEMFObjectTable objects_;
   bool recordingPath_ = false;
   TEMFPath path_;
+  TClipRegionKeeper regions_;
   TLinearBitmap& picture_;
   TDrawingBudget& budget_;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/metafile/ClipRegionKeeper.h"
 #include "formats/metafile/EMFPictureProbe.h"
 #include "formats/metafile/EMFRecordWriter.h"
 #include "support/ErrorMessage.h"
@@ -493,6 +494,19 @@ TEST(EMFGeometryTest, TransformPathAndPixelOfAnotherWriterDraw) {
   EXPECT_EQ(PixelOf(picture, 82, 82), MakeColor(0, 255, 0));
   EXPECT_EQ(PixelOf(picture, 83, 83), MakeColor(0, 255, 0));
   EXPECT_EQ(PixelsOf(picture, MakeColor(0, 255, 0)), 4);
+}
+
+TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
+  const TClipRegion whole = TClipRegion::Whole(50, 1000);
+  TClipRegionKeeper keeper(whole.MemoryBytes() * 3);
+  std::vector<std::shared_ptr<const TClipRegion>> saved;
+  for (int i = 0; i < 3; ++i) saved.push_back(keeper.Keep(whole));
+  EXPECT_EQ(MessageOf([&] { keeper.Keep(whole); }), "Error in bitmap data");
+  // A region let go of gives its room back.
+  saved.pop_back();
+  const std::shared_ptr<const TClipRegion> again = keeper.Keep(whole);
+  ASSERT_EQ(again->Height(), 1000);
+  EXPECT_EQ(again->Row(999).size(), 1u);
 }
 
 TEST(EMFGeometryTest, HostileGeometryIsRefusedOrBounded) {
