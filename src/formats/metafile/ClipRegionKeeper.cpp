@@ -13,11 +13,10 @@ std::shared_ptr<const TClipRegion> TClipRegionKeeper::Keep(TClipRegion region) {
   *liveBytes_ += bytes;
   // The count outlives the keeper for as long as any region does.
   std::shared_ptr<int64_t> live = liveBytes_;
-  return std::shared_ptr<const TClipRegion>(new TClipRegion(std::move(region)),
-                                            [live, bytes](const TClipRegion* kept) {
-                                              *live -= bytes;
-                                              delete kept;
-                                            });
+  return std::shared_ptr<const TClipRegion>(new TClipRegion(std::move(region)), [live, bytes](const TClipRegion* kept) {
+    *live -= bytes;
+    delete kept;
+  });
 }
 
 }  // namespace pixtrel

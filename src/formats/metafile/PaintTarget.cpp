@@ -13,13 +13,15 @@ uint8_t MixRop2(uint32_t operation, uint8_t paint, uint8_t picture) {
 
 void TPaintTarget::PaintSpan(int64_t y, int64_t left, int64_t right, TColor color) {
   const uint8_t bgr[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
+  const bool copies = operation_ == rop2::kCopyPen;
   ForEachOpenRun(y, left, right, [&](int64_t from, int64_t to) {
-    uint8_t* row = picture_.Row(static_cast<int32_t>(y));
-    for (int64_t x = from; x < to; ++x) {
-      uint8_t* pixel = row + x * 3;
-      for (int channel = 0; channel < 3; ++channel)
-        pixel[channel] =
-            operation_ == rop2::kCopyPen ? bgr[channel] : MixRop2(operation_, bgr[channel], pixel[channel]);
+    uint8_t* pixel = picture_.Row(static_cast<int32_t>(y)) + from * 3;
+    for (int64_t x = from; x < to; ++x, pixel += 3) {
+      if (copies) {
+        pixel[0] = bgr[0], pixel[1] = bgr[1], pixel[2] = bgr[2];
+        continue;
+      }
+      for (int channel = 0; channel < 3; ++channel) pixel[channel] = MixRop2(operation_, bgr[channel], pixel[channel]);
     }
   });
 }
