@@ -36,6 +36,7 @@ enum : uint32_t {
   kSelectObject = 37,
   kCreatePen = 38,
   kCreateBrush = 39,
+  kEllipse = 42,
   kRectangle = 43,
   kLineTo = 54,
   kBeginPath = 59,
@@ -159,6 +160,22 @@ TEST(EMFGeometryTest, SquareTurnedByAnEighthKeepsItsAreaAndCentre) {
   EXPECT_EQ(PixelOf(picture, 8, 8), kProbeWhite);  // the square's unturned corner
   for (int32_t y = 0; y < 40; ++y)
     for (int32_t x = 0; x < 40; ++x) ASSERT_EQ(PixelOf(picture, x, y), PixelOf(picture, 39 - x, y)) << x << "," << y;
+}
+
+TEST(EMFGeometryTest, EllipseTurnedByAnEighthKeepsItsAreaAndSymmetry) {
+  const float c = std::sqrt(0.5f);
+  TEMFWriter writer(40, 40);
+  writer.Record(kCreateBrush, {1, 0, kRedRef, 0}).Record(kSelectObject, {1}).Record(kSelectObject, {kNullPen});
+  writer.Fields(kSetWorldTransform, Transform(c, c, -c, c, 20, 20)).Record(kEllipse, {-15, -6, 15, 6});
+  const TLinearBitmap picture = RenderOnWhite(writer);
+  // The polygon of the curve lies within a quarter pixel inside it: a few per cent less area.
+  EXPECT_NEAR(static_cast<double>(PixelsOf(picture, kRed)), 3.14159 * 15 * 6, 14.0);
+  EXPECT_EQ(PixelOf(picture, 29, 29), kRed);  // along the long axis, turned onto the diagonal
+  EXPECT_EQ(PixelOf(picture, 29, 10), kProbeWhite);
+  int64_t asymmetric = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x) asymmetric += PixelOf(picture, x, y) != PixelOf(picture, 39 - x, 39 - y);
+  EXPECT_LE(asymmetric, 4);
 }
 
 TEST(EMFGeometryTest, ModifyWorldTransformCombinesInEachMode) {
