@@ -2,8 +2,11 @@
 // The drawing state an enhanced metafile changes as it plays: how logical coordinates map to
 // device pixels, the selected pen and brush, the fill rule and the current position.
 #include <cstdint>
+#include <memory>
 
+#include "formats/metafile/ClipRegion.h"
 #include "formats/metafile/EMFRecordPoints.h"
+#include "formats/metafile/EMFWorldTransform.h"
 #include "formats/metafile/ScanlineFill.h"
 #include "image/Color.h"
 
@@ -62,6 +65,14 @@ struct TEMFDeviceContext {
   TEMFBrush brush;
   TFillRule fillRule = TFillRule::EvenOdd;
   TLogicalPointF position;  // logical
+  TWorldTransform world;
+  // Null while nothing is clipped; shared, as saved states keep the clip they were saved with.
+  // Clip is what the clipping records set, MetaClip what a meta-region record fixed beneath it,
+  // and PaintClip the two together, which every paint keeps inside.
+  std::shared_ptr<const TClipRegion> clip;
+  std::shared_ptr<const TClipRegion> metaClip;
+  std::shared_ptr<const TClipRegion> paintClip;
+  uint32_t rasterOperation = 13;  // how pens and brushes mix with the picture; 13 copies
 };
 
 }  // namespace pixtrel

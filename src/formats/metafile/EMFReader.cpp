@@ -5,7 +5,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
-#include "formats/bmp/DeviceIndependentBitmap.h"
 #include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecords.h"
 #include "formats/metafile/EMFVectorPainter.h"
@@ -19,7 +18,6 @@ namespace pixtrel {
 namespace {
 
 [[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
-[[noreturn]] void RefuseBitmapData() { throw ELinearBitmap("Error in bitmap data"); }
 
 TEMFRectangle ReadRectangle(const uint8_t* p) {
   return {ReadLE32Signed(p), ReadLE32Signed(p + 4), ReadLE32Signed(p + 8), ReadLE32Signed(p + 12)};
@@ -60,85 +58,18 @@ THeader ReadHeader(const uint8_t* data, size_t length) {
   return header;
 }
 
-// The fields of a stretched bitmap record that drawing needs.
-struct TStretch {
-  int32_t destX, destY, destWidth, destHeight;
-  int32_t sourceX, sourceY, sourceWidth, sourceHeight;
-  uint32_t operation;
-};
-
-TStretch ReadStretch(const uint8_t* record) {
-  TStretch s{};
-  s.destX = ReadLE32Signed(record + 24);
-  s.destY = ReadLE32Signed(record + 28);
-  s.sourceX = ReadLE32Signed(record + 32);
-  s.sourceY = ReadLE32Signed(record + 36);
-  s.sourceWidth = ReadLE32Signed(record + 40);
-  s.sourceHeight = ReadLE32Signed(record + 44);
-  s.operation = ReadLE32(record + 68);
-  s.destWidth = ReadLE32Signed(record + 72);
-  s.destHeight = ReadLE32Signed(record + 76);
-  return s;
-}
-
-// The record's bitmap information and bits, joined into one packed bitmap.
-std::vector<uint8_t> RecordBitmap(const uint8_t* record, size_t recordBytes) {
-  const uint64_t infoOffset = ReadLE32(record + 48);
-  const uint64_t infoBytes = ReadLE32(record + 52);
-  const uint64_t bitsOffset = ReadLE32(record + 56);
-  const uint64_t bitsBytes = ReadLE32(record + 60);
-  if (infoOffset + infoBytes > recordBytes || bitsOffset + bitsBytes > recordBytes) RefuseBitmapData();
-  std::vector<uint8_t> packed(record + infoOffset, record + infoOffset + infoBytes);
-  packed.insert(packed.end(), record + bitsOffset, record + bitsOffset + bitsBytes);
-  return packed;
-}
-
-// A bottom-up bitmap counts its source rows from the bottom.
-bool IsBottomUp(const std::vector<uint8_t>& packed) {
-  constexpr size_t kHeightOffset = 8;
-  return packed.size() >= kHeightOffset + 4 && ReadLE32Signed(packed.data() + kHeightOffset) > 0;
-}
-
-// Draws the bitmap records itself and hands the vector records to the vector painter.
+// The picture's mapping and budget, and the painter that plays every drawing record on them.
 class TEMFPainter {
 public:
   TEMFPainter(const THeader& header, TLinearBitmap& picture)
       : mapping_(header.bounds, header.width, header.height),
-        picture_(picture),
         budget_(int64_t{header.width} * header.height),
         vectors_(mapping_, header.metrics, header.handleCount, picture, budget_) {}
 
-  void Play(uint32_t type, const uint8_t* record, size_t recordBytes) {
-    if (type == emf::kStretchDIBitsRecord)
-      StretchBitmap(record, recordBytes);
-    else
-      vectors_.Play(type, {record, recordBytes});
-  }
-
-  void StretchBitmap(const uint8_t* record, size_t recordBytes) {
-    if (recordBytes < emf::kStretchDIBitsFixedSize) RefuseBitmapData();
-    const TStretch s = ReadStretch(record);
-    // Only plain copies of a bitmap onto a positive rectangle are drawn.
-    if (s.operation != emf::kSourceCopy || s.destWidth <= 0 || s.destHeight <= 0 || s.sourceWidth <= 0 ||
-        s.sourceHeight <= 0) {
-      return;
-    }
-    const std::vector<uint8_t> packed = RecordBitmap(record, recordBytes);
-    TLinearBitmap source;
-    DecodePackedDIB(packed.data(), packed.size(), source);
-    budget_.Spend(int64_t{source.Width()} * source.Height());
-    if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
-    const int64_t top = IsBottomUp(packed) ? int64_t{source.Height()} - s.sourceY - s.sourceHeight : s.sourceY;
-    const double right = static_cast<double>(int64_t{s.destX} + s.destWidth);
-    const double bottom = static_cast<double>(int64_t{s.destY} + s.destHeight);
-    DrawStretched({source, s.sourceX, top, s.sourceWidth, s.sourceHeight, mapping_.X(s.destX), mapping_.Y(s.destY),
-                   mapping_.X(right), mapping_.Y(bottom)},
-                  picture_, budget_);
-  }
+  void Play(uint32_t type, const uint8_t* record, size_t recordBytes) { vectors_.Play(type, {record, recordBytes}); }
 
 private:
   TPictureMapping mapping_;
-  TLinearBitmap& picture_;
   TDrawingBudget budget_;
   TEMFVectorPainter vectors_;
 };

@@ -39,6 +39,30 @@ constexpr uint32_t kPolyPolyline16Record = 90;
 constexpr uint32_t kPolyPolygon16Record = 91;
 constexpr uint32_t kExtCreatePenRecord = 95;
 
+// World transforms, raster operations, paths, clipping, pixels and bitmaps.
+constexpr uint32_t kSetPixelRecord = 15;
+constexpr uint32_t kSetRop2Record = 20;
+constexpr uint32_t kSetMetaRegionRecord = 23;
+constexpr uint32_t kOffsetClipRegionRecord = 26;
+constexpr uint32_t kExcludeClipRectRecord = 29;
+constexpr uint32_t kIntersectClipRectRecord = 30;
+constexpr uint32_t kSetWorldTransformRecord = 35;
+constexpr uint32_t kModifyWorldTransformRecord = 36;
+constexpr uint32_t kBeginPathRecord = 59;
+constexpr uint32_t kEndPathRecord = 60;
+constexpr uint32_t kCloseFigureRecord = 61;
+constexpr uint32_t kFillPathRecord = 62;
+constexpr uint32_t kStrokeAndFillPathRecord = 63;
+constexpr uint32_t kStrokePathRecord = 64;
+constexpr uint32_t kFlattenPathRecord = 65;
+constexpr uint32_t kWidenPathRecord = 66;
+constexpr uint32_t kSelectClipPathRecord = 67;
+constexpr uint32_t kAbortPathRecord = 68;
+constexpr uint32_t kExtSelectClipRegionRecord = 75;
+constexpr uint32_t kBitBltRecord = 76;
+constexpr uint32_t kStretchBltRecord = 77;
+constexpr uint32_t kSetDIBitsToDeviceRecord = 80;
+
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr size_t kSignatureOffset = 40;
 // The header record without the optional extensions that later versions append.
@@ -58,6 +82,10 @@ constexpr size_t kDeviceMillimetresOffset = 80;  // its size in millimetres
 
 // Windows' copy of the source pixels to the destination.
 constexpr uint32_t kSourceCopy = 0x00CC0020;
+// Raster operations of block transfers that need no source: the brush, black, white.
+constexpr uint32_t kPatternCopy = 0x00F00021;
+constexpr uint32_t kBlackness = 0x00000042;
+constexpr uint32_t kWhiteness = 0x00FF0062;
 
 // Pictures are sized at the resolution of a screen of 96 pixels per inch.
 constexpr int32_t kPixelsPerInch = 96;

@@ -13,6 +13,9 @@ namespace {
 
 // Saved states are small, but a file of nothing but saves must not grow them without end.
 constexpr size_t kMaxSavedStates = 4096;
+// The clip regions alive at once (the clip in use and those of saved states) stay within this:
+// far beyond what real drawings keep, and well within what any machine holds.
+constexpr int64_t kMaxLiveClipBytes = int64_t{256} << 20;
 
 constexpr uint32_t kPenStyleMask = 0x0F;
 constexpr uint32_t kNullPenStyle = 5;
@@ -45,10 +48,16 @@ TEMFBrush ReadBrush(const TEMFRecord& record) {
 
 TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const TDeviceMetrics& metrics,
                                      uint16_t handleCount, TLinearBitmap& picture, TDrawingBudget& budget)
-    : picturePlace_(picturePlace), state_(metrics), objects_(handleCount), picture_(picture), budget_(budget) {}
+    : picturePlace_(picturePlace),
+      state_(metrics),
+      objects_(handleCount),
+      regions_(kMaxLiveClipBytes),
+      picture_(picture),
+      budget_(budget) {}
 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
-  return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record);
+  return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) ||
+         PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) || PlayBitmap(type, record);
 }
 
 bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
@@ -63,7 +72,7 @@ bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
       state_.fillRule = record.UInt32(8) == kWindingFill ? TFillRule::NonZero : TFillRule::EvenOdd;
       return true;
     case emf::kMoveToRecord:
-      state_.position = {static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))};
+      MoveTo({static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))});
       return true;
     case emf::kSaveStateRecord: SaveState(); return true;
     case emf::kRestoreStateRecord: RestoreState(record.Int32(8)); return true;
@@ -132,37 +141,66 @@ TPointF TEMFVectorPainter::Centre(double deviceX, double deviceY) const {
 }
 
 void TEMFVectorPainter::Fill(const std::vector<TContour>& contours) {
-  if (state_.brush.visible) FillContours(contours, state_.fillRule, state_.brush.color, picture_, budget_);
+  if (!state_.brush.visible) return;
+  TPaintTarget target = Target();
+  FillContours(contours, state_.fillRule, state_.brush.color, target, budget_);
 }
 
 void TEMFVectorPainter::Stroke(const std::vector<TPointF>& points, bool closed) {
   if (!state_.pen.visible) return;
   // Widths of 0 and 1 are the thinnest line the device draws; no pen is thinner than a pixel.
-  const double deviceWidth = std::max(1.0, std::abs(state_.pen.width * state_.mapping.ScaleX()));
+  // The world transform widens the pen as it scales areas.
+  const double worldScale = std::sqrt(std::abs(state_.world.Determinant()));
+  const double deviceWidth = std::max(1.0, std::abs(state_.pen.width * state_.mapping.ScaleX() * worldScale));
   const double pictureScale = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
   const double halfWidth = std::max(0.5, deviceWidth * pictureScale / 2);
-  StrokePath(points, closed, halfWidth, state_.pen.color, picture_, budget_);
+  TPaintTarget target = Target();
+  StrokePath(points, closed, halfWidth, state_.pen.color, target, budget_);
 }
 
-// The box of a rectangle or ellipse record in device pixels, its corners put in order.
-TEMFVectorPainter::TDeviceBox TEMFVectorPainter::DeviceBox(const TEMFRecord& record) const {
+namespace {
+
+// The corners a rectangle or ellipse record gives, in logical units.
+std::pair<TLogicalPointF, TLogicalPointF> LogicalBox(const TEMFRecord& record) {
   record.Need(8, 16);
-  TDeviceBox box{DeviceX(record.Int32(8)), DeviceY(record.Int32(12)), DeviceX(record.Int32(16)),
-                 DeviceY(record.Int32(20))};
+  return {{static_cast<double>(record.Int32(8)), static_cast<double>(record.Int32(12))},
+          {static_cast<double>(record.Int32(16)), static_cast<double>(record.Int32(20))}};
+}
+
+}  // namespace
+
+// The box of a rectangle or ellipse record in device pixels, its corners put in order; only
+// for world transforms that keep the axes.
+TEMFVectorPainter::TDeviceBox TEMFVectorPainter::DeviceBox(const TEMFRecord& record) const {
+  const auto [logicalFrom, logicalTo] = LogicalBox(record);
+  const TPointF from = DevicePoint(logicalFrom);
+  const TPointF to = DevicePoint(logicalTo);
+  TDeviceBox box{from.x, from.y, to.x, to.y};
   if (box.left > box.right) std::swap(box.left, box.right);
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   return box;
 }
 
 // The box covers device pixels Left ... Right - 1 and Top ... Bottom - 1; the pen runs along
-// the outermost of them.
+// the outermost of them. Turned or sheared by the world transform, or recorded into a path,
+// the rectangle is the polygon of its corners.
 void TEMFVectorPainter::Rectangle(const TEMFRecord& record) {
+  if (!state_.world.KeepsAxes() || Recording()) {
+    const auto [from, to] = LogicalBox(record);
+    Polygons({{from, {to.x, from.y}, to, {from.x, to.y}}});
+    return;
+  }
   const auto [left, top, right, bottom] = DeviceBox(record);
   Fill({{Corner(left, top), Corner(right, top), Corner(right, bottom), Corner(left, bottom)}});
   Stroke({Centre(left, top), Centre(right - 1, top), Centre(right - 1, bottom - 1), Centre(left, bottom - 1)}, true);
 }
 
 void TEMFVectorPainter::Ellipse(const TEMFRecord& record) {
+  if (!state_.world.KeepsAxes() || Recording()) {
+    const auto [from, to] = LogicalBox(record);
+    Polygons({LogicalEllipse(from, to)});
+    return;
+  }
   const auto [left, top, right, bottom] = DeviceBox(record);
   const TPointF fillFrom = Corner(left, top), fillTo = Corner(right, bottom);
   Fill({EllipseContour(fillFrom.x, fillFrom.y, fillTo.x, fillTo.y)});
@@ -170,9 +208,40 @@ void TEMFVectorPainter::Ellipse(const TEMFRecord& record) {
   Stroke(EllipseContour(penFrom.x, penFrom.y, penTo.x, penTo.y), true);
 }
 
-TPointF TEMFVectorPainter::CornerOf(const TLogicalPointF& p) const { return Corner(DeviceX(p.x), DeviceY(p.y)); }
+double TEMFVectorPainter::PictureUnitsPerLogical() const {
+  const auto length = [this](TLogicalPointF v) {
+    const TLogicalPointF w = state_.world.ApplyLinear(v);
+    return std::hypot(w.x * state_.mapping.ScaleX() * picturePlace_.ScaleX(),
+                      w.y * state_.mapping.ScaleY() * picturePlace_.ScaleY());
+  };
+  const double scale = std::max(length({1, 0}), length({0, 1}));
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
 
-TPointF TEMFVectorPainter::CentreOf(const TLogicalPointF& p) const { return Centre(DeviceX(p.x), DeviceY(p.y)); }
+// Cut as finely as the ellipse needs where it lands in the picture.
+TLogicalFigure TEMFVectorPainter::LogicalEllipse(const TLogicalPointF& from, const TLogicalPointF& to) const {
+  const double scale = PictureUnitsPerLogical();
+  const TContour contour = EllipseContour(from.x * scale, from.y * scale, to.x * scale, to.y * scale);
+  TLogicalFigure figure;
+  figure.reserve(contour.size());
+  for (const TPointF& p : contour) figure.push_back({p.x / scale, p.y / scale});
+  return figure;
+}
+
+TPointF TEMFVectorPainter::DevicePoint(const TLogicalPointF& p) const {
+  const TLogicalPointF world = state_.world.Apply(p);
+  return {state_.mapping.DeviceX(world.x), state_.mapping.DeviceY(world.y)};
+}
+
+TPointF TEMFVectorPainter::CornerOf(const TLogicalPointF& p) const {
+  const TPointF device = DevicePoint(p);
+  return Corner(device.x, device.y);
+}
+
+TPointF TEMFVectorPainter::CentreOf(const TLogicalPointF& p) const {
+  const TPointF device = DevicePoint(p);
+  return Centre(device.x, device.y);
+}
 
 std::vector<TContour> TEMFVectorPainter::FillOutlines(const std::vector<TLogicalFigure>& figures) {
   std::vector<TContour> outlines;
@@ -188,6 +257,13 @@ std::vector<TContour> TEMFVectorPainter::FillOutlines(const std::vector<TLogical
 // Draws from the current position through Points, which ends at the last of them.
 void TEMFVectorPainter::LineTo(const TLogicalFigure& points) {
   if (points.empty()) return;
+  if (Recording()) {
+    if (!path_.HasOpenFigure()) path_.Start(DevicePoint(state_.position));
+    budget_.Spend(static_cast<int64_t>(points.size()));
+    for (const TLogicalPointF& p : points) path_.Extend(DevicePoint(p));
+    state_.position = points.back();
+    return;
+  }
   TLogicalFigure path{state_.position};
   path.insert(path.end(), points.begin(), points.end());
   state_.position = points.back();
@@ -195,12 +271,14 @@ void TEMFVectorPainter::LineTo(const TLogicalFigure& points) {
 }
 
 void TEMFVectorPainter::Polygons(const std::vector<TLogicalFigure>& contours) {
+  if (Recording()) return RecordFigures(contours, true);
   Fill(FillOutlines(contours));
   for (const TLogicalFigure& contour : contours) StrokeFigure(contour, true);
 }
 
 // A line of fewer than two points draws nothing.
 void TEMFVectorPainter::Polylines(const std::vector<TLogicalFigure>& lines) {
+  if (Recording()) return RecordFigures(lines, false);
   for (const TLogicalFigure& line : lines) {
     budget_.Spend(static_cast<int64_t>(line.size()) + 1);
     StrokeFigure(line, false);
@@ -208,6 +286,7 @@ void TEMFVectorPainter::Polylines(const std::vector<TLogicalFigure>& lines) {
 }
 
 void TEMFVectorPainter::StrokeFigure(const TLogicalFigure& figure, bool closed) {
+  if (Recording()) return RecordFigures({figure}, closed);
   if (figure.size() < 2) return;
   std::vector<TPointF> line;
   line.reserve(figure.size());
@@ -216,7 +295,9 @@ void TEMFVectorPainter::StrokeFigure(const TLogicalFigure& figure, bool closed) 
 }
 
 void TEMFVectorPainter::FillFigures(const std::vector<TLogicalFigure>& figures, TFillRule rule, TColor color) {
-  FillContours(FillOutlines(figures), rule, color, picture_, budget_);
+  if (Recording()) return RecordFigures(figures, true);
+  TPaintTarget target = Target();
+  FillContours(FillOutlines(figures), rule, color, target, budget_);
 }
 
 }  // namespace pixtrel

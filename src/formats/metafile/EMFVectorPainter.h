@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/metafile/ClipRegionKeeper.h"
 #include "formats/metafile/EMFDeviceContext.h"
 #include "formats/metafile/EMFObjectTable.h"
+#include "formats/metafile/EMFPath.h"
 #include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecordPoints.h"
+#include "formats/metafile/PaintTarget.h"
 
 namespace pixtrel {
 
-class TLinearBitmap;
 class TDrawingBudget;
 
 class TEMFVectorPainter {
@@ -30,6 +32,12 @@ private:
   bool PlayState(uint32_t type, const TEMFRecord& record);
   bool PlayObject(uint32_t type, const TEMFRecord& record);
   bool PlayShape(uint32_t type, const TEMFRecord& record);
+  // World transforms and raster operations.
+  bool PlayDrawingMode(uint32_t type, const TEMFRecord& record);
+  bool PlayPath(uint32_t type, const TEMFRecord& record);
+  bool PlayClip(uint32_t type, const TEMFRecord& record);
+  // Bitmaps and single pixels.
+  bool PlayBitmap(uint32_t type, const TEMFRecord& record);
 
   void SaveState();
   void RestoreState(int32_t relative);
@@ -51,10 +59,53 @@ private:
   // The figures as picture outlines through pixel corners, their points spent from the budget.
   std::vector<TContour> FillOutlines(const std::vector<TLogicalFigure>& figures);
 
+  // While a path is being recorded, shapes add their figures to it instead of drawing.
+  bool Recording() const { return recordingPath_; }
+  void RecordFigures(const std::vector<TLogicalFigure>& figures, bool closed);
+  void MoveTo(const TLogicalPointF& p);
+  void FillPathFigures();
+  void StrokePathFigures();
+  void ClipToPath(uint32_t mode);
+  // Joins Region to the clip in use; Copy replaces it.
+  void CombineClip(const TClipRegion& region, TRegionOperation operation);
+  // The pixels whose centre lies in the logical rectangle Left ... Right, Top ... Bottom.
+  TClipRegion LogicalRectangleRegion(const TEMFRecord& record);
+  void SelectClipRegion(const TEMFRecord& record);
+  void OffsetClip(const TLogicalPointF& offset);
+  void SetClip(std::shared_ptr<const TClipRegion> clip);
+  // The clip in use becomes the meta region; the records' own clip starts anew.
+  void SetMetaRegion();
+  void SetPixel(const TEMFRecord& record);
+  // The picture seen through the clip, mixed by Operation (the pens' and brushes' by default).
+  TPaintTarget Target() const { return TPaintTarget(picture_, state_.paintClip.get(), state_.rasterOperation); }
+  TPaintTarget CopyTarget() const { return TPaintTarget(picture_, state_.paintClip.get()); }
+  // Picture pixels per logical unit along the longer of the axes: how finely to cut curves.
+  double PictureUnitsPerLogical() const;
+  TLogicalFigure LogicalEllipse(const TLogicalPointF& from, const TLogicalPointF& to) const;
+  // The picture corners of a bitmap: where its first pixel starts, where its first row and
+  // first column end, and the far corner.
+  struct TPlacement {
+    TPointF origin, across, down, far;
+  };
+  TPlacement Place(double x, double y, double width, double height) const;
+  // A part of a record's bitmap; Y counts from the top row, or from the bottom row of a
+  // bottom-up bitmap when FromBottom.
+  struct TBitmapSource {
+    int64_t x, y, width, height;
+    bool fromBottom;
+  };
+  void DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part, const TPlacement& place);
+  void StretchDIBits(const TEMFRecord& record);
+  void BlockTransfer(const TEMFRecord& record, bool stretched);
+  void SetDIBitsToDevice(const TEMFRecord& record);
+
   void Fill(const std::vector<TContour>& contours);
   void Stroke(const std::vector<TPointF>& points, bool closed);
+  // Window and viewport only, without the world transform: for sizes along one axis.
   double DeviceX(double logical) const { return state_.mapping.DeviceX(logical); }
   double DeviceY(double logical) const { return state_.mapping.DeviceY(logical); }
+  // A logical point through the world transform, window and viewport.
+  TPointF DevicePoint(const TLogicalPointF& p) const;
   // The corner of a device pixel, where fills begin and end.
   TPointF Corner(double deviceX, double deviceY) const;
   // The centre of a device pixel, where the pen runs.
@@ -67,6 +118,9 @@ private:
   TEMFDeviceContext state_;
   std::vector<TEMFDeviceContext> savedStates_;
   TEMFObjectTable objects_;
+  bool recordingPath_ = false;
+  TEMFPath path_;
+  TClipRegionKeeper regions_;
   TLinearBitmap& picture_;
   TDrawingBudget& budget_;
 };

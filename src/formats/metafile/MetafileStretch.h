@@ -6,16 +6,28 @@
 namespace pixtrel {
 
 class TLinearBitmap;
+class TPaintTarget;
 
 // The part of Source (Bgr24) from column SourceX, row SourceY (rows counted from the top),
 // SourceWidth x SourceHeight pixels, stretched over the picture rectangle Left ... Right, Top
 // ... Bottom (picture pixels, fractions allowed). Every picture pixel whose centre lies in the
 // rectangle takes the source pixel at the same relative place; places outside Source leave
-// the picture as it was.
+// the picture as it was. A rectangle whose Right lies left of its Left (or Bottom above Top)
+// shows the source mirrored.
 struct TStretchedBitmap {
   const TLinearBitmap& source;
   int64_t sourceX, sourceY, sourceWidth, sourceHeight;
   double left, top, right, bottom;
+};
+
+// The same part of Source laid over a parallelogram of the picture: its first pixel's corner at
+// Origin, its rows running along Across and its columns along Down (each the whole width or
+// height of the part). Every picture pixel whose centre falls inside takes the source pixel at
+// the same relative place: bitmaps turned or sheared by a world transform.
+struct TSkewedBitmap {
+  const TLinearBitmap& source;
+  int64_t sourceX, sourceY, sourceWidth, sourceHeight;
+  double originX, originY, acrossX, acrossY, downX, downY;
 };
 
 // Counts the pixels that one file's bitmaps decode and draw: a small file of many bitmap
@@ -31,7 +43,11 @@ private:
   int64_t left_;
 };
 
-// Draws Bitmap onto Picture (Bgr24), spending the pixels it draws from Budget.
+// Draws Bitmap onto Target, spending the pixels it draws from Budget. The source pixels are
+// copied as they are: only the clip of Target applies.
+void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget);
+void DrawSkewed(const TSkewedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget);
+// The same onto the whole of Picture (Bgr24).
 void DrawStretched(const TStretchedBitmap& bitmap, TLinearBitmap& picture, TDrawingBudget& budget);
 
 }  // namespace pixtrel

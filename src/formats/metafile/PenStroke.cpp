@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "formats/metafile/MetafileStretch.h"
-#include "image/LinearBitmap.h"
+#include "formats/metafile/PaintTarget.h"
 
 namespace pixtrel {
 
@@ -38,11 +38,12 @@ TContour SegmentRectangle(TPointF a, TPointF b, double halfWidth) {
     // and the one it ends on is left to the next segment.
     a.x -= dx / 2, a.y -= dy / 2, b.x -= dx / 2, b.y -= dy / 2;
   }
-  return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+  // Turning the same way as the discs of EllipseContour, so that their union fills as one.
+  return {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
 }
 
 // Whether the segment from A to B, widened by Margin, may reach into the picture.
-bool MayTouch(TPointF a, TPointF b, double margin, const TLinearBitmap& picture) {
+bool MayTouch(TPointF a, TPointF b, double margin, const TPaintTarget& picture) {
   const bool missesX = std::max(a.x, b.x) < -margin || std::min(a.x, b.x) > picture.Width() + margin;
   const bool missesY = std::max(a.y, b.y) < -margin || std::min(a.y, b.y) > picture.Height() + margin;
   return !missesX && !missesY;
@@ -64,33 +65,30 @@ TContour EllipseContour(double left, double top, double right, double bottom) {
   return contour;
 }
 
-void StrokePath(const std::vector<TPointF>& points, bool closed, double halfWidth, TColor color, TLinearBitmap& picture,
+void StrokePath(const std::vector<TPointF>& points, bool closed, double halfWidth, TColor color, TPaintTarget& target,
                 TDrawingBudget& budget) {
   if (points.empty()) return;
   const size_t segments = closed ? points.size() : points.size() - 1;
   const bool roundJoints = halfWidth > 1;
-  if (points.size() == 1) {
-    FillContours({SegmentRectangle(points[0], points[0], halfWidth)}, TFillRule::NonZero, color, picture, budget);
-    return;
-  }
+  std::vector<TContour> pieces;
+  if (points.size() == 1) pieces.push_back(SegmentRectangle(points[0], points[0], halfWidth));
   const auto disc = [&](TPointF centre) {
-    FillContours(
-        {EllipseContour(centre.x - halfWidth, centre.y - halfWidth, centre.x + halfWidth, centre.y + halfWidth)},
-        TFillRule::NonZero, color, picture, budget);
+    pieces.push_back(
+        EllipseContour(centre.x - halfWidth, centre.y - halfWidth, centre.x + halfWidth, centre.y + halfWidth));
   };
   // Wide pens end and turn in round caps; an open line needs one at its start too.
-  if (roundJoints && !closed) disc(points[0]);
+  if (roundJoints && !closed && points.size() > 1) disc(points[0]);
   // Every segment costs a little even where it misses the picture; only those that may touch
   // it are turned into polygons.
   budget.Spend(static_cast<int64_t>(segments));
-  for (size_t i = 0; i < segments; ++i) {
+  for (size_t i = 0; i < segments && points.size() > 1; ++i) {
     const TPointF a = points[i];
     const TPointF b = points[(i + 1) % points.size()];
-    if (!MayTouch(a, b, halfWidth + 1, picture)) continue;
-    // Pieces are painted one by one: an opaque pen gives the same pixels as their union.
-    FillContours({SegmentRectangle(a, b, halfWidth)}, TFillRule::NonZero, color, picture, budget);
+    if (!MayTouch(a, b, halfWidth + 1, target)) continue;
+    pieces.push_back(SegmentRectangle(a, b, halfWidth));
     if (roundJoints) disc(b);
   }
+  FillContours(pieces, TFillRule::NonZero, color, target, budget);
 }
 
 }  // namespace pixtrel

@@ -13,8 +13,9 @@ TContour EllipseContour(double left, double top, double right, double bottom);
 
 // Draws the line through Points (joined back to the first one when Closed) with a pen of
 // HalfWidth on each side: every segment becomes a rectangle and every joint of a pen wider
-// than a pixel a disc, each painted in Color.
-void StrokePath(const std::vector<TPointF>& points, bool closed, double halfWidth, TColor color, TLinearBitmap& picture,
+// than a pixel a disc, and their union is painted once in Color, so that a raster operation
+// such as exclusive or meets each pixel of the line once.
+void StrokePath(const std::vector<TPointF>& points, bool closed, double halfWidth, TColor color, TPaintTarget& target,
                 TDrawingBudget& budget);
 
 }  // namespace pixtrel

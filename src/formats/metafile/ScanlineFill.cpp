@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "formats/metafile/MetafileStretch.h"
-#include "image/LinearBitmap.h"
+#include "formats/metafile/PaintTarget.h"
 
 namespace pixtrel {
 
@@ -49,40 +49,36 @@ int64_t FirstCentreAtOrAfter(double x, int32_t width) {
   return static_cast<int64_t>(std::ceil(std::clamp(x, -1.0, static_cast<double>(width) + 1.0) - 0.5));
 }
 
-void PaintSpan(uint8_t* row, int32_t width, double left, double right, TColor color, TDrawingBudget& budget) {
-  const int64_t first = std::max<int64_t>(0, FirstCentreAtOrAfter(left, width));
-  const int64_t last = std::min<int64_t>(width, FirstCentreAtOrAfter(right, width));
-  if (first >= last) return;
-  budget.Spend(last - first);
-  for (int64_t x = first; x < last; ++x) {
-    row[x * 3] = BlueOf(color);
-    row[x * 3 + 1] = GreenOf(color);
-    row[x * 3 + 2] = RedOf(color);
-  }
-}
-
-void PaintRow(std::vector<TCrossing>& crossings, TFillRule rule, uint8_t* row, int32_t width, TColor color,
-              TDrawingBudget& budget) {
+// Calls Span(First, End) for the pixels of one row inside the crossings under Rule, clipped
+// to Width.
+template <typename TOnSpan>
+void SpansOfRow(std::vector<TCrossing>& crossings, TFillRule rule, int32_t width, TDrawingBudget& budget,
+                TOnSpan onSpan) {
   std::sort(crossings.begin(), crossings.end(), [](const TCrossing& l, const TCrossing& r) { return l.x < r.x; });
   int winding = 0;
   for (size_t i = 0; i + 1 < crossings.size(); ++i) {
     winding += rule == TFillRule::EvenOdd ? 1 : crossings[i].direction;
     const bool inside = rule == TFillRule::EvenOdd ? (winding % 2) != 0 : winding != 0;
-    if (inside) PaintSpan(row, width, crossings[i].x, crossings[i + 1].x, color, budget);
+    if (!inside) continue;
+    const int64_t first = std::max<int64_t>(0, FirstCentreAtOrAfter(crossings[i].x, width));
+    const int64_t last = std::min<int64_t>(width, FirstCentreAtOrAfter(crossings[i + 1].x, width));
+    if (first >= last) continue;
+    budget.Spend(last - first);
+    onSpan(first, last);
   }
 }
 
-}  // namespace
-
-void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TLinearBitmap& picture,
-                  TDrawingBudget& budget) {
+// Calls Span(Y, First, End) for the pixels of every row of a Width x Height picture whose
+// centre lies inside Contours under Rule.
+template <typename TOnSpan>
+void ScanContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,
+                  TDrawingBudget& budget, TOnSpan onSpan) {
   const std::vector<TEdge> edges = EdgesOf(contours);
   // Shapes wholly outside the picture still cost their edges: many of them must not run free.
   budget.Spend(static_cast<int64_t>(edges.size()) + 1);
   if (edges.empty()) return;
   double bottom = edges.front().bottomY;
   for (const TEdge& edge : edges) bottom = std::max(bottom, edge.bottomY);
-  const int32_t height = picture.Height();
   // Rows whose centre lies within the edges' reach, clipped to the picture.
   const int64_t firstRow = FirstCentreAtOrAfter(edges.front().topY, height);
   const int64_t endRow = FirstCentreAtOrAfter(bottom, height);
@@ -96,8 +92,25 @@ void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor 
     budget.Spend(static_cast<int64_t>(active.size()) + 1);
     crossings.clear();
     for (const TEdge* e : active) crossings.push_back({e->xAtTop + (centre - e->topY) * e->slope, e->direction});
-    PaintRow(crossings, rule, picture.Row(static_cast<int32_t>(y)), picture.Width(), color, budget);
+    SpansOfRow(crossings, rule, width, budget, [&](int64_t first, int64_t last) { onSpan(y, first, last); });
   }
+}
+
+}  // namespace
+
+void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TPaintTarget& target,
+                  TDrawingBudget& budget) {
+  ScanContours(contours, rule, target.Width(), target.Height(), budget,
+               [&](int64_t y, int64_t first, int64_t last) { target.PaintSpan(y, first, last, color); });
+}
+
+TClipRegion RegionOfContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,
+                             TDrawingBudget& budget) {
+  TClipRegion region(width, height);
+  ScanContours(contours, rule, width, height, budget,
+               [&](int64_t y, int64_t first, int64_t last) { region.Add(static_cast<int32_t>(y), first, last); });
+  region.Normalize();
+  return region;
 }
 
 }  // namespace pixtrel

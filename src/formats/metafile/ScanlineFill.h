@@ -3,11 +3,12 @@
 // (polygons, rectangles, ellipses and thick lines) all end up here.
 #include <vector>
 
+#include "formats/metafile/ClipRegion.h"
 #include "image/Color.h"
 
 namespace pixtrel {
 
-class TLinearBitmap;
+class TPaintTarget;
 class TDrawingBudget;
 
 // A point in picture pixels: pixel (x, y) covers [x, x + 1) x [y, y + 1), its centre is at
@@ -26,11 +27,15 @@ enum class TFillRule {
   NonZero,  // inside where the outlines wind around the pixel at all
 };
 
-// Paints Color on every pixel of Picture (Bgr24) whose centre lies inside Contours, taken
-// together under Rule; the left edge of a span counts as inside, the right edge does not.
-// Everything outside the picture is clipped. The edges looked at on each row and the pixels
-// painted are spent from Budget. Points that are not finite are ignored with their contour.
-void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TLinearBitmap& picture,
+// Paints Color on every pixel of Target whose centre lies inside Contours, taken together
+// under Rule; the left edge of a span counts as inside, the right edge does not. Everything
+// outside the picture is clipped. The edges looked at on each row and the pixels painted are
+// spent from Budget. Points that are not finite are ignored with their contour.
+void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TPaintTarget& target,
                   TDrawingBudget& budget);
+
+// The same pixels as a region of a Width x Height picture.
+TClipRegion RegionOfContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,
+                             TDrawingBudget& budget);
 
 }  // namespace pixtrel

@@ -212,6 +212,36 @@ def emf_vector_records():
     ]
 
 
+def emf_geometry_records():
+    """World transforms, a path, clipping, raster operations, pixels and block transfers."""
+    photo = dib(2, 2, 24, seed=6)
+    info, bits = photo[:40], photo[40:]
+    no_transform = struct.pack("<6f", 1, 0, 0, 1, 0, 0)
+    stretch_blt = struct.pack("<iiiiiiiiIii", 0, 0, 0, 0, 5, 5, 20, 10, 0x00CC0020, 0, 0) + no_transform + \
+        struct.pack("<IIIIIIii", 0, 0, 108, len(info), 108 + len(info), len(bits), 2, 2) + info + bits
+    return [
+        emf_record(39, ints(1, 0, 0x3020C0, 0)), emf_record(37, ints(1)),
+        emf_record(38, ints(2, 0, 2, 0, 0xFF0000)), emf_record(37, ints(2)),
+        emf_record(33, b""),
+        emf_record(35, struct.pack("<6f", 0.7, 0.7, -0.7, 0.7, 40, 5)),        # turned by an eighth
+        emf_record(36, struct.pack("<6fI", 1.5, 0, 0, 1, 0, 0, 2)),            # left multiply
+        emf_record(43, ints(0, 0, 30, 20)), emf_record(42, ints(5, 5, 25, 15)),
+        emf_record(34, ints(-1)),
+        emf_record(59, b""), emf_record(27, ints(10, 10)), emf_record(54, ints(70, 15)),
+        emf_points(87, [(60, 50), (20, 55)], short=True), emf_record(61, b""), emf_record(60, b""),
+        emf_record(63, ints(0, 0, 0, 0)),
+        emf_record(59, b""), emf_record(43, ints(5, 5, 75, 55)), emf_record(60, b""), emf_record(67, ints(1)),
+        emf_record(30, ints(0, 0, 60, 50)), emf_record(29, ints(10, 10, 20, 20)),
+        emf_record(75, ints(48, 3, 32, 1, 1, 16, 0, 0, 0, 0, 30, 0, 50, 40)),  # exclusive or of a region
+        emf_record(26, ints(2, 1)),
+        emf_record(20, ints(7)), emf_record(43, ints(0, 0, 80, 60)), emf_record(20, ints(13)),
+        emf_record(15, ints(3, 3, 0x00FF00)),
+        emf_record(76, ints(0, 0, 0, 0, 50, 40, 10, 10, 0x00F00021, 0, 0) + no_transform + ints(0, 0, 0, 0, 0, 0)),
+        emf_record(77, stretch_blt),
+        emf_record(75, ints(0, 5)),                                             # the clip ends
+    ]
+
+
 def emf_seeds():
     photo = dib(9, 5, 24, seed=3)
     ours = emf([emf_stretch(0, 0, 9, 5, photo)], 9, 5)
@@ -230,6 +260,7 @@ def emf_seeds():
         "empty_frame_and_bounds.emf": emf([], 0, 0, frame=(-1, -1)),
         "many_stretches.emf": emf([emf_stretch(0, 0, 200, 200, dib(1, 1, 24))] * 400, 200, 200),
         "vector.emf": emf(emf_vector_records(), 80, 60, handles=4),
+        "geometry.emf": emf(emf_geometry_records(), 80, 60, handles=4),
         "polygon_too_long.emf": emf([emf_points(3, [(1, 1), (2, 2)], count=500)], 9, 5),
         "polypolygon_counts_wrong.emf": emf([emf_point_lists(8, [[(0, 0), (5, 5)]], total=3)], 9, 5),
         "object_beyond_handles.emf": emf([emf_record(38, ints(7, 0, 1, 0, 0))], 9, 5, handles=4),

@@ -51,6 +51,33 @@ void Shapes(HDC dc) {
   DeleteObject(brush);
 }
 
+// A red bar turned a quarter by the world transform, a blue square filled as a path and one
+// green pixel.
+void WorldAndPath(HDC dc) {
+  FrameThePicture(dc);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, red);
+  const XFORM quarterTurn{0, 1, -1, 0, 80, 0};  // x' = 80 - y, y' = x
+  SetWorldTransform(dc, &quarterTurn);
+  Rectangle(dc, 10, 20, 40, 30);
+  const XFORM unused{1, 0, 0, 1, 0, 0};
+  ModifyWorldTransform(dc, &unused, MWT_IDENTITY);
+  SelectObject(dc, blue);
+  BeginPath(dc);
+  MoveToEx(dc, 10, 50, nullptr);
+  LineTo(dc, 40, 50);
+  LineTo(dc, 40, 80);
+  LineTo(dc, 10, 80);
+  CloseFigure(dc);
+  EndPath(dc);
+  FillPath(dc);
+  SetPixel(dc, 70, 70, RGB(0, 255, 0));
+  DeleteObject(blue);
+  DeleteObject(red);
+}
+
 void Write(const std::string& name, void (*draw)(HDC)) {
   FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) return;
@@ -66,5 +93,6 @@ int main() {
   Write("star_alternate.emf", [](HDC dc) { Star(dc, ALTERNATE); });
   Write("star_winding.emf", [](HDC dc) { Star(dc, WINDING); });
   Write("shapes_anisotropic.emf", Shapes);
+  Write("world_and_path.emf", WorldAndPath);
   return 0;
 }
