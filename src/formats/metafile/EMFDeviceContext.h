@@ -2,7 +2,9 @@
 // The drawing state an enhanced metafile changes as it plays: how logical coordinates map to
 // device pixels, the selected pen and brush, the fill rule and the current position.
 #include <cstdint>
+#include <vector>
 
+#include "formats/metafile/EMFCurves.h"
 #include "formats/metafile/EMFRecordPoints.h"
 #include "formats/metafile/ScanlineFill.h"
 #include "image/Color.h"
@@ -13,6 +15,11 @@ struct TEMFPen {
   bool visible = true;
   int32_t width = 0;  // logical units; 0 and 1 both draw one device pixel wide
   TColor color = 0;
+  // How the line breaks into dashes: the style of the pen record (solid, dashes, dots, every
+  // other pixel or the user's lengths), and whether the dashes grow with the width.
+  uint32_t style = 0;
+  bool geometric = false;
+  std::vector<uint32_t> userStyle{};  // drawn and skipped lengths, drawn first
 };
 
 struct TEMFBrush {
@@ -61,7 +68,8 @@ struct TEMFDeviceContext {
   TEMFPen pen;
   TEMFBrush brush;
   TFillRule fillRule = TFillRule::EvenOdd;
-  TLogicalPointF position;  // logical
+  TLogicalPointF position;                                       // logical
+  TArcDirection arcDirection = TArcDirection::CounterClockwise;  // on the device
 };
 
 }  // namespace pixtrel
