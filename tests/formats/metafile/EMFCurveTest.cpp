@@ -107,23 +107,24 @@ TEST(EMFCurveGeometryTest, BezierStaysWithinTheToleranceInAsFewLinesAsAllowed) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TFlattening flattening{c.tolerance, 1024};
-    const size_t segments = BezierSegments(c.points[0], c.points[1], c.points[2], c.points[3], flattening);
-    TLogicalFigure figure{c.points[0]};
-    AppendBezier(figure, c.points[1], c.points[2], c.points[3], segments);
+    const auto flattened = [&](size_t segments) {
+      TLogicalFigure figure{c.points[0]};
+      AppendBezier(figure, c.points[1], c.points[2], c.points[3], segments);
+      return figure;
+    };
+    const auto worstDistance = [&](const TLogicalFigure& figure) {
+      double worst = 0;
+      for (int i = 0; i <= 2000; ++i) worst = std::max(worst, DistanceToFigure(BezierAt(c.points, i / 2000.0), figure));
+      return worst;
+    };
+    const size_t segments = BezierSegments(c.points[0], c.points[1], c.points[2], c.points[3], {c.tolerance, 1024});
+    const TLogicalFigure figure = flattened(segments);
     ASSERT_EQ(figure.size(), segments + 1);
     EXPECT_EQ(Distance(figure.back(), c.points[3]), 0);
-    double worst = 0;
-    for (int i = 0; i <= 2000; ++i) worst = std::max(worst, DistanceToFigure(BezierAt(c.points, i / 2000.0), figure));
-    EXPECT_LE(worst, c.tolerance);
+    EXPECT_LE(worstDistance(figure), c.tolerance);
     // Half the lines would not do: the count is not wasteful.
     if (segments > 2) {
-      TLogicalFigure coarser{c.points[0]};
-      AppendBezier(coarser, c.points[1], c.points[2], c.points[3], segments / 2);
-      double coarserWorst = 0;
-      for (int i = 0; i <= 2000; ++i)
-        coarserWorst = std::max(coarserWorst, DistanceToFigure(BezierAt(c.points, i / 2000.0), coarser));
-      EXPECT_GT(coarserWorst, c.tolerance / 8);
+      EXPECT_GT(worstDistance(flattened(segments / 2)), c.tolerance / 8);
     }
   }
   EXPECT_EQ(BezierSegments({0, 0}, {10, 10}, {20, 20}, {30, 30}, {0.25, 1024}), 1u);
