@@ -323,8 +323,8 @@ TArcPixels LookAtArc(const TLinearBitmap& picture) {
     for (int32_t x = 0; x < picture.Width(); ++x) {
       if (PixelColor(picture, x, y) != kBlack) continue;
       ++seen.drawn;
-      // Half a pixel of pen about a line within a quarter pixel of the circle.
-      if (std::abs(std::hypot(x - 50.0, y - 50.0) - 50) > 0.75) ++seen.offCircle;
+      // Half a pixel of pen about a line within a tenth of a pixel of the circle.
+      if (std::abs(std::hypot(x - 50.0, y - 50.0) - 50) > 0.6) ++seen.offCircle;
       (x >= 50 && y <= 51 ? seen.inTopRight : seen.elsewhere) += 1;
     }
   }
