@@ -3,8 +3,10 @@
 // device pixels, the selected pen and brush, the fill rule and the current position.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "formats/metafile/ClipRegion.h"
+#include "formats/metafile/EMFCurves.h"
 #include "formats/metafile/EMFRecordPoints.h"
 #include "formats/metafile/EMFWorldTransform.h"
 #include "formats/metafile/ScanlineFill.h"
@@ -16,6 +18,11 @@ struct TEMFPen {
   bool visible = true;
   int32_t width = 0;  // logical units; 0 and 1 both draw one device pixel wide
   TColor color = 0;
+  // How the line breaks into dashes: the style of the pen record (solid, dashes, dots, every
+  // other pixel or the user's lengths), and whether the dashes grow with the width.
+  uint32_t style = 0;
+  bool geometric = false;
+  std::vector<uint32_t> userStyle{};  // drawn and skipped lengths, drawn first
 };
 
 struct TEMFBrush {
@@ -73,6 +80,7 @@ struct TEMFDeviceContext {
   std::shared_ptr<const TClipRegion> metaClip;
   std::shared_ptr<const TClipRegion> paintClip;
   uint32_t rasterOperation = 13;  // how pens and brushes mix with the picture; 13 copies
+  TArcDirection arcDirection = TArcDirection::CounterClockwise;  // on the device
 };
 
 }  // namespace pixtrel

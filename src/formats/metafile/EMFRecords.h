@@ -11,8 +11,10 @@ constexpr uint32_t kEndOfFileRecord = 14;
 constexpr uint32_t kStretchDIBitsRecord = 81;
 
 // Vector drawing records.
+constexpr uint32_t kPolyBezierRecord = 2;
 constexpr uint32_t kPolygonRecord = 3;
 constexpr uint32_t kPolylineRecord = 4;
+constexpr uint32_t kPolyBezierToRecord = 5;
 constexpr uint32_t kPolylineToRecord = 6;
 constexpr uint32_t kPolyPolylineRecord = 7;
 constexpr uint32_t kPolyPolygonRecord = 8;
@@ -29,14 +31,25 @@ constexpr uint32_t kSelectObjectRecord = 37;
 constexpr uint32_t kCreatePenRecord = 38;
 constexpr uint32_t kCreateBrushRecord = 39;
 constexpr uint32_t kDeleteObjectRecord = 40;
+constexpr uint32_t kAngleArcRecord = 41;
 constexpr uint32_t kEllipseRecord = 42;
 constexpr uint32_t kRectangleRecord = 43;
+constexpr uint32_t kRoundRectRecord = 44;
+constexpr uint32_t kArcRecord = 45;
+constexpr uint32_t kChordRecord = 46;
+constexpr uint32_t kPieRecord = 47;
 constexpr uint32_t kLineToRecord = 54;
+constexpr uint32_t kArcToRecord = 55;
+constexpr uint32_t kPolyDrawRecord = 56;
+constexpr uint32_t kSetArcDirectionRecord = 57;
+constexpr uint32_t kPolyBezier16Record = 85;
 constexpr uint32_t kPolygon16Record = 86;
 constexpr uint32_t kPolyline16Record = 87;
+constexpr uint32_t kPolyBezierTo16Record = 88;
 constexpr uint32_t kPolylineTo16Record = 89;
 constexpr uint32_t kPolyPolyline16Record = 90;
 constexpr uint32_t kPolyPolygon16Record = 91;
+constexpr uint32_t kPolyDraw16Record = 92;
 constexpr uint32_t kExtCreatePenRecord = 95;
 
 // World transforms, raster operations, paths, clipping, pixels and bitmaps.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/metafile/EMFPenStyle.h"
 #include "formats/metafile/EMFRecords.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "formats/metafile/PenStroke.h"
@@ -23,9 +24,11 @@ constexpr uint32_t kSolidBrushStyle = 0;
 constexpr uint32_t kNullBrushStyle = 1;
 constexpr uint32_t kWindingFill = 2;
 
-// Pen styles other than the null pen (dashes, dots, frames) draw as solid lines.
+// Dashed and dotted styles are drawn by the stroke; inside-frame pens draw as solid lines.
 TEMFPen MakePen(uint32_t style, int32_t width, TColor color) {
-  return {(style & kPenStyleMask) != kNullPenStyle, width, color & 0xFFFFFF};
+  TEMFPen pen{(style & kPenStyleMask) != kNullPenStyle, width, color & 0xFFFFFF};
+  SetPenStyle(pen, style);
+  return pen;
 }
 
 // A pen of a create-pen record: style, width as a point, colour.
@@ -35,6 +38,7 @@ TEMFPen ReadPen(const TEMFRecord& record) { return MakePen(record.UInt32(12), re
 TEMFPen ReadExtendedPen(const TEMFRecord& record) {
   TEMFPen pen = MakePen(record.UInt32(28), record.Int32(32), record.UInt32(40));
   if (record.UInt32(36) == kNullBrushStyle) pen.visible = false;
+  if (HasUserStyle(pen)) pen.userStyle = ReadUserStyle(record);
   return pen;
 }
 
@@ -56,6 +60,7 @@ TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const 
       budget_(budget) {}
 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
+  if (PlayCurve(type, record)) return true;
   return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) ||
          PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) || PlayBitmap(type, record);
 }
@@ -155,6 +160,7 @@ void TEMFVectorPainter::Stroke(const std::vector<TPointF>& points, bool closed) 
   const double pictureScale = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
   const double halfWidth = std::max(0.5, deviceWidth * pictureScale / 2);
   TPaintTarget target = Target();
+  if (StrokeDashed(points, closed, halfWidth, target)) return;
   StrokePath(points, closed, halfWidth, state_.pen.color, target, budget_);
 }
 

@@ -114,6 +114,23 @@ private:
   TPointF CornerOf(const TLogicalPointF& p) const;
   TPointF CentreOf(const TLogicalPointF& p) const;
 
+  // Curves, arcs, pies and rounded rectangles (EMFCurveRecords.cpp).
+  bool PlayCurve(uint32_t type, const TEMFRecord& record);
+  void PolyBezier(const TEMFRecord& record, TPointSize size);
+  void PolyBezierTo(const TEMFRecord& record, TPointSize size);
+  void PolyDraw(const TEMFRecord& record, TPointSize size);
+  void AppendBeziers(TLogicalFigure& path, const TLogicalFigure& controls);
+  void ArcShape(uint32_t type, const TEMFRecord& record);
+  void RoundRect(const TEMFRecord& record);
+  void AngleArc(const TEMFRecord& record);
+  void FillAndOutline(const TLogicalFigure& fill, const TLogicalFigure& outline);
+  TLogicalBox PenBox(const TLogicalBox& box) const;
+  TFlattening CurveFlattening() const;
+  TArcDirection DeviceArcDirection() const;
+  // Strokes Points in the dashes of the pen's style and tells whether it did; solid pens are
+  // left to the caller (EMFDashedStroke.cpp).
+  bool StrokeDashed(const std::vector<TPointF>& points, bool closed, double halfWidth, TPaintTarget& target);
+
   TPictureMapping picturePlace_;
   TEMFDeviceContext state_;
   std::vector<TEMFDeviceContext> savedStates_;

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Makes the seed corpora of WMFFuzz and EMFFuzz: small Windows and enhanced metafiles built by
 hand, well-formed (a bitmap stretched over the picture, 24-bit, 8-bit and run-length coded;
-vector drawing with brushes, pens, polygons, ellipses and text, text in a font) and malformed
-on purpose (cut inside a record, records of impossible sizes, bitmaps larger than their record,
-point lists longer than their record, pictures far beyond the image limit, many bitmap records,
-a pen stretched to thousands of pixels, text in a deleted font).
+vector drawing with brushes, pens, polygons, ellipses, curves, arcs, dashed pens and text, text in
+a font) and malformed on purpose (cut inside a record, records of impossible sizes, bitmaps larger
+than their record, point lists longer than their record, curves of the wrong point count, pictures
+far beyond the image limit, many bitmap records, many curves reaching far outside, a pen stretched
+to thousands of pixels, text in a deleted font).
 Run from this folder: /usr/bin/python3 make_metafile_corpora.py
 """
 import os
@@ -242,6 +243,42 @@ def emf_geometry_records():
     ]
 
 
+def emf_poly_draw(kind, points, kinds, short=False):
+    """A mixed path: bounds, count, points, then a kind byte for each point, padded."""
+    packed = b"".join(struct.pack("<hh" if short else "<ii", x, y) for x, y in points)
+    tail = bytes(kinds) + b"\x00" * (-len(kinds) % 4)
+    return emf_record(kind, ints(0, 0, 0, 0, len(points)) + packed + tail)
+
+
+def emf_curve_records():
+    return [
+        emf_record(57, ints(2)),                                       # clockwise arcs
+        emf_record(45, ints(5, 5, 60, 50, 70, 20, 30, 0)),              # arc
+        emf_record(57, ints(1)),
+        emf_record(46, ints(10, 10, 70, 55, 80, 30, 0, 30)),            # chord
+        emf_record(47, ints(0, 0, 40, 40, 40, 20, 20, 0)),              # pie
+        emf_record(44, ints(5, 5, 75, 55, 20, 12)),                     # rounded rectangle
+        emf_record(27, ints(0, 0)),
+        emf_record(55, ints(20, 20, 60, 50, 60, 35, 40, 20)),           # arc from the position
+        emf_record(41, struct.pack("<iiIff", 40, 30, 15, 30.0, 270.0)), # arc by angles
+        emf_points(2, [(0, 0), (20, 50), (60, -10), (80, 60)]),          # Bezier curves
+        emf_points(85, [(0, 60), (20, 0), (40, 60), (60, 0), (70, 30), (75, 40), (80, 0)], short=True),
+        emf_points(5, [(10, 10), (30, 30), (50, 10)]),
+        emf_points(88, [(60, 50), (70, 40), (79, 59)], short=True),
+        emf_poly_draw(56, [(5, 5), (30, 5), (30, 30), (50, 40), (60, 20), (70, 50)], [6, 2, 3, 4, 4, 4]),
+        emf_poly_draw(92, [(1, 1), (9, 9)], [6, 2], short=True),
+        emf_record(38, ints(5, 1, 1, 0, 0xFF)),                        # dashed pen
+        emf_record(37, ints(5)),
+        emf_points(4, [(0, 59), (79, 0)]),
+        emf_record(95, ints(6, 0, 0, 0, 0, 0x10007, 4, 0, 0x00FF00, 0, 3, 6, 2, 1)),  # own dash lengths
+        emf_record(37, ints(6)),
+        emf_record(44, ints(10, 10, 70, 50, 30, 30)),
+        emf_record(95, ints(7, 0, 0, 0, 0, 8, 1, 0, 0xFF00FF, 0, 0)),  # every other pixel
+        emf_record(37, ints(7)),
+        emf_points(4, [(0, 30), (79, 30)]),
+    ]
+
+
 def emf_seeds():
     photo = dib(9, 5, 24, seed=3)
     ours = emf([emf_stretch(0, 0, 9, 5, photo)], 9, 5)
@@ -265,6 +302,10 @@ def emf_seeds():
         "polypolygon_counts_wrong.emf": emf([emf_point_lists(8, [[(0, 0), (5, 5)]], total=3)], 9, 5),
         "object_beyond_handles.emf": emf([emf_record(38, ints(7, 0, 1, 0, 0))], 9, 5, handles=4),
         "many_big_ellipses.emf": emf([emf_record(42, ints(-5000, -5000, 5000, 5000))] * 3000, 200, 200),
+        "curves.emf": emf(emf_curve_records(), 80, 60, handles=8),
+        "bezier_count_wrong.emf": emf([emf_points(2, [(0, 0), (1, 1), (2, 2), (3, 3), (4, 4)])], 9, 5),
+        "far_beziers.emf": emf([emf_points(85, [(0, 0), (32767, -32768), (-32768, 32767), (9, 9)], short=True)] * 500,
+                               20, 20),
         "far_ellipses.emf": emf([emf_record(42, ints(-2000000000, -2000000000, 2000000000, -1900000000))] * 2000,
                                 200, 200),
     }

@@ -78,6 +78,40 @@ void WorldAndPath(HDC dc) {
   DeleteObject(red);
 }
 
+// Curves and dashed pens, inside the 85 device pixels the picture shows: a quarter arc in the
+// thin black pen, a red line running into an arc by ArcTo and on up, a blue Bezier curve from
+// (8, 50) to (56, 50), a green dashed line at y = 72 and a magenta line at y = 78 in a pen of
+// its own dash lengths. This writer's extended pen record leaves the lengths out (it stores a
+// count of none), so that line has nothing to dash by.
+void Curves(HDC dc) {
+  FrameThePicture(dc);
+  Arc(dc, 8, 8, 40, 40, 48, 24, 24, 0);
+  HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  SelectObject(dc, red);
+  MoveToEx(dc, 44, 24, nullptr);
+  ArcTo(dc, 48, 8, 80, 40, 80, 24, 64, 0);
+  LineTo(dc, 64, 0);
+  HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  SelectObject(dc, blue);
+  const POINT curve[] = {{8, 50}, {24, 34}, {40, 66}, {56, 50}};
+  PolyBezier(dc, curve, 4);
+  HPEN green = CreatePen(PS_DASH, 1, RGB(0, 255, 0));
+  SelectObject(dc, green);
+  const POINT dashed[] = {{2, 72}, {82, 72}};
+  Polyline(dc, dashed, 2);
+  LOGBRUSH solid{BS_SOLID, RGB(255, 0, 255), 0};
+  const DWORD lengths[] = {8, 4};
+  HPEN own = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 2, lengths);
+  SelectObject(dc, own);
+  const POINT line[] = {{2, 78}, {82, 78}};
+  Polyline(dc, line, 2);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(own);
+  DeleteObject(green);
+  DeleteObject(blue);
+  DeleteObject(red);
+}
+
 void Write(const std::string& name, void (*draw)(HDC)) {
   FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) return;
@@ -94,5 +128,6 @@ int main() {
   Write("star_winding.emf", [](HDC dc) { Star(dc, WINDING); });
   Write("shapes_anisotropic.emf", Shapes);
   Write("world_and_path.emf", WorldAndPath);
+  Write("curves_and_dashes.emf", Curves);
   return 0;
 }

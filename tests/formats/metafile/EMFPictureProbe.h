@@ -2,6 +2,7 @@
 // Looking at what an enhanced metafile drew: playing a test file onto white and reading its
 // pixels back as colours or as rows of characters.
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,13 @@ namespace pixtrel::testing {
 
 inline constexpr TColor kProbeWhite = MakeColor(255, 255, 255);
 
-inline TLinearBitmap RenderOnWhite(const TEMFWriter& writer) {
-  const std::vector<uint8_t> bytes = writer.Bytes();
+inline TLinearBitmap RenderOnWhite(const std::vector<uint8_t>& bytes) {
   TLinearBitmap picture;
   RenderEMF(bytes.data(), bytes.size(), kProbeWhite, picture);
   return picture;
 }
+
+inline TLinearBitmap RenderOnWhite(const TEMFWriter& writer) { return RenderOnWhite(writer.Bytes()); }
 
 inline TColor PixelOf(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const uint8_t* p = picture.Row(y) + x * 3;

@@ -53,6 +53,21 @@ public:
     return *this;
   }
 
+  // A mixed path record: the points as Points writes them, then a kind byte for each, padded
+  // to whole fields.
+  TEMFWriter& PolyDraw(uint32_t type, const TPoints& points, const std::vector<uint8_t>& kinds) {
+    const bool shortPoints = type >= 85;
+    const size_t kindFields = (kinds.size() + 3) / 4;
+    Append(type), Append(static_cast<int32_t>(28 + points.size() * (shortPoints ? 4 : 8) + kindFields * 4));
+    for (int i = 0; i < 4; ++i) Append(0);
+    Append(static_cast<int32_t>(points.size()));
+    AppendPoints(points, shortPoints);
+    std::vector<uint8_t> padded(kinds);
+    padded.resize(kindFields * 4, 0);
+    bytes_.insert(bytes_.end(), padded.begin(), padded.end());
+    return *this;
+  }
+
   TBytes Bytes() const {
     TBytes all = bytes_;
     for (int32_t field : {14, 20, 0, 16, 20}) {
