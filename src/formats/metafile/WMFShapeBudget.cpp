@@ -130,6 +130,18 @@ void Charged(wmfAPI* api, TCall* call) {
   (context.device.*Member)(api, call);
 }
 
+// The device draws glyphs stretched very wide (a font whose width is a hundred times its
+// height, some thousands of pixels across) from a glyph image the font engine did not make,
+// and crashes. Such text is not drawn; real text is nowhere near that wide.
+constexpr double kWidestGlyphPixels = 1024;
+
+void ChargedText(wmfAPI* api, wmfDrawText_t* text) {
+  const TPlayContext& context = ContextOf(api);
+  const double glyphWidth = std::abs(text->font_height * text->font_ratio) * context.ScaleX();
+  if (!(glyphWidth <= kWidestGlyphPixels)) return;
+  Charged<wmfDrawText_t, &wmfFunctionReference::draw_text>(api, text);
+}
+
 template <class TCall, void (*wmfFunctionReference::*Member)(wmfAPI*, TCall*)>
 void Charge(wmfFunctionReference& functions) {
   if (functions.*Member != nullptr) functions.*Member = Charged<TCall, Member>;
@@ -153,7 +165,7 @@ void ChargeShapeDrawing(wmfAPI* api) {
   Charge<wmfPolyPoly_t, &wmfFunctionReference::draw_polypolygon>(functions);
   Charge<wmfDrawRectangle_t, &wmfFunctionReference::draw_rectangle>(functions);
   Charge<wmfROP_Draw_t, &wmfFunctionReference::rop_draw>(functions);
-  Charge<wmfDrawText_t, &wmfFunctionReference::draw_text>(functions);
+  if (functions.draw_text != nullptr) functions.draw_text = ChargedText;
   Charge<wmfPolyRectangle_t, &wmfFunctionReference::region_frame>(functions);
   Charge<wmfPolyRectangle_t, &wmfFunctionReference::region_paint>(functions);
 }
