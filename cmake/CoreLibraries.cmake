@@ -29,3 +29,9 @@ set(pixtrel_libwmf_dependencies ${LIBWMF_LIBRARIES})
 list(REMOVE_ITEM pixtrel_libwmf_dependencies wmf)
 target_link_libraries(pixtrel_core PRIVATE ${PIXTREL_LIBWMF_ARCHIVE} ${pixtrel_libwmf_dependencies})
 target_include_directories(pixtrel_core PRIVATE ${LIBWMF_INCLUDE_DIRS})
+
+# Glyph outlines of the fonts that metafile text names, and the matching of a named face to an
+# installed font file.
+find_package(Freetype REQUIRED)
+find_package(Fontconfig REQUIRED)
+target_link_libraries(pixtrel_core PRIVATE Freetype::Freetype Fontconfig::Fontconfig)

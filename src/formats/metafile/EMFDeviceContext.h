@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/metafile/EMFRecordPoints.h"
+#include "formats/metafile/EMFTextState.h"
 #include "formats/metafile/ScanlineFill.h"
 #include "image/Color.h"
 
@@ -62,6 +63,7 @@ struct TEMFDeviceContext {
   TEMFBrush brush;
   TFillRule fillRule = TFillRule::EvenOdd;
   TLogicalPointF position;  // logical
+  TEMFTextState text;
 };
 
 }  // namespace pixtrel

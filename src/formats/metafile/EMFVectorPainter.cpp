@@ -48,7 +48,7 @@ TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const 
     : picturePlace_(picturePlace), state_(metrics), objects_(handleCount), picture_(picture), budget_(budget) {}
 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
-  return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record);
+  return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) || PlayText(type, record);
 }
 
 bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
@@ -121,6 +121,7 @@ void TEMFVectorPainter::Select(uint32_t index) {
   if (!object) return;
   if (const auto* pen = std::get_if<TEMFPen>(&*object)) state_.pen = *pen;
   if (const auto* brush = std::get_if<TEMFBrush>(&*object)) state_.brush = *brush;
+  if (const auto* font = std::get_if<TEMFFont>(&*object)) state_.text.font = *font;
 }
 
 TPointF TEMFVectorPainter::Corner(double deviceX, double deviceY) const {

@@ -2,12 +2,15 @@
 // Plays the vector records of an enhanced metafile onto the picture: the drawing state, the
 // pens and brushes, and lines, rectangles, ellipses and polygons.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "formats/metafile/EMFDeviceContext.h"
 #include "formats/metafile/EMFObjectTable.h"
 #include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecordPoints.h"
+#include "formats/metafile/EMFTextOut.h"
+#include "formats/metafile/MetafileFont.h"
 
 namespace pixtrel {
 
@@ -30,6 +33,7 @@ private:
   bool PlayState(uint32_t type, const TEMFRecord& record);
   bool PlayObject(uint32_t type, const TEMFRecord& record);
   bool PlayShape(uint32_t type, const TEMFRecord& record);
+  bool PlayText(uint32_t type, const TEMFRecord& record);
 
   void SaveState();
   void RestoreState(int32_t relative);
@@ -63,12 +67,18 @@ private:
   TPointF CornerOf(const TLogicalPointF& p) const;
   TPointF CentreOf(const TLogicalPointF& p) const;
 
+  // Text, in EMFTextRecords.cpp.
+  void DrawText(const TEMFTextOut& text);
+  std::shared_ptr<const TFontFace> SelectedFace();
+
   TPictureMapping picturePlace_;
   TEMFDeviceContext state_;
   std::vector<TEMFDeviceContext> savedStates_;
   TEMFObjectTable objects_;
   TLinearBitmap& picture_;
   TDrawingBudget& budget_;
+  // The fonts this file has asked for, so that a file of many names cannot make matching slow.
+  std::vector<TFontRequest> fontsAsked_;
 };
 
 }  // namespace pixtrel
