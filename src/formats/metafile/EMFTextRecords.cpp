@@ -2,7 +2,6 @@
 // whose glyph outlines are filled like any other shape.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 #include "base/ByteOrder.h"
@@ -10,6 +9,7 @@
 #include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "formats/metafile/TextLayout.h"
+#include "image/LinearBitmap.h"
 
 namespace pixtrel {
 
@@ -28,12 +28,16 @@ constexpr int32_t kNormalWeight = 400;
 
 // Distinct fonts one file may have matched; further ones draw in the default face.
 constexpr size_t kMaxFontsPerFile = 16;
-// What loading a glyph costs, in the budget's pixels, besides its points.
+// What loading a glyph and placing one cost, in the budget's pixels, besides its points.
 constexpr int64_t kGlyphWork = 64;
+constexpr int64_t kPlacementWork = 16;
 // How far a flattened curve may stray from the glyph's true outline, in device pixels.
 constexpr double kCurveTolerancePixels = 0.2;
 // The cell of a font of height 0, in device pixels.
 constexpr double kDefaultCellPixels = 16;
+// How far an upright face is slanted when italics are asked of it and none are installed:
+// across per unit up (about 12 degrees).
+constexpr double kSyntheticSlant = 0.21;
 
 constexpr uint32_t kHighSurrogateFirst = 0xD800, kLowSurrogateFirst = 0xDC00, kSurrogateEnd = 0xE000;
 
@@ -128,6 +132,16 @@ bool TEMFVectorPainter::PlayText(uint32_t type, const TEMFRecord& record) {
   }
 }
 
+bool TEMFVectorPainter::ShowsInPicture(const TLogicalFigure& figure) const {
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const TLogicalPointF& p : figure) {
+    const TPointF corner = CornerOf(p);
+    left = std::min(left, corner.x), right = std::max(right, corner.x);
+    top = std::min(top, corner.y), bottom = std::max(bottom, corner.y);
+  }
+  return right >= 0 && left <= picture_.Width() && bottom >= 0 && top <= picture_.Height();
+}
+
 std::shared_ptr<const TFontFace> TEMFVectorPainter::SelectedFace() {
   const TEMFFont& font = state_.text.font;
   TFontRequest request{font.family, font.weight == 0 ? kNormalWeight : font.weight, font.italic};
@@ -171,6 +185,7 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
   double widthScale = unitScale;
   if (font.width != 0) widthScale = std::abs(static_cast<double>(font.width)) * pixelsX / metrics.averageCharWidth;
   const double tolerance = kCurveTolerancePixels / std::max(unitScale, widthScale);
+  const double slant = font.italic && !face->Italic() ? kSyntheticSlant : 0;
 
   TLaidOutLine line;
   double down = 0;
@@ -192,12 +207,12 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
         found = loaded.emplace(index, face->Glyph(index, tolerance)).first;
       }
       const TGlyphOutline& glyph = found->second;
-      budget_.Spend(static_cast<int64_t>(glyph.points));
+      budget_.Spend(kPlacementWork + static_cast<int64_t>(glyph.points));
       for (const TLogicalFigure& contour : glyph.contours) {
         TLogicalFigure& placed = line.glyphs.emplace_back();
         placed.reserve(contour.size());
         for (const TLogicalPointF& p : contour)
-          placed.push_back({line.advance + p.x * widthScale, down - p.y * unitScale});
+          placed.push_back({line.advance + (p.x + slant * p.y) * widthScale, down - p.y * unitScale});
       }
       advance = glyph.advance * widthScale;
     }
@@ -211,7 +226,7 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
   const TLogicalPointF reference = fromCurrentPosition ? state_.position
                                                        : TLogicalPointF{static_cast<double>(text.reference.x),
                                                                         static_cast<double>(text.reference.y)};
-  const TTextPlacement placement{reference, 1 / scaleX, 1 / scaleY, font.escapement / 10.0 * std::numbers::pi / 180};
+  const TTextPlacement placement = MakePlacement(reference, 1 / scaleX, 1 / scaleY, font.escapement);
   const TAlignShift shift = AlignmentShift(style.align, line.advance, ascent, descent);
   auto box = [&](double top, double bottom) {
     return PlacedBox(placement, shift.along, shift.down + top, shift.along + line.advance, shift.down + bottom);
@@ -220,6 +235,9 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
   if (style.opaqueBackground) FillFigures(clip({box(-ascent, descent)}), TFillRule::NonZero, style.backColor);
   for (TLogicalFigure& glyph : line.glyphs)
     for (TLogicalPointF& p : glyph) p = PlaceOnPlane(placement, shift.along + p.x, shift.down + p.y);
+  // A contour wholly outside the picture winds around none of its pixels: long lines in large
+  // fonts fill only what shows.
+  std::erase_if(line.glyphs, [this](const TLogicalFigure& contour) { return !ShowsInPicture(contour); });
   FillFigures(clip(std::move(line.glyphs)), TFillRule::NonZero, style.textColor);
   // Strokes of at least a pixel, so that small text keeps its lines.
   if (font.underline) {

@@ -70,6 +70,8 @@ private:
   // Text, in EMFTextRecords.cpp.
   void DrawText(const TEMFTextOut& text);
   std::shared_ptr<const TFontFace> SelectedFace();
+  // Whether any of Figure's box lies on the picture.
+  bool ShowsInPicture(const TLogicalFigure& figure) const;
 
   TPictureMapping picturePlace_;
   TEMFDeviceContext state_;

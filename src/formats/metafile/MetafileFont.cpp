@@ -151,6 +151,7 @@ public:
 
   const std::string& File() const { return file_; }
   const TFaceMetrics& Metrics() const override { return metrics_; }
+  bool Italic() const override { return (face_->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
   uint32_t GlyphIndex(char32_t character) const override {
     std::lock_guard lock(mutex_);

@@ -43,6 +43,8 @@ class TFontFace {
 public:
   virtual ~TFontFace() = default;
   virtual const TFaceMetrics& Metrics() const = 0;
+  // Whether the face's glyphs slant of themselves.
+  virtual bool Italic() const = 0;
   // The glyph index of a character; 0 (the missing glyph) where the face has none.
   virtual uint32_t GlyphIndex(char32_t character) const = 0;
   // The outline of glyph Index with curves flattened so that no point strays more than

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "formats/metafile/EMFTextState.h"
 
 namespace pixtrel {
 
+TTextPlacement MakePlacement(const TLogicalPointF& origin, double unitsX, double unitsY, int32_t escapement) {
+  const double angle = escapement / 10.0 * std::numbers::pi / 180;
+  return {origin, unitsX, unitsY, std::cos(angle), std::sin(angle)};
+}
+
 TLogicalPointF PlaceOnPlane(const TTextPlacement& placement, double along, double down) {
   // Counter-clockwise on a device whose y runs down.
-  const double c = std::cos(placement.angle), s = std::sin(placement.angle);
+  const double c = placement.cosAngle, s = placement.sinAngle;
   const double deviceX = along * c + down * s;
   const double deviceY = -along * s + down * c;
   return {placement.origin.x + deviceX * placement.unitsX, placement.origin.y + deviceY * placement.unitsY};

@@ -14,8 +14,13 @@ struct TTextPlacement {
   // Logical units per device pixel on each axis, signed: the map mode may turn y upwards,
   // text stays upright on the device all the same.
   double unitsX = 1, unitsY = 1;
-  double angle = 0;  // radians, counter-clockwise as seen on the device
+  // The baseline's direction: cosine and sine of its angle, counter-clockwise as seen on the
+  // device.
+  double cosAngle = 1, sinAngle = 0;
 };
+
+// A placement at Origin whose baseline turns by Escapement tenths of a degree.
+TTextPlacement MakePlacement(const TLogicalPointF& origin, double unitsX, double unitsY, int32_t escapement);
 
 // A point of the line's frame on the logical plane.
 TLogicalPointF PlaceOnPlane(const TTextPlacement& placement, double along, double down);

@@ -75,12 +75,14 @@ std::vector<int32_t> AsFields(TBytes bytes) {
 struct TFontSpec {
   int32_t height = -40;  // a character height of 40 logical units
   int32_t escapement = 0;
+  bool italic = false;
   bool underline = false;
   bool strikeOut = false;
   std::u16string face = u"DejaVu Sans";
 
   TFontSpec& Height(int32_t value) { return height = value, *this; }
   TFontSpec& Escapement(int32_t value) { return escapement = value, *this; }
+  TFontSpec& Italic() { return italic = true, *this; }
   TFontSpec& Underline() { return underline = true, *this; }
   TFontSpec& StrikeOut() { return strikeOut = true, *this; }
   TFontSpec& Face(std::u16string value) { return face = std::move(value), *this; }
@@ -93,8 +95,8 @@ void CreateFont(TEMFWriter& w, uint32_t index, const TFontSpec& spec) {
   for (int64_t field :
        {int64_t{spec.height}, int64_t{0}, int64_t{spec.escapement}, int64_t{spec.escapement}, int64_t{400}})
     PutLE32(body, field);
-  for (uint8_t flag : {uint8_t{0}, uint8_t{spec.underline}, uint8_t{spec.strikeOut}, uint8_t{0}, uint8_t{0}, uint8_t{0},
-                       uint8_t{0}, uint8_t{0}})
+  for (uint8_t flag : {uint8_t{spec.italic}, uint8_t{spec.underline}, uint8_t{spec.strikeOut}, uint8_t{0}, uint8_t{0},
+                       uint8_t{0}, uint8_t{0}, uint8_t{0}})
     body.push_back(flag);
   for (size_t i = 0; i < 32; ++i) {
     const char16_t unit = i < spec.face.size() ? spec.face[i] : 0;
@@ -354,6 +356,26 @@ TEST(EMFTextTest, UnderlineAndStrikeOutRunTheLengthOfTheLine) {
   EXPECT_NEAR(word.right - 20, ref.advance, kNear);
 }
 
+// Where no italic face is installed the upright one is slanted: either way the stroke leans right.
+TEST(EMFTextTest, ItalicLeansTheGlyphs) {
+  const auto stroke = [](const TFontSpec& font) {
+    TEMFWriter w = Page(100, 100, kAlignBaseline, font);
+    TextOut(w, Text(20, 60, u"l"));
+    return RenderOnWhite(w);
+  };
+  const auto firstInk = [](const TLinearBitmap& picture, int32_t y) {
+    for (int32_t x = 0; x < picture.Width(); ++x)
+      if (PixelColor(picture, x, y) == kRed) return x;
+    return -1;
+  };
+  const TLinearBitmap upright = stroke(TFontSpec());
+  const TLinearBitmap italic = stroke(TFontSpec().Italic());
+  const TColorBox box = BoxOf(italic, kRed);
+  EXPECT_EQ(firstInk(upright, box.top), firstInk(upright, box.bottom - 1));
+  EXPECT_GE(firstInk(italic, box.top) - firstInk(italic, box.bottom - 1), 4);
+  EXPECT_GE(box.Width(), BoxOf(upright, kRed).Width() + 4);
+}
+
 TEST(EMFTextTest, FaceNobodyHasDrawsInTheFallbackFace) {
   TEMFWriter w = Page(200, 100, kAlignBaseline, TFontSpec().Face(u"No Such Face Anywhere 12345"));
   TextOut(w, Text(20, 60, u"Glyphs"));
@@ -401,10 +423,16 @@ TEST(EMFTextTest, MalformedTextRecordsAreRefused) {
   EXPECT_EQ(MessageOf([&] { RenderOnWhite(shortSmall); }), "Read less than expected");
 }
 
-TEST(EMFTextTest, HugeStringInAHugeFontIsBounded) {
-  TEMFWriter w = Page(100, 100, kAlignBaseline, TFontSpec().Height(-100000));
-  TextOut(w, Text(0, 50, std::u16string(1000000, u'W')));
-  EXPECT_EQ(MessageOf([&] { RenderOnWhite(w); }), "Error in bitmap data");
+// The string is cut at 65536 characters and what misses the picture costs little; a file of
+// many such lines still runs out of its drawing budget.
+TEST(EMFTextTest, HugeStringsInAHugeFontAreBounded) {
+  TEMFWriter one = Page(100, 100, kAlignBaseline, TFontSpec().Height(-100000));
+  TextOut(one, Text(0, 50, std::u16string(1000000, u'\u2588')));  // full blocks, each covering its cell
+  EXPECT_EQ(BoxOf(RenderOnWhite(one), kRed).count, 100 * 100);
+
+  TEMFWriter many = Page(100, 100, kAlignBaseline, TFontSpec().Height(-100000));
+  for (int i = 0; i < 20; ++i) TextOut(many, Text(0, 50, std::u16string(65536, u'W')));
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(many); }), "Error in bitmap data");
 }
 
 // tests/data/metafile/text.emf, from another program's GDI-style writer: a frame of 26.46 mm
