@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -376,10 +377,34 @@ TEST(EMFTextTest, ItalicLeansTheGlyphs) {
   EXPECT_GE(box.Width(), BoxOf(upright, kRed).Width() + 4);
 }
 
-TEST(EMFTextTest, FaceNobodyHasDrawsInTheFallbackFace) {
-  TEMFWriter w = Page(200, 100, kAlignBaseline, TFontSpec().Face(u"No Such Face Anywhere 12345"));
-  TextOut(w, Text(20, 60, u"Glyphs"));
-  EXPECT_GT(BoxOf(RenderOnWhite(w), kRed).count, 500);
+TEST(EMFTextTest, FaceNobodyHasAndStockFontDrawInTheDefaultFace) {
+  const TColorBox large = BoxOf(Word(kAlignBaseline, 20, 60), kRed);
+  TEMFWriter unknown = Page(300, 110, kAlignBaseline, TFontSpec().Face(u"No Such Face Anywhere 12345"));
+  TextOut(unknown, Text(20, 60, u"Glyphs"));
+  const TColorBox fallback = BoxOf(RenderOnWhite(unknown), kRed);
+  EXPECT_GT(fallback.count, 500);
+  EXPECT_NEAR(fallback.Height(), large.Height(), 4);
+
+  // The system font, selected by its stock number, has a cell of 16 units.
+  TEMFWriter stock = Page(300, 110);
+  stock.Record(kSelectObject, {static_cast<int32_t>(0x8000000Du)});
+  TextOut(stock, Text(20, 60, u"Glyphs"));
+  const TColorBox small = BoxOf(RenderOnWhite(stock), kRed);
+  EXPECT_GT(small.count, 50);
+  EXPECT_NEAR(small.Height(), large.Height() * 16.0 / 40 * 2048 / (1901 + 483), kNear);
+}
+
+// Loads on several threads share the process's faces and draw alike.
+TEST(EMFTextTest, ConcurrentLoadsDrawAlike) {
+  const TLinearBitmap expected = Word(kAlignBaseline, 20, 60);
+  std::vector<TLinearBitmap> results(4);
+  std::vector<std::thread> threads;
+  for (TLinearBitmap& result : results)
+    threads.emplace_back([&result] {
+      for (int i = 0; i < 10; ++i) result = Word(kAlignBaseline, 20, 60);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const TLinearBitmap& result : results) EXPECT_TRUE(SamePixels(result, expected));
 }
 
 TEST(EMFTextTest, TextStaysUprightWhenLogicalYRunsUp) {
