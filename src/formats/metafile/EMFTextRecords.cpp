@@ -111,6 +111,75 @@ struct TLaidOutLine {
   double advance = 0;
 };
 
+// How design units of the face become device pixels of the line's frame.
+struct TGlyphScale {
+  double up = 1;      // pixels per unit up the glyphs
+  double across = 1;  // pixels per unit across them
+  double slant = 0;   // units across per unit up, for italics made from an upright face
+};
+
+TGlyphScale ScaleOf(const TEMFFont& font, const TFontFace& face, double pixelsX, double pixelsY) {
+  const TFaceMetrics& metrics = face.Metrics();
+  TGlyphScale scale;
+  scale.up = kDefaultCellPixels / (metrics.ascent + metrics.descent);
+  if (font.height < 0) scale.up = -static_cast<double>(font.height) * pixelsY / metrics.unitsPerEm;
+  if (font.height > 0) scale.up = font.height * pixelsY / (metrics.ascent + metrics.descent);
+  scale.across = scale.up;
+  if (font.width != 0) scale.across = std::abs(static_cast<double>(font.width)) * pixelsX / metrics.averageCharWidth;
+  scale.slant = font.italic && !face.Italic() ? kSyntheticSlant : 0;
+  return scale;
+}
+
+// Lays the glyphs of Text out one after the other, each advancing by the spacing array where
+// the record has one and by the glyph's own advance otherwise. Every glyph loaded and placed
+// is charged to Budget.
+TLaidOutLine LayOutLine(const TEMFTextOut& text, const TFontFace& face, const TGlyphScale& scale, double pixelsX,
+                        double scaleY, TDrawingBudget& budget) {
+  TLaidOutLine line;
+  double down = 0;
+  const double tolerance = kCurveTolerancePixels / std::max(scale.up, scale.across);
+  std::unordered_map<uint32_t, TGlyphOutline> loaded;
+  const bool glyphIndexes = (text.options & text_options::kGlyphIndex) != 0;
+  for (size_t i = 0; i < text.codes.size(); ++i) {
+    const uint32_t code = text.codes[i];
+    // The second half of a surrogate pair has no glyph of its own, only its spacing.
+    const bool secondHalf = !glyphIndexes && i > 0 && IsLowSurrogate(code) && IsHighSurrogate(text.codes[i - 1]);
+    double advance = 0;
+    if (!secondHalf) {
+      char32_t character = code;
+      if (!glyphIndexes && IsHighSurrogate(code) && i + 1 < text.codes.size() && IsLowSurrogate(text.codes[i + 1]))
+        character = Combine(code, text.codes[i + 1]);
+      const uint32_t index = glyphIndexes ? code : face.GlyphIndex(character);
+      auto found = loaded.find(index);
+      if (found == loaded.end()) {
+        budget.Spend(kGlyphWork);
+        found = loaded.emplace(index, face.Glyph(index, tolerance)).first;
+      }
+      const TGlyphOutline& glyph = found->second;
+      budget.Spend(kPlacementWork + static_cast<int64_t>(glyph.points));
+      for (const TLogicalFigure& contour : glyph.contours) {
+        TLogicalFigure& placed = line.glyphs.emplace_back();
+        placed.reserve(contour.size());
+        for (const TLogicalPointF& p : contour)
+          placed.push_back({line.advance + (p.x + scale.slant * p.y) * scale.across, down - p.y * scale.up});
+      }
+      advance = glyph.advance * scale.across;
+    }
+    if (!text.dx.empty()) advance = text.dx[i] * pixelsX;
+    line.advance += advance;
+    if (!text.dy.empty()) down += text.dy[i] * scaleY;
+  }
+  return line;
+}
+
+// Where along the line the current position is left: left-aligned text leaves it at its end,
+// right-aligned text at its start, centred text where it was.
+double CurrentPositionAfter(uint32_t align, double advance) {
+  if ((align & text_align::kCentre) == text_align::kCentre) return 0;
+  if ((align & text_align::kRight) != 0) return -advance;
+  return advance;
+}
+
 }  // namespace
 
 bool TEMFVectorPainter::PlayText(uint32_t type, const TEMFRecord& record) {
@@ -177,51 +246,10 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
   if (!face || !std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX == 0 || scaleY == 0) return;
   const double pixelsX = std::abs(scaleX), pixelsY = std::abs(scaleY);
   const TFaceMetrics& metrics = face->Metrics();
+  const TGlyphScale scale = ScaleOf(font, *face, pixelsX, pixelsY);
+  TLaidOutLine line = LayOutLine(text, *face, scale, pixelsX, scaleY, budget_);
 
-  // Device pixels per design unit, up the glyphs and across them.
-  double unitScale = kDefaultCellPixels / (metrics.ascent + metrics.descent);
-  if (font.height < 0) unitScale = -static_cast<double>(font.height) * pixelsY / metrics.unitsPerEm;
-  if (font.height > 0) unitScale = font.height * pixelsY / (metrics.ascent + metrics.descent);
-  double widthScale = unitScale;
-  if (font.width != 0) widthScale = std::abs(static_cast<double>(font.width)) * pixelsX / metrics.averageCharWidth;
-  const double tolerance = kCurveTolerancePixels / std::max(unitScale, widthScale);
-  const double slant = font.italic && !face->Italic() ? kSyntheticSlant : 0;
-
-  TLaidOutLine line;
-  double down = 0;
-  std::unordered_map<uint32_t, TGlyphOutline> loaded;
-  const bool glyphIndexes = (text.options & text_options::kGlyphIndex) != 0;
-  for (size_t i = 0; i < text.codes.size(); ++i) {
-    const uint32_t code = text.codes[i];
-    // The second half of a surrogate pair has no glyph of its own, only its spacing.
-    const bool secondHalf = !glyphIndexes && i > 0 && IsLowSurrogate(code) && IsHighSurrogate(text.codes[i - 1]);
-    double advance = 0;
-    if (!secondHalf) {
-      char32_t character = code;
-      if (!glyphIndexes && IsHighSurrogate(code) && i + 1 < text.codes.size() && IsLowSurrogate(text.codes[i + 1]))
-        character = Combine(code, text.codes[i + 1]);
-      const uint32_t index = glyphIndexes ? code : face->GlyphIndex(character);
-      auto found = loaded.find(index);
-      if (found == loaded.end()) {
-        budget_.Spend(kGlyphWork);
-        found = loaded.emplace(index, face->Glyph(index, tolerance)).first;
-      }
-      const TGlyphOutline& glyph = found->second;
-      budget_.Spend(kPlacementWork + static_cast<int64_t>(glyph.points));
-      for (const TLogicalFigure& contour : glyph.contours) {
-        TLogicalFigure& placed = line.glyphs.emplace_back();
-        placed.reserve(contour.size());
-        for (const TLogicalPointF& p : contour)
-          placed.push_back({line.advance + (p.x + slant * p.y) * widthScale, down - p.y * unitScale});
-      }
-      advance = glyph.advance * widthScale;
-    }
-    if (!text.dx.empty()) advance = text.dx[i] * pixelsX;
-    line.advance += advance;
-    if (!text.dy.empty()) down += text.dy[i] * scaleY;
-  }
-
-  const double ascent = metrics.ascent * unitScale, descent = metrics.descent * unitScale;
+  const double ascent = metrics.ascent * scale.up, descent = metrics.descent * scale.up;
   const bool fromCurrentPosition = (style.align & text_align::kUpdateCurrentPosition) != 0;
   const TLogicalPointF reference = fromCurrentPosition ? state_.position
                                                        : TLogicalPointF{static_cast<double>(text.reference.x),
@@ -241,27 +269,18 @@ void TEMFVectorPainter::DrawText(const TEMFTextOut& text) {
   FillFigures(clip(std::move(line.glyphs)), TFillRule::NonZero, style.textColor);
   // Strokes of at least a pixel, so that small text keeps its lines.
   if (font.underline) {
-    const double middle = -metrics.underlinePosition * unitScale;
-    const double half = std::max(1.0, metrics.underlineThickness * unitScale) / 2;
+    const double middle = -metrics.underlinePosition * scale.up;
+    const double half = std::max(1.0, metrics.underlineThickness * scale.up) / 2;
     FillFigures(clip({box(middle - half, middle + half)}), TFillRule::NonZero, style.textColor);
   }
   if (font.strikeOut) {
-    const double top = -metrics.strikeOutPosition * unitScale;
-    FillFigures(clip({box(top, top + std::max(1.0, metrics.strikeOutSize * unitScale))}), TFillRule::NonZero,
+    const double top = -metrics.strikeOutPosition * scale.up;
+    FillFigures(clip({box(top, top + std::max(1.0, metrics.strikeOutSize * scale.up))}), TFillRule::NonZero,
                 style.textColor);
   }
 
-  if (fromCurrentPosition) {
-    // Left-aligned text leaves the position at its end, right-aligned text at its start.
-    double end = 0;
-    if ((style.align & text_align::kCentre) == text_align::kCentre)
-      end = 0;
-    else if ((style.align & text_align::kRight) != 0)
-      end = -line.advance;
-    else
-      end = line.advance;
-    state_.position = PlaceOnPlane(placement, end, 0);
-  }
+  if (fromCurrentPosition)
+    state_.position = PlaceOnPlane(placement, CurrentPositionAfter(style.align, line.advance), 0);
 }
 
 }  // namespace pixtrel
