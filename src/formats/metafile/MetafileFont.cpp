@@ -242,6 +242,20 @@ std::shared_ptr<const TFreeTypeFace> OpenFace(const TFontRequest& request, const
 
 }  // namespace
 
+// fontconfig keeps a little of what it parsed from its configuration files for the rest of the
+// process, where the leak checker of sanitized builds cannot see it; that one block is not ours
+// to free. The library has no frame pointers, so its stacks name only the library itself.
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXTREL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXTREL_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef PIXTREL_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 std::shared_ptr<const TFontFace> FindFontFace(const TFontRequest& request) {
   // Declared before the lock so that a face pushed out of the cache closes after it is released.
   std::shared_ptr<const TFreeTypeFace> evicted;
