@@ -29,3 +29,13 @@ set(pixtrel_libwmf_dependencies ${LIBWMF_LIBRARIES})
 list(REMOVE_ITEM pixtrel_libwmf_dependencies wmf)
 target_link_libraries(pixtrel_core PRIVATE ${PIXTREL_LIBWMF_ARCHIVE} ${pixtrel_libwmf_dependencies})
 target_include_directories(pixtrel_core PRIVATE ${LIBWMF_INCLUDE_DIRS})
+
+# Glyph outlines of the fonts that metafile text names, and the matching of a named face to an
+# installed font file.
+# Their headers are given to the one file that uses them, so the rest of the core keeps its
+# compile flags (fontconfig's are in the standard place).
+find_package(Freetype REQUIRED)
+find_package(Fontconfig REQUIRED)
+target_link_libraries(pixtrel_core PRIVATE ${FREETYPE_LIBRARIES} ${Fontconfig_LIBRARIES})
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/formats/metafile/MetafileFont.cpp PROPERTIES
+  INCLUDE_DIRECTORIES "${FREETYPE_INCLUDE_DIRS}")

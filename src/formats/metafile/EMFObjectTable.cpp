@@ -11,6 +11,13 @@ constexpr uint32_t kStockBit = 0x80000000;
 
 TEMFBrush SolidBrush(uint8_t level) { return {true, MakeColor(level, level, level)}; }
 
+// The stock fonts draw in the default face (or a fixed-pitch one) at the screen's usual size.
+TEMFFont StockFont(const char* family) {
+  TEMFFont font;
+  font.family = family;
+  return font;
+}
+
 std::optional<TEMFObject> StockObject(uint32_t number) {
   switch (number) {
     case 0: return SolidBrush(255);  // white brush
@@ -22,7 +29,16 @@ std::optional<TEMFObject> StockObject(uint32_t number) {
     case 6: return TEMFPen{true, 0, MakeColor(255, 255, 255)};
     case 7: return TEMFPen{true, 0, 0};
     case 8: return TEMFPen{false, 0, 0};
-    default: return std::nullopt;  // fonts, the palette and the rest draw nothing
+    case 10:  // OEM fixed font
+    case 11:  // ANSI fixed font
+    case 16:  // system fixed font
+      return StockFont("monospace");
+    case 12:  // ANSI variable font
+    case 13:  // system font
+    case 14:  // device default font
+    case 17:  // default GUI font
+      return StockFont("");
+    default: return std::nullopt;  // the palette and the rest draw nothing
   }
 }
 

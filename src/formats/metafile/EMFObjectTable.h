@@ -10,8 +10,8 @@
 
 namespace pixtrel {
 
-// Any other kind of object (fonts, palettes, pattern brushes) holds its index but draws nothing.
-using TEMFObject = std::variant<std::monostate, TEMFPen, TEMFBrush>;
+// Any other kind of object (palettes, pattern brushes) holds its index but draws nothing.
+using TEMFObject = std::variant<std::monostate, TEMFPen, TEMFBrush, TEMFFont>;
 
 class TEMFObjectTable {
 public:

@@ -76,6 +76,16 @@ constexpr uint32_t kBitBltRecord = 76;
 constexpr uint32_t kStretchBltRecord = 77;
 constexpr uint32_t kSetDIBitsToDeviceRecord = 80;
 
+// Text records.
+constexpr uint32_t kSetBackgroundModeRecord = 18;
+constexpr uint32_t kSetTextAlignRecord = 22;
+constexpr uint32_t kSetTextColorRecord = 24;
+constexpr uint32_t kSetBackgroundColorRecord = 25;
+constexpr uint32_t kExtCreateFontRecord = 82;
+constexpr uint32_t kExtTextOutARecord = 83;
+constexpr uint32_t kExtTextOutWRecord = 84;
+constexpr uint32_t kSmallTextOutRecord = 108;
+
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr size_t kSignatureOffset = 40;
 // The header record without the optional extensions that later versions append.

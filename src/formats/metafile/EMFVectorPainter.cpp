@@ -62,7 +62,8 @@ TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
   if (PlayCurve(type, record)) return true;
   return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) ||
-         PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) || PlayBitmap(type, record);
+         PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) || PlayBitmap(type, record) ||
+         PlayText(type, record);
 }
 
 bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {
@@ -135,6 +136,7 @@ void TEMFVectorPainter::Select(uint32_t index) {
   if (!object) return;
   if (const auto* pen = std::get_if<TEMFPen>(&*object)) state_.pen = *pen;
   if (const auto* brush = std::get_if<TEMFBrush>(&*object)) state_.brush = *brush;
+  if (const auto* font = std::get_if<TEMFFont>(&*object)) state_.text.font = *font;
 }
 
 TPointF TEMFVectorPainter::Corner(double deviceX, double deviceY) const {

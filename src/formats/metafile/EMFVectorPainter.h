@@ -2,6 +2,7 @@
 // Plays the vector records of an enhanced metafile onto the picture: the drawing state, the
 // pens and brushes, and lines, rectangles, ellipses and polygons.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "formats/metafile/ClipRegionKeeper.h"
@@ -11,6 +12,8 @@
 #include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecordPoints.h"
 #include "formats/metafile/PaintTarget.h"
+#include "formats/metafile/EMFTextOut.h"
+#include "formats/metafile/MetafileFont.h"
 
 namespace pixtrel {
 
@@ -38,6 +41,7 @@ private:
   bool PlayClip(uint32_t type, const TEMFRecord& record);
   // Bitmaps and single pixels.
   bool PlayBitmap(uint32_t type, const TEMFRecord& record);
+  bool PlayText(uint32_t type, const TEMFRecord& record);
 
   void SaveState();
   void RestoreState(int32_t relative);
@@ -131,6 +135,12 @@ private:
   // left to the caller (EMFDashedStroke.cpp).
   bool StrokeDashed(const std::vector<TPointF>& points, bool closed, double halfWidth, TPaintTarget& target);
 
+  // Text, in EMFTextRecords.cpp.
+  void DrawText(const TEMFTextOut& text);
+  std::shared_ptr<const TFontFace> SelectedFace();
+  // Whether any of Figure's box lies on the picture.
+  bool ShowsInPicture(const TLogicalFigure& figure) const;
+
   TPictureMapping picturePlace_;
   TEMFDeviceContext state_;
   std::vector<TEMFDeviceContext> savedStates_;
@@ -140,6 +150,8 @@ private:
   TClipRegionKeeper regions_;
   TLinearBitmap& picture_;
   TDrawingBudget& budget_;
+  // The fonts this file has asked for, so that a file of many names cannot make matching slow.
+  std::vector<TFontRequest> fontsAsked_;
 };
 
 }  // namespace pixtrel

@@ -311,6 +311,41 @@ def emf_seeds():
     }
 
 
+def emf_font(index, height, face, escapement=0, underline=0):
+    name = face.encode("utf-16-le")[:64].ljust(64, b"\0")
+    return emf_record(82, ints(index, height, 0, escapement, escapement, 400) + bytes([0, underline, 0, 0, 0, 0, 0, 0])
+                      + name)
+
+
+def emf_text(x, y, text, options=0, dx=None, wide=True):
+    """An extended text record with its rectangle, the string and an optional spacing array."""
+    data = text.encode("utf-16-le" if wide else "latin-1")
+    data = data.ljust((len(data) + 3) // 4 * 4, b"\0")
+    spacing = ints(*dx) if dx else b""
+    fixed = ints(0, 0, 0, 0, 1, 0, 0, x, y, len(text), 76, options, 0, 0, 100, 40, 76 + len(data) if dx else 0)
+    return emf_record(84 if wide else 83, fixed + data + spacing)
+
+
+def emf_text_seeds():
+    style = [emf_record(18, ints(2)), emf_record(25, ints(0x00FFFF)), emf_record(24, ints(0x0000FF)),
+             emf_record(22, ints(24))]
+    small = emf_record(108, ints(5, 70, 3, 0x300, 1, 0, 0) + b"abc\0")
+    return {
+        "text.emf": emf(style + [emf_font(1, -20, "DejaVu Sans"), emf_record(37, ints(1)),
+                                 emf_text(5, 30, "Text", options=6, dx=[12, 12, 12, 12]),
+                                 emf_font(2, 16, "DejaVu Serif", escapement=450, underline=1), emf_record(37, ints(2)),
+                                 emf_text(40, 50, "Caf\u00e9", wide=False),
+                                 emf_record(22, ints(1)), emf_record(27, ints(10, 10)), emf_text(0, 0, "cp"),
+                                 emf_record(37, struct.pack("<I", 0x8000000D)), small], 100, 80, handles=4),
+        "text_many_faces.emf": emf([rec for i in range(40) for rec in (
+            emf_font(1, -10 - i, "Face %d" % i), emf_record(37, ints(1)), emf_text(0, 20, "x"))], 60, 30, handles=2),
+        "text_huge.emf": emf([emf_font(1, -100000, "DejaVu Sans"), emf_record(37, ints(1)),
+                              emf_text(0, 50, "W" * 30000)], 100, 100, handles=2),
+        "text_offsets_wrong.emf": emf([emf_record(84, ints(0, 0, 0, 0, 1, 0, 0, 0, 0, 0x40000000, 76, 0, 0, 0, 0, 0,
+                                                           76) + b"ab\0\0")], 20, 20),
+    }
+
+
 def write_all(folder, seeds):
     path = os.path.join(HERE, folder)
     os.makedirs(path, exist_ok=True)
@@ -322,3 +357,4 @@ def write_all(folder, seeds):
 if __name__ == "__main__":
     write_all("WMFFuzz", wmf_seeds())
     write_all("EMFFuzz", emf_seeds())
+    write_all("EMFFuzz", emf_text_seeds())

@@ -112,6 +112,34 @@ void Curves(HDC dc) {
   DeleteObject(red);
 }
 
+// The writer's wide strings are 16-bit.
+const WCHAR* Wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
+
+// Red text of a 20-unit character height in DejaVu Sans on the transparent background, one
+// line from (10, 30) on its baseline, and a blue underlined line on a yellow cell from (10, 60)
+// aligned by its top.
+void Text(HDC dc) {
+  FrameThePicture(dc);
+  HFONT plain = CreateFontW(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(u"DejaVu Sans"));
+  HFONT underlined = CreateFontW(-20, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(u"DejaVu Sans"));
+  SelectObject(dc, plain);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+  ExtTextOutW(dc, 10, 30, 0, nullptr, Wide(u"Text"), 4, nullptr);
+  SelectObject(dc, underlined);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(255, 255, 0));
+  SetTextColor(dc, RGB(0, 0, 255));
+  SetTextAlign(dc, TA_TOP | TA_LEFT);
+  ExtTextOutW(dc, 10, 60, 0, nullptr, Wide(u"Line"), 4, nullptr);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(plain);
+  DeleteObject(underlined);
+}
+
 void Write(const std::string& name, void (*draw)(HDC)) {
   FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) return;
@@ -129,5 +157,6 @@ int main() {
   Write("shapes_anisotropic.emf", Shapes);
   Write("world_and_path.emf", WorldAndPath);
   Write("curves_and_dashes.emf", Curves);
+  Write("text.emf", Text);
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Looking at what an enhanced metafile drew: playing a test file onto white and reading its
-// pixels back as colours or as rows of characters.
+// pixels back as colours, as rows of characters or as the box one colour fills.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -61,5 +62,26 @@ inline std::vector<std::string> SketchOf(const TLinearBitmap& picture) {
 
 // A 32-bit float field of a record.
 inline int32_t FloatField(float value) { return std::bit_cast<int32_t>(value); }
+
+// The pixels of one colour: how many, and the box Left ... Right - 1, Top ... Bottom - 1 they
+// fill (empty when there are none).
+struct TColorBox {
+  int64_t count = 0;
+  int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  int32_t Width() const { return count ? right - left : 0; }
+  int32_t Height() const { return count ? bottom - top : 0; }
+};
+
+inline TColorBox BoxOf(const TLinearBitmap& picture, TColor color) {
+  TColorBox box;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      if (PixelOf(picture, x, y) != color) continue;
+      ++box.count;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x + 1);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y + 1);
+    }
+  return box;
+}
 
 }  // namespace pixtrel::testing
