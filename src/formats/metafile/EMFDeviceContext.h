@@ -8,8 +8,8 @@
 #include "formats/metafile/ClipRegion.h"
 #include "formats/metafile/EMFCurves.h"
 #include "formats/metafile/EMFRecordPoints.h"
-#include "formats/metafile/EMFWorldTransform.h"
 #include "formats/metafile/EMFTextState.h"
+#include "formats/metafile/EMFWorldTransform.h"
 #include "formats/metafile/ScanlineFill.h"
 #include "image/Color.h"
 
@@ -80,7 +80,7 @@ struct TEMFDeviceContext {
   std::shared_ptr<const TClipRegion> clip;
   std::shared_ptr<const TClipRegion> metaClip;
   std::shared_ptr<const TClipRegion> paintClip;
-  uint32_t rasterOperation = 13;  // how pens and brushes mix with the picture; 13 copies
+  uint32_t rasterOperation = 13;                                 // how pens and brushes mix with the picture; 13 copies
   TArcDirection arcDirection = TArcDirection::CounterClockwise;  // on the device
   TEMFTextState text;
 };

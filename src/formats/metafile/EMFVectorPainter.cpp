@@ -62,8 +62,8 @@ TEMFVectorPainter::TEMFVectorPainter(const TPictureMapping& picturePlace, const 
 bool TEMFVectorPainter::Play(uint32_t type, const TEMFRecord& record) {
   if (PlayCurve(type, record)) return true;
   return PlayState(type, record) || PlayObject(type, record) || PlayShape(type, record) ||
-         PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) || PlayBitmap(type, record) ||
-         PlayText(type, record);
+         PlayDrawingMode(type, record) || PlayPath(type, record) || PlayClip(type, record) ||
+         PlayBitmap(type, record) || PlayText(type, record);
 }
 
 bool TEMFVectorPainter::PlayState(uint32_t type, const TEMFRecord& record) {

@@ -11,9 +11,9 @@
 #include "formats/metafile/EMFPath.h"
 #include "formats/metafile/EMFPictureMapping.h"
 #include "formats/metafile/EMFRecordPoints.h"
-#include "formats/metafile/PaintTarget.h"
 #include "formats/metafile/EMFTextOut.h"
 #include "formats/metafile/MetafileFont.h"
+#include "formats/metafile/PaintTarget.h"
 
 namespace pixtrel {
 

@@ -9,65 +9,18 @@
 #include "formats/metafile/EMFCurves.h"
 #include "formats/metafile/EMFPictureProbe.h"
 #include "formats/metafile/EMFRecordWriter.h"
+#include "formats/metafile/EMFTestRecords.h"
 #include "formats/metafile/PenDashes.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
 #include "support/FixtureImages.h"
 
 using namespace pixtrel;
-using pixtrel::testing::MessageOf;
-using pixtrel::testing::PixelOf;
-using pixtrel::testing::PixelsOf;
-using pixtrel::testing::RenderOnWhite;
-using pixtrel::testing::SamePixels;
-using pixtrel::testing::TEMFWriter;
+using namespace pixtrel::testing;
 
 namespace {
 
-// Record types and values as the file format numbers them.
-enum : uint32_t {
-  kPolyBezier = 2,
-  kPolyline = 4,
-  kPolyBezierTo = 5,
-  kSetWindowExt = 9,
-  kSetViewportExt = 11,
-  kSetViewportOrg = 12,
-  kSetMapMode = 17,
-  kMoveTo = 27,
-  kSaveDC = 33,
-  kRestoreDC = 34,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrush = 39,
-  kAngleArc = 41,
-  kRectangle = 43,
-  kRoundRect = 44,
-  kArc = 45,
-  kChord = 46,
-  kPie = 47,
-  kLineTo = 54,
-  kArcTo = 55,
-  kPolyDraw = 56,
-  kSetArcDirection = 57,
-  kPolyBezier16 = 85,
-  kPolyline16 = 87,
-  kPolyBezierTo16 = 88,
-  kPolyDraw16 = 92,
-  kExtCreatePen = 95,
-};
-enum : int32_t {
-  kAnisotropic = 8,
-  kCounterClockwise = 1,
-  kClockwise = 2,
-  kNullPen = static_cast<int32_t>(0x80000008u),
-  kGeometric = 0x10000,
-};
 enum : uint8_t { kCloseFigure = 1, kLineToPoint = 2, kBezierToPoint = 4, kMoveToPoint = 6 };
-
-constexpr TColor kWhite = MakeColor(255, 255, 255);
-constexpr TColor kBlack = MakeColor(0, 0, 0);
-constexpr TColor kRed = MakeColor(255, 0, 0);
-constexpr int32_t kRedRef = 0x0000FF;
 
 int32_t FloatField(float value) { return std::bit_cast<int32_t>(value); }
 
@@ -574,79 +527,67 @@ TEST(EMFCurveRecordTest, WideDashesScaleWithThePenAndKeepTheirGaps) {
 }
 
 TEST(EMFCurveRecordTest, MalformedCurveRecordsAreRefused) {
-  struct TCase {
-    const char* name;
-    TEMFWriter writer;
-    std::string message;
-  };
-  const auto make = [](auto build) {
-    TEMFWriter writer(10, 10);
-    build(writer);
-    return writer;
-  };
-  const TCase cases[] = {
-      {"a Bezier of 3n + 2 points", make([](TEMFWriter& w) {
+  const pixtrel::testing::TRefusedFile cases[] = {
+      {"a Bezier of 3n + 2 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezier, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
        }),
        "Unsupported file format"},
-      {"a Bezier of no points", make([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); }), "Unsupported file format"},
-      {"a Bezier from the position of 3n + 1 points", make([](TEMFWriter& w) {
+      {"a Bezier of no points", pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); }),
+       "Unsupported file format"},
+      {"a Bezier from the position of 3n + 1 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo16, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
        }),
        "Unsupported file format"},
-      {"Bezier count beyond the record", make([](TEMFWriter& w) {
+      {"Bezier count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo, {{0, 0}, {1, 1}, {2, 2}}, 3000);
        }),
        "Read less than expected"},
-      {"arc without its end point", make([](TEMFWriter& w) {
+      {"arc without its end point", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kArc, {0, 0, 5, 5, 9, 9, 1});
        }),
        "Read less than expected"},
-      {"pie without its box", make([](TEMFWriter& w) {
+      {"pie without its box", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPie, {0, 0, 5});
        }),
        "Read less than expected"},
-      {"round rect without its corner", make([](TEMFWriter& w) {
+      {"round rect without its corner", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kRoundRect, {0, 0, 5, 5, 2});
        }),
        "Read less than expected"},
-      {"angle arc without its sweep", make([](TEMFWriter& w) {
+      {"angle arc without its sweep", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kAngleArc, {0, 0, 5, 0});
        }),
        "Read less than expected"},
-      {"arc direction without its value", make([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); }),
-       "Read less than expected"},
-      {"own pen lengths beyond the record", make([](TEMFWriter& w) {
+      {"arc direction without its value",
+       pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); }), "Read less than expected"},
+      {"own pen lengths beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kExtCreatePen, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 3, 5, 2});
        }),
        "Read less than expected"},
-      {"more own pen lengths than a pen has", make([](TEMFWriter& w) {
+      {"more own pen lengths than a pen has", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<int32_t> fields = {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 17};
          fields.resize(fields.size() + 17, 1);
          w.Fields(kExtCreatePen, fields);
        }),
        "Unsupported file format"},
-      {"point kinds beyond the record", make([](TEMFWriter& w) {
+      {"point kinds beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPolyDraw16, {0, 0, 0, 0, 3, 0x00010001, 0x00020002, 0x00030003});
        }),
        "Read less than expected"},
-      {"an unknown point kind", make([](TEMFWriter& w) {
+      {"an unknown point kind", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw, {{0, 0}, {1, 1}}, {kLineToPoint, 8});
        }),
        "Unsupported file format"},
-      {"a curve of two points in a mixed path", make([](TEMFWriter& w) {
+      {"a curve of two points in a mixed path", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw16, {{0, 0}, {1, 1}, {2, 2}}, {kBezierToPoint, kBezierToPoint, kLineToPoint});
        }),
        "Unsupported file format"},
-      {"many curves reaching far outside", make([](TEMFWriter& w) {
+      {"many curves reaching far outside", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          for (int i = 0; i < 10000; ++i) w.Points(kPolyBezier16, {{0, 0}, {32767, -32768}, {-32768, 32767}, {9, 9}});
        }),
        "Error in bitmap data"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(MessageOf([&] { RenderOnWhite(c.writer); }), c.message);
-  }
+  pixtrel::testing::ExpectRefused(cases);
 }
 
 TEST(EMFCurveRecordTest, FarControlPointsDrawABoundedCurve) {
@@ -673,13 +614,13 @@ TEST(EMFCurveRecordTest, FileOfAnotherWriterDrawsItsCurvesAndDashes) {
   const TLinearBitmap picture = RenderOnWhite(
       pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/curves_and_dashes.emf"));
   ASSERT_EQ(picture.Width(), 100);
-  constexpr TColor kBlue = MakeColor(0, 0, 255), kGreen = MakeColor(0, 255, 0), kMagenta = MakeColor(255, 0, 255);
   struct TProbe {
     const char* what;
     int32_t x, y;
     TColor color;
     bool drawn;
   };
+  constexpr TColor kGreen = MakeColor(0, 255, 0), kMagenta = MakeColor(255, 0, 255);
   const TProbe probes[] = {
       // The black quarter from the right of its circle (centre 23.5, radius 15.5) up to the top.
       {"arc start", 39, 24, kBlack, true},

@@ -3,80 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "formats/metafile/EMFPictureProbe.h"
 #include "formats/metafile/EMFReader.h"
 #include "formats/metafile/EMFRecordWriter.h"
+#include "formats/metafile/EMFTestRecords.h"
 #include "image/LinearBitmap.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
 
 using namespace pixtrel;
-using pixtrel::testing::MessageOf;
-using pixtrel::testing::TEMFWriter;
+using namespace pixtrel::testing;
 
 namespace {
 
-// Record types and values as the file format numbers them.
-enum : uint32_t {
-  kPolygon = 3,
-  kPolyline = 4,
-  kPolyPolygon = 8,
-  kSetWindowExt = 9,
-  kSetWindowOrg = 10,
-  kSetViewportExt = 11,
-  kSetViewportOrg = 12,
-  kSetMapMode = 17,
-  kSetPolyFillMode = 19,
-  kMoveTo = 27,
-  kSaveDC = 33,
-  kRestoreDC = 34,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrush = 39,
-  kDeleteObject = 40,
-  kEllipse = 42,
-  kRectangle = 43,
-  kLineTo = 54,
-  kPolygon16 = 86,
-  kPolyline16 = 87,
-  kPolylineTo16 = 89,
-  kPolyPolygon16 = 91,
-  kExtCreatePen = 95,
-};
-enum : int32_t {
-  kAnisotropic = 8,
-  kIsotropic = 7,
-  kAlternate = 1,
-  kWinding = 2,
-  kNullBrush = static_cast<int32_t>(0x80000005u),
-  kBlackPen = static_cast<int32_t>(0x80000007u),
-  kNullPen = static_cast<int32_t>(0x80000008u),
-  kBlackBrush = static_cast<int32_t>(0x80000004u),
-};
-
-constexpr TColor kWhite = MakeColor(255, 255, 255);
-constexpr TColor kBlack = MakeColor(0, 0, 0);
-constexpr TColor kRed = MakeColor(255, 0, 0);
-constexpr TColor kBlue = MakeColor(0, 0, 255);
-// Colour references as files store them: red in the low byte.
-constexpr int32_t kRedRef = 0x0000FF;
-constexpr int32_t kBlueRef = 0xFF0000;
-
-TLinearBitmap Render(const TEMFWriter& writer) {
-  const std::vector<uint8_t> bytes = writer.Bytes();
-  TLinearBitmap picture;
-  RenderEMF(bytes.data(), bytes.size(), kWhite, picture);
-  return picture;
-}
-
-TColor ColorAt(const TLinearBitmap& picture, int32_t x, int32_t y) {
-  const uint8_t* p = picture.Row(y) + x * 3;
-  return MakeColor(p[2], p[1], p[0]);
-}
+TLinearBitmap Render(const TEMFWriter& writer) { return pixtrel::testing::RenderOnWhite(writer); }
 
 int64_t CountOf(const TLinearBitmap& picture, TColor color) {
   int64_t count = 0;
   for (int32_t y = 0; y < picture.Height(); ++y)
-    for (int32_t x = 0; x < picture.Width(); ++x) count += ColorAt(picture, x, y) == color;
+    for (int32_t x = 0; x < picture.Width(); ++x) count += PixelOf(picture, x, y) == color;
   return count;
 }
 
@@ -86,7 +31,7 @@ std::vector<std::string> Sketch(const TLinearBitmap& picture) {
   for (int32_t y = 0; y < picture.Height(); ++y) {
     std::string& row = rows.emplace_back();
     for (int32_t x = 0; x < picture.Width(); ++x) {
-      const TColor c = ColorAt(picture, x, y);
+      const TColor c = PixelOf(picture, x, y);
       row += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'r' : c == kBlue ? 'b' : '?';
     }
   }
@@ -147,14 +92,14 @@ TEST(EMFDrawingTest, EllipseHasTheAreaOfItsBoxAndIsSymmetric) {
   EXPECT_NEAR(static_cast<double>(CountOf(picture, kBlack)), area, area * 0.01);
   for (int32_t y = 0; y < 60; ++y) {
     for (int32_t x = 0; x < 100; ++x) {
-      ASSERT_EQ(ColorAt(picture, x, y), ColorAt(picture, 99 - x, y)) << x << "," << y;
-      ASSERT_EQ(ColorAt(picture, x, y), ColorAt(picture, x, 59 - y)) << x << "," << y;
+      ASSERT_EQ(PixelOf(picture, x, y), PixelOf(picture, 99 - x, y)) << x << "," << y;
+      ASSERT_EQ(PixelOf(picture, x, y), PixelOf(picture, x, 59 - y)) << x << "," << y;
     }
   }
-  EXPECT_EQ(ColorAt(picture, 50, 30), kBlack);
-  EXPECT_EQ(ColorAt(picture, 0, 0), kWhite);
-  EXPECT_EQ(ColorAt(picture, 0, 30), kBlack);  // the box's edges touch the curve
-  EXPECT_EQ(ColorAt(picture, 50, 0), kBlack);
+  EXPECT_EQ(PixelOf(picture, 50, 30), kBlack);
+  EXPECT_EQ(PixelOf(picture, 0, 0), kWhite);
+  EXPECT_EQ(PixelOf(picture, 0, 30), kBlack);  // the box's edges touch the curve
+  EXPECT_EQ(PixelOf(picture, 50, 0), kBlack);
 }
 
 TEST(EMFDrawingTest, StarIsHollowUnderAlternateAndSolidUnderWinding) {
@@ -166,9 +111,9 @@ TEST(EMFDrawingTest, StarIsHollowUnderAlternateAndSolidUnderWinding) {
       TEMFWriter writer = WithBrush(100, 100, kRedRef);
       writer.Record(kSelectObject, {kNullPen}).Record(kSetPolyFillMode, {mode}).Points(type, star);
       const TLinearBitmap picture = Render(writer);
-      EXPECT_EQ(ColorAt(picture, 50, 50), centre);
-      EXPECT_EQ(ColorAt(picture, 50, 10), kRed);  // a point of the star
-      EXPECT_EQ(ColorAt(picture, 10, 80), kWhite);
+      EXPECT_EQ(PixelOf(picture, 50, 50), centre);
+      EXPECT_EQ(PixelOf(picture, 50, 10), kRed);  // a point of the star
+      EXPECT_EQ(PixelOf(picture, 10, 80), kWhite);
     }
   }
 }
@@ -181,7 +126,7 @@ TEST(EMFDrawingTest, PolyPolygonFillsItsContoursTogether) {
     writer.Record(kSelectObject, {kNullPen}).PointLists(type, {4, 4}, 8, squares);
     const TLinearBitmap picture = Render(writer);
     EXPECT_EQ(CountOf(picture, kRed), 100 - 16) << type;
-    EXPECT_EQ(ColorAt(picture, 5, 5), kWhite);
+    EXPECT_EQ(PixelOf(picture, 5, 5), kWhite);
   }
 }
 
@@ -208,13 +153,13 @@ TEST(EMFDrawingTest, WidePenCoversItsWidthWithRoundEnds) {
   writer.Record(kCreatePen, {1, 0, 5, 0, kBlueRef}).Record(kSelectObject, {1});
   writer.Points(kPolyline, {{10, 10}, {30, 10}});
   const TLinearBitmap picture = Render(writer);
-  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(ColorAt(picture, 20, y), y >= 8 && y <= 12 ? kBlue : kWhite) << y;
+  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(PixelOf(picture, 20, y), y >= 8 && y <= 12 ? kBlue : kWhite) << y;
   // The caps reach half the width beyond both ends, and round off the corners.
-  EXPECT_EQ(ColorAt(picture, 8, 10), kBlue);
-  EXPECT_EQ(ColorAt(picture, 32, 10), kBlue);
-  EXPECT_EQ(ColorAt(picture, 7, 10), kWhite);
-  EXPECT_EQ(ColorAt(picture, 33, 10), kWhite);
-  EXPECT_EQ(ColorAt(picture, 8, 8), kWhite);
+  EXPECT_EQ(PixelOf(picture, 8, 10), kBlue);
+  EXPECT_EQ(PixelOf(picture, 32, 10), kBlue);
+  EXPECT_EQ(PixelOf(picture, 7, 10), kWhite);
+  EXPECT_EQ(PixelOf(picture, 33, 10), kWhite);
+  EXPECT_EQ(PixelOf(picture, 8, 8), kWhite);
 }
 
 TEST(EMFDrawingTest, WindowAndViewportMapLogicalUnitsToPixels) {
@@ -291,7 +236,7 @@ TEST(EMFDrawingTest, WindowAndViewportMapLogicalUnitsToPixels) {
     for (int32_t y = 0; y < 20; ++y) {
       for (int32_t x = 0; x < 40; ++x) {
         const bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-        wrong += ColorAt(picture, x, y) != (inside ? kRed : kWhite);
+        wrong += PixelOf(picture, x, y) != (inside ? kRed : kWhite);
       }
     }
     EXPECT_EQ(wrong, 0);
@@ -318,7 +263,7 @@ TLinearBitmap RenderFixture(const char* name) {
 
 TColor AtDevicePixel(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const auto place = [](int32_t d) { return static_cast<int32_t>((d + 0.5) * 100 / 85); };
-  return ColorAt(picture, place(x), place(y));
+  return PixelOf(picture, place(x), place(y));
 }
 
 TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
@@ -326,7 +271,7 @@ TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
   const TLinearBitmap winding = RenderFixture("star_winding.emf");
   ASSERT_EQ(alternate.Width(), 100);
   ASSERT_EQ(alternate.Height(), 100);
-  EXPECT_EQ(ColorAt(alternate, 0, 50), kBlack);  // the frame around the picture
+  EXPECT_EQ(PixelOf(alternate, 0, 50), kBlack);  // the frame around the picture
   EXPECT_EQ(AtDevicePixel(alternate, 50, 50), kWhite);
   EXPECT_EQ(AtDevicePixel(winding, 50, 50), kRed);
   for (const TLinearBitmap* star : {&alternate, &winding}) {
@@ -348,67 +293,54 @@ TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
 }
 
 TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
-  struct TCase {
-    const char* name;
-    TEMFWriter writer;
-    std::string message;
-  };
-  const auto make = [](auto build) {
-    TEMFWriter writer(10, 10);
-    build(writer);
-    return writer;
-  };
-  const TCase cases[] = {
-      {"polygon count beyond the record", make([](TEMFWriter& w) {
+  const pixtrel::testing::TRefusedFile cases[] = {
+      {"polygon count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolygon, {{0, 0}, {5, 5}}, 1000);
        }),
        "Read less than expected"},
-      {"16-bit polyline count beyond the record", make([](TEMFWriter& w) {
+      {"16-bit polyline count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyline16, {{0, 0}, {5, 5}}, 3);
        }),
        "Read less than expected"},
-      {"count that wraps when multiplied", make([](TEMFWriter& w) {
+      {"count that wraps when multiplied", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolygon, {{0, 0}}, 0x20000001);
        }),
        "Read less than expected"},
-      {"rectangle without its box", make([](TEMFWriter& w) {
+      {"rectangle without its box", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kRectangle, {1, 1});
        }),
        "Read less than expected"},
-      {"list counts beyond the record", make([](TEMFWriter& w) {
+      {"list counts beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPolyPolygon16, {0, 0, 0, 0, 0x40000000, 3});
        }),
        "Read less than expected"},
-      {"lists that do not add up to the total", make([](TEMFWriter& w) {
+      {"lists that do not add up to the total", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PointLists(kPolyPolygon, {2, 2}, 3, {{0, 0}, {1, 1}, {2, 2}});
        }),
        "Unsupported file format"},
-      {"a list longer than the total", make([](TEMFWriter& w) {
+      {"a list longer than the total", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PointLists(kPolyPolygon16, {4, 0xFFFFFFF}, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
        }),
        "Unsupported file format"},
-      {"object index beyond the handle count", make([](TEMFWriter& w) {
+      {"object index beyond the handle count", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kCreateBrush, {8, 0, 0, 0});
        }),
        "Unsupported file format"},
-      {"object index zero", make([](TEMFWriter& w) {
+      {"object index zero", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kCreatePen, {0, 0, 1, 0, 0});
        }),
        "Unsupported file format"},
-      {"drawing far more than the picture holds", make([](TEMFWriter& w) {
+      {"drawing far more than the picture holds", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kSelectObject, {kBlackBrush});
          for (int i = 0; i < 200000; ++i) w.Record(kRectangle, {0, 0, 10, 10});
        }),
        "Error in bitmap data"},
-      {"many huge ellipses outside the picture", make([](TEMFWriter& w) {
+      {"many huge ellipses outside the picture", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          for (int i = 0; i < 2000; ++i) w.Record(kEllipse, {-2000000000, -2000000000, 2000000000, -1900000000});
        }),
        "Error in bitmap data"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(MessageOf([&] { Render(c.writer); }), c.message);
-  }
+  pixtrel::testing::ExpectRefused(cases);
 }
 
 }  // namespace

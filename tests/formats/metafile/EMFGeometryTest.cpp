@@ -8,6 +8,7 @@
 #include "formats/metafile/ClipRegionKeeper.h"
 #include "formats/metafile/EMFPictureProbe.h"
 #include "formats/metafile/EMFRecordWriter.h"
+#include "formats/metafile/EMFTestRecords.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
 
@@ -15,63 +16,6 @@ using namespace pixtrel;
 using namespace pixtrel::testing;
 
 namespace {
-
-// Record types and values as the file format numbers them.
-enum : uint32_t {
-  kSetWindowExt = 9,
-  kSetViewportExt = 11,
-  kSetViewportOrg = 12,
-  kSetPixelV = 15,
-  kSetMapMode = 17,
-  kSetRop2 = 20,
-  kSetMetaRgn = 23,
-  kOffsetClipRgn = 26,
-  kMoveTo = 27,
-  kExcludeClipRect = 29,
-  kIntersectClipRect = 30,
-  kSaveDC = 33,
-  kRestoreDC = 34,
-  kSetWorldTransform = 35,
-  kModifyWorldTransform = 36,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrush = 39,
-  kEllipse = 42,
-  kRectangle = 43,
-  kLineTo = 54,
-  kBeginPath = 59,
-  kEndPath = 60,
-  kCloseFigure = 61,
-  kFillPath = 62,
-  kStrokeAndFillPath = 63,
-  kStrokePath = 64,
-  kSelectClipPath = 67,
-  kAbortPath = 68,
-  kExtSelectClipRgn = 75,
-  kBitBlt = 76,
-  kStretchBlt = 77,
-  kSetDIBitsToDevice = 80,
-  kStretchDIBits = 81,
-  kPolyline16 = 87,
-};
-enum : int32_t {
-  kAnisotropic = 8,
-  kNullPen = static_cast<int32_t>(0x80000008u),
-  kBlackPen = static_cast<int32_t>(0x80000007u),
-  kSrcCopy = 0x00CC0020,
-  kPatCopy = 0x00F00021,
-  kBlackness = 0x00000042,
-  kRgnAnd = 1,
-  kRgnOr = 2,
-  kRgnXor = 3,
-  kRgnDiff = 4,
-  kRgnCopy = 5,
-};
-// Colour references as files store them: red in the low byte.
-constexpr int32_t kRedRef = 0x0000FF;
-constexpr int32_t kGreenRef = 0x00FF00;
-constexpr int32_t kBlueRef = 0xFF0000;
-constexpr TColor kRed = MakeColor(255, 0, 0);
 
 using TRecords = std::vector<std::pair<uint32_t, std::vector<int32_t>>>;
 
@@ -527,50 +471,37 @@ TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
 }
 
 TEST(EMFGeometryTest, HostileGeometryIsRefusedOrBounded) {
-  struct TCase {
-    const char* name;
-    TEMFWriter writer;
-    std::string message;
-  };
-  const auto make = [](auto build) {
-    TEMFWriter writer(10, 10);
-    build(writer);
-    return writer;
-  };
-  const TCase cases[] = {
-      {"world transform without its matrix", make([](TEMFWriter& w) {
+  const pixtrel::testing::TRefusedFile cases[] = {
+      {"world transform without its matrix", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kSetWorldTransform, {0, 0});
        }),
        "Read less than expected"},
-      {"a path of endless lines", make([](TEMFWriter& w) {
+      {"a path of endless lines", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kBeginPath, {});
          std::vector<std::pair<int32_t, int32_t>> points(20000, {3, 3});
          for (int i = 0; i < 300; ++i) w.Points(kPolyline16, points);
        }),
        "Error in bitmap data"},
-      {"region count beyond its data", make([](TEMFWriter& w) {
+      {"region count beyond its data", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Fields(kExtSelectClipRgn, {48, kRgnCopy, 32, 1, 0x10000000, 0, 0, 0, 0, 0, 0, 0, 1, 1});
        }),
        "Read less than expected"},
-      {"region data beyond the record", make([](TEMFWriter& w) {
+      {"region data beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Fields(kExtSelectClipRgn, {0x7FFFFFF0, kRgnCopy, 32, 1, 1, 16, 0, 0, 0, 0});
        }),
        "Read less than expected"},
-      {"many regions of many rectangles", make([](TEMFWriter& w) {
+      {"many regions of many rectangles", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<std::vector<int32_t>> rectangles(4000, {-100000, -100000, 100000, 100000});
          for (int i = 0; i < 200; ++i) w.Fields(kExtSelectClipRgn, SelectRegion(kRgnCopy, rectangles));
        }),
        "Error in bitmap data"},
-      {"bitmap outside its block transfer", make([](TEMFWriter& w) {
+      {"bitmap outside its block transfer", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 0, 0, 2, 2, kSrcCopy, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
                                   {0, 0, 100, 40, 0x7FFFFFF0, 16}));
        }),
        "Error in bitmap data"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(MessageOf([&] { RenderOnWhite(c.writer); }), c.message);
-  }
+  pixtrel::testing::ExpectRefused(cases);
 }
 
 }  // namespace

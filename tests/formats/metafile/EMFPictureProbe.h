@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "formats/metafile/EMFReader.h"
 #include "formats/metafile/EMFRecordWriter.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
+#include "support/ErrorMessage.h"
 
 namespace pixtrel::testing {
 
@@ -82,6 +86,28 @@ inline TColorBox BoxOf(const TLinearBitmap& picture, TColor color) {
       box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y + 1);
     }
   return box;
+}
+
+// A file a test builds to be refused, and the message it must be refused with.
+struct TRefusedFile {
+  const char* name;
+  TEMFWriter writer;
+  std::string message;
+};
+
+// A small picture's file with the records Build writes.
+template <class Build>
+TEMFWriter WriterOf(Build build) {
+  TEMFWriter writer(10, 10);
+  build(writer);
+  return writer;
+}
+
+inline void ExpectRefused(std::span<const TRefusedFile> cases) {
+  for (const TRefusedFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MessageOf([&] { RenderOnWhite(c.writer); }), c.message);
+  }
 }
 
 }  // namespace pixtrel::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EMFPictureProbe.h"
+#include "EMFTestRecords.h"
 #include "formats/metafile/EMFRecordWriter.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"
@@ -19,45 +20,6 @@ using namespace pixtrel;
 using namespace pixtrel::testing;
 
 namespace {
-
-// Record types and values as the file format numbers them.
-enum : uint32_t {
-  kSetWindowExt = 9,
-  kSetViewportExt = 11,
-  kSetMapMode = 17,
-  kSetBkMode = 18,
-  kSetTextAlign = 22,
-  kSetTextColor = 24,
-  kSetBkColor = 25,
-  kMoveTo = 27,
-  kSelectObject = 37,
-  kExtCreateFontW = 82,
-  kExtTextOutA = 83,
-  kExtTextOutW = 84,
-  kSmallTextOut = 108,
-};
-enum : int32_t {
-  kTransparent = 1,
-  kOpaque = 2,
-  kAnisotropic = 8,
-  kAlignUpdateCp = 1,
-  kAlignRight = 2,
-  kAlignCentre = 6,
-  kAlignBottom = 8,
-  kAlignBaseline = 24,
-};
-enum : uint32_t {
-  kEtoOpaque = 0x2,
-  kEtoClipped = 0x4,
-  kEtoNoRect = 0x100,
-  kEtoSmallChars = 0x200,
-};
-
-constexpr TColor kWhite = MakeColor(255, 255, 255);
-constexpr TColor kRed = MakeColor(255, 0, 0);
-constexpr TColor kBlue = MakeColor(0, 0, 255);
-constexpr int32_t kRedRef = 0x0000FF;
-constexpr int32_t kBlueRef = 0xFF0000;
 
 using TBytes = std::vector<uint8_t>;
 
