@@ -29,6 +29,9 @@ struct TEMFPen {
 struct TEMFBrush {
   bool visible = true;
   TColor color = MakeColor(255, 255, 255);
+  // Hatched brushes draw lines of their colour on the background (THatchStyle); solid ones have none.
+  int32_t hatch = kSolidBrush;
+  static constexpr int32_t kSolidBrush = -1;
 };
 
 // Millimetres of the reference device, from the header: fixed map modes scale by them.

@@ -1,5 +1,6 @@
 #pragma once
 // Where the reference device's pixels of an enhanced metafile land in the picture.
+#include <cmath>
 #include <cstdint>
 
 namespace pixtrel {
@@ -22,6 +23,13 @@ public:
   }
   double X(double device) const { return (device - bounds_.left) * scaleX_; }
   double Y(double device) const { return (device - bounds_.top) * scaleY_; }
+  // The device pixel a picture pixel's centre lies in.
+  int64_t DeviceColumn(int64_t x) const {
+    return static_cast<int64_t>(std::floor((static_cast<double>(x) + 0.5) / scaleX_)) + bounds_.left;
+  }
+  int64_t DeviceRow(int64_t y) const {
+    return static_cast<int64_t>(std::floor((static_cast<double>(y) + 0.5) / scaleY_)) + bounds_.top;
+  }
   double ScaleX() const { return scaleX_; }
   double ScaleY() const { return scaleY_; }
 

@@ -5,6 +5,7 @@
 
 #include "formats/metafile/EMFPenStyle.h"
 #include "formats/metafile/EMFRecords.h"
+#include "formats/metafile/HatchBrush.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "formats/metafile/PenStroke.h"
 
@@ -22,6 +23,7 @@ constexpr uint32_t kPenStyleMask = 0x0F;
 constexpr uint32_t kNullPenStyle = 5;
 constexpr uint32_t kSolidBrushStyle = 0;
 constexpr uint32_t kNullBrushStyle = 1;
+constexpr uint32_t kHatchedBrushStyle = 2;
 constexpr uint32_t kWindingFill = 2;
 
 // Dashed and dotted styles are drawn by the stroke; inside-frame pens draw as solid lines.
@@ -42,10 +44,13 @@ TEMFPen ReadExtendedPen(const TEMFRecord& record) {
   return pen;
 }
 
-// Hatched and pattern brushes fill with their colour.
+// Pattern brushes fill with their colour.
 TEMFBrush ReadBrush(const TEMFRecord& record) {
   const uint32_t style = record.UInt32(12);
-  return {style != kNullBrushStyle, record.UInt32(16) & 0xFFFFFF};
+  TEMFBrush brush{style != kNullBrushStyle, record.UInt32(16) & 0xFFFFFF};
+  if (style == kHatchedBrushStyle && IsHatchStyle(record.UInt32(20)))
+    brush.hatch = static_cast<int32_t>(record.UInt32(20));
+  return brush;
 }
 
 }  // namespace
@@ -149,6 +154,7 @@ TPointF TEMFVectorPainter::Centre(double deviceX, double deviceY) const {
 
 void TEMFVectorPainter::Fill(const std::vector<TContour>& contours) {
   if (!state_.brush.visible) return;
+  if (state_.brush.hatch != TEMFBrush::kSolidBrush) return FillHatched(contours);
   TPaintTarget target = Target();
   FillContours(contours, state_.fillRule, state_.brush.color, target, budget_);
 }

@@ -104,6 +104,9 @@ private:
   void SetDIBitsToDevice(const TEMFRecord& record);
 
   void Fill(const std::vector<TContour>& contours);
+  // Hatched brushes (EMFHatchFill.cpp).
+  void FillHatched(const std::vector<TContour>& contours);
+  void PaintHatchRun(TPaintTarget& target, int64_t y, int64_t from, int64_t to, bool onLine);
   void Stroke(const std::vector<TPointF>& points, bool closed);
   // Window and viewport only, without the world transform: for sizes along one axis.
   double DeviceX(double logical) const { return state_.mapping.DeviceX(logical); }

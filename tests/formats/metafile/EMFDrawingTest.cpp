@@ -18,26 +18,6 @@ namespace {
 
 TLinearBitmap Render(const TEMFWriter& writer) { return pixtrel::testing::RenderOnWhite(writer); }
 
-int64_t CountOf(const TLinearBitmap& picture, TColor color) {
-  int64_t count = 0;
-  for (int32_t y = 0; y < picture.Height(); ++y)
-    for (int32_t x = 0; x < picture.Width(); ++x) count += PixelOf(picture, x, y) == color;
-  return count;
-}
-
-// The picture as rows of characters: '.' white, '#' black, 'r' red, 'b' blue, '?' other.
-std::vector<std::string> Sketch(const TLinearBitmap& picture) {
-  std::vector<std::string> rows;
-  for (int32_t y = 0; y < picture.Height(); ++y) {
-    std::string& row = rows.emplace_back();
-    for (int32_t x = 0; x < picture.Width(); ++x) {
-      const TColor c = PixelOf(picture, x, y);
-      row += c == kWhite ? '.' : c == kBlack ? '#' : c == kRed ? 'r' : c == kBlue ? 'b' : '?';
-    }
-  }
-  return rows;
-}
-
 // A writer with a solid brush of BrushRef created in slot 1 and selected.
 TEMFWriter WithBrush(int32_t width, int32_t height, int32_t brushRef) {
   TEMFWriter writer(width, height);
@@ -59,19 +39,19 @@ TEST(EMFDrawingTest, RectangleFillsItsBoxAndThePenRunsAlongItsEdge) {
     SCOPED_TRACE(c.name);
     TEMFWriter writer = WithBrush(8, 5, kRedRef);
     writer.Record(kSelectObject, {c.pen}).Record(kRectangle, {1, 1, 6, 4});
-    EXPECT_EQ(Sketch(Render(writer)), c.expected);
+    EXPECT_EQ(SketchOf(Render(writer)), c.expected);
   }
 }
 
 TEST(EMFDrawingTest, NullPenAndNullBrushLeaveTheirPartsUndrawn) {
   TEMFWriter hollow(6, 4);
   hollow.Record(kSelectObject, {kNullBrush}).Record(kRectangle, {0, 0, 5, 4});
-  EXPECT_EQ(Sketch(Render(hollow)), (std::vector<std::string>{"#####.", "#...#.", "#...#.", "#####."}));
+  EXPECT_EQ(SketchOf(Render(hollow)), (std::vector<std::string>{"#####.", "#...#.", "#...#.", "#####."}));
 
   TEMFWriter invisible(6, 4);
   invisible.Record(kSelectObject, {kNullBrush}).Record(kSelectObject, {kNullPen}).Record(kRectangle, {0, 0, 5, 4});
   invisible.Record(kEllipse, {0, 0, 6, 4}).Points(kPolygon16, {{0, 0}, {5, 0}, {0, 3}});
-  EXPECT_EQ(CountOf(Render(invisible), kWhite), 24);
+  EXPECT_EQ(PixelsOf(Render(invisible), kWhite), 24);
 
   // A created null pen, an extended pen with a null brush and a deleted-then-missing object.
   TEMFWriter created(6, 4);
@@ -81,7 +61,7 @@ TEST(EMFDrawingTest, NullPenAndNullBrushLeaveTheirPartsUndrawn) {
   created.Record(kRectangle, {0, 0, 5, 4});
   created.Record(kDeleteObject, {2}).Record(kSelectObject, {kBlackPen}).Record(kSelectObject, {2});
   created.Record(kRectangle, {1, 1, 3, 3});
-  EXPECT_EQ(Sketch(Render(created)), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
+  EXPECT_EQ(SketchOf(Render(created)), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
 }
 
 TEST(EMFDrawingTest, EllipseHasTheAreaOfItsBoxAndIsSymmetric) {
@@ -89,7 +69,7 @@ TEST(EMFDrawingTest, EllipseHasTheAreaOfItsBoxAndIsSymmetric) {
   writer.Record(kSelectObject, {kNullPen}).Record(kSelectObject, {kBlackBrush}).Record(kEllipse, {0, 0, 100, 60});
   const TLinearBitmap picture = Render(writer);
   const double area = 3.14159265358979 * 50 * 30;
-  EXPECT_NEAR(static_cast<double>(CountOf(picture, kBlack)), area, area * 0.01);
+  EXPECT_NEAR(static_cast<double>(PixelsOf(picture, kBlack)), area, area * 0.01);
   for (int32_t y = 0; y < 60; ++y) {
     for (int32_t x = 0; x < 100; ++x) {
       ASSERT_EQ(PixelOf(picture, x, y), PixelOf(picture, 99 - x, y)) << x << "," << y;
@@ -125,7 +105,7 @@ TEST(EMFDrawingTest, PolyPolygonFillsItsContoursTogether) {
     TEMFWriter writer = WithBrush(10, 10, kRedRef);
     writer.Record(kSelectObject, {kNullPen}).PointLists(type, {4, 4}, 8, squares);
     const TLinearBitmap picture = Render(writer);
-    EXPECT_EQ(CountOf(picture, kRed), 100 - 16) << type;
+    EXPECT_EQ(PixelsOf(picture, kRed), 100 - 16) << type;
     EXPECT_EQ(PixelOf(picture, 5, 5), kWhite);
   }
 }
@@ -136,16 +116,16 @@ TEST(EMFDrawingTest, PolylinesAndLinesLeaveOutTheirLastPixel) {
                                              "..........#.", "............"};
   TEMFWriter polyline(12, 10);
   polyline.Points(kPolyline, {{2, 2}, {10, 2}, {10, 9}});
-  EXPECT_EQ(Sketch(Render(polyline)), expected);
+  EXPECT_EQ(SketchOf(Render(polyline)), expected);
   TEMFWriter polyline16(12, 10);
   polyline16.Points(kPolyline16, {{2, 2}, {10, 2}, {10, 9}});
-  EXPECT_EQ(Sketch(Render(polyline16)), expected);
+  EXPECT_EQ(SketchOf(Render(polyline16)), expected);
   TEMFWriter lines(12, 10);
   lines.Record(kMoveTo, {2, 2}).Record(kLineTo, {10, 2}).Record(kLineTo, {10, 9});
-  EXPECT_EQ(Sketch(Render(lines)), expected);
+  EXPECT_EQ(SketchOf(Render(lines)), expected);
   TEMFWriter lineTo(12, 10);
   lineTo.Record(kMoveTo, {2, 2}).Points(kPolylineTo16, {{10, 2}}).Points(kPolylineTo16, {{10, 9}});
-  EXPECT_EQ(Sketch(Render(lineTo)), expected);
+  EXPECT_EQ(SketchOf(Render(lineTo)), expected);
 }
 
 TEST(EMFDrawingTest, WidePenCoversItsWidthWithRoundEnds) {
@@ -247,7 +227,7 @@ TEST(EMFDrawingTest, SavedStateKeepsTheBrush) {
   TEMFWriter writer = WithBrush(4, 4, kRedRef);
   writer.Record(kSelectObject, {kNullPen}).Record(kSaveDC, {}).Record(kSelectObject, {kNullBrush});
   writer.Record(kSaveDC, {}).Record(kRestoreDC, {-2}).Record(kRestoreDC, {-1}).Record(kRectangle, {0, 0, 4, 4});
-  EXPECT_EQ(CountOf(Render(writer), kRed), 16);
+  EXPECT_EQ(PixelsOf(Render(writer), kRed), 16);
 }
 
 // Files of tests/data/metafile, written by another program's GDI-style writer: a frame of
@@ -278,7 +258,7 @@ TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
     EXPECT_EQ(AtDevicePixel(*star, 50, 10), kRed);
     EXPECT_EQ(AtDevicePixel(*star, 10, 80), kWhite);
   }
-  EXPECT_LT(CountOf(alternate, kRed), CountOf(winding, kRed));
+  EXPECT_LT(PixelsOf(alternate, kRed), PixelsOf(winding, kRed));
 
   // Tenths of the picture per logical unit: an ellipse of 80 x 50 device pixels from (10, 10)
   // with a green pen ten pixels wide, and a thin black line at y = 80.
@@ -344,3 +324,63 @@ TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
 }
 
 }  // namespace
+
+TEST(EMFDrawingTest, HatchedBrushesDrawTheirLinesOnTheBackground) {
+  struct TCase {
+    const char* name;
+    int32_t hatch;
+    std::vector<std::string> expected;
+  };
+  // Lines eight device pixels apart from the device's origin; the gaps take the background
+  // colour, white until the file sets one.
+  const TCase cases[] = {
+      {"horizontal",
+       0,
+       {"rrrrrrrrrr", "..........", "..........", "..........", "..........", "..........", "..........", "..........",
+        "rrrrrrrrrr", ".........."}},
+      {"vertical",
+       1,
+       {"r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.",
+        "r.......r.", "r.......r."}},
+      {"down from the top left",
+       2,
+       {"r.......r.", ".r.......r", "..r.......", "...r......", "....r.....", ".....r....", "......r...", ".......r..",
+        "r.......r.", ".r.......r"}},
+      {"up from the bottom left",
+       3,
+       {".......r..", "......r...", ".....r....", "....r.....", "...r......", "..r.......", ".r.......r", "r.......r.",
+        ".......r..", "......r..."}},
+      {"cross",
+       4,
+       {"rrrrrrrrrr", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.", "r.......r.",
+        "rrrrrrrrrr", "r.......r."}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter writer(10, 10);
+    writer.Record(kCreateBrush, {1, 2, kRedRef, c.hatch}).Record(kSelectObject, {1}).Record(kSelectObject, {kNullPen});
+    writer.Record(kRectangle, {0, 0, 10, 10});
+    EXPECT_EQ(SketchOf(Render(writer)), c.expected);
+  }
+  // The two diagonals never meet on a pixel: 14 + 12 line pixels.
+  TEMFWriter crossed(10, 10);
+  crossed.Record(kCreateBrush, {1, 2, kRedRef, 5}).Record(kSelectObject, {1}).Record(kSelectObject, {kNullPen});
+  crossed.Record(kRectangle, {0, 0, 10, 10});
+  EXPECT_EQ(PixelsOf(Render(crossed), kRed), 26);
+
+  // An opaque background of its own colour, and a transparent one that keeps what was there.
+  TEMFWriter opaque(10, 4);
+  opaque.Record(kSetBkColor, {kBlueRef}).Record(kCreateBrush, {1, 2, kRedRef, 1}).Record(kSelectObject, {1});
+  opaque.Record(kSelectObject, {kNullPen}).Record(kRectangle, {0, 0, 10, 4});
+  EXPECT_EQ(SketchOf(Render(opaque)), std::vector<std::string>(4, "rbbbbbbbrb"));
+  TEMFWriter transparent(10, 4);
+  transparent.Record(kSelectObject, {kBlackBrush}).Record(kSelectObject, {kNullPen}).Record(kRectangle, {0, 0, 10, 4});
+  transparent.Record(kSetBkMode, {kTransparent}).Record(kCreateBrush, {1, 2, kRedRef, 1}).Record(kSelectObject, {1});
+  transparent.Record(kRectangle, {0, 0, 10, 4});
+  EXPECT_EQ(SketchOf(Render(transparent)), std::vector<std::string>(4, "r#######r#"));
+  // An unknown hatch fills solid, as before.
+  TEMFWriter unknown(4, 2);
+  unknown.Record(kCreateBrush, {1, 2, kRedRef, 9}).Record(kSelectObject, {1}).Record(kSelectObject, {kNullPen});
+  unknown.Record(kRectangle, {0, 0, 4, 2});
+  EXPECT_EQ(PixelsOf(Render(unknown), kRed), 8);
+}
