@@ -8,7 +8,7 @@ namespace pixtrel {
 enum class THatchStyle : int32_t {
   Horizontal = 0,
   Vertical = 1,
-  ForwardDiagonal = 2,  // "\", down from the top left
+  ForwardDiagonal = 2,   // "\", down from the top left
   BackwardDiagonal = 3,  // "/", up from the bottom left
   Cross = 4,
   DiagonalCross = 5,
