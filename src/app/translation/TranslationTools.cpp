@@ -7,6 +7,7 @@
 #include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
+#include "base/Utf8.h"
 
 namespace pixtrel {
 
@@ -26,19 +27,6 @@ int32_t ParseInteger(std::string_view text) {
   if (!TryStrToInt(text, value) || value < INT32_MIN || value > INT32_MAX)
     throw Exception("'" + std::string(text) + "' is not a valid integer value");
   return static_cast<int32_t>(value);
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

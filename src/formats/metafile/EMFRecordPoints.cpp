@@ -21,8 +21,7 @@ TLogicalPoint ReadPoint(const uint8_t* p, TPointSize size) {
 
 // Count points at Offset, checked to lie in the record.
 TLogicalPolyline ReadPoints(const TEMFRecord& record, size_t offset, uint64_t count, TPointSize size) {
-  if (count > (record.bytes - std::min(offset, record.bytes)) / PointBytes(size))
-    throw EInOutError("Read less than expected");
+  record.NeedItems(offset, count, PointBytes(size));
   TLogicalPolyline points(static_cast<size_t>(count));
   for (size_t i = 0; i < points.size(); ++i) points[i] = ReadPoint(record.data + offset + i * PointBytes(size), size);
   return points;
@@ -32,6 +31,10 @@ TLogicalPolyline ReadPoints(const TEMFRecord& record, size_t offset, uint64_t co
 
 void TEMFRecord::Need(size_t offset, size_t count) const {
   if (offset > bytes || count > bytes - offset) throw EInOutError("Read less than expected");
+}
+
+void TEMFRecord::NeedItems(uint64_t offset, uint64_t count, size_t itemBytes) const {
+  if (offset > bytes || count > (bytes - offset) / itemBytes) throw EInOutError("Read less than expected");
 }
 
 int32_t TEMFRecord::Int32(size_t offset) const {
@@ -66,8 +69,7 @@ std::vector<TLogicalPolyline> ReadPointLists(const TEMFRecord& record, TPointSiz
   const uint32_t listCount = record.UInt32(kCountOffset);
   const uint32_t total = record.UInt32(kCountOffset + 4);
   const size_t countsOffset = kCountOffset + 8;
-  if (listCount > (record.bytes - std::min(countsOffset, record.bytes)) / 4)
-    throw EInOutError("Read less than expected");
+  record.NeedItems(countsOffset, listCount, 4);
   size_t offset = countsOffset + size_t{listCount} * 4;
   // The total is checked first so that no list is read from beyond the record.
   const TLogicalPolyline all = ReadPoints(record, offset, total, size);

@@ -34,6 +34,9 @@ struct TEMFRecord {
 
   // Raises EInOutError "Read less than expected" when the record ends before Offset + Count.
   void Need(size_t offset, size_t count) const;
+  // The same for Count items of ItemBytes each at Offset, checked by division so that no
+  // count overflows.
+  void NeedItems(uint64_t offset, uint64_t count, size_t itemBytes) const;
   int32_t Int32(size_t offset) const;
   uint32_t UInt32(size_t offset) const;
 };

@@ -22,21 +22,13 @@ constexpr size_t kSmallCountOffset = 16;
 constexpr size_t kSmallOptionsOffset = 20;
 constexpr size_t kSmallRectangleOffset = 36;
 
-[[noreturn]] void RefuseShort() { throw EInOutError("Read less than expected"); }
-
-// Count items of ItemBytes at Offset must lie in the record; checked by division, so no
-// count overflows.
-void NeedItems(const TEMFRecord& record, uint64_t offset, uint64_t count, size_t itemBytes) {
-  if (offset > record.bytes || count > (record.bytes - offset) / itemBytes) RefuseShort();
-}
-
 TLogicalRect ReadRect(const TEMFRecord& record, size_t offset) {
   record.Need(offset, kRectangleBytes);
   return {record.Int32(offset), record.Int32(offset + 4), record.Int32(offset + 8), record.Int32(offset + 12)};
 }
 
 std::vector<uint32_t> ReadCodes(const TEMFRecord& record, size_t offset, uint32_t count, size_t unitBytes) {
-  NeedItems(record, offset, count, unitBytes);
+  record.NeedItems(offset, count, unitBytes);
   std::vector<uint32_t> codes(std::min(count, kMaxTextCharacters));
   const uint8_t* p = record.data + offset;
   for (size_t i = 0; i < codes.size(); ++i) codes[i] = unitBytes == 2 ? ReadLE16(p + 2 * i) : p[i];
@@ -47,7 +39,7 @@ void ReadSpacing(const TEMFRecord& record, uint32_t offset, uint32_t count, TEMF
   if (offset == 0) return;
   const bool paired = (text.options & text_options::kPairedSpacing) != 0;
   const size_t stride = paired ? 8 : 4;
-  NeedItems(record, offset, count, stride);
+  record.NeedItems(offset, count, stride);
   const size_t used = text.codes.size();
   text.dx.resize(used);
   if (paired) text.dy.resize(used);

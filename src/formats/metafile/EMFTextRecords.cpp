@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/ByteOrder.h"
+#include "base/Utf8.h"
 #include "formats/metafile/EMFRecords.h"
 #include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileStretch.h"
@@ -39,50 +40,15 @@ constexpr double kDefaultCellPixels = 16;
 // across per unit up (about 12 degrees).
 constexpr double kSyntheticSlant = 0.21;
 
-constexpr uint32_t kHighSurrogateFirst = 0xD800, kLowSurrogateFirst = 0xDC00, kSurrogateEnd = 0xE000;
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(uint32_t unit) { return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= kLowSurrogateFirst && unit < kSurrogateEnd; }
-char32_t Combine(uint32_t high, uint32_t low) {
-  return 0x10000 + ((high - kHighSurrogateFirst) << 10) + (low - kLowSurrogateFirst);
-}
-
 // The face name: UTF-16 up to its NUL or the field's end; a lone surrogate becomes U+FFFD.
 std::string ReadFaceName(const TEMFRecord& record) {
-  std::vector<uint32_t> units;
+  std::vector<uint16_t> units;
   for (size_t i = 0; i < kFaceNameUnits; ++i) {
-    const uint32_t unit = ReadLE16(record.data + kFaceNameOffset + 2 * i);
+    const uint16_t unit = ReadLE16(record.data + kFaceNameOffset + 2 * i);
     if (unit == 0) break;
     units.push_back(unit);
   }
-  std::string name;
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      AppendUtf8(Combine(units[i], units[i + 1]), name);
-      ++i;
-    } else {
-      AppendUtf8(IsHighSurrogate(units[i]) || IsLowSurrogate(units[i]) ? U'\uFFFD' : units[i], name);
-    }
-  }
-  return name;
+  return Utf16ToUtf8(units);
 }
 
 TEMFFont ReadFont(const TEMFRecord& record) {
@@ -148,7 +114,7 @@ TLaidOutLine LayOutLine(const TEMFTextOut& text, const TFontFace& face, const TG
     if (!secondHalf) {
       char32_t character = code;
       if (!glyphIndexes && IsHighSurrogate(code) && i + 1 < text.codes.size() && IsLowSurrogate(text.codes[i + 1]))
-        character = Combine(code, text.codes[i + 1]);
+        character = CombineSurrogates(code, text.codes[i + 1]);
       const uint32_t index = glyphIndexes ? code : face.GlyphIndex(character);
       auto found = loaded.find(index);
       if (found == loaded.end()) {
