@@ -14,8 +14,12 @@ TEST(Utf8, CodePointsOfEveryLengthAndTheOnesThatHaveNone) {
     std::string expected;
   };
   const TCase cases[] = {
-      {U'A', "A"},          {0xE9, "\xC3\xA9"},         {0x20AC, "\xE2\x82\xAC"},
-      {0x1F600, "\xF0\x9F\x98\x80"}, {0xD800, "\xEF\xBF\xBD"}, {0xDFFF, "\xEF\xBF\xBD"},
+      {U'A', "A"},
+      {0xE9, "\xC3\xA9"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0xD800, "\xEF\xBF\xBD"},
+      {0xDFFF, "\xEF\xBF\xBD"},
       {0x110000, "\xEF\xBF\xBD"},
   };
   for (const TCase& c : cases) {

@@ -218,13 +218,10 @@ TLogicalBox TEMFVectorPainter::PenBox(const TLogicalBox& box) const {
   return pen;
 }
 
-// A quarter of a picture pixel in logical units, along the axis that magnifies most; a mapping
-// that shrinks everything to nothing needs one line per curve.
+// A tenth of a picture pixel in logical units, world transform included, along the direction
+// that magnifies most.
 TFlattening TEMFVectorPainter::CurveFlattening() const {
-  const double scale = std::max(std::abs(state_.mapping.ScaleX() * picturePlace_.ScaleX()),
-                                std::abs(state_.mapping.ScaleY() * picturePlace_.ScaleY()));
-  const double tolerance = scale > 0 && std::isfinite(scale) ? kCurveTolerance / scale : HUGE_VAL;
-  return {tolerance, kMaxCurveSegments};
+  return {kCurveTolerance / PictureUnitsPerLogical(), kMaxCurveSegments};
 }
 
 // Arcs turn the way the file asks as seen on the device; a mapping that mirrors one axis makes

@@ -51,22 +51,19 @@ std::vector<double> RoomForRoundEnds(const std::vector<double>& dashes, double h
 
 // Every dash is paid for and stroked as an open line with the pen's ends. Dashes that repeat
 // within less than a picture pixel cannot be told from a solid line and are drawn as one.
-bool TEMFVectorPainter::StrokeDashed(const std::vector<TPointF>& points, bool closed, double halfWidth,
+bool TEMFVectorPainter::StrokeDashed(const std::vector<TPointF>& points, bool closed, const TPenMeasure& pen,
                                      TPaintTarget& target) {
-  const double logicalScale = std::abs(state_.mapping.ScaleX());
-  const double deviceWidth = std::max(1.0, std::abs(state_.pen.width * logicalScale));
-  std::vector<double> dashes = DeviceDashes(state_.pen, deviceWidth, logicalScale);
+  std::vector<double> dashes = DeviceDashes(state_.pen, pen.deviceWidth, pen.devicePerLogical);
   if (dashes.empty()) return false;
-  const double pictureScale = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
-  for (double& length : dashes) length *= pictureScale;
+  for (double& length : dashes) length *= pen.picturePerDevice;
   const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
   if (!(period >= 1) || !std::isfinite(period)) return false;
-  if (halfWidth > 1) dashes = RoomForRoundEnds(dashes, halfWidth);
-  const double margin = halfWidth + 1;
+  if (pen.halfWidth > 1) dashes = RoomForRoundEnds(dashes, pen.halfWidth);
+  const double margin = pen.halfWidth + 1;
   const TPictureBox visible{-margin, -margin, picture_.Width() + margin, picture_.Height() + margin};
   ForEachDash(points, closed, dashes, visible, [&](const std::vector<TPointF>& dash) {
     budget_.Spend(1);
-    StrokePath(dash, false, halfWidth, state_.pen.color, target, budget_);
+    StrokePath(dash, false, pen.halfWidth, state_.pen.color, target, budget_);
   });
   return true;
 }

@@ -159,17 +159,23 @@ void TEMFVectorPainter::Fill(const std::vector<TContour>& contours) {
   FillContours(contours, state_.fillRule, state_.brush.color, target, budget_);
 }
 
+// Widths of 0 and 1 are the thinnest line the device draws; no pen is thinner than a pixel.
+// The world transform widens the pen as it scales areas.
+TEMFVectorPainter::TPenMeasure TEMFVectorPainter::PenMeasure() const {
+  TPenMeasure measure;
+  measure.devicePerLogical = std::abs(state_.mapping.ScaleX()) * std::sqrt(std::abs(state_.world.Determinant()));
+  measure.deviceWidth = std::max(1.0, std::abs(state_.pen.width * measure.devicePerLogical));
+  measure.picturePerDevice = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
+  measure.halfWidth = std::max(0.5, measure.deviceWidth * measure.picturePerDevice / 2);
+  return measure;
+}
+
 void TEMFVectorPainter::Stroke(const std::vector<TPointF>& points, bool closed) {
   if (!state_.pen.visible) return;
-  // Widths of 0 and 1 are the thinnest line the device draws; no pen is thinner than a pixel.
-  // The world transform widens the pen as it scales areas.
-  const double worldScale = std::sqrt(std::abs(state_.world.Determinant()));
-  const double deviceWidth = std::max(1.0, std::abs(state_.pen.width * state_.mapping.ScaleX() * worldScale));
-  const double pictureScale = (std::abs(picturePlace_.ScaleX()) + std::abs(picturePlace_.ScaleY())) / 2;
-  const double halfWidth = std::max(0.5, deviceWidth * pictureScale / 2);
+  const TPenMeasure pen = PenMeasure();
   TPaintTarget target = Target();
-  if (StrokeDashed(points, closed, halfWidth, target)) return;
-  StrokePath(points, closed, halfWidth, state_.pen.color, target, budget_);
+  if (StrokeDashed(points, closed, pen, target)) return;
+  StrokePath(points, closed, pen.halfWidth, state_.pen.color, target, budget_);
 }
 
 namespace {

@@ -107,6 +107,12 @@ private:
   // Hatched brushes (EMFHatchFill.cpp).
   void FillHatched(const std::vector<TContour>& contours);
   void PaintHatchRun(TPaintTarget& target, int64_t y, int64_t from, int64_t to, bool onLine);
+  // How wide the selected pen draws: device pixels per logical unit along the pen, its width in
+  // device pixels, picture pixels per device pixel and half its width in the picture.
+  struct TPenMeasure {
+    double devicePerLogical = 1, deviceWidth = 1, picturePerDevice = 1, halfWidth = 0.5;
+  };
+  TPenMeasure PenMeasure() const;
   void Stroke(const std::vector<TPointF>& points, bool closed);
   // Window and viewport only, without the world transform: for sizes along one axis.
   double DeviceX(double logical) const { return state_.mapping.DeviceX(logical); }
@@ -136,7 +142,7 @@ private:
   TArcDirection DeviceArcDirection() const;
   // Strokes Points in the dashes of the pen's style and tells whether it did; solid pens are
   // left to the caller (EMFDashedStroke.cpp).
-  bool StrokeDashed(const std::vector<TPointF>& points, bool closed, double halfWidth, TPaintTarget& target);
+  bool StrokeDashed(const std::vector<TPointF>& points, bool closed, const TPenMeasure& pen, TPaintTarget& target);
 
   // Text, in EMFTextRecords.cpp.
   void DrawText(const TEMFTextOut& text);
