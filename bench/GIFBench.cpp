@@ -103,9 +103,9 @@ BENCHMARK(BM_GIFDecode4096_Giflib)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // The colours of a palette image, as Bgr24 bytes.
 std::vector<uint8_t> Expanded(const TLinearBitmap& image) {
-  TLinearBitmap colour(image);
-  colour.ConvertTo(TPixelFormat::Bgr24);
-  return {colour.Pixels(), colour.Pixels() + colour.Size()};
+  TLinearBitmap color(image);
+  color.ConvertTo(TPixelFormat::Bgr24);
+  return {color.Pixels(), color.Pixels() + color.Size()};
 }
 
 void BM_GIFEncodeFloydSteinberg12MP_Pixtrel(benchmark::State& state) {

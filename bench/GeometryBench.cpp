@@ -13,10 +13,10 @@
 
 #include "BenchImages.h"
 #include "image/LinearBitmap.h"
+#include "image/QuarterTurns.h"
 #include "processing/geometry/BitmapRotate.h"
 #include "processing/geometry/Deskew.h"
 #include "processing/geometry/ProjectiveTransform.h"
-#include "processing/geometry/QuarterTurns.h"
 
 #ifdef PIXTREL_HAVE_OPENCV
 #include <opencv2/core.hpp>

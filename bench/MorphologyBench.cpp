@@ -8,7 +8,7 @@
 
 #include "BenchImages.h"
 #include "image/LinearBitmap.h"
-#include "processing/morphology/GreyMorphology.h"
+#include "processing/morphology/GrayMorphology.h"
 #include "processing/morphology/Skeleton.h"
 #include "processing/morphology/StructuringElement.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "BenchImages.h"
+#include "image/ColorQuantizer.h"
 #include "image/LinearBitmap.h"
-#include "processing/reduction/ColorQuantizer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/operations/SelectionLimiting.h"
+#include "app/operations/handlers/SelectionLimiting.h"
 #include "image/LinearBitmap.h"
 
 #ifdef PIXTREL_HAVE_OPENCV

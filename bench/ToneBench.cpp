@@ -17,11 +17,11 @@
 
 #include "BenchImages.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/Histogram.h"
 #include "image/LinearBitmap.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorBalancePreview.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/LocalContrast.h"
 #include "processing/tone/ToneMaps.h"
 

@@ -2,7 +2,7 @@
 # pixtrel_core takes every .cpp under the core folders except those in a ui/ subfolder;
 # pixtrel_ui takes the ui/ subfolders. src/app/main/ holds the Pixtrel program's entry point and
 # is built by its own CMakeLists.txt.
-set(PIXTREL_CORE_FOLDERS base image streams formats maps expr processing app plugins)
+set(PIXTREL_CORE_FOLDERS base image streams formats maps expr processing app)
 
 function(pixtrel_collect_sources out_core out_ui)
   set(core "")
@@ -39,7 +39,7 @@ endfunction()
 
 # The layer table: each folder of src/ and the folders its files may include. A folder's rule
 # is the one of its longest listed prefix. Layers include downwards only:
-#   base <- streams <- image <- formats, maps, expr, processing <- plugins <- app <- cli, ui
+#   base <- streams <- image <- formats, maps, expr, processing <- app <- cli, ui
 # The multi-core framework (base/multicore) needs nothing above the base layer, so it lives there.
 # Zelvik (traytool) shares nothing with Pixtrel.
 set(PIXTREL_LAYER_RULES
@@ -49,18 +49,11 @@ set(PIXTREL_LAYER_RULES
   "expr:base streams image expr"
   "maps:base streams image expr maps"
   "formats:base streams image expr maps formats"
-  # GIF saving reduces true colour with the quantiser of the colour reduction family.
-  "formats/gif:base streams image expr maps formats processing/reduction"
-  # A CR2 picture is turned upright with the exact quarter turns of the geometry family.
-  "formats/cr2:base streams image expr maps formats processing/geometry"
-  # A metafile drawing of few colours is kept as an 8-bit image with the reduction family's tools.
-  "formats/metafile:base streams image expr maps formats processing/reduction"
   "processing:base streams image expr maps formats processing"
-  "plugins:base streams image expr maps formats processing plugins"
-  "app:base streams image expr maps formats processing plugins app"
-  "cli:base streams image expr maps formats processing plugins app cli"
+  "app:base streams image expr maps formats processing app"
+  "cli:base streams image expr maps formats processing app cli"
   "traytool:traytool")
-set(PIXTREL_LAYER_FOLDERS base streams image expr maps formats processing plugins app cli traytool)
+set(PIXTREL_LAYER_FOLDERS base streams image expr maps formats processing app cli traytool)
 
 # Refuses (at configure time) an include that goes up or sideways against the layer table.
 # Only includes whose first path component names a folder of src/ are checked; app/ui may

@@ -8,7 +8,7 @@ function(pixtrel_add_fuzz_executable target name)
   target_link_libraries(${target} PRIVATE pixtrel_core)
   # Zelvik's RTF reader and writer are plain C++ (the tray tool's only Qt-free part): their
   # sources go straight into their target, which links nothing of Qt.
-  if(name STREQUAL "fuzz_rtf_reader")
+  if(name STREQUAL "RtfReaderFuzz")
     file(GLOB rtf_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/traytool/rtf/*.cpp)
     target_sources(${target} PRIVATE ${rtf_sources})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/traytool)

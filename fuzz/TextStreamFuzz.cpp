@@ -8,7 +8,7 @@
 
 #include "base/Exceptions.h"
 #include "streams/MemBlockStream.h"
-#include "streams/TextStrm.h"
+#include "streams/TextStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1 << 20)) return 0;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 
 namespace pixtrel::cli {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/operations/BitmapDocument.h"
-#include "app/operations/ImageDispatcher.h"
-#include "app/operations/OperationCatalogue.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/handlers/BitmapDocument.h"
+#include "app/operations/handlers/ImageDispatcher.h"
 #include "base/Exceptions.h"
 #include "cli/ApplyArguments.h"
 #include "cli/Commands.h"

@@ -2,8 +2,8 @@
 // as name=default[min..max].
 #include <iostream>
 
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
 #include "cli/Commands.h"
 
 namespace pixtrel::cli {

@@ -15,7 +15,7 @@ void LUDecompose(const TMatrix& a, TMatrix& dest, TPivotList& pivots) {
   for (int32_t i = 0; i < n; ++i) {
     double largest = 0;
     for (int32_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(m(i, j)));
-    if (largest == 0) throw ESingluarMatrix("LUDecomp: Singular matrix in LUDecomp, found row of zeros");
+    if (largest == 0) throw ESingularMatrix("LUDecomp: Singular matrix in LUDecomp, found row of zeros");
     scale[i] = 1 / largest;
   }
   for (int32_t j = 0; j < n; ++j) {
@@ -41,7 +41,7 @@ void LUDecompose(const TMatrix& a, TMatrix& dest, TPivotList& pivots) {
       std::swap(scale[pivot], scale[j]);
     }
     pivots[j] = pivot + 1;
-    if (m(j, j) == 0) throw ESingluarMatrix("LUDecomp: Singular Matrix, pivot value is zero");
+    if (m(j, j) == 0) throw ESingularMatrix("LUDecomp: Singular Matrix, pivot value is zero");
     const double reciprocal = 1 / m(j, j);
     for (int32_t i = j + 1; i < n; ++i) m(i, j) *= reciprocal;
   }

@@ -10,7 +10,7 @@
 namespace pixtrel {
 
 // Raised by the LU routines (the class name is the program's own spelling).
-class ESingluarMatrix : public Exception {
+class ESingularMatrix : public Exception {
 public:
   using Exception::Exception;
   const char* ClassName() const noexcept override { return "ESingluarMatrix"; }

@@ -10,8 +10,8 @@
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
 #include "maps/MapFileFormat.h"
-#include "streams/CompLZ77.h"
 #include "streams/Deflate.h"
+#include "streams/LZ77Stream.h"
 #include "streams/MemBlockStream.h"
 
 namespace pixtrel {

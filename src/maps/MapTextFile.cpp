@@ -11,7 +11,7 @@
 #include "image/ProgressUpdate.h"
 #include "maps/FloatMap.h"
 #include "maps/MapFileFormat.h"
-#include "streams/TextStrm.h"
+#include "streams/TextStream.h"
 
 namespace pixtrel {
 

@@ -31,12 +31,12 @@ constexpr qint64 kMaxDocumentBytes = 64 << 20;
 // Colour values are 0x00BBGGRR numbers, red in the low byte.
 QColor ColorOfValue(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
-struct ColourItem {
+struct ColorItem {
   const char* caption;
   quint32 value;
 };
 
-const ColourItem kColourItems[] = {
+const ColorItem kColorItems[] = {
     {"Красный", 0x0000FF}, {"Зеленый", 0x00FF00}, {"Синий", 0xFF0000}, {"Чёрный", 0x000000}};
 const int kPointSizes[] = {8, 10, 12, 16, 20, 24};
 
@@ -141,10 +141,10 @@ void TNotaraWindow::BuildEditorMenu() {
 
 // The attribute items act on the selection, or on the typing position when nothing is selected.
 void TNotaraWindow::AddAttributeMenus(QMenu* attributes) {
-  QMenu* colour = attributes->addMenu(QStringLiteral("Цвет"));
-  for (const ColourItem& item : kColourItems) {
+  QMenu* colorMenu = attributes->addMenu(QStringLiteral("Цвет"));
+  for (const ColorItem& item : kColorItems) {
     const QColor color = ColorOfValue(item.value);
-    connect(colour->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
+    connect(colorMenu->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
             [this, color] { editor_->setTextColor(color); });
   }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"

@@ -23,7 +23,7 @@ using testing::TRun;
 class ApplyMapTransform : public ::testing::Test {
 protected:
   // An 8-bit grey image with the given levels, row by row, saved as BMP.
-  std::string GreyImage(int32_t width, int32_t height, const std::vector<uint8_t>& levels) {
+  std::string GrayImage(int32_t width, int32_t height, const std::vector<uint8_t>& levels) {
     BitmapLoaders();
     TLinearBitmap image;
     image.Allocate(width, height, TPixelFormat::Indexed8);
@@ -47,7 +47,7 @@ protected:
 // A constant image: the centred spectrum holds the mean at the centre and nothing else, and the
 // inverse transform gives the image back.
 TEST_F(ApplyMapTransform, FourierTransformAndItsInverse) {
-  const std::string image = GreyImage(4, 4, std::vector<uint8_t>(16, 16));
+  const std::string image = GrayImage(4, 4, std::vector<uint8_t>(16, 16));
   Apply({"fourier-transform", image, dir_.File("spectrum.map")});
   TComplexMap spectrum;
   spectrum.LoadFromFile(dir_.File("spectrum.map"));
@@ -69,7 +69,7 @@ TEST_F(ApplyMapTransform, FourierTransformAndItsInverse) {
 TEST_F(ApplyMapTransform, CosineTransformRoundTripsThroughText) {
   std::vector<uint8_t> levels(6 * 5);
   for (size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<uint8_t>(i * 37 % 251);
-  const std::string image = GreyImage(6, 5, levels);
+  const std::string image = GrayImage(6, 5, levels);
   Apply({"discrete-cosine-transform", image, dir_.File("dct.map")});
   Apply({"inverse-discrete-cosine-transform", dir_.File("dct.map"), dir_.File("back.txt")});
   TFloatMap back;
@@ -81,7 +81,7 @@ TEST_F(ApplyMapTransform, CosineTransformRoundTripsThroughText) {
 }
 
 TEST_F(ApplyMapTransform, StatisticsOfAConstantImageAndDistancesToTheNearestPixel) {
-  const std::string image = GreyImage(5, 4, std::vector<uint8_t>(20, 100));
+  const std::string image = GrayImage(5, 4, std::vector<uint8_t>(20, 100));
   Apply({"statistics-map", "window-size=3", image, dir_.File("stats.map")});
   TComplexMap stats;
   stats.LoadFromFile(dir_.File("stats.map"));
@@ -92,7 +92,7 @@ TEST_F(ApplyMapTransform, StatisticsOfAConstantImageAndDistancesToTheNearestPixe
 
   std::vector<uint8_t> dots(5 * 4, 0);
   dots[0] = 255;  // the only pixel that is not background, at (0, 0)
-  Apply({"distance-transform", GreyImage(5, 4, dots), dir_.File("distance.map")});
+  Apply({"distance-transform", GrayImage(5, 4, dots), dir_.File("distance.map")});
   TComplexMap distance;
   distance.LoadFromFile(dir_.File("distance.map"));
   ASSERT_EQ(distance.Width(), 5);
@@ -102,7 +102,7 @@ TEST_F(ApplyMapTransform, StatisticsOfAConstantImageAndDistancesToTheNearestPixe
 }
 
 TEST_F(ApplyMapTransform, RefusalsLeaveTheOutputAlone) {
-  const std::string image = GreyImage(4, 4, std::vector<uint8_t>(16, 1));
+  const std::string image = GrayImage(4, 4, std::vector<uint8_t>(16, 1));
   const std::string output = dir_.File("out.csv");
   testing::WriteFileText(output, "keep me");
   const struct {

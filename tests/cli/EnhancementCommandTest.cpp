@@ -7,6 +7,7 @@
 #include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
 #include "image/Color.h"
+#include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
 #include "processing/filters/DifferenceFilters.h"
 #include "processing/filters/JPEGBlockFilter.h"
@@ -15,7 +16,6 @@
 #include "processing/manipulation/FocusBlur.h"
 #include "processing/manipulation/RedEyeRemoval.h"
 #include "processing/manipulation/RegionFill.h"
-#include "processing/reduction/GreyConversion.h"
 #include "support/FixtureImages.h"
 #include "support/TempDir.h"
 
@@ -29,8 +29,8 @@ using testing::RunCli;
 using testing::SamePixels;
 using testing::Save;
 
-const std::string kColourInput = std::string(PIXTREL_TEST_DATA) + "/median/colour.png";
-const std::string kGreyInput = std::string(PIXTREL_TEST_DATA) + "/median/grey.png";
+const std::string kColorInput = std::string(PIXTREL_TEST_DATA) + "/median/colour.png";
+const std::string kGrayInput = std::string(PIXTREL_TEST_DATA) + "/median/grey.png";
 
 TEST(EnhancementCommand, FiltersGiveTheAlgorithmsResults) {
   const struct {
@@ -42,12 +42,12 @@ TEST(EnhancementCommand, FiltersGiveTheAlgorithmsResults) {
       {{"jpeg-filter"}, [](TLinearBitmap& b) { JPEGBlockFilter(b); }},
       {{"difference"},
        [](TLinearBitmap& b) {
-         ConvertToGrey(b, 1);
+         ConvertToGray(b, 1);
          DifferenceFilter(b);
        }},
       {{"square-difference"},
        [](TLinearBitmap& b) {
-         ConvertToGrey(b, 1);
+         ConvertToGray(b, 1);
          SquareDifferenceFilter(b);
        }},
       {{"out-of-focus-blur", "filter-size=6", "focus-position=50"},
@@ -62,7 +62,7 @@ TEST(EnhancementCommand, FiltersGiveTheAlgorithmsResults) {
        }},
   };
   for (const auto& c : cases)
-    for (const std::string& input : {kColourInput, kGreyInput}) {
+    for (const std::string& input : {kColorInput, kGrayInput}) {
       SCOPED_TRACE(c.operation[0] + " on " + input);
       TLinearBitmap expected = Load(input);
       c.algorithm(expected);

@@ -19,7 +19,7 @@ namespace {
 using testing::kGeometryFolder;
 using testing::LoadGeometryFixture;
 using testing::RunCli;
-using testing::SameColours;
+using testing::SameColors;
 
 TLinearBitmap ApplyThroughCli(const std::vector<std::string>& operation, const std::string& input) {
   testing::TempDir dir;
@@ -51,16 +51,15 @@ TEST(GeometryCommand, ExactTurnsMatchImageMagick) {
       SCOPED_TRACE(std::string(c.command) + " " + input);
       const TLinearBitmap result = ApplyThroughCli({c.command}, input);
       EXPECT_EQ(result.PixelFormat(), LoadGeometryFixture(input).PixelFormat());
-      EXPECT_TRUE(SameColours(result, LoadGeometryFixture(std::string(input) + "_" + c.suffix)));
+      EXPECT_TRUE(SameColors(result, LoadGeometryFixture(std::string(input) + "_" + c.suffix)));
     }
 }
 
 // "rotate" takes degrees, counter-clockwise: -90 and 90 are ImageMagick's -rotate 90 and 270.
 // Other angles resample onto the background; huge angles reduce at once.
 TEST(GeometryCommand, RotateTakesDegreesCounterClockwise) {
-  EXPECT_TRUE(SameColours(ApplyThroughCli({"rotate", "angle=-90"}, "colour"), LoadGeometryFixture("colour_rotate90")));
-  EXPECT_TRUE(
-      SameColours(ApplyThroughCli({"rotate", "angle=90"}, "palette"), LoadGeometryFixture("palette_rotate270")));
+  EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=-90"}, "colour"), LoadGeometryFixture("colour_rotate90")));
+  EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=90"}, "palette"), LoadGeometryFixture("palette_rotate270")));
 
   const TLinearBitmap turned = ApplyThroughCli({"rotate", "angle=45", "background=255"}, "colour");
   const TRotatedSize size = RotatedSize(41, 29, std::numbers::pi / 4);
@@ -70,7 +69,7 @@ TEST(GeometryCommand, RotateTakesDegreesCounterClockwise) {
 
   TLinearBitmap expected = LoadGeometryFixture("colour");
   RotateBitmap(expected, DominantColor(expected), 2.2, NormalisedAngle(-1e100 / 180 * std::numbers::pi));
-  EXPECT_TRUE(SameColours(ApplyThroughCli({"rotate", "angle=-1e100"}, "colour"), expected));
+  EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=-1e100"}, "colour"), expected));
 }
 
 // "resize-canvas" places the old image at one of nine anchors without resampling; width and
@@ -115,7 +114,7 @@ TEST(GeometryCommand, DeskewLevelsThePage) {
        {std::vector<std::string>{"deskew-image"}, {"deskew-image", "background=8421504", "gamma=1"}}) {
     TLinearBitmap expected = LoadGeometryFixture("page_cw3");
     DeskewBitmap(expected, args.size() == 1 ? -1 : 0x808080, args.size() == 1 ? 2.2 : 1);
-    EXPECT_TRUE(SameColours(ApplyThroughCli(args, "page_cw3"), expected)) << args.size();
+    EXPECT_TRUE(SameColors(ApplyThroughCli(args, "page_cw3"), expected)) << args.size();
   }
 }
 

@@ -55,12 +55,12 @@ TEST_P(JPEGConvert, ThereAndBack) {
   EXPECT_EQ(again.Height(), 45);
   EXPECT_LT(MeanDifference(PackedPixels(again), reference), 4.0);
 
-  const std::string grey = folder_.File(std::string("grey.") + GetParam());
-  ASSERT_EQ(Convert(JPEGFixture("grey.jpg"), grey).exitCode, 0);
-  TLinearBitmap greyImage;
-  greyImage.LoadFromFile(grey);
-  EXPECT_TRUE(greyImage.IsGrayScale());
-  EXPECT_EQ(PackedPixels(greyImage), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
+  const std::string gray = folder_.File(std::string("grey.") + GetParam());
+  ASSERT_EQ(Convert(JPEGFixture("grey.jpg"), gray).exitCode, 0);
+  TLinearBitmap grayImage;
+  grayImage.LoadFromFile(gray);
+  EXPECT_TRUE(grayImage.IsGrayScale());
+  EXPECT_EQ(PackedPixels(grayImage), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, JPEGConvert, ::testing::Values("bmp", "png"));

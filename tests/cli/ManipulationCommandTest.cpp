@@ -54,7 +54,7 @@ TEST(ManipulationCommand, ThresholdAndDeinterlace) {
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"de-interlace", "threshold-value=0", "even=1"}, input), even));
 }
 
-TEST(ManipulationCommand, SaturationZeroMakesGrey) {
+TEST(ManipulationCommand, SaturationZeroMakesGray) {
   const TLinearBitmap result = ApplyThroughCli({"saturation", "saturation=0"}, kMedianFolder + "colour.png");
   ASSERT_TRUE(result.HasImage());
   for (int32_t y = 0; y < result.Height(); ++y)

@@ -20,7 +20,7 @@ testing::TToolResult Convert(const std::string& in, const std::string& out) {
   return testing::RunToolWithStatus({kCli, "convert", in, out}, true);
 }
 
-TEST(CliMapConvert, ImageToMapUsesTheGreyRule) {
+TEST(CliMapConvert, ImageToMapUsesTheGrayRule) {
   testing::TempDir dir;
   const std::string image = kData + "/bmp/good/pil_rgb24.bmp";
   const testing::TToolResult run = Convert(image, dir.File("grey.map"));

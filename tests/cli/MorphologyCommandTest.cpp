@@ -46,16 +46,16 @@ TEST(MorphologyCommand, AppliesTheCross) {
 }
 
 // A colour image becomes grey (the image model's grey level) before its skeleton is taken.
-TEST(MorphologyCommand, SkeletonizeMakesColourGreyFirst) {
-  const TLinearBitmap colour = LoadMorphologyFixture("random_colour");
-  TLinearBitmap grey(colour.Width(), colour.Height(), TPixelFormat::Indexed8);
-  for (int32_t y = 0; y < colour.Height(); ++y)
-    for (int32_t x = 0; x < colour.Width(); ++x) {
-      const uint8_t* bgr = colour.Row(y) + 3 * x;
-      grey.Row(y)[x] = GrayLevel(bgr[2], bgr[1], bgr[0]);
+TEST(MorphologyCommand, SkeletonizeMakesColorGrayFirst) {
+  const TLinearBitmap color = LoadMorphologyFixture("random_colour");
+  TLinearBitmap gray(color.Width(), color.Height(), TPixelFormat::Indexed8);
+  for (int32_t y = 0; y < color.Height(); ++y)
+    for (int32_t x = 0; x < color.Width(); ++x) {
+      const uint8_t* bgr = color.Row(y) + 3 * x;
+      gray.Row(y)[x] = GrayLevel(bgr[2], bgr[1], bgr[0]);
     }
-  Skeletonize(grey, CrossElement(255), 1, nullptr, 1);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli("skeletonize", "random_colour"), grey));
+  Skeletonize(gray, CrossElement(255), 1, nullptr, 1);
+  EXPECT_TRUE(SamePixels(ApplyThroughCli("skeletonize", "random_colour"), gray));
 }
 
 }  // namespace

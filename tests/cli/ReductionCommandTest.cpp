@@ -5,11 +5,11 @@
 
 #include "cli/ApplyOnRose.h"
 #include "cli/RunCli.h"
+#include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "processing/reduction/ColorMatching.h"
 #include "processing/reduction/ConvertTo256.h"
-#include "processing/reduction/GreyConversion.h"
 #include "processing/reduction/IgsQuantize.h"
 #include "processing/reduction/RasterPatterns.h"
 #include "support/FixtureImages.h"
@@ -34,7 +34,7 @@ TEST_F(ReductionCommand, CommandsMatchTheirAlgorithms) {
     void (*expected)(TLinearBitmap&);
   };
   const TCase cases[] = {
-      {{"convert-to-grayscale", "gamma=2.2"}, [](TLinearBitmap& b) { ConvertToGrey(b, 2.2); }},
+      {{"convert-to-grayscale", "gamma=2.2"}, [](TLinearBitmap& b) { ConvertToGray(b, 2.2); }},
       {{"convert-to-256-colors", "dithering=2"},
        [](TLinearBitmap& b) { ConvertTo256(b, TReductionMethod::FloydSteinberg); }},
       {{"convert-to-256-colors", "dithering=1", "include-windows-system-colors=1"},

@@ -39,10 +39,10 @@ TApplied Apply(const std::vector<std::string>& operation, const std::string& inp
 }
 
 TEST(ResizeCommand, MethodsByName) {
-  const TLinearBitmap colour = LoadResizeFixture("colour.png");
+  const TLinearBitmap color = LoadResizeFixture("colour.png");
   TLinearBitmap lanczos, wiener;
-  FilteredResize(colour, 15, 9, 2.2, lanczos, Lanczos3Resampler());
-  WienerEnlarge(colour, 80, 50, 2.2, wiener, 4);
+  FilteredResize(color, 15, 9, 2.2, lanczos, Lanczos3Resampler());
+  WienerEnlarge(color, 80, 50, 2.2, wiener, 4);
   const struct {
     std::vector<std::string> operation;
     TLinearBitmap expected;
@@ -69,14 +69,14 @@ TEST(ResizeCommand, RefusesUnknownMethods) {
 }
 
 TEST(RepeatCommand, TilesTheImage) {
-  const TLinearBitmap grey = LoadResizeFixture("grey.png");
+  const TLinearBitmap gray = LoadResizeFixture("grey.png");
   const TApplied applied = Apply({"repeat", "repeat-horizontally=3", "repeat-vertically=2"}, "grey.png");
   ASSERT_EQ(applied.run.exitCode, 0) << applied.run.err;
-  ASSERT_EQ(applied.image.Width(), 3 * grey.Width());
-  ASSERT_EQ(applied.image.Height(), 2 * grey.Height());
+  ASSERT_EQ(applied.image.Width(), 3 * gray.Width());
+  ASSERT_EQ(applied.image.Height(), 2 * gray.Height());
   for (int32_t y = 0; y < applied.image.Height(); ++y)
     for (int32_t x = 0; x < applied.image.Width(); ++x)
-      ASSERT_EQ(applied.image.Row(y)[x], grey.Row(y % grey.Height())[x % grey.Width()]);
+      ASSERT_EQ(applied.image.Row(y)[x], gray.Row(y % gray.Height())[x % gray.Width()]);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace pixtrel {
 namespace {
 
-TEST(Color, PackingAndGreyLevel) {
+TEST(Color, PackingAndGrayLevel) {
   EXPECT_EQ(MakeColor(0x11, 0x22, 0x33), 0x332211u);
   EXPECT_EQ(ColorToBgr(0x332211), 0x112233u);
   EXPECT_EQ(GrayLevel(MakeColor(255, 0, 0)), 85);

@@ -75,7 +75,7 @@ TEST(LinearBitmapAllocate, SameSizeKeepsPixelsAndPalette) {
   EXPECT_EQ(indexed.Palette(), nullptr);
 }
 
-TEST(LinearBitmapAllocate, NewIndexedPaletteIsTheGreyRamp) {
+TEST(LinearBitmapAllocate, NewIndexedPaletteIsTheGrayRamp) {
   TLinearBitmap b(2, 2, F::Indexed8);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(b.Palette()[i], kGrayPalette[i]) << i;
   EXPECT_TRUE(b.IsGrayScale());
@@ -407,7 +407,7 @@ TEST(LinearBitmapRows, PackRowsRemovesPadding) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(b.GetPixelValue(1, y), 1000 * y + 1);
 }
 
-TEST(LinearBitmapGrey, IsGrayScale) {
+TEST(LinearBitmapGray, IsGrayScale) {
   TLinearBitmap indexed(2, 2, F::Indexed8);
   EXPECT_TRUE(indexed.IsGrayScale());
   std::swap(indexed.Palette()[1], indexed.Palette()[2]);  // grey entries, wrong order

@@ -10,7 +10,7 @@
 #include "maps/MapFileFormat.h"
 #include "maps/MapTestSupport.h"
 #include "maps/MapTextFile.h"
-#include "streams/CompLZ77.h"
+#include "streams/LZ77Stream.h"
 #include "streams/MemStream.h"
 #include "support/ErrorMessage.h"
 #include "support/Files.h"

@@ -68,11 +68,11 @@ TEST(Matrix, LayoutAndShapeOperations) {
 TEST(LinearSolve, SingularMessages) {
   TMatrix lu;
   TPivotList pivots;
-  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] {
+  EXPECT_EQ(MessageOf<ESingularMatrix>([&] {
               LUDecompose(MatrixOf(2, 2, {1, 2, 0, 0}), lu, pivots);
             }),
             "LUDecomp: Singular matrix in LUDecomp, found row of zeros");
-  EXPECT_EQ(MessageOf<ESingluarMatrix>([&] {
+  EXPECT_EQ(MessageOf<ESingularMatrix>([&] {
               LUDecompose(MatrixOf(2, 2, {1, 2, 2, 4}), lu, pivots);
             }),
             "LUDecomp: Singular Matrix, pivot value is zero");

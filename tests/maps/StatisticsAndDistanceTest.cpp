@@ -84,16 +84,16 @@ TEST(StatisticsMap, MatchesTheLiteralWindowSums) {
 }
 
 TEST(StatisticsMap, ConstantAndBlackImages) {
-  TLinearBitmap grey(5, 4, TPixelFormat::Indexed8);
-  grey.Fill(100);
+  TLinearBitmap gray(5, 4, TPixelFormat::Indexed8);
+  gray.Fill(100);
   TComplexMap map;
-  map.StatisticsMap(grey, 3);
+  map.StatisticsMap(gray, 3);
   for (int32_t i = 0; i < map.Count(); ++i) {
     EXPECT_EQ(map.Elements()[i].re, 100.0);
     EXPECT_EQ(map.Elements()[i].im, 0.0);
   }
-  grey.Fill(0);
-  map.StatisticsMap(grey, 3);
+  gray.Fill(0);
+  map.StatisticsMap(gray, 3);
   for (int32_t i = 0; i < map.Count(); ++i) EXPECT_EQ(Amplitude(map.Elements()[i]), 0.0);
   // Window 4 covers x - 2 ... x + 1: a single bright pixel at x = 3 reaches back to x = 2 only.
   TLinearBitmap line = Gray8Of(6, 1, {0, 0, 0, 8, 0, 0});

@@ -18,7 +18,7 @@ inline TLinearBitmap LoadGeometryFixture(const std::string& name) {
 
 // Success when the images have the same size and every pixel the same colour; otherwise the
 // first differing pixel.
-inline ::testing::AssertionResult SameColours(const TLinearBitmap& actual, const TLinearBitmap& expected) {
+inline ::testing::AssertionResult SameColors(const TLinearBitmap& actual, const TLinearBitmap& expected) {
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
     return ::testing::AssertionFailure() << "size differs: " << actual.Width() << "x" << actual.Height() << " vs "
                                          << expected.Width() << "x" << expected.Height();

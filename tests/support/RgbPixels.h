@@ -31,7 +31,7 @@ inline TRgbImage ParsePnm(const std::string& bytes) {
   if (magic == "P6") {
     image.rgb = samples;
   } else {
-    for (char grey : samples) image.rgb.append(3, grey);
+    for (char gray : samples) image.rgb.append(3, gray);
   }
   return image;
 }

@@ -88,7 +88,7 @@ TEST_F(NotaraTest, AttributeItemsApplyToTheSelectionAndAreSaved) {
   EXPECT_LT(notara_.Editor()->textCursor().charFormat().fontWeight(), QFont::DemiBold);
 }
 
-TEST_F(NotaraTest, ColourItemsTakeTheirColourValues) {
+TEST_F(NotaraTest, ColorItemsTakeTheirColorValues) {
   // The menu's colour values are 0x00BBGGRR numbers: red lies in the low byte.
   const std::pair<QString, QColor> items[] = {{QStringLiteral("Красный"), QColor(255, 0, 0)},
                                               {QStringLiteral("Зеленый"), QColor(0, 255, 0)},

@@ -3,7 +3,7 @@
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {

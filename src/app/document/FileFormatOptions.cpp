@@ -42,9 +42,9 @@ void ApplyPNGOptions(const TPNGOptionsSheet& sheet, TPNGLoader& loader, const TL
   loader.FilterMode = std::clamp(sheet.filterIndex, 0, kFilterCount - 1) + kFirstFilterMode;
   loader.BitsPerPixel = 8;
   if (sheet.transparentKey) {
-    const bool colourKey = image != nullptr && image->PixelFormat() != TPixelFormat::Indexed8;
-    loader.TransparentColor = colourKey ? static_cast<int32_t>(sheet.transparentColor & 0xFFFFFF)
-                                        : std::clamp(sheet.transparentIndex, 0, 255);
+    const bool colorKey = image != nullptr && image->PixelFormat() != TPixelFormat::Indexed8;
+    loader.TransparentColor =
+        colorKey ? static_cast<int32_t>(sheet.transparentColor & 0xFFFFFF) : std::clamp(sheet.transparentIndex, 0, 255);
   }
   if (sheet.alphaTransparency && image != nullptr) loader.AlphaBitmap = AlphaChannelFrom(sheet, openImage);
 }

@@ -8,7 +8,7 @@
 
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
 #include "formats/jpeg/JPEGLoader.h"

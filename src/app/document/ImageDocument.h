@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/document/LoadFacts.h"
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {

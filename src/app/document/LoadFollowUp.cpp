@@ -4,11 +4,11 @@
 #include <span>
 
 #include "app/document/ImageDocument.h"
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "expr/SymbolTable.h"
 #include "expr/Symbols.h"
+#include "image/Histogram.h"
 #include "processing/tone/ApplyMap.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneMaps.h"
 
 namespace pixtrel {

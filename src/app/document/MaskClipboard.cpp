@@ -15,9 +15,9 @@ namespace {
 
 std::vector<uint8_t> EncodeMaskClipboard(const TLinearBitmap& mask) {
   if (mask.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
-  TLinearBitmap grey(mask);
-  GrayRamp(grey.Palette(), kPaletteEntryCount);
-  return MakeDIB(grey);
+  TLinearBitmap gray(mask);
+  GrayRamp(gray.Palette(), kPaletteEntryCount);
+  return MakeDIB(gray);
 }
 
 void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, int32_t boxHeight, TLinearBitmap& mask) {

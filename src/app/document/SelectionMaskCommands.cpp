@@ -11,7 +11,7 @@ namespace pixtrel {
 namespace {
 
 // The colour as the bytes of one pixel of Image: three for Bgr24, a palette index for Indexed8.
-int32_t ColourBytes(const TLinearBitmap& image, TColor color, uint8_t bytes[3]) {
+int32_t ColorBytes(const TLinearBitmap& image, TColor color, uint8_t bytes[3]) {
   if (image.PixelFormat() == TPixelFormat::Indexed8) {
     bytes[0] = NearestPaletteIndex(color, image.Palette());
     return 1;
@@ -73,13 +73,13 @@ void ClearSelection(TImageDocument& document, TColor color) {
   document.MarkChanged();
   TLinearBitmap& image = document.Image();
   const TLinearBitmap& mask = document.GetSelectionMask();
-  uint8_t colour[3];
-  const int32_t channels = ColourBytes(image, color, colour);
+  uint8_t bytes[3];
+  const int32_t channels = ColorBytes(image, color, bytes);
   for (int32_t y = 0; y < image.Height(); ++y) {
     uint8_t* pixel = image.Row(y);
     const uint8_t* m = mask.Row(y);
     for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize())
-      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((colour[k] & m[x]) | (pixel[k] & ~m[x]));
+      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((bytes[k] & m[x]) | (pixel[k] & ~m[x]));
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Commands on a document's free-form selection mask (Indexed8, grey ramp, the image's size;
 // 0 = not selected, 255 = selected, values between partly).
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 #include "image/Color.h"
 
 namespace pixtrel {

@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "app/document/MemoryGauge.h"
-#include "app/operations/OperationCatalogue.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
 
 namespace pixtrel {
 

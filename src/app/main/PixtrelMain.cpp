@@ -5,8 +5,8 @@
 
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/CommandLine.h"
-#include "app/ui/ErrorHandler.h"
-#include "app/ui/Startup.h"
+#include "app/ui/shell/ErrorHandler.h"
+#include "app/ui/shell/Startup.h"
 #include "base/MainThread.h"
 
 namespace {

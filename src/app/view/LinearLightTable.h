@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "processing/resize/GammaTable.h"
+#include "image/GammaTable.h"
 
 namespace pixtrel {
 

@@ -17,7 +17,7 @@ constexpr int32_t kSmallestShrinkable = 5;
 TSelectionRect WholeImage(int32_t width, int32_t height) { return {0, 0, width - 1, height - 1}; }
 
 // Grey levels (the image model's weights, gamma 1) of the rectangle, row by row.
-std::vector<uint8_t> GreyLevels(const TLinearBitmap& image, const TSelectionRect& rect) {
+std::vector<uint8_t> GrayLevels(const TLinearBitmap& image, const TSelectionRect& rect) {
   const int32_t width = rect.right - rect.left + 1;
   std::vector<uint8_t> levels;
   levels.reserve(static_cast<size_t>(width) * (rect.bottom - rect.top + 1));
@@ -80,7 +80,7 @@ TSelectionRect AutoShrinkSelection(const TSelectionRect& selection, const TLinea
   const int32_t width = rect.right - rect.left + 1;
   const int32_t height = rect.bottom - rect.top + 1;
   if (width < kSmallestShrinkable || height < kSmallestShrinkable) return rect;
-  const std::vector<uint8_t> levels = GreyLevels(image, rect);
+  const std::vector<uint8_t> levels = GrayLevels(image, rect);
   TLineMeans means = LineMeans(levels, width, height);
   ShrinkEnds(rect.left, rect.right, std::move(means.columns));
   ShrinkEnds(rect.top, rect.bottom, std::move(means.rows));

@@ -3,7 +3,7 @@
 // selection (Left = -2) is left as it is here.
 #include <cstdint>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 
 namespace pixtrel {
 

@@ -2,7 +2,7 @@
 // The selection shapes a rectangle can be drawn as (the Left values are beside TSelectionRect).
 #include <cstdint>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 
 namespace pixtrel {
 

@@ -4,7 +4,7 @@
 // of a free-form mask.
 #include <cstdint>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 #include "app/view/SelectionKinds.h"
 #include "app/view/ViewGeometry.h"
 

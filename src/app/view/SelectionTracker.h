@@ -9,7 +9,7 @@
 // new rectangles and dragged corners keep width / height = ratio.
 #include <cstdint>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 #include "app/view/SelectionKinds.h"
 #include "app/view/ViewGeometry.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "base/TextFormat.h"
 #include "image/LinearBitmap.h"
 

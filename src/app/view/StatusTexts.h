@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/operations/OperationDocument.h"
+#include "app/operations/handlers/OperationDocument.h"
 #include "app/view/ViewGeometry.h"
 
 namespace pixtrel {

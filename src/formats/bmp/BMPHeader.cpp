@@ -34,7 +34,7 @@ int64_t PaddedRowSize(int64_t width, int bits) {
   return size;
 }
 
-void ReadColourTable(TSeekableStream& stream, int64_t offset, int32_t count, int entrySize, TBMPInfo& info) {
+void ReadColorTable(TSeekableStream& stream, int64_t offset, int32_t count, int entrySize, TBMPInfo& info) {
   uint8_t table[256 * 4];
   ReadHeaderBytes(stream, offset, table, count * entrySize);
   for (int32_t i = 0; i < count; ++i) {
@@ -95,7 +95,7 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
 
   TBMPInfo info;
   info.pixelOffset = ReadLE32(header + 10);
-  uint32_t coloursUsed = 0;
+  uint32_t colorsUsed = 0;
   if (core) {
     info.width = ReadLE16(header + 18);
     info.height = ReadLE16(header + 20);
@@ -109,7 +109,7 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
     info.topDown = fields.topDown;
     info.bitsPerPixel = fields.bitsPerPixel;
     info.compression = fields.compression;
-    coloursUsed = fields.coloursUsed;
+    colorsUsed = fields.colorsUsed;
   }
   info.rowSize = PaddedRowSize(info.width, info.bitsPerPixel);
 
@@ -123,8 +123,8 @@ TBMPInfo ReadBMPHeader(TSeekableStream& stream, int64_t start) {
     if (headerSize == 40) tableOffset += 12;
   }
   if (info.IsIndexed()) {
-    const uint32_t count = coloursUsed == 0 ? 1u << info.bitsPerPixel : std::min(coloursUsed, 256u);
-    ReadColourTable(stream, tableOffset, static_cast<int32_t>(count), core ? 3 : 4, info);
+    const uint32_t count = colorsUsed == 0 ? 1u << info.bitsPerPixel : std::min(colorsUsed, 256u);
+    ReadColorTable(stream, tableOffset, static_cast<int32_t>(count), core ? 3 : 4, info);
   }
   return info;
 }

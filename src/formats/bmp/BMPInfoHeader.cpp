@@ -34,7 +34,7 @@ THeaderFault ReadInfoHeader(const uint8_t* header, TInfoHeader& info) {
   info.planes = ReadLE16(header + 12);
   info.bitsPerPixel = ReadLE16(header + 14);
   info.compression = ReadLE32(header + 16);
-  info.coloursUsed = ReadLE32(header + 32);
+  info.colorsUsed = ReadLE32(header + 32);
   // INT_MIN has no positive counterpart: refuse it with the other impossible sizes.
   if (info.width < 1 || height == 0 || height == INT_MIN) return THeaderFault::Size;
   info.topDown = height < 0;

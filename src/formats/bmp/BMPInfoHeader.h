@@ -16,7 +16,7 @@ struct TInfoHeader {
   int planes = 0;
   int bitsPerPixel = 0;
   uint32_t compression = kUncompressed;
-  uint32_t coloursUsed = 0;
+  uint32_t colorsUsed = 0;
 };
 
 // What is wrong with a header, in the order the checks run; each reader raises its own message.

@@ -87,7 +87,7 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   layout.top_down = fields.topDown;
   layout.bits = fields.bitsPerPixel;
   layout.compression = fields.compression;
-  const uint32_t colorsUsed = fields.coloursUsed;
+  const uint32_t colorsUsed = fields.colorsUsed;
 
   int64_t offset = headerSize;
   if (layout.compression == bmp::kBitFields && (layout.bits == 16 || layout.bits == 32)) {

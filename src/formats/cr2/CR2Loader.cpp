@@ -4,7 +4,7 @@
 #include "formats/cr2/CR2Directory.h"
 #include "formats/jpeg/JPEGLoader.h"
 #include "image/LinearBitmap.h"
-#include "processing/geometry/QuarterTurns.h"
+#include "image/QuarterTurns.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {

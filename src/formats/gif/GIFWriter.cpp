@@ -10,9 +10,9 @@
 
 #include "base/Exceptions.h"
 #include "formats/gif/GIFStreamBridge.h"
+#include "image/ColorQuantizer.h"
 #include "image/LinearBitmap.h"
 #include "image/WriterFormat.h"
-#include "processing/reduction/ColorQuantizer.h"
 
 namespace pixtrel {
 
@@ -41,13 +41,13 @@ int32_t BitsForTableSize(int32_t tableSize) { return tableSize == 2 ? 1 : tableS
 
 // The index of the nearest of the first TableSize entries to Colour (squared distance, the
 // lowest index on a tie).
-uint8_t NearestEntry(const TPaletteEntry* palette, int32_t tableSize, const TPaletteEntry& colour) {
+uint8_t NearestEntry(const TPaletteEntry* palette, int32_t tableSize, const TPaletteEntry& color) {
   int32_t best = 0;
   int32_t bestDistance = INT32_MAX;
   for (int32_t i = 0; i < tableSize; ++i) {
-    const int32_t db = palette[i].Blue - colour.Blue;
-    const int32_t dg = palette[i].Green - colour.Green;
-    const int32_t dr = palette[i].Red - colour.Red;
+    const int32_t db = palette[i].Blue - color.Blue;
+    const int32_t dg = palette[i].Green - color.Green;
+    const int32_t dr = palette[i].Red - color.Red;
     const int32_t distance = db * db + dg * dg + dr * dr;
     if (distance < bestDistance) {
       best = i;
@@ -69,17 +69,17 @@ std::array<uint8_t, kPaletteEntryCount> IndexMapFor(const TPaletteEntry* palette
 // The palette image to write: Indexed8 as it is, anything else quantised into Scratch.
 const TLinearBitmap& PaletteImageOf(const TLinearBitmap& bitmap, TLinearBitmap& scratch) {
   if (bitmap.PixelFormat() == TPixelFormat::Indexed8) return bitmap;
-  const TLinearBitmap& colour = StoredFormOf(bitmap, {TPixelFormat::Bgr24}, scratch);
-  if (&colour != &scratch) scratch = colour;
+  const TLinearBitmap& color = StoredFormOf(bitmap, {TPixelFormat::Bgr24}, scratch);
+  if (&color != &scratch) scratch = color;
   QuantizeTo256(scratch, TDitherMethod::FloydSteinberg);
   return scratch;
 }
 
 void WriteImage(GifFileType* file, TGIFStreamBridge& bridge, const TLinearBitmap& image, int32_t tableSize) {
   const TPaletteEntry* palette = image.Palette();
-  std::array<GifColorType, kPaletteEntryCount> colours{};
-  for (int32_t i = 0; i < tableSize; ++i) colours[i] = {palette[i].Red, palette[i].Green, palette[i].Blue};
-  ColorMapObject map{tableSize, BitsForTableSize(tableSize), false, colours.data()};
+  std::array<GifColorType, kPaletteEntryCount> colors{};
+  for (int32_t i = 0; i < tableSize; ++i) colors[i] = {palette[i].Red, palette[i].Green, palette[i].Blue};
+  ColorMapObject map{tableSize, BitsForTableSize(tableSize), false, colors.data()};
   EGifSetGifVersion(file, false);
   Check(EGifPutScreenDesc(file, image.Width(), image.Height(), 8, 0, &map), file, bridge);
   Check(EGifPutImageDesc(file, 0, 0, image.Width(), image.Height(), false, nullptr), file, bridge);
@@ -95,7 +95,7 @@ void WriteImage(GifFileType* file, TGIFStreamBridge& bridge, const TLinearBitmap
 
 }  // namespace
 
-int32_t GIFColourTableSize(const TPaletteEntry* palette) {
+int32_t GIFColorTableSize(const TPaletteEntry* palette) {
   int32_t used = 2;
   for (int32_t i = kPaletteEntryCount - 1; i >= 1; --i) {
     const TPaletteEntry& entry = palette[i];
@@ -113,7 +113,7 @@ void SaveGIF(TSeekableStream& stream, const TLinearBitmap& bitmap) {
   TLinearBitmap scratch;
   const TLinearBitmap& image = PaletteImageOf(bitmap, scratch);
   const bool quantised = &image == &scratch;
-  const int32_t tableSize = quantised ? kPaletteEntryCount : GIFColourTableSize(image.Palette());
+  const int32_t tableSize = quantised ? kPaletteEntryCount : GIFColorTableSize(image.Palette());
 
   TGIFStreamBridge bridge(stream);
   int error = 0;

@@ -12,7 +12,7 @@ class TSeekableStream;
 // The colour table size a palette image is written with: the index of the highest of the
 // entries 1 ... 255 that is not black, plus one (2 when all are black), rounded up to 2, 16 or
 // 256 entries.
-int32_t GIFColourTableSize(const TPaletteEntry* palette);
+int32_t GIFColorTableSize(const TPaletteEntry* palette);
 
 // Writes Bitmap as a GIF87a file with one image. Indexed8 keeps its indexes with a table of
 // GIFColourTableSize entries (pixels of higher, black, entries take the nearest colour of the

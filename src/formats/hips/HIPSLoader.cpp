@@ -152,7 +152,7 @@ void ReadRows(TBaseStream& samples, int32_t rows, int64_t rowBytes, EachRow each
   }
 }
 
-void ReadColourPixels(TBaseStream& samples, const THIPSHeader& header, TLinearBitmap& image) {
+void ReadColorPixels(TBaseStream& samples, const THIPSHeader& header, TLinearBitmap& image) {
   const bool floats = header.kind == TSampleKind::ThreeFloats;
   const int64_t total = header.Pixels();
   ReadRows(samples, header.rows, int64_t{header.columns} * (floats ? 12 : 3), [&](int32_t y, const uint8_t* in) {
@@ -168,7 +168,7 @@ void ReadColourPixels(TBaseStream& samples, const THIPSHeader& header, TLinearBi
   });
 }
 
-void ReadFloatGrey(TBaseStream& samples, const THIPSHeader& header, TLinearBitmap& image) {
+void ReadFloatGray(TBaseStream& samples, const THIPSHeader& header, TLinearBitmap& image) {
   const int64_t total = header.Pixels();
   ReadRows(samples, header.rows, int64_t{header.columns} * 4, [&](int32_t y, const uint8_t* in) {
     uint8_t* out = image.Row(y);
@@ -197,25 +197,25 @@ void ReadFloatPlanes(TBaseStream& samples, const THIPSHeader& header, TLinearBit
 
 void ReadSamples(TBufferedStream& samples, const THIPSHeader& header, THIPSLoadQuestions* questions,
                  TLinearBitmap& image) {
-  const bool grey = header.kind == TSampleKind::Bytes || (header.kind == TSampleKind::Floats && header.planes == 1);
+  const bool gray = header.kind == TSampleKind::Bytes || (header.kind == TSampleKind::Floats && header.planes == 1);
   // Every pixel takes at least one byte: a size the file cannot hold is refused as short data
   // before the pixel limit is looked at, and before any product of sizes could overflow.
   if (header.Pixels() > samples.Available()) throw EInOutError("Read less than expected");
   CheckPixelLimit(header.Pixels());
   const int64_t skipped = header.kind == TSampleKind::Bytes ? ChosenPlaneOffset(header, questions) : 0;
   CheckSize(header, skipped, samples);
-  image.Allocate(header.columns, header.rows, grey ? TPixelFormat::Indexed8 : TPixelFormat::Bgr24);
-  if (grey) std::memcpy(image.Palette(), kGrayPalette.data(), sizeof(TPalette));
+  image.Allocate(header.columns, header.rows, gray ? TPixelFormat::Indexed8 : TPixelFormat::Bgr24);
+  if (gray) std::memcpy(image.Palette(), kGrayPalette.data(), sizeof(TPalette));
   switch (header.kind) {
     case TSampleKind::Bytes:
       samples.CopyTo(nullptr, skipped);
       for (int32_t y = 0; y < header.rows; ++y) samples.Read(image.Row(y), header.columns);
       break;
     case TSampleKind::RedGreenBlueBytes:
-    case TSampleKind::ThreeFloats: ReadColourPixels(samples, header, image); break;
+    case TSampleKind::ThreeFloats: ReadColorPixels(samples, header, image); break;
     case TSampleKind::Floats:
       if (header.planes == 1)
-        ReadFloatGrey(samples, header, image);
+        ReadFloatGray(samples, header, image);
       else
         ReadFloatPlanes(samples, header, image);
       break;

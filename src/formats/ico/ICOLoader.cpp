@@ -30,7 +30,7 @@ void ReadIcons(TSeekableStream& stream, TIconList& icons) {
   if (icons.Count() == 0) throw ELinearBitmap("No icons in file");
 }
 
-void FillTrueColour(const TLinearBitmap& bitmap, TColor transparent, TIconImage& image) {
+void FillTrueColor(const TLinearBitmap& bitmap, TColor transparent, TIconImage& image) {
   const int32_t h = bitmap.Height();
   for (int32_t r = 0; r < h; ++r) {
     const uint8_t* source = bitmap.Row(h - 1 - r);
@@ -123,7 +123,7 @@ TIconList IconListOf(const TLinearBitmap& bitmap, TIconKind kind, TColor transpa
   TIconList icons;
   icons.Kind = kind;
   if (source.PixelFormat() == TPixelFormat::Bgr24) {
-    FillTrueColour(source, transparentColor, icons.Add(source.Width(), source.Height(), 24));
+    FillTrueColor(source, transparentColor, icons.Add(source.Width(), source.Height(), 24));
   } else {
     const int32_t bits = HighestVisibleIndex(source, transparentColor) > 15 ? 8 : 4;
     FillIndexed(source, transparentColor, icons.Add(source.Width(), source.Height(), bits));

@@ -18,7 +18,7 @@ void PutColor(uint8_t* pixel, TColor color) {
 TColor ColorAt(const uint8_t* pixel) { return MakeColor(pixel[2], pixel[1], pixel[0]); }
 
 // 24 and 32 bits: the colour rows as they stand, transparent pixels painted over.
-void AssignTrueColour(const TIconImage& image, TLinearBitmap& dest, TColor transparent) {
+void AssignTrueColor(const TIconImage& image, TLinearBitmap& dest, TColor transparent) {
   const int32_t size = image.BitCount() / 8;
   dest.Allocate(image.Width(), image.Height(), size == 4 ? TPixelFormat::Bgrx32 : TPixelFormat::Bgr24);
   const int32_t h = image.Height();
@@ -62,7 +62,7 @@ void AssignIconImage(const TIconImage& image, TLinearBitmap& dest, TColor transp
       transparentColor == kNoTransparentColor ? kIconTransparentDefault : transparentColor & 0xFFFFFF;
   TLinearBitmap picture;
   if (image.BitCount() >= 24) {
-    AssignTrueColour(image, picture, transparent);
+    AssignTrueColor(image, picture, transparent);
   } else if (const int32_t own = PaletteIndexOf(image, transparent); own >= 0) {
     AssignIndexed(image, picture, transparent, own);
   } else if (image.BitCount() < 8) {
@@ -92,8 +92,8 @@ void DrawIconImage(const TIconImage& image, int32_t x, int32_t y, TLinearBitmap&
         case 24: PutColor(pixel, ColorAt(source + 3 * ix)); break;
         case 32: {
           const uint8_t alpha = source[4 * ix + 3];
-          const TColor colour = ColorAt(source + 4 * ix);
-          PutColor(pixel, alpha == 255 ? colour : MixColors(colour, ColorAt(pixel), alpha, 255));
+          const TColor color = ColorAt(source + 4 * ix);
+          PutColor(pixel, alpha == 255 ? color : MixColors(color, ColorAt(pixel), alpha, 255));
           break;
         }
         default: PutColor(pixel, image.PaletteColor(image.IndexAt(ix, r))); break;

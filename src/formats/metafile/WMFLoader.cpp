@@ -9,10 +9,10 @@
 #include "formats/metafile/MetafileWriter.h"
 #include "formats/metafile/WMFRecords.h"
 #include "formats/metafile/WMFRenderer.h"
+#include "image/ColorCount.h"
+#include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
-#include "processing/reduction/ColorCount.h"
-#include "processing/reduction/GreyConversion.h"
-#include "processing/reduction/PaletteMapping.h"
+#include "image/PaletteMapping.h"
 #include "streams/ReadExact.h"
 #include "streams/Streams.h"
 
@@ -28,12 +28,12 @@ std::vector<uint8_t> RestOfStream(TSeekableStream& stream) {
 
 // A drawing of few colours is kept as an 8-bit image: grey ones with the grey ramp (every
 // pixel is grey, so the grey level is any of its channels), others with their own colours.
-void KeepFewColoursIndexed(TLinearBitmap& picture) {
+void KeepFewColorsIndexed(TLinearBitmap& picture) {
   if (CountColors(picture) > 256) return;
   if (picture.IsGrayScale()) {
-    TLinearBitmap grey;
-    GreyImage(picture, grey, 1.0);
-    picture.MoveFrom(grey);
+    TLinearBitmap gray;
+    GrayImage(picture, gray, 1.0);
+    picture.MoveFrom(gray);
   } else {
     MapToPalette(picture, nullptr);
   }
@@ -50,7 +50,7 @@ void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bit
     case TMetafileKind::PlainWMF: RenderWMF(wmf::CheckWMF(bytes.data(), bytes.size()), background, picture); break;
     case TMetafileKind::Unknown: throw EUnsupportedFileFormat("Unsupported file format");
   }
-  KeepFewColoursIndexed(picture);
+  KeepFewColorsIndexed(picture);
   bitmap.MoveFrom(picture);
 }
 

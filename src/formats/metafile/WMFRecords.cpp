@@ -50,8 +50,8 @@ void CheckRecordBitmap(const uint8_t* params, size_t paramBytes, size_t offset) 
   constexpr size_t kInfoHeaderSize = 40;
   const uint32_t headerSize = ReadLE32(params + offset);
   if (headerSize >= kInfoHeaderSize && paramBytes - offset >= headerSize) {
-    const uint64_t coloursUsed = ReadLE32(params + offset + 32);
-    if (coloursUsed * 4 > paramBytes - offset - headerSize) throw ELinearBitmap("Error in bitmap data");
+    const uint64_t colorsUsed = ReadLE32(params + offset + 32);
+    if (colorsUsed * 4 > paramBytes - offset - headerSize) throw ELinearBitmap("Error in bitmap data");
   }
 }
 

@@ -73,9 +73,9 @@ TLinearBitmap CopyCrop(wmfAPI* api, wmfBMP_Draw_t* draw) {
     uint8_t* dest = pixels.Row(y);
     const unsigned int sourceY = draw->bmp.height - 1u - (draw->crop.y + static_cast<unsigned int>(y));
     for (int32_t x = 0; x < pixels.Width(); ++x, dest += 3) {
-      wmfRGB colour{};
-      wmf_ipa_bmp_color(api, &draw->bmp, &colour, draw->crop.x + static_cast<unsigned int>(x), sourceY);
-      dest[0] = colour.b, dest[1] = colour.g, dest[2] = colour.r;
+      wmfRGB color{};
+      wmf_ipa_bmp_color(api, &draw->bmp, &color, draw->crop.x + static_cast<unsigned int>(x), sourceY);
+      dest[0] = color.b, dest[1] = color.g, dest[2] = color.r;
     }
   }
   return pixels;

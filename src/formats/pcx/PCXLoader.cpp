@@ -95,7 +95,7 @@ void WritePaletteRows(TSeekableStream& stream, const TLinearBitmap& image, std::
   }
 }
 
-void WriteColourRows(TSeekableStream& stream, const TLinearBitmap& image, std::vector<uint8_t>& out) {
+void WriteColorRows(TSeekableStream& stream, const TLinearBitmap& image, std::vector<uint8_t>& out) {
   const bool reports = image.Height() > 1 && CurrentProgressReceiver() != nullptr;
   for (int32_t y = 0; y < image.Height(); ++y) {
     const uint8_t* row = image.Row(y);
@@ -126,7 +126,7 @@ void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const
   if (palette)
     WritePaletteRows(stream, image, out);
   else
-    WriteColourRows(stream, image, out);
+    WriteColorRows(stream, image, out);
   FlushWhenFull(stream, out, true);
 }
 

@@ -48,27 +48,27 @@ inline void WriteBE32(uint8_t* p, uint32_t v) {
 }
 
 // IHDR colour types.
-enum ColourType : uint8_t { kGrey = 0, kRGB = 2, kPalette = 3, kGreyAlpha = 4, kRGBAlpha = 6 };
+enum ColorType : uint8_t { kGray = 0, kRGB = 2, kPalette = 3, kGrayAlpha = 4, kRGBAlpha = 6 };
 
 // Samples per pixel of a colour type, 0 for a type PNG does not define.
-constexpr int ChannelsOf(uint8_t colourType) {
-  switch (colourType) {
-    case kGrey: return 1;
+constexpr int ChannelsOf(uint8_t colorType) {
+  switch (colorType) {
+    case kGray: return 1;
     case kRGB: return 3;
     case kPalette: return 1;
-    case kGreyAlpha: return 2;
+    case kGrayAlpha: return 2;
     case kRGBAlpha: return 4;
     default: return 0;
   }
 }
 
 // The depths PNG allows for each colour type.
-constexpr bool IsValidDepth(uint8_t colourType, uint8_t depth) {
-  switch (colourType) {
-    case kGrey: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+constexpr bool IsValidDepth(uint8_t colorType, uint8_t depth) {
+  switch (colorType) {
+    case kGray: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case kPalette: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case kRGB:
-    case kGreyAlpha:
+    case kGrayAlpha:
     case kRGBAlpha: return depth == 8 || depth == 16;
     default: return false;
   }

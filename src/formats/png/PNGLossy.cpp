@@ -68,7 +68,7 @@ void ApplyOrder(PixelPlane plane, uint8_t* palette, const std::array<uint8_t, 25
   }
 }
 
-int ColourDistance(const uint8_t* palette, int a, int b) {
+int ColorDistance(const uint8_t* palette, int a, int b) {
   const uint8_t* p = palette + 3 * a;
   const uint8_t* q = palette + 3 * b;
   return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
@@ -83,7 +83,7 @@ int QuantizedByte(int byte, int predicted, int tolerance) {
   return std::min(byte + tolerance - f, 255);
 }
 
-uint32_t PixelColour(const uint8_t* bgr) {
+uint32_t PixelColor(const uint8_t* bgr) {
   return static_cast<uint32_t>(bgr[2]) | static_cast<uint32_t>(bgr[1]) << 8 | static_cast<uint32_t>(bgr[0]) << 16;
 }
 
@@ -97,7 +97,7 @@ FilterType QuantizePaletteImage(PixelPlane plane, uint8_t* palette, int toleranc
     for (int x = 1; x < plane.width; ++x) {
       if (row[x] == transparent) continue;
       const int predicted = PaethPredictor(row[x - 1], above[x], above[x - 1]);
-      if (predicted != transparent && ColourDistance(palette, row[x], predicted) < tolerance)
+      if (predicted != transparent && ColorDistance(palette, row[x], predicted) < tolerance)
         row[x] = static_cast<uint8_t>(predicted);
     }
   }
@@ -111,7 +111,7 @@ FilterType QuantizeDirectImage(PixelPlane plane, int bytesPerPixel, int toleranc
     const uint8_t* above = row - plane.stride;
     for (size_t x = 1; x < static_cast<size_t>(plane.width); ++x) {
       uint8_t* pixel = row + x * bpp;
-      const int32_t original = bpp == 1 ? pixel[0] : static_cast<int32_t>(PixelColour(pixel));
+      const int32_t original = bpp == 1 ? pixel[0] : static_cast<int32_t>(PixelColor(pixel));
       if (transparent >= 0 && original == transparent) continue;
       for (size_t c = 0; c < bpp; ++c) {
         const size_t i = x * bpp + c;
@@ -119,7 +119,7 @@ FilterType QuantizeDirectImage(PixelPlane plane, int bytesPerPixel, int toleranc
         if (bpp == 1 && value == transparent) continue;
         row[i] = static_cast<uint8_t>(value);
       }
-      if (bpp == 3 && transparent >= 0 && static_cast<int32_t>(PixelColour(pixel)) == transparent) pixel[2] ^= 1;
+      if (bpp == 3 && transparent >= 0 && static_cast<int32_t>(PixelColor(pixel)) == transparent) pixel[2] ^= 1;
     }
   }
   return FilterAverage;

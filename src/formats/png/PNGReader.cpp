@@ -28,7 +28,7 @@ namespace {
 
 struct ImageHeader {
   uint32_t width = 0, height = 0;
-  uint8_t depth = 0, colour_type = 0, compression = 0, filter_method = 0, interlace = 0;
+  uint8_t depth = 0, color_type = 0, compression = 0, filter_method = 0, interlace = 0;
   int channels = 0;
 };
 
@@ -142,12 +142,12 @@ private:
     h.width = ReadBE32(&data[0]);
     h.height = ReadBE32(&data[4]);
     h.depth = data[8];
-    h.colour_type = data[9];
+    h.color_type = data[9];
     h.compression = data[10];
     h.filter_method = data[11];
     h.interlace = data[12];
-    h.channels = ChannelsOf(h.colour_type);
-    if (h.channels == 0 || !IsValidDepth(h.colour_type, h.depth)) InvalidData();
+    h.channels = ChannelsOf(h.color_type);
+    if (h.channels == 0 || !IsValidDepth(h.color_type, h.depth)) InvalidData();
     if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX)
       throw Exception("Invalid PNG data");
     // Refused before anything the size of the image is allocated.
@@ -162,9 +162,9 @@ private:
 
   void AllocateImage() {
     const auto w = static_cast<int32_t>(header_.width), h = static_cast<int32_t>(header_.height);
-    const uint8_t type = header_.colour_type;
+    const uint8_t type = header_.color_type;
     TPixelFormat format = TPixelFormat::Indexed8;
-    if ((type == kGrey || type == kGreyAlpha) && header_.depth == 16) format = TPixelFormat::Gray16;
+    if ((type == kGray || type == kGrayAlpha) && header_.depth == 16) format = TPixelFormat::Gray16;
     if (type == kRGB || type == kRGBAlpha) format = TPixelFormat::Bgr24;
     bitmap_.Allocate(w, h, format);
     if (format == TPixelFormat::Indexed8 && type != kPalette) {
@@ -177,7 +177,7 @@ private:
       }
     }
     found_.AlphaBitmap.reset();
-    if ((type == kGreyAlpha || type == kRGBAlpha) && keepExtras_)
+    if ((type == kGrayAlpha || type == kRGBAlpha) && keepExtras_)
       found_.AlphaBitmap = std::make_unique<TLinearBitmap>(w, h, TPixelFormat::Indexed8);
   }
 
@@ -204,8 +204,8 @@ private:
 
   void ReadTransparency(uint32_t length) {
     if (!hasHeader_) return SkipChunk(length);
-    switch (header_.colour_type) {
-      case kGrey: {
+    switch (header_.color_type) {
+      case kGray: {
         const auto data = ReadData(length, 2);
         CheckCRC();
         if (data.size() == 2) found_.TransparentColor = ReadBE16(data.data());

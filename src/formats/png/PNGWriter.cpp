@@ -22,7 +22,7 @@ namespace pixtrel::png {
 namespace {
 
 struct RowLayout {
-  uint8_t colour_type = 0;
+  uint8_t color_type = 0;
   uint8_t depth = 8;
   int channels = 1;
   uint8_t filter_method = 0;
@@ -66,19 +66,19 @@ private:
       case TPixelFormat::Indexed8:
         if (image_.IsGrayScale()) {
           CheckAlpha(alpha);
-          layout.colour_type = alpha ? kGreyAlpha : kGrey;
+          layout.color_type = alpha ? kGrayAlpha : kGray;
         } else {
-          layout.colour_type = kPalette;
+          layout.color_type = kPalette;
         }
         break;
       case TPixelFormat::Bgr24:
         CheckAlpha(alpha);
-        layout.colour_type = alpha ? kRGBAlpha : kRGB;
+        layout.color_type = alpha ? kRGBAlpha : kRGB;
         if (mng_) layout.filter_method = kIntrapixelDifferencing;
         break;
       default: throw ELinearBitmap("Unsupported pixel format");
     }
-    layout.channels = ChannelsOf(layout.colour_type);
+    layout.channels = ChannelsOf(layout.color_type);
     return layout;
   }
 
@@ -95,16 +95,16 @@ private:
     WriteBE32(&data[0], static_cast<uint32_t>(image_.Width()));
     WriteBE32(&data[4], static_cast<uint32_t>(image_.Height()));
     data[8] = layout.depth;
-    data[9] = layout.colour_type;
+    data[9] = layout.color_type;
     data[11] = layout.filter_method;
     WriteChunk(out_, kIHDR, data);
   }
 
   void WritePalette(const RowLayout& layout) {
     const TPaletteEntry* palette = nullptr;
-    if (layout.colour_type == kPalette)
+    if (layout.color_type == kPalette)
       palette = image_.Palette();
-    else if (options_.SuggestedPalette && (layout.colour_type == kRGB || layout.colour_type == kRGBAlpha))
+    else if (options_.SuggestedPalette && (layout.color_type == kRGB || layout.color_type == kRGBAlpha))
       palette = options_.SuggestedPalette->data();
     if (!palette) return;
     int count = kPaletteEntryCount;
@@ -125,8 +125,8 @@ private:
     const int32_t key = options_.TransparentColor;
     if (key < 0) return;
     std::vector<uint8_t> data;
-    switch (layout.colour_type) {
-      case kGrey: data = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)}; break;
+    switch (layout.color_type) {
+      case kGray: data = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)}; break;
       case kRGB:
         data = {0, static_cast<uint8_t>(key), 0, static_cast<uint8_t>(key >> 8), 0, static_cast<uint8_t>(key >> 16)};
         break;

@@ -23,9 +23,9 @@ TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved) {
   TRawSetup setup;
   setup.Interleaved = interleaved;
   if (fileSize <= 0) return setup;  // one 8-bit pixel: the divisor search has nothing to start from
-  const bool colour = fileSize % 3 == 0;
-  setup.Format = colour ? TPixelFormat::Bgr24 : TPixelFormat::Indexed8;
-  const int64_t pixels = colour ? fileSize / 3 : fileSize;
+  const bool color = fileSize % 3 == 0;
+  setup.Format = color ? TPixelFormat::Bgr24 : TPixelFormat::Indexed8;
+  const int64_t pixels = color ? fileSize / 3 : fileSize;
   const int64_t root = std::min(IntegerSquareRoot(pixels), kLargestSide);
   const int64_t widest = std::min(kLargestSide, pixels / 2);
   for (int64_t width = root; width <= widest; ++width)
@@ -42,7 +42,7 @@ TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved) {
     }
   // No divisor: a square of the root, the bytes left over taken as header.
   setup.Width = setup.Height = static_cast<int32_t>(root);
-  setup.HeaderSize = static_cast<int32_t>(fileSize - root * root * (colour ? 3 : 1));
+  setup.HeaderSize = static_cast<int32_t>(fileSize - root * root * (color ? 3 : 1));
   return setup;
 }
 

@@ -27,17 +27,17 @@ bool PickColor(TColor& color, QWidget* parent) {
 
 void ShowColorOnPanel(QLabel& panel, TColor color) {
   panel.setAutoFillBackground(true);
-  QPalette colours = panel.palette();
+  QPalette colors = panel.palette();
   if (color == kColorNone) {
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::Text));
+    colors.setColor(QPalette::Window, colors.color(QPalette::Button));
+    colors.setColor(QPalette::WindowText, colors.color(QPalette::Text));
     panel.setText(QObject::tr("None"));
   } else {
-    colours.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(color)));
-    colours.setColor(QPalette::WindowText, ColorWantsBlackText(color) ? Qt::black : Qt::white);
+    colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(color)));
+    colors.setColor(QPalette::WindowText, ColorWantsBlackText(color) ? Qt::black : Qt::white);
     panel.setText(ColorHexText(color));
   }
-  panel.setPalette(colours);
+  panel.setPalette(colors);
 }
 
 }  // namespace pixtrel

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/BitmapToQImage.h"
+#include "app/ui/document/BitmapToQImage.h"
 #include "formats/ico/IconPicture.h"
 #include "formats/ui/ColorChoice.h"
 #include "image/LinearBitmap.h"
@@ -40,13 +40,13 @@ TIconSelectionForm::TIconSelectionForm(const TIconList& icons, TColor transparen
   note->setObjectName("NoteLabel");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
-  auto* colourRow = new QHBoxLayout;
-  colourRow->addWidget(transparentButton);
-  colourRow->addWidget(colorPanel_, 1);
+  auto* colorRow = new QHBoxLayout;
+  colorRow->addWidget(transparentButton);
+  colorRow->addWidget(colorPanel_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(selectBox_);
   layout->addWidget(panelFrame_, 0, Qt::AlignLeft);
-  layout->addLayout(colourRow);
+  layout->addLayout(colorRow);
   layout->addWidget(note);
   layout->addWidget(buttons);
 

@@ -4,7 +4,7 @@
 // icon loader's question.
 #include <QDialog>
 
-#include "app/ui/StyleForm.h"
+#include "app/ui/dialogs/StyleForm.h"
 #include "formats/ico/ICOLoader.h"
 
 class QComboBox;

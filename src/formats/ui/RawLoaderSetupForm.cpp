@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/QtText.h"
+#include "app/ui/shell/QtText.h"
 
 namespace pixtrel {
 

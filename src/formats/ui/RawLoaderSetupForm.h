@@ -5,7 +5,7 @@
 // loader's question.
 #include <QDialog>
 
-#include "app/ui/StyleForm.h"
+#include "app/ui/dialogs/StyleForm.h"
 #include "formats/raw/RAWLoader.h"
 #include "formats/raw/RawSetupModel.h"
 

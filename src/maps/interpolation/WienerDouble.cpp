@@ -95,7 +95,7 @@ bool TWienerInterpolateProcess::FitWeights(int32_t k, int32_t s, int32_t pass, T
   }
   try {
     LeastSquares(scratch.Features, scratch.Targets, scratch.Weights, &scratch.Work, nullptr, lambda_);
-  } catch (const ESingluarMatrix&) {
+  } catch (const ESingularMatrix&) {
     return false;
   }
   return true;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "image/LinearBitmap.h"
-#include "processing/colour/ColorMatrix.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorMatrix.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/manipulation/ByteImage.h"
 #include "processing/manipulation/SeededRandom.h"
 

@@ -5,15 +5,15 @@
 
 #include "base/Arithmetic.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/GammaTable.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
 #include "image/RowProgress.h"
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/filters/FilterOutput.h"
 #include "processing/manipulation/ByteImage.h"
-#include "processing/resize/GammaTable.h"
 
 namespace pixtrel {
 

@@ -9,10 +9,10 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/GammaTable.h"
+#include "image/QuarterTurns.h"
+#include "image/RowPointers.h"
 #include "processing/geometry/DominantColor.h"
-#include "processing/geometry/QuarterTurns.h"
-#include "processing/geometry/RowPointers.h"
-#include "processing/resize/GammaTable.h"
 
 namespace pixtrel {
 

@@ -1,7 +1,7 @@
 #include "processing/geometry/DominantColor.h"
 
 #include "base/Exceptions.h"
-#include "processing/tone/Histogram.h"
+#include "image/Histogram.h"
 
 namespace pixtrel {
 

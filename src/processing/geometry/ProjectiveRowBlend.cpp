@@ -64,8 +64,8 @@ __attribute__((target("avx2"))) inline uint32_t BlendLanes(__m256d u, __m256d v,
 
 // Colour: the three channels (and a spare byte) of one pixel in the four lanes. A pixel whose
 // four-byte reads would pass the end of a source row goes the scalar way.
-__attribute__((target("avx2"))) void ColourRowAvx2(const TBlendSource& source, const TRowSourcePoints& points,
-                                                   int32_t count, uint8_t* out) {
+__attribute__((target("avx2"))) void ColorRowAvx2(const TBlendSource& source, const TRowSourcePoints& points,
+                                                  int32_t count, uint8_t* out) {
   for (size_t x = 0; x < static_cast<size_t>(count); ++x, out += 3) {
     if (!points.inside[x]) continue;
     const int32_t column = points.column[x], row = points.row[x];
@@ -82,7 +82,7 @@ __attribute__((target("avx2"))) void ColourRowAvx2(const TBlendSource& source, c
 }
 
 // Grey: four pixels in the four lanes when all four are inside with all neighbours.
-__attribute__((target("avx2"))) void GreyRowAvx2(const TBlendSource& source, const TRowSourcePoints& points,
+__attribute__((target("avx2"))) void GrayRowAvx2(const TBlendSource& source, const TRowSourcePoints& points,
                                                  int32_t count, uint8_t* out) {
   size_t x = 0;
   for (; x + 4 <= static_cast<size_t>(count); x += 4) {
@@ -121,7 +121,7 @@ void BlendRowScalar(const TBlendSource& source, const TRowSourcePoints& points, 
 void BlendRow(const TBlendSource& source, const TRowSourcePoints& points, int32_t count, uint8_t* out) {
   static const bool hasAvx2 = __builtin_cpu_supports("avx2");
   if (!hasAvx2) return BlendRowScalar(source, points, count, out);
-  (source.channels == 3 ? ColourRowAvx2 : GreyRowAvx2)(source, points, count, out);
+  (source.channels == 3 ? ColorRowAvx2 : GrayRowAvx2)(source, points, count, out);
 }
 
 }  // namespace pixtrel

@@ -7,9 +7,9 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/RowPointers.h"
 #include "processing/geometry/ProjectiveRowBlend.h"
 #include "processing/geometry/ProjectiveRowPoints.h"
-#include "processing/geometry/RowPointers.h"
 
 namespace pixtrel {
 

@@ -8,7 +8,7 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/RowProgress.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/manipulation/ByteImage.h"
 
 namespace pixtrel {

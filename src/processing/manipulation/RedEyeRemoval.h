@@ -3,7 +3,7 @@
 // of their green and blue as red.
 #include <cstdint>
 
-#include "processing/tone/PixelRect.h"
+#include "image/PixelRect.h"
 
 namespace pixtrel {
 

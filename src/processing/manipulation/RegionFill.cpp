@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
 #include "processing/manipulation/ByteImage.h"
-#include "processing/reduction/GreyConversion.h"
 
 namespace pixtrel {
 
@@ -141,11 +141,11 @@ void RegionFill(TLinearBitmap& bitmap, TPixelRect rect, int64_t maxDistance, TLi
   for (int32_t y = area.Top; y <= area.Bottom; ++y)
     std::fill(mask->Row(y) + area.Left, mask->Row(y) + area.Right + 1, kInsideRect);
 
-  const bool grey = bitmap.PixelFormat() == TPixelFormat::Indexed8;
+  const bool gray = bitmap.PixelFormat() == TPixelFormat::Indexed8;
   TLinearBitmap work(bitmap);
-  if (grey) work.ConvertTo(TPixelFormat::Bgr24);
+  if (gray) work.ConvertTo(TPixelFormat::Bgr24);
   TRegionFiller(work, *mask, maxDistance, color).Run(area.Left, area.Top);
-  if (grey) ConvertToGrey(work, 1);
+  if (gray) ConvertToGray(work, 1);
   bitmap.MoveFrom(work);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "image/Color.h"
-#include "processing/tone/PixelRect.h"
+#include "image/PixelRect.h"
 
 namespace pixtrel {
 

@@ -11,8 +11,8 @@ namespace {
 
 void SaturateRow(uint8_t* bgr, int32_t width, double factor) {
   for (int32_t x = 0; x < width; ++x, bgr += 3) {
-    const double grey = (2.0 * bgr[2] + 3.0 * bgr[1] + bgr[0]) / 6.0;
-    for (int32_t c = 0; c < 3; ++c) bgr[c] = ClampByte(grey + factor * (bgr[c] - grey));
+    const double gray = (2.0 * bgr[2] + 3.0 * bgr[1] + bgr[0]) / 6.0;
+    for (int32_t c = 0; c < 3; ++c) bgr[c] = ClampByte(gray + factor * (bgr[c] - gray));
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/Exceptions.h"
 #include "image/ProgressUpdate.h"
-#include "processing/morphology/GreyMorphology.h"
+#include "processing/morphology/GrayMorphology.h"
 
 namespace pixtrel {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/Exceptions.h"
-#include "processing/colour/ColorMatrix.h"
-#include "processing/colour/ColorPlanes.h"
-#include "processing/colour/HSI.h"
+#include "processing/color/ColorMatrix.h"
+#include "processing/color/ColorPlanes.h"
+#include "processing/color/HSI.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ToneMaps.h"
 

@@ -5,7 +5,7 @@
 
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
-#include "processing/tone/PixelRect.h"
+#include "image/PixelRect.h"
 
 namespace pixtrel {
 

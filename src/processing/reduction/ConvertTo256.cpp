@@ -1,10 +1,10 @@
 #include "processing/reduction/ConvertTo256.h"
 
 #include "base/Exceptions.h"
-#include "processing/reduction/ColorCount.h"
-#include "processing/reduction/ColorQuantizer.h"
+#include "image/ColorCount.h"
+#include "image/ColorQuantizer.h"
+#include "image/PaletteMapping.h"
 #include "processing/reduction/IgsQuantize.h"
-#include "processing/reduction/PaletteMapping.h"
 
 namespace pixtrel {
 

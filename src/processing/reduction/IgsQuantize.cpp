@@ -6,9 +6,9 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "image/Color.h"
-#include "processing/reduction/ColorCount.h"
-#include "processing/reduction/PaletteMapping.h"
-#include "processing/tone/Histogram.h"
+#include "image/ColorCount.h"
+#include "image/Histogram.h"
+#include "image/PaletteMapping.h"
 
 namespace pixtrel {
 

@@ -6,9 +6,9 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
-#include "processing/geometry/RowPointers.h"
+#include "image/GammaTable.h"
+#include "image/RowPointers.h"
 #include "processing/resize/BilinearRowsAvx2.h"
-#include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeTarget.h"
 
 namespace pixtrel {
@@ -86,7 +86,7 @@ void EightBitRow(const uint8_t* top, const uint8_t* bottom, const std::vector<TA
   const TAxisSample* first = columns.data();
   const TAxisSample* end = first + columns.size();
   if (vectorColumns > 0) {
-    (channels == 3 ? BilinearColourRowAvx2 : BilinearGreyRowAvx2)(top, bottom, first, vectorColumns, fy, out);
+    (channels == 3 ? BilinearColorRowAvx2 : BilinearGrayRowAvx2)(top, bottom, first, vectorColumns, fy, out);
     first += vectorColumns;
     out += vectorColumns * channels;
   }
@@ -112,7 +112,7 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
   const int32_t channels = source.PixelSize();
   int32_t vectorColumns = 0;
   if (useVectors && HasBilinearRowsAvx2() && format != TPixelFormat::Gray16 && !table)
-    vectorColumns = channels == 3 ? ColourRowVectorColumns(columns, source.Width()) : dest.Width() / 4 * 4;
+    vectorColumns = channels == 3 ? ColorRowVectorColumns(columns, source.Width()) : dest.Width() / 4 * 4;
   ForEachDestRow(
       dest, 0, dest.Height() - 1,
       [&](int32_t y) {

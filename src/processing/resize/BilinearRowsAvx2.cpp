@@ -18,7 +18,7 @@ __attribute__((target("avx2"))) inline __m256d PlainSamples(const uint8_t* pixel
 }
 
 // The grey samples at four columns of Row as doubles.
-__attribute__((target("avx2"))) inline __m256d GreySamples(const uint8_t* row, int32_t a, int32_t b, int32_t c,
+__attribute__((target("avx2"))) inline __m256d GraySamples(const uint8_t* row, int32_t a, int32_t b, int32_t c,
                                                            int32_t d) {
   return _mm256_cvtepi32_pd(_mm_setr_epi32(row[a], row[b], row[c], row[d]));
 }
@@ -48,7 +48,7 @@ bool HasBilinearRowsAvx2() {
   return hasAvx2;
 }
 
-int32_t ColourRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth) {
+int32_t ColorRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth) {
   // The last destination pixel's fourth byte would fall outside the row; so would a read at
   // the last source pixel. Columns only grow along the row.
   int32_t count = 0;
@@ -57,9 +57,9 @@ int32_t ColourRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t 
   return count;
 }
 
-__attribute__((target("avx2"))) void BilinearColourRowAvx2(const uint8_t* top, const uint8_t* bottom,
-                                                           const TAxisSample* columns, int32_t count, double fy,
-                                                           uint8_t* out) {
+__attribute__((target("avx2"))) void BilinearColorRowAvx2(const uint8_t* top, const uint8_t* bottom,
+                                                          const TAxisSample* columns, int32_t count, double fy,
+                                                          uint8_t* out) {
   const double restY = 1 - fy;
   for (int32_t x = 0; x < count; ++x, out += 3) {
     const TAxisSample& column = columns[x];
@@ -73,7 +73,7 @@ __attribute__((target("avx2"))) void BilinearColourRowAvx2(const uint8_t* top, c
   }
 }
 
-__attribute__((target("avx2"))) void BilinearGreyRowAvx2(const uint8_t* top, const uint8_t* bottom,
+__attribute__((target("avx2"))) void BilinearGrayRowAvx2(const uint8_t* top, const uint8_t* bottom,
                                                          const TAxisSample* columns, int32_t count, double fy,
                                                          uint8_t* out) {
   const __m256d one = _mm256_set1_pd(1), rowLower = _mm256_set1_pd(fy), rowUpper = _mm256_set1_pd(1 - fy);
@@ -82,10 +82,10 @@ __attribute__((target("avx2"))) void BilinearGreyRowAvx2(const uint8_t* top, con
     const TAxisSample* s = columns + x;
     const __m256d fx = _mm256_setr_pd(s[0].fraction, s[1].fraction, s[2].fraction, s[3].fraction);
     const __m256d restX = _mm256_sub_pd(one, fx);
-    const __m256d topLeft = GreySamples(top, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d topRight = GreySamples(top, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
-    const __m256d bottomLeft = GreySamples(bottom, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d bottomRight = GreySamples(bottom, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
+    const __m256d topLeft = GraySamples(top, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
+    const __m256d topRight = GraySamples(top, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
+    const __m256d bottomLeft = GraySamples(bottom, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
+    const __m256d bottomRight = GraySamples(bottom, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
     __m256d sum = _mm256_mul_pd(_mm256_mul_pd(restX, rowUpper), topLeft);
     sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(fx, rowUpper), topRight));
     sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(restX, rowLower), bottomLeft));

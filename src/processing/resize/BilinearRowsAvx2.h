@@ -18,13 +18,13 @@ bool HasBilinearRowsAvx2();
 // each pixel's two source columns and fraction. The colour row
 // reads and writes four bytes per pixel: the caller keeps Count within
 // ColourRowVectorColumns; the grey row takes a multiple of four. The caller finishes the row.
-void BilinearColourRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
-                           double fy, uint8_t* out);
-void BilinearGreyRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
+void BilinearColorRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
+                          double fy, uint8_t* out);
+void BilinearGrayRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
                          double fy, uint8_t* out);
 
 // The leading destination columns whose four-byte reads stay inside a source row of
 // SourceWidth pixels and whose four-byte writes stay inside the destination row.
-int32_t ColourRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth);
+int32_t ColorRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth);
 
 }  // namespace pixtrel

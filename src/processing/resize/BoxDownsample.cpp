@@ -7,8 +7,8 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
-#include "processing/geometry/RowPointers.h"
-#include "processing/resize/GammaTable.h"
+#include "image/GammaTable.h"
+#include "image/RowPointers.h"
 #include "processing/resize/ResizeTarget.h"
 
 namespace pixtrel {
@@ -73,7 +73,7 @@ void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::v
 }  // namespace
 
 void BoxDownsample(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
-  RequireGreyOrColour(source);
+  RequireGrayOrColor(source);
   if (!dest.HasImage() || dest.PixelFormat() != source.PixelFormat()) throw ELinearBitmap("Unsupported pixel format");
   std::optional<TGammaTable> table;
   if (gamma != 1) table.emplace(gamma);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "processing/geometry/RowPointers.h"
+#include "image/RowPointers.h"
 #include "processing/resize/GammaMidpointTable.h"
 #include "processing/resize/ResizeTarget.h"
 
@@ -65,7 +65,7 @@ void BlendRows(const uint8_t* upper, const uint8_t* lower, int32_t width, int32_
 }  // namespace
 
 void DoubleBitmap(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
-  RequireGreyOrColour(source);
+  RequireGrayOrColor(source);
   const TMeans means(gamma);
   const int32_t width = source.Width(), height = source.Height(), channels = source.PixelSize();
   AllocateLike(source, dest, 2 * width, 2 * height);

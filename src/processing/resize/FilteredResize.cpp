@@ -5,7 +5,7 @@
 
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/ProgressUpdate.h"
-#include "processing/geometry/RowPointers.h"
+#include "image/RowPointers.h"
 #include "processing/resize/FilterPasses.h"
 #include "processing/resize/FilterResample.h"
 #include "processing/resize/ResizeTarget.h"
@@ -84,7 +84,7 @@ void ResampleColumns(const std::vector<float>& rows, int32_t height, TLinearBitm
 
 void FilteredResize(const TLinearBitmap& source, int32_t newWidth, int32_t newHeight, double gamma, TLinearBitmap& dest,
                     const TLineResampler& resampler) {
-  RequireGreyOrColour(source);
+  RequireGrayOrColor(source);
   if (newWidth < 1 || newHeight < 1) {
     dest.Release();
     return;

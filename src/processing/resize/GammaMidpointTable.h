@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "processing/resize/GammaTable.h"
+#include "image/GammaTable.h"
 
 namespace pixtrel {
 

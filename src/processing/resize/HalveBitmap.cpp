@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "processing/geometry/RowPointers.h"
+#include "image/RowPointers.h"
 #include "processing/resize/GammaMidpointTable.h"
 #include "processing/resize/ResizeTarget.h"
 
@@ -29,7 +29,7 @@ void HalveRow(const uint8_t* top, const uint8_t* bottom, int32_t width, const TG
 }  // namespace
 
 void HalveBitmap(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
-  RequireGreyOrColour(source);
+  RequireGrayOrColor(source);
   const int32_t width = source.Width() / 2, height = source.Height() / 2;
   if (width < 1 || height < 1) {
     dest.Release();

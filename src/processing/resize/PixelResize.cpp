@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "processing/geometry/RowPointers.h"
+#include "image/RowPointers.h"
 #include "processing/resize/ResizeTarget.h"
 
 namespace pixtrel {

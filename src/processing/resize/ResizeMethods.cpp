@@ -36,8 +36,8 @@ int32_t FindResizeMethod(std::string_view name) {
 void ResizeWithMethod(TLinearBitmap& bitmap, int32_t newWidth, int32_t newHeight, double gamma, int32_t method) {
   if (method < 0 || method >= static_cast<int32_t>(kCaptions.size())) RaiseNotImplemented();
   if (newWidth == bitmap.Width() && newHeight == bitmap.Height()) return;
-  const bool colourPalette = bitmap.PixelFormat() == TPixelFormat::Indexed8 && !bitmap.IsGrayScale();
-  if (colourPalette || (bitmap.Width() == 1 && bitmap.Height() == 1))
+  const bool colorPalette = bitmap.PixelFormat() == TPixelFormat::Indexed8 && !bitmap.IsGrayScale();
+  if (colorPalette || (bitmap.Width() == 1 && bitmap.Height() == 1))
     method = static_cast<int32_t>(TResizeMethod::Pixel);
   const bool enlarging = newWidth > bitmap.Width() || newHeight > bitmap.Height();
   switch (static_cast<TResizeMethod>(method)) {

@@ -8,14 +8,14 @@
 
 namespace pixtrel {
 
-bool IsGreyOrColour(const TLinearBitmap& bitmap) {
+bool IsGrayOrColor(const TLinearBitmap& bitmap) {
   if (!bitmap.HasImage()) return false;
   if (bitmap.PixelFormat() == TPixelFormat::Bgr24) return true;
   return bitmap.PixelFormat() == TPixelFormat::Indexed8 && bitmap.IsGrayScale();
 }
 
-void RequireGreyOrColour(const TLinearBitmap& bitmap) {
-  if (!IsGreyOrColour(bitmap)) throw ELinearBitmap("Unsupported pixel format");
+void RequireGrayOrColor(const TLinearBitmap& bitmap) {
+  if (!IsGrayOrColor(bitmap)) throw ELinearBitmap("Unsupported pixel format");
 }
 
 void AllocateLike(const TLinearBitmap& source, TLinearBitmap& dest, int32_t width, int32_t height) {

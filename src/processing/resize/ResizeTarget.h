@@ -8,9 +8,9 @@
 namespace pixtrel {
 
 // 8-bit grey (a grey-ramp palette) or 24-bit colour: the formats that are resampled per channel.
-bool IsGreyOrColour(const TLinearBitmap& bitmap);
+bool IsGrayOrColor(const TLinearBitmap& bitmap);
 // Raises ELinearBitmap "Unsupported pixel format" unless IsGreyOrColour.
-void RequireGreyOrColour(const TLinearBitmap& bitmap);
+void RequireGrayOrColor(const TLinearBitmap& bitmap);
 
 // Gives Dest an image of Width x Height in Source's pixel format with Source's palette.
 // Dest must not be Source.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/PixelRounding.h"
-#include "processing/resize/GammaTable.h"
+#include "image/GammaTable.h"
 
 namespace pixtrel {
 

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "base/PixelRounding.h"
+#include "image/GammaTable.h"
 #include "image/ProgressUpdate.h"
 #include "maps/FloatMap.h"
 #include "maps/interpolation/WienerDouble.h"
-#include "processing/colour/ColorMatrix.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorMatrix.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/resize/DoubleBitmap.h"
-#include "processing/resize/GammaTable.h"
 #include "processing/resize/ResizeBitmap.h"
 #include "processing/resize/ResizeTarget.h"
 
@@ -36,21 +36,21 @@ private:
   std::optional<TGammaTable> table_;
 };
 
-TFloatMap MapFromGrey(const TLinearBitmap& grey, const TGammaCurve& curve) {
-  TFloatMap map(grey.Width(), grey.Height());
-  for (int32_t y = 0; y < grey.Height(); ++y) {
-    const uint8_t* row = grey.Row(y);
+TFloatMap MapFromGray(const TLinearBitmap& gray, const TGammaCurve& curve) {
+  TFloatMap map(gray.Width(), gray.Height());
+  for (int32_t y = 0; y < gray.Height(); ++y) {
+    const uint8_t* row = gray.Row(y);
     double* out = map.RowAt(y);
-    for (int32_t x = 0; x < grey.Width(); ++x) out[x] = curve.ToLinear(row[x]);
+    for (int32_t x = 0; x < gray.Width(); ++x) out[x] = curve.ToLinear(row[x]);
   }
   return map;
 }
 
-void GreyFromMap(const TFloatMap& map, const TGammaCurve& curve, TLinearBitmap& grey) {
-  grey.Allocate(map.Width(), map.Height(), TPixelFormat::Indexed8);
+void GrayFromMap(const TFloatMap& map, const TGammaCurve& curve, TLinearBitmap& gray) {
+  gray.Allocate(map.Width(), map.Height(), TPixelFormat::Indexed8);
   for (int32_t y = 0; y < map.Height(); ++y) {
     const double* row = map.RowAt(y);
-    uint8_t* out = grey.Row(y);
+    uint8_t* out = gray.Row(y);
     for (int32_t x = 0; x < map.Width(); ++x) out[x] = curve.FromLinear(row[x]);
   }
 }
@@ -68,17 +68,17 @@ void TrimAndFinish(TLinearBitmap& plane, int32_t margin, int32_t newWidth, int32
   ResizeBitmapInPlace(plane, newWidth, newHeight, gamma);
 }
 
-void EnlargeGreyPlane(const TLinearBitmap& grey, int32_t newWidth, int32_t newHeight, double gamma, int32_t order,
+void EnlargeGrayPlane(const TLinearBitmap& gray, int32_t newWidth, int32_t newHeight, double gamma, int32_t order,
                       TLinearBitmap& dest) {
   const TGammaCurve curve(gamma);
-  TFloatMap map = MapFromGrey(grey, curve);
+  TFloatMap map = MapFromGray(gray, curve);
   ProgressUpdate(1);
   int32_t margin = 0;
   while (!Covers(map.Width(), map.Height(), newWidth, newHeight)) {
     WienerDouble(map, order);
     margin = 2 * margin + 1;
   }
-  GreyFromMap(map, curve, dest);
+  GrayFromMap(map, curve, dest);
   TrimAndFinish(dest, margin, newWidth, newHeight, gamma);
 }
 
@@ -93,11 +93,11 @@ void DoublePlane(TLinearBitmap& plane, int32_t newWidth, int32_t newHeight) {
   TrimAndFinish(plane, margin, newWidth, newHeight, 1);
 }
 
-void EnlargeColour(const TLinearBitmap& source, int32_t newWidth, int32_t newHeight, double gamma, int32_t order,
-                   TLinearBitmap& dest) {
+void EnlargeColor(const TLinearBitmap& source, int32_t newWidth, int32_t newHeight, double gamma, int32_t order,
+                  TLinearBitmap& dest) {
   TPlaneTriple planes = SplitPlanesWithMatrix(source, YCbCrFullMatrix);
   TLinearBitmap luma;
-  EnlargeGreyPlane(planes[0], newWidth, newHeight, gamma, order, luma);
+  EnlargeGrayPlane(planes[0], newWidth, newHeight, gamma, order, luma);
   DoublePlane(planes[1], newWidth, newHeight);
   DoublePlane(planes[2], newWidth, newHeight);
   MergeWithMatrix(luma, planes[1], planes[2], InverseYCbCrFullMatrix(), dest);
@@ -111,10 +111,9 @@ void WienerEnlarge(const TLinearBitmap& source, int32_t newWidth, int32_t newHei
     dest.Release();
     return;
   }
-  RequireGreyOrColour(source);
-  if (source.PixelFormat() == TPixelFormat::Bgr24)
-    return EnlargeColour(source, newWidth, newHeight, gamma, order, dest);
-  EnlargeGreyPlane(source, newWidth, newHeight, gamma, order, dest);
+  RequireGrayOrColor(source);
+  if (source.PixelFormat() == TPixelFormat::Bgr24) return EnlargeColor(source, newWidth, newHeight, gamma, order, dest);
+  EnlargeGrayPlane(source, newWidth, newHeight, gamma, order, dest);
 }
 
 void WienerEnlargeInPlace(TLinearBitmap& bitmap, int32_t newWidth, int32_t newHeight, double gamma, int32_t order) {

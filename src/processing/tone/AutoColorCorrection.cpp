@@ -6,9 +6,9 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
-#include "processing/colour/ColorPlanes.h"
+#include "image/Histogram.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/tone/ApplyMap.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneAnalysis.h"
 #include "processing/tone/ToneMaps.h"
 
@@ -34,10 +34,10 @@ void GammaAndSaturation(TLinearBitmap& bitmap, const TChannelCurves& curves, dou
         uint8_t* pixel = bitmap.Row(y);
         for (int32_t x = 0; x < bitmap.Width(); ++x, pixel += 3) {
           const double blue = curves[0][pixel[0]], green = curves[1][pixel[1]], red = curves[2][pixel[2]];
-          const double grey = (2 * red + 3 * green + blue) / 6;
-          pixel[0] = ClampByte(grey + saturation * (blue - grey));
-          pixel[1] = ClampByte(grey + saturation * (green - grey));
-          pixel[2] = ClampByte(grey + saturation * (red - grey));
+          const double gray = (2 * red + 3 * green + blue) / 6;
+          pixel[0] = ClampByte(gray + saturation * (blue - gray));
+          pixel[1] = ClampByte(gray + saturation * (green - gray));
+          pixel[2] = ClampByte(gray + saturation * (red - gray));
         }
       },
       16);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "image/LinearBitmap.h"
-#include "processing/tone/PixelRect.h"
+#include "image/PixelRect.h"
 
 namespace pixtrel {
 

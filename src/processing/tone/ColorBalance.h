@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "image/Histogram.h"
 #include "image/LinearBitmap.h"
+#include "image/PixelRect.h"
 #include "processing/tone/CurveMap.h"
-#include "processing/tone/Histogram.h"
-#include "processing/tone/PixelRect.h"
 #include "processing/tone/ToneMaps.h"
 
 namespace pixtrel {

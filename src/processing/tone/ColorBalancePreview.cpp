@@ -1,6 +1,6 @@
 #include "processing/tone/ColorBalancePreview.h"
 
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 
 namespace pixtrel {
 

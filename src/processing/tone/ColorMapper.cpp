@@ -9,7 +9,7 @@
 #include "base/TextFormat.h"
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/tone/ApplyMap.h"
 
 namespace pixtrel {

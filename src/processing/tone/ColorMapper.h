@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "image/Histogram.h"
 #include "image/LinearBitmap.h"
 #include "processing/tone/CurveMap.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneMaps.h"
 
 namespace pixtrel {

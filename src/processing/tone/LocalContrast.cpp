@@ -7,7 +7,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/Envelopes.h"
 #include "maps/filters/RecursiveFilters.h"
-#include "processing/colour/ColorMatrix.h"
+#include "processing/color/ColorMatrix.h"
 
 namespace pixtrel {
 
@@ -17,8 +17,8 @@ using M = TLocalContrastMethod;
 
 bool UsesEnvelopes(TLocalContrastMethod method) { return method != M::ReduceShadows; }
 
-TLocalContrastOutput ChooseOutput(bool colour, TLocalContrastMethod method, double saturation) {
-  if (!colour) return TLocalContrastOutput::Grey;
+TLocalContrastOutput ChooseOutput(bool color, TLocalContrastMethod method, double saturation) {
+  if (!color) return TLocalContrastOutput::Gray;
   if (method == M::HistogramRGB) return TLocalContrastOutput::Channels;
   if (saturation < 0.1) return TLocalContrastOutput::Luminance;
   return saturation <= 99.9 ? TLocalContrastOutput::Blend : TLocalContrastOutput::Channels;
@@ -36,7 +36,7 @@ TLocalContrastFilter::TLocalContrastFilter(const TLinearBitmap& original, std::o
   const double width = original.Width();
   const double height = original.Height();
   diagonalPercent_ = std::sqrt(width * width + height * height) / 100.0;
-  if (IsColour()) {
+  if (IsColor()) {
     planes_.resize(3);
     PlanesFromImage(original, planes_[0], planes_[1], YCbCrFullMatrix, planes_[2]);
   } else if (original.PixelFormat() == TPixelFormat::Indexed8) {
@@ -118,7 +118,7 @@ void TLocalContrastFilter::ComputeLuminanceResult(TLocalContrastMethod method, d
     GammaNormalize(planes_[0], lowEnvelope_, highEnvelope_, illumination_, gammaLimits_, result_[0]);
   else
     NormalizeToEnvelopes(planes_[0], lowEnvelope_, highEnvelope_, result_[0]);
-  if (!IsColour()) return;
+  if (!IsColor()) return;
   result_.resize(3);
   PlanesToPlanes(result_[0], planes_[1], planes_[2], InverseYCbCrFullMatrix(), result_[0], result_[1], result_[2]);
 }
@@ -144,7 +144,7 @@ void TLocalContrastFilter::ComputeChannelResults(TLocalContrastMethod method, do
 
 void TLocalContrastFilter::Output(double saturation, TLinearBitmap& target) const {
   switch (outputMode_) {
-    case TLocalContrastOutput::Grey:
+    case TLocalContrastOutput::Gray:
       result_[0].AssignTo(target);
       std::copy(original_.Palette(), original_.Palette() + 256, target.Palette());
       break;
@@ -162,7 +162,7 @@ void TLocalContrastFilter::Output(double saturation, TLinearBitmap& target) cons
 void TLocalContrastFilter::Apply(const TLocalContrastSettings& settings, TLinearBitmap& target) {
   TLocalContrastMethod method = settings.Method;
   // Grey images have no separate channels to take extremes of.
-  if (method == M::HistogramRGB && !IsColour()) method = M::HistogramY;
+  if (method == M::HistogramRGB && !IsColor()) method = M::HistogramY;
   const double p1 = settings.Contrast;
   const double p2 = settings.FilterSize;
   TChanges changed;
@@ -205,7 +205,7 @@ void TLocalContrastFilter::Apply(const TLocalContrastSettings& settings, TLinear
     changed.Contrast = true;
   }
 
-  const TLocalContrastOutput mode = ChooseOutput(IsColour(), method, settings.Saturation);
+  const TLocalContrastOutput mode = ChooseOutput(IsColor(), method, settings.Saturation);
   if (mode != outputMode_ || (NeedsLuminance(mode) && result_.empty()) ||
       (NeedsChannels(mode) && channelResult_.empty()))
     changed.Contrast = true;

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "image/LinearBitmap.h"
+#include "image/PixelRect.h"
 #include "maps/FloatMap32.h"
-#include "processing/colour/FloatPlanes.h"
+#include "processing/color/FloatPlanes.h"
 #include "processing/tone/LocalContrastOps.h"
-#include "processing/tone/PixelRect.h"
 
 namespace pixtrel {
 
@@ -34,7 +34,7 @@ struct TLocalContrastSettings {
 };
 
 // How the result is assembled from the kept maps.
-enum class TLocalContrastOutput : uint8_t { Grey = 0, Luminance = 1, Channels = 2, Blend = 3 };
+enum class TLocalContrastOutput : uint8_t { Gray = 0, Luminance = 1, Channels = 2, Blend = 3 };
 
 class TLocalContrastFilter {
 public:
@@ -63,7 +63,7 @@ private:
     bool Gamma = false;
   };
 
-  bool IsColour() const noexcept { return original_.PixelFormat() == TPixelFormat::Bgr24; }
+  bool IsColor() const noexcept { return original_.PixelFormat() == TPixelFormat::Bgr24; }
   void MakeRGBPlanes();
   void UpdateEdgeWeights(double strength);
   void ComputeEnvelopes(TLocalContrastMethod method, double filterSize);
@@ -89,7 +89,7 @@ private:
   double appliedEdgeStrength_ = 0;
   float meanBrightness_ = 0;
   TGammaLimits gammaLimits_;
-  TLocalContrastOutput outputMode_ = TLocalContrastOutput::Grey;
+  TLocalContrastOutput outputMode_ = TLocalContrastOutput::Gray;
   std::optional<TLocalContrastSettings> last_;
   int32_t envelopeRuns_ = 0;
   int32_t smoothRuns_ = 0;

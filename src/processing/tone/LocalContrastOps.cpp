@@ -7,8 +7,8 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
-#include "processing/tone/Histogram.h"
-#include "processing/tone/PixelRect.h"
+#include "image/Histogram.h"
+#include "image/PixelRect.h"
 
 namespace pixtrel {
 

@@ -3,7 +3,7 @@
 // threshold that splits it into two compact classes.
 #include <cstdint>
 
-#include "processing/tone/Histogram.h"
+#include "image/Histogram.h"
 
 namespace pixtrel {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "processing/tone/Histogram.h"
+#include "image/Histogram.h"
 
 namespace pixtrel {
 

@@ -6,7 +6,7 @@
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "support/ErrorMessage.h"
 
 namespace pixtrel {
@@ -65,7 +65,7 @@ TEST(FadeSession, RefusesAnotherSizeAndRecordsNothing) {
   EXPECT_EQ(list.UndoName(), "Resize");
 }
 
-TEST(FadeSession, APaletteImageFadesInColourAndCancelGivesItBack) {
+TEST(FadeSession, APaletteImageFadesInColorAndCancelGivesItBack) {
   TUndoList list;
   TLinearBitmap palette = RandomImage(6, 6, TPixelFormat::Indexed8, 4);
   palette.Palette()[0] = TPaletteEntry{10, 200, 30};  // no longer the grey ramp

@@ -36,13 +36,13 @@ TEST_F(FileFormatOptionsTest, PNGSheetSetsToleranceFilterAndTheKeyByImageFormat)
   sheet.transparentKey = true;
   sheet.transparentColor = MakeColor(1, 2, 3);
   sheet.transparentIndex = 17;
-  const TLinearBitmap colour(4, 4, TPixelFormat::Bgr24);
+  const TLinearBitmap color(4, 4, TPixelFormat::Bgr24);
   const TLinearBitmap palette(4, 4, TPixelFormat::Indexed8);
   struct Case {
     const TLinearBitmap* image;
     int32_t key;
   };
-  for (const Case& c : {Case{&colour, int32_t(MakeColor(1, 2, 3))}, Case{&palette, 17}, Case{nullptr, 17}}) {
+  for (const Case& c : {Case{&color, int32_t(MakeColor(1, 2, 3))}, Case{&palette, 17}, Case{nullptr, 17}}) {
     PNGLoader().SuggestedPalette = std::make_unique<TPalette>();
     ApplyPNGOptions(sheet, PNGLoader(), c.image, {});
     EXPECT_EQ(PNGLoader().LossyTolerance, 12);
@@ -54,7 +54,7 @@ TEST_F(FileFormatOptionsTest, PNGSheetSetsToleranceFilterAndTheKeyByImageFormat)
   sheet.transparentKey = false;
   sheet.filterIndex = 0;
   sheet.qualityPosition = 0;
-  ApplyPNGOptions(sheet, PNGLoader(), &colour, {});
+  ApplyPNGOptions(sheet, PNGLoader(), &color, {});
   EXPECT_EQ(PNGLoader().TransparentColor, -1);
   EXPECT_EQ(PNGLoader().FilterMode, TPNGLoader::kFilterTryAll);
   EXPECT_EQ(PNGLoader().LossyTolerance, 0);
@@ -119,7 +119,7 @@ TEST_F(FileFormatOptionsTest, EachExtensionGetsItsOwnSheetOnly) {
 }
 
 TEST_F(FileFormatOptionsTest, CompressionFiguresShowSizeRatioAndBitsPerPixel) {
-  const TLinearBitmap colour(100, 10, TPixelFormat::Bgr24);  // 3000 bytes uncompressed
+  const TLinearBitmap color(100, 10, TPixelFormat::Bgr24);  // 3000 bytes uncompressed
   struct Case {
     int64_t bytes;
     const char* size;
@@ -129,7 +129,7 @@ TEST_F(FileFormatOptionsTest, CompressionFiguresShowSizeRatioAndBitsPerPixel) {
   for (const Case& c : {Case{1536, "Compressed file size: 2 kb", "Ratio: 51.2%", "Bits per pixel: 12.2880"},
                         Case{511, "Compressed file size: 0 kb", "Ratio: 17.0%", "Bits per pixel: 4.0880"},
                         Case{512, "Compressed file size: 1 kb", "Ratio: 17.1%", "Bits per pixel: 4.0960"}}) {
-    const TCompressionFigures figures = CompressionFiguresOf(c.bytes, colour);
+    const TCompressionFigures figures = CompressionFiguresOf(c.bytes, color);
     EXPECT_EQ(figures.fileSize, c.size);
     EXPECT_EQ(figures.ratio, c.ratio);
     EXPECT_EQ(figures.bitsPerPixel, c.bits);

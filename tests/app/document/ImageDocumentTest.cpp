@@ -10,7 +10,7 @@
 #include "app/document/DocumentTestSupport.h"
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "image/BitmapLoader.h"
 #include "image/LoaderRegistry.h"
 #include "streams/MemBlockStream.h"

@@ -45,7 +45,7 @@ TEST(SelectionMask, InvertTurnsARectangleIntoEverythingOutsideIt) {
   EXPECT_EQ(mask.Row(3)[4], 255);
 }
 
-TEST(SelectionMask, ClearGivesSelectedPixelsTheColourBitByBit) {
+TEST(SelectionMask, ClearGivesSelectedPixelsTheColorBitByBit) {
   TUndoList list;
   TLinearBitmap image(3, 1, TPixelFormat::Bgr24);
   image.Fill(0x0F);
@@ -130,7 +130,7 @@ TEST(MaskClipboard, RoundTripsAMaskOfTheBoxSize) {
 
 TEST(MaskClipboard, AnythingElseIsAnUnsupportedClipboardFormat) {
   const std::vector<uint8_t> payload = EncodeMaskClipboard(RandomImage(13, 5, TPixelFormat::Indexed8, 3));
-  const std::vector<uint8_t> colour = MakeDIB(RandomImage(13, 5, TPixelFormat::Bgr24, 4));
+  const std::vector<uint8_t> color = MakeDIB(RandomImage(13, 5, TPixelFormat::Bgr24, 4));
   std::vector<uint8_t> short_(payload.begin(), payload.end() - 1);
   std::vector<uint8_t> header(payload.begin(), payload.begin() + 40);
   std::vector<uint8_t> hugeHeight = payload;
@@ -140,12 +140,8 @@ TEST(MaskClipboard, AnythingElseIsAnUnsupportedClipboardFormat) {
     std::vector<uint8_t> bytes;
     int32_t width, height;
   } cases[] = {
-      {"other box width", payload, 12, 5},
-      {"other box height", payload, 13, 6},
-      {"24-bit block", colour, 13, 5},
-      {"one byte short", short_, 13, 5},
-      {"header only", header, 13, 5},
-      {"empty", {}, 13, 5},
+      {"other box width", payload, 12, 5},         {"other box height", payload, 13, 6}, {"24-bit block", color, 13, 5},
+      {"one byte short", short_, 13, 5},           {"header only", header, 13, 5},       {"empty", {}, 13, 5},
       {"huge height", hugeHeight, 13, 0x3FFFFFFF},
   };
   for (const auto& c : cases) {

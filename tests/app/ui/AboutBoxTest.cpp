@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "app/ui/AboutBox.h"
+#include "app/ui/shell/AboutBox.h"
 
 namespace pixtrel {
 namespace {

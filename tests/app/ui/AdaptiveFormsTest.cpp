@@ -12,12 +12,12 @@
 #include <cstdlib>
 
 #include "UiTestHelpers.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/AdaptiveNoiseReductionForm.h"
-#include "app/ui/AdaptiveSmoothSharpenFilterForm.h"
-#include "app/ui/SharpenImageForm.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/AdaptiveNoiseReductionForm.h"
+#include "app/ui/dialogs/AdaptiveSmoothSharpenFilterForm.h"
+#include "app/ui/dialogs/SharpenImageForm.h"
 #include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
 #include "support/FixtureImages.h"
 
@@ -89,7 +89,7 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
   again.reject();
 }
 
-TEST_F(AdaptiveFormsTest, NoiseReductionOnGreyDisablesChroma) {
+TEST_F(AdaptiveFormsTest, NoiseReductionOnGrayDisablesChroma) {
   TLinearBitmap image = Picture(TPixelFormat::Indexed8);
   TAdaptiveNoiseReductionForm form(image, nullptr, {});
   auto edits = form.findChildren<QDoubleSpinBox*>();
@@ -99,7 +99,7 @@ TEST_F(AdaptiveFormsTest, NoiseReductionOnGreyDisablesChroma) {
   form.reject();
 }
 
-TEST_F(AdaptiveFormsTest, SharpenBoxAppearsForColourAndCancelRestores) {
+TEST_F(AdaptiveFormsTest, SharpenBoxAppearsForColorAndCancelRestores) {
   const TLinearBitmap original = Picture(TPixelFormat::Bgr24);
   TLinearBitmap image(original);
   TSharpenImageForm form(image, nullptr, [this] { ++refreshes; });
@@ -114,11 +114,11 @@ TEST_F(AdaptiveFormsTest, SharpenBoxAppearsForColourAndCancelRestores) {
   form.reject();
   EXPECT_TRUE(SamePixels(image, original));
 
-  TLinearBitmap grey = Picture(TPixelFormat::Indexed8);
-  TSharpenImageForm greyForm(grey, nullptr, {});
-  greyForm.show();
-  EXPECT_FALSE(greyForm.SeparatePlanesBox()->isVisible());
-  greyForm.reject();
+  TLinearBitmap gray = Picture(TPixelFormat::Indexed8);
+  TSharpenImageForm grayForm(gray, nullptr, {});
+  grayForm.show();
+  EXPECT_FALSE(grayForm.SeparatePlanesBox()->isVisible());
+  grayForm.reject();
 }
 
 TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {

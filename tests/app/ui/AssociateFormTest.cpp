@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "UiTestHelpers.h"
-#include "app/ui/AssociateForm.h"
+#include "app/ui/shell/AssociateForm.h"
 
 namespace pixtrel {
 namespace {

@@ -1,7 +1,7 @@
 // The conversion from the image model to Qt's image keeps every pixel of each format.
 #include <gtest/gtest.h>
 
-#include "app/ui/BitmapToQImage.h"
+#include "app/ui/document/BitmapToQImage.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -19,13 +19,13 @@ TLinearBitmap Patterned(int32_t width, int32_t height, TPixelFormat format) {
 
 TEST(BitmapToQImageTest, EveryFormatKeepsItsPixels) {
   // Odd widths give padded rows in both models.
-  const TLinearBitmap colour = Patterned(5, 3, TPixelFormat::Bgr24);
-  const QImage colourImage = BitmapToQImage(colour);
-  ASSERT_EQ(colourImage.size(), QSize(5, 3));
+  const TLinearBitmap color = Patterned(5, 3, TPixelFormat::Bgr24);
+  const QImage colorImage = BitmapToQImage(color);
+  ASSERT_EQ(colorImage.size(), QSize(5, 3));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
-      const uint8_t* p = colour.Row(y) + x * 3;
-      EXPECT_EQ(colourImage.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << "," << y;
+      const uint8_t* p = color.Row(y) + x * 3;
+      EXPECT_EQ(colorImage.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << "," << y;
     }
 
   TLinearBitmap padded = Patterned(3, 2, TPixelFormat::Bgrx32);
@@ -41,11 +41,11 @@ TEST(BitmapToQImageTest, EveryFormatKeepsItsPixels) {
   const uint8_t index = indexed.Row(1)[2];
   EXPECT_EQ(indexedImage.pixel(2, 1), qRgb(index / 2, 255 - index, index));
 
-  const TLinearBitmap grey = Patterned(3, 2, TPixelFormat::Gray16);
-  const QImage greyImage = BitmapToQImage(grey);
-  ASSERT_EQ(greyImage.format(), QImage::Format_Grayscale16);
-  const auto* greyRow = reinterpret_cast<const uint16_t*>(greyImage.constScanLine(1));
-  EXPECT_EQ(greyRow[2], grey.Row(1)[4] | (grey.Row(1)[5] << 8));
+  const TLinearBitmap gray = Patterned(3, 2, TPixelFormat::Gray16);
+  const QImage grayImage = BitmapToQImage(gray);
+  ASSERT_EQ(grayImage.format(), QImage::Format_Grayscale16);
+  const auto* grayRow = reinterpret_cast<const uint16_t*>(grayImage.constScanLine(1));
+  EXPECT_EQ(grayRow[2], gray.Row(1)[4] | (gray.Row(1)[5] << 8));
 
   EXPECT_TRUE(BitmapToQImage(TLinearBitmap()).isNull());
 }

@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "UiTestHelpers.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/BalanceCurvePanel.h"
-#include "app/ui/ColorBalanceForm.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/BalanceCurvePanel.h"
+#include "app/ui/dialogs/ColorBalanceForm.h"
 #include "support/FixtureImages.h"
 
 namespace pixtrel {
@@ -23,7 +23,7 @@ using testing::SamePixels;
 using testing::SaveDialogShot;
 using testing::WaitUntil;
 
-TLinearBitmap Colours() {
+TLinearBitmap Colors() {
   TLinearBitmap image(32, 16, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < 16; ++y)
     for (int32_t x = 0; x < 32 * 3; ++x) image.Row(y)[x] = static_cast<uint8_t>(x * 3 + y * 11);
@@ -33,7 +33,7 @@ TLinearBitmap Colours() {
 int IndexOfPreset(QComboBox* box, TBalancePreset preset) { return box->findData(static_cast<int>(preset)); }
 
 struct ColorBalanceFormTest : ::testing::Test {
-  ColorBalanceFormTest() : image(Colours()) { ForgetRememberedParameters(); }
+  ColorBalanceFormTest() : image(Colors()) { ForgetRememberedParameters(); }
   TLinearBitmap image;
   int refreshes = 0;
 };
@@ -42,7 +42,7 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   TColorBalanceForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
   EXPECT_TRUE(WaitUntil([&] { return refreshes > 0; }));
-  EXPECT_TRUE(SamePixels(image, Colours()));  // "Exposure" at its defaults changes nothing
+  EXPECT_TRUE(SamePixels(image, Colors()));  // "Exposure" at its defaults changes nothing
   EXPECT_TRUE(form.InfoLabel()->text().startsWith("Mean: "));
 
   form.PresetBox()->setCurrentIndex(IndexOfPreset(form.PresetBox(), TBalancePreset::Scale));
@@ -50,7 +50,7 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   auto edits = form.findChildren<QDoubleSpinBox*>();
   ASSERT_GE(edits.size(), 3);
   edits[1]->setValue(-255);  // green gain 0
-  const TLinearBitmap original = Colours();
+  const TLinearBitmap original = Colors();
   EXPECT_TRUE(WaitUntil([&] { return image.PixelAddress(5, 5)[1] == 0; }));
   EXPECT_EQ(image.PixelAddress(5, 5)[0], original.PixelAddress(5, 5)[0]);
   EXPECT_EQ(image.PixelAddress(5, 5)[2], original.PixelAddress(5, 5)[2]);
@@ -78,7 +78,7 @@ TEST_F(ColorBalanceFormTest, TheUserCurveIsEditedByMouse) {
   QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(120, 255 - 200));
   EXPECT_EQ(form.Model().Curve().Points(), (std::vector<TControlPoint>{{0, 0}, {120, 200}, {255, 255}}));
   // Level 120 of every channel now maps to 200 (byte 40 of row 0 holds 120), level 0 stays.
-  const TLinearBitmap original = Colours();
+  const TLinearBitmap original = Colors();
   ASSERT_EQ(original.Row(0)[40], 120);
   EXPECT_TRUE(WaitUntil([&] { return image.Row(0)[0] == 0 && image.Row(0)[40] == 200; })) << int(image.Row(0)[40]);
   SaveDialogShot(form, "color-balance-user-curve");
@@ -107,7 +107,7 @@ TEST_F(ColorBalanceFormTest, AModelChangeOffersItsPresetsAndLabels) {
 }
 
 TEST_F(ColorBalanceFormTest, PreviewsOfOneModelSplitTheOriginalOnce) {
-  const TLinearBitmap original = Colours();
+  const TLinearBitmap original = Colors();
   TColorBalanceForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
   form.ModelBox()->setCurrentIndex(static_cast<int>(TBalanceModel::Lab));

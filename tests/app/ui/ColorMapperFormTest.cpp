@@ -16,10 +16,10 @@
 
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
-#include "app/operations/RememberedParameters.h"
+#include "app/operations/catalogue/RememberedParameters.h"
 #include "app/settings/ProgramSetupIni.h"
-#include "app/ui/BalanceCurvePanel.h"
-#include "app/ui/ColorMapperForm.h"
+#include "app/ui/dialogs/BalanceCurvePanel.h"
+#include "app/ui/dialogs/ColorMapperForm.h"
 #include "base/TextFormat.h"
 #include "processing/tone/ColorMapFile.h"
 #include "support/FixtureImages.h"
@@ -74,8 +74,8 @@ QString StatisticsOf(const TLinearBitmap& image, int channel) {
 int BarHeight(TBalanceCurvePanel* view, int level) {
   const QImage shot = view->grab().toImage();
   for (int y = 0; y < shot.height(); ++y) {
-    const QColor colour = shot.pixelColor(level, y);
-    if (colour != QColor(Qt::white) && colour != QColor(0xD0, 0xD0, 0xD0)) return shot.height() - y;
+    const QColor color = shot.pixelColor(level, y);
+    if (color != QColor(Qt::white) && color != QColor(0xD0, 0xD0, 0xD0)) return shot.height() - y;
   }
   return 0;
 }
@@ -161,11 +161,11 @@ TEST_F(ColorMapperFormTest, PresetsAndPlanesPreviewWhatTheOperationApplies) {
   TColorMapperForm again(image, nullptr, {}, &form.Model());
   EXPECT_EQ(again.Model().Plane(), TColorPlane::Luminance);
   EXPECT_EQ(again.PresetBox()->currentText(), "Expression");
-  TLinearBitmap grey = LoadFixtureImage("tone/grey.png");
-  TColorMapperForm greyForm(grey, nullptr, {}, &form.Model());
-  EXPECT_EQ(greyForm.Model().Preset(), TColorMapperPreset::Exposure);
+  TLinearBitmap gray = LoadFixtureImage("tone/grey.png");
+  TColorMapperForm grayForm(gray, nullptr, {}, &form.Model());
+  EXPECT_EQ(grayForm.Model().Preset(), TColorMapperPreset::Exposure);
   again.reject();
-  greyForm.reject();
+  grayForm.reject();
 }
 
 TEST_F(ColorMapperFormTest, TheCurveIsEditedByMouseInTheMapBox) {
@@ -198,10 +198,10 @@ TEST_F(ColorMapperFormTest, TheCurveIsEditedByMouseInTheMapBox) {
   EXPECT_TRUE(SamePixels(image, original));
 }
 
-TEST_F(ColorMapperFormTest, AColourMapFileOnAGreyImage) {
-  const TLinearBitmap grey = LoadFixtureImage("tone/grey.png");
-  original = grey;
-  image = grey;
+TEST_F(ColorMapperFormTest, AColorMapFileOnAGrayImage) {
+  const TLinearBitmap gray = LoadFixtureImage("tone/grey.png");
+  original = gray;
+  image = gray;
   TColorMapperForm form(image, nullptr, {});
   EXPECT_FALSE(form.PlaneSelector()->isVisibleTo(&form));
   form.show();
@@ -218,7 +218,7 @@ TEST_F(ColorMapperFormTest, AColourMapFileOnAGreyImage) {
   EXPECT_EQ(form.ShownTable()[0], 255);
   EXPECT_EQ(form.ShownTable()[255], 0);
   EXPECT_TRUE(PreviewMatches(form));
-  EXPECT_EQ(image.Row(0)[0], 255 - grey.Row(0)[0]);
+  EXPECT_EQ(image.Row(0)[0], 255 - gray.Row(0)[0]);
 
   const std::string saved = folder.File("saved.col");
   form.SaveMap(QString::fromStdString(saved));
@@ -315,7 +315,7 @@ TEST_F(ColorMapperFormTest, TheMouseLabelsAndTheRememberedSettings) {
   SetProgramSetup(nullptr);
 }
 
-TEST_F(ColorMapperFormTest, AColourPickedInAnotherWindowSetsTheBlackPoint) {
+TEST_F(ColorMapperFormTest, AColorPickedInAnotherWindowSetsTheBlackPoint) {
   TColorMapperForm form(image, nullptr, {});
   form.move(0, 0);
   form.show();
@@ -327,7 +327,7 @@ TEST_F(ColorMapperFormTest, AColourPickedInAnotherWindowSetsTheBlackPoint) {
   document.show();
   document.raise();
 
-  form.StartColorPick([&form](TColor colour) { form.Model().PickBlackPoint(colour); });
+  form.StartColorPick([&form](TColor color) { form.Model().PickBlackPoint(color); });
   EXPECT_TRUE(form.Picking());
   EXPECT_LT(form.windowOpacity(), 1.0);
   const QPoint global = document.mapToGlobal(QPoint(30, 20));

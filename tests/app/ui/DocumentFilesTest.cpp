@@ -16,11 +16,11 @@
 #include "ScriptedAnswers.h"
 #include "UiTestHelpers.h"
 #include "app/document/UndoList.h"
-#include "app/ui/ClipboardCommands.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MessageForm.h"
-#include "app/ui/PlainImageWindow.h"
-#include "app/ui/Startup.h"
+#include "app/ui/dialogs/MessageForm.h"
+#include "app/ui/document/ClipboardCommands.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/shell/MainForm.h"
+#include "app/ui/shell/Startup.h"
 #include "processing/filters/InvertBitmap.h"
 
 namespace pixtrel {

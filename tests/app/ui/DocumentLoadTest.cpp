@@ -14,9 +14,9 @@
 
 #include "ScriptedAnswers.h"
 #include "UiTestHelpers.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/PlainImageWindow.h"
-#include "app/ui/QtText.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/shell/MainForm.h"
+#include "app/ui/shell/QtText.h"
 #include "base/Exceptions.h"
 #include "expr/SymbolTable.h"
 #include "expr/Symbols.h"
@@ -113,22 +113,22 @@ TEST_F(DocumentLoadTest, AStatedGammaIsCorrectedForTheMonitorWhenTheUserSaysYes)
 }
 
 // Accepts the next colour dialog with Colour chosen.
-void ChooseInColorDialog(QColor colour) {
+void ChooseInColorDialog(QColor color) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, colour] {
+  QObject::connect(timer, &QTimer::timeout, [timer, color] {
     auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) return;
     timer->deleteLater();
     timer->stop();
-    dialog->setCurrentColor(colour);
+    dialog->setCurrentColor(color);
     dialog->accept();
   });
   timer->start(10);
 }
 
-TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColourOrOpenedOnItsOwn) {
+TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColorOrOpenedOnItsOwn) {
   const QString path = TestData("alpha.png");
-  const TLinearBitmap colours = FileImage(path);  // the alpha channel dropped
+  const TLinearBitmap colors = FileImage(path);  // the alpha channel dropped
   {
     TScriptedAnswers answers("&Yes", "png_alpha_question");
     ChooseInColorDialog(QColor(0, 0, 255));
@@ -141,7 +141,7 @@ TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColourOrOpenedOnItsO
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 4; ++x) {
       const int alpha = x * 85;  // as the fixture script writes it
-      const uint8_t* pixel = colours.Row(y) + 3 * x;
+      const uint8_t* pixel = colors.Row(y) + 3 * x;
       const uint8_t* shown = merged.Row(y) + 3 * x;
       EXPECT_EQ(shown[0], (255 * (255 - alpha) + alpha * pixel[0]) / 255) << x << "," << y;  // blue background
       EXPECT_EQ(shown[1], alpha * pixel[1] / 255) << x << "," << y;
@@ -154,7 +154,7 @@ TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColourOrOpenedOnItsO
     EXPECT_EQ(answers.Count(), 1);
   }
   ASSERT_EQ(Windows().size(), 3);
-  EXPECT_TRUE(testing::SamePixels(Windows()[1]->Document().Image(), colours));
+  EXPECT_TRUE(testing::SamePixels(Windows()[1]->Document().Image(), colors));
   TImageDocument& alpha = Windows()[2]->Document();
   EXPECT_EQ(alpha.FileName(), FromQt(TestData("alpha Alpha channel")));
   EXPECT_TRUE(alpha.LoadedFromFile());

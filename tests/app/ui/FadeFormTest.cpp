@@ -9,9 +9,9 @@
 #include "UiTestHelpers.h"
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/FadeForm.h"
-#include "app/ui/PlainImageWindow.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/FadeForm.h"
+#include "app/ui/document/PlainImageWindow.h"
 #include "support/FixtureImages.h"
 
 namespace pixtrel {

@@ -12,16 +12,16 @@
 #include <QTest>
 
 #include "UiTestHelpers.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
 #include "app/shell/CommandLine.h"
-#include "app/ui/ColorPanel.h"
-#include "app/ui/ImageOpener.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/PlainImageWindow.h"
-#include "app/ui/QtOperationUi.h"
-#include "app/ui/ResizeCanvasForm.h"
-#include "app/ui/RotateForm.h"
+#include "app/ui/dialogs/ColorPanel.h"
+#include "app/ui/dialogs/QtOperationUi.h"
+#include "app/ui/dialogs/ResizeCanvasForm.h"
+#include "app/ui/dialogs/RotateForm.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/shell/ImageOpener.h"
+#include "app/ui/shell/MainForm.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -35,7 +35,7 @@ using C = TRotateDialogModel::TChoice;
 using D = TRotateDialogModel::TDirection;
 
 // A 24-bit image whose most frequent colour is (10, 20, 30).
-TLinearBitmap MostlyOneColour() {
+TLinearBitmap MostlyOneColor() {
   TLinearBitmap image(40, 30, TPixelFormat::Bgr24);
   image.FillColor(MakeColor(10, 20, 30));
   for (int32_t x = 0; x < 10; ++x) image.SetPixelColor(x, 0, MakeColor(200, 100, 0));
@@ -54,7 +54,7 @@ protected:
 // The selection's diagonal presets a free angle; turning right gives the dispatcher a negative
 // angle, the dominant colour and the gamma setting.
 TEST_F(GeometryDialogsTest, RotateDialogHandsTheSignedAngleBackgroundAndGamma) {
-  TLinearBitmap image = MostlyOneColour();
+  TLinearBitmap image = MostlyOneColor();
   const TCommandRow& row = CommandRow(TCommandId::Rotate);
   TParameterValues values(row.parameters);
   bool seen = false;
@@ -100,7 +100,7 @@ TEST_F(GeometryDialogsTest, RotateDialogPresetsAndTypedAnglesDriveOk) {
   EXPECT_EQ(TRotateDialogModel::RememberedDegrees(), 90);
 }
 
-TEST_F(GeometryDialogsTest, ResizeCanvasDialogHandsSizeAnchorAndColour) {
+TEST_F(GeometryDialogsTest, ResizeCanvasDialogHandsSizeAnchorAndColor) {
   TLinearBitmap image(40, 30, TPixelFormat::Bgr24);
   const TCommandRow& row = CommandRow(TCommandId::ResizeCanvas);
   TParameterValues values(row.parameters);

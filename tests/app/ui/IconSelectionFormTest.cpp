@@ -18,7 +18,7 @@
 namespace pixtrel {
 namespace {
 
-TEST(ColorChoice, ColourValuesCrossToQRgbChannelByChannel) {
+TEST(ColorChoice, ColorValuesCrossToQRgbChannelByChannel) {
   for (const auto& [r, g, b] : {std::tuple{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {18, 52, 86}}) {
     const TColor color = MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
     EXPECT_EQ(ColorToQRgb(color), qRgb(r, g, b));
@@ -30,7 +30,7 @@ TEST(ColorChoice, ColourValuesCrossToQRgbChannelByChannel) {
   EXPECT_FALSE(ColorWantsBlackText(MakeColor(0, 199, 2)));
 }
 
-TEST(ColorChoice, PanelShowsTheColourOrNone) {
+TEST(ColorChoice, PanelShowsTheColorOrNone) {
   QLabel panel;
   ShowColorOnPanel(panel, MakeColor(255, 255, 0));
   EXPECT_EQ(panel.text(), "FFFF00");
@@ -40,7 +40,7 @@ TEST(ColorChoice, PanelShowsTheColourOrNone) {
   EXPECT_EQ(panel.text(), "None");
 }
 
-TEST(IconSelectionForm, ListsEveryImageAndPreviewsTheChosenOneOverTheColour) {
+TEST(IconSelectionForm, ListsEveryImageAndPreviewsTheChosenOneOverTheColor) {
   TIconList icons;
   icons.Kind = TIconKind::Cursor;
   icons.Add(16, 16, 4);
@@ -65,38 +65,38 @@ TEST(IconSelectionForm, ListsEveryImageAndPreviewsTheChosenOneOverTheColour) {
   EXPECT_EQ(form.findChild<QLabel*>("ColorPanel")->text(), "090909");
 }
 
-TEST(IconSelectionForm, TheChoiceReturnsTheImageAndColourOrNothingOnCancel) {
+TEST(IconSelectionForm, TheChoiceReturnsTheImageAndColorOrNothingOnCancel) {
   TIconList icons;
   icons.Kind = TIconKind::Icon;
   icons.Add(8, 8, 24);
   icons.Add(4, 4, 24);
   TQtIconChoice choice;
-  TColor colour = MakeColor(5, 6, 7);
+  TColor color = MakeColor(5, 6, 7);
   testing::WhenModalShown([](QWidget* modal) {
     modal->findChild<QComboBox*>("SelectBox")->setCurrentIndex(1);
     static_cast<TIconSelectionForm*>(modal)->SetTransparentColor(MakeColor(0, 128, 0));
     static_cast<QDialog*>(modal)->accept();
   });
-  EXPECT_EQ(choice.ChooseIcon(icons, colour), std::optional<int32_t>(1));
-  EXPECT_EQ(colour, MakeColor(0, 128, 0));
+  EXPECT_EQ(choice.ChooseIcon(icons, color), std::optional<int32_t>(1));
+  EXPECT_EQ(color, MakeColor(0, 128, 0));
 
   testing::WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-  EXPECT_EQ(choice.ChooseIcon(icons, colour), std::nullopt);
-  EXPECT_EQ(colour, MakeColor(0, 128, 0));
+  EXPECT_EQ(choice.ChooseIcon(icons, color), std::nullopt);
+  EXPECT_EQ(color, MakeColor(0, 128, 0));
 }
 
 // Qt's own icon reader shows the files we write with the same colours, and the transparent
 // pixels of palette icons as transparent.
 TEST(ICOFilesInQt, QtDecodesWrittenIconsAlike) {
-  TLinearBitmap colour(6, 3, TPixelFormat::Bgr24);
+  TLinearBitmap color(6, 3, TPixelFormat::Bgr24);
   TLinearBitmap palette(5, 4, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 6; ++x)
-      colour.SetPixelColor(x, y, x == y ? 0xFF00FF : MakeColor(uint8_t(40 * x), 7, uint8_t(90 * y)));
+      color.SetPixelColor(x, y, x == y ? 0xFF00FF : MakeColor(uint8_t(40 * x), 7, uint8_t(90 * y)));
   for (int32_t i = 0; i < palette.Size(); ++i) palette.Pixels()[i] = static_cast<uint8_t>(i % 20);
   palette.Palette()[4] = {255, 0, 255};
   QTemporaryDir dir;
-  for (const TLinearBitmap* picture : {&colour, &palette}) {
+  for (const TLinearBitmap* picture : {&color, &palette}) {
     const std::string file = dir.filePath("ours.ico").toStdString();
     {
       TFileStream stream(file, OpenRead | OpenWrite | OpenCreate);

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/document/UndoList.h"
-#include "app/ui/PlainImageWindow.h"
 #include "app/ui/UiTestHelpers.h"
+#include "app/ui/document/PlainImageWindow.h"
 #include "app/view/ViewRenderer.h"
 
 namespace pixtrel {

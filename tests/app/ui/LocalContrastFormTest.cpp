@@ -12,9 +12,9 @@
 
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/operations/ToneHandlers.h"
-#include "app/ui/LocalContrastForm.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/operations/handlers/ToneHandlers.h"
+#include "app/ui/dialogs/LocalContrastForm.h"
 #include "processing/tone/LocalContrast.h"
 #include "support/FixtureImages.h"
 
@@ -109,7 +109,7 @@ TEST_F(LocalContrastFormTest, EveryMethodPreviewsWhatTheOperationDoes) {
   EXPECT_TRUE(SamePixels(image, original));
 }
 
-TEST_F(LocalContrastFormTest, AGreyImageUsesTheLuminanceMethodAndStaysGrey) {
+TEST_F(LocalContrastFormTest, AGrayImageUsesTheLuminanceMethodAndStaysGray) {
   const TLinearBitmap original = LoadFixtureImage("tone/grey.png");
   ASSERT_EQ(original.PixelFormat(), TPixelFormat::Indexed8);
   TLinearBitmap image(original);

@@ -22,14 +22,14 @@
 #include "UiTestHelpers.h"
 #include "app/settings/ProgramSetupIni.h"
 #include "app/shell/HandOverMessage.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainMenus.h"
-#include "app/ui/MenuSearchForm.h"
-#include "app/ui/MessageForm.h"
-#include "app/ui/OpenPictureDialog.h"
-#include "app/ui/PlainImageWindow.h"
-#include "app/ui/SingleInstance.h"
-#include "app/ui/Startup.h"
+#include "app/ui/dialogs/MessageForm.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/formats/OpenPictureDialog.h"
+#include "app/ui/shell/MainForm.h"
+#include "app/ui/shell/MainMenus.h"
+#include "app/ui/shell/MenuSearchForm.h"
+#include "app/ui/shell/SingleInstance.h"
+#include "app/ui/shell/Startup.h"
 
 namespace pixtrel {
 namespace {
@@ -294,7 +294,7 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
   THandOverServer other([](const QStringList&) { return 0; });
   EXPECT_FALSE(other.Listen(name));
 
-  const std::string colour = TestData("colour.bmp").toStdString();
+  const std::string color = TestData("colour.bmp").toStdString();
   const std::string palette = TestData("palette.bmp").toStdString();
   const struct {
     std::string request;
@@ -303,15 +303,15 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
     int errorBoxes;       // errors the running instance shows, after answering
     const char* message;  // the start of the error shown
   } cases[] = {
-      {EncodeHandOverRequest({kHandOverFileId, colour}), kHandOverAccepted, 1, 0, ""},
-      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({palette, colour})}), kHandOverAccepted, 3, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileId, color}), kHandOverAccepted, 1, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({palette, color})}), kHandOverAccepted, 3, 0, ""},
       {EncodeHandOverRequest({kHandOverFileId, "/no/such/file.bmp"}), kHandOverDeclined, 3, 1,
        "Error opening \"/no/such/file.bmp\" - No such file"},
       {EncodeHandOverRequest({kHandOverFileId, "colour.bmp"}), kHandOverDeclined, 3, 1,
        "Error opening \"colour.bmp\" - not an absolute path"},
-      {EncodeHandOverRequest({kHandOverFileListId, colour}), kHandOverDeclined, 3, 0, ""},
+      {EncodeHandOverRequest({kHandOverFileListId, color}), kHandOverDeclined, 3, 0, ""},
       // The good file of a list still opens; the refused one is reported and declines.
-      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), colour})}),
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), color})}),
        kHandOverDeclined, 4, 1, "Unsupported file format"},
       {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 4, 1,
        "Error opening \"/dev/zero\" - No such file"},

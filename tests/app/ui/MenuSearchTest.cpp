@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "UiTestHelpers.h"
-#include "app/ui/MenuSearchForm.h"
+#include "app/ui/shell/MenuSearchForm.h"
 
 namespace pixtrel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "app/ui/MessageForm.h"
+#include "app/ui/dialogs/MessageForm.h"
 
 namespace pixtrel {
 namespace {

@@ -1,6 +1,6 @@
 // The open dialog's preview panel, offscreen: what it says and shows for one file, for a file
 // that cannot be read, for several files, and when it is closed during a load.
-#include "app/ui/OpenPictureDialog.h"
+#include "app/ui/formats/OpenPictureDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 
 #include "UiTestHelpers.h"
 #include "app/settings/ProgramSetup.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainMenus.h"
-#include "app/ui/PlainImageWindow.h"
-#include "app/ui/Startup.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/shell/MainForm.h"
+#include "app/ui/shell/MainMenus.h"
+#include "app/ui/shell/Startup.h"
 #include "processing/filters/InvertBitmap.h"
 
 namespace pixtrel {

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "UiTestHelpers.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/ImageManipulationBaseForm.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/ImageManipulationBaseForm.h"
 
 namespace pixtrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "app/ui/ErrorHandler.h"
+#include "app/ui/shell/ErrorHandler.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir home;

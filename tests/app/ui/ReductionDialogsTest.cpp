@@ -8,13 +8,13 @@
 #include <QLabel>
 
 #include "UiTestHelpers.h"
-#include "app/operations/ConversionMethodChoice.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
-#include "app/ui/ColorMatcherForm.h"
-#include "app/ui/ConversionMethodForm.h"
-#include "app/ui/MessageForm.h"
-#include "app/ui/QtOperationUi.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/operations/dialogs/ConversionMethodChoice.h"
+#include "app/ui/dialogs/ColorMatcherForm.h"
+#include "app/ui/dialogs/ConversionMethodForm.h"
+#include "app/ui/dialogs/MessageForm.h"
+#include "app/ui/dialogs/QtOperationUi.h"
 #include "processing/reduction/ColorMatching.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -26,7 +26,7 @@ using testing::RandomImage;
 using testing::SamePixels;
 using testing::WaitUntil;
 
-TEST(ConversionMethodForm, SystemColoursOnlyForTheQuantisersMethods) {
+TEST(ConversionMethodForm, SystemColorsOnlyForTheQuantisersMethods) {
   TConversionMethodForm form({4, true});
   auto* methods = form.findChild<QComboBox*>("DitheringBox");
   auto* systemColors = form.findChild<QCheckBox*>("IncludeWindowsColors");
@@ -46,7 +46,7 @@ TEST(ConversionMethodForm, SystemColoursOnlyForTheQuantisersMethods) {
   EXPECT_TRUE(form.Choice().includeSystemColors);
 }
 
-TEST(ConversionMethodForm, AskedForManyColoursOnlyAndRemembered) {
+TEST(ConversionMethodForm, AskedForManyColorsOnlyAndRemembered) {
   const TCommandRow& row = CommandRow(TCommandId::ConvertTo256Colors);
   TQtOperationUi ui(nullptr, 1.0);
   LastConversionMethod() = {};

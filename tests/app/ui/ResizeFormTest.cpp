@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include "UiTestHelpers.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/ParameterValues.h"
-#include "app/ui/QtOperationUi.h"
-#include "app/ui/ResizeForm.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/ui/dialogs/QtOperationUi.h"
+#include "app/ui/dialogs/ResizeForm.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {

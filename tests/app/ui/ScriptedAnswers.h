@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "UiTestHelpers.h"
-#include "app/ui/MessageForm.h"
+#include "app/ui/dialogs/MessageForm.h"
 
 namespace pixtrel::testing {
 

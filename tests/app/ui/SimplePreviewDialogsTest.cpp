@@ -8,10 +8,10 @@
 #include <QRadioButton>
 
 #include "UiTestHelpers.h"
-#include "app/operations/HandlerPreview.h"
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/SimplePreviewDialogs.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/operations/preview/HandlerPreview.h"
+#include "app/ui/dialogs/SimplePreviewDialogs.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Runs an operation's handler on a copy of an image, as pixtrel-cli apply does, so that a
 // dialog's preview can be compared with what the operation makes of the dialog's values.
-#include "app/operations/OperationCatalogue.h"
-#include "app/operations/OperationContext.h"
-#include "app/operations/ParameterValues.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/operations/handlers/OperationContext.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel::testing {

@@ -9,8 +9,8 @@
 
 #include "ToneOperationRun.h"
 #include "UiTestHelpers.h"
-#include "app/operations/RememberedParameters.h"
-#include "app/ui/WhiteBalanceForm.h"
+#include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/WhiteBalanceForm.h"
 #include "support/FixtureImages.h"
 
 namespace pixtrel {
@@ -35,7 +35,7 @@ TLinearBitmap RoseWithPatch() {
   return image;
 }
 
-TEST(WhiteBalanceForm, ThePatchOfMean200_100_50BecomesGrey) {
+TEST(WhiteBalanceForm, ThePatchOfMean200_100_50BecomesGray) {
   ForgetRememberedParameters();
   const TLinearBitmap original = RoseWithPatch();
   TLinearBitmap image(original);

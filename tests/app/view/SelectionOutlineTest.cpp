@@ -11,7 +11,7 @@
 namespace pixtrel {
 namespace {
 
-constexpr uint8_t kGrey = 100;
+constexpr uint8_t kGray = 100;
 
 struct TCanvas {
   TLinearBitmap image;
@@ -19,10 +19,10 @@ struct TCanvas {
   TLinearBitmap buffer;
 };
 
-TCanvas GreyCanvas(int32_t zoom, int32_t scrollX = 0, int32_t scrollY = 0) {
+TCanvas GrayCanvas(int32_t zoom, int32_t scrollX = 0, int32_t scrollY = 0) {
   TCanvas canvas;
   canvas.image.Allocate(40, 40, TPixelFormat::Bgr24);
-  canvas.image.Fill(kGrey);
+  canvas.image.Fill(kGray);
   canvas.view.SetImageSize(40, 40);
   canvas.view.SetClientSize(30, 30);
   canvas.view.SetZoom(zoom);
@@ -37,7 +37,7 @@ std::set<std::pair<int32_t, int32_t>> Drawn(const TCanvas& canvas) {
   for (int32_t y = 0; y < canvas.buffer.Height(); ++y) {
     for (int32_t x = 0; x < canvas.buffer.Width(); ++x) {
       const uint8_t* pixel = canvas.buffer.PixelAddress(x, y);
-      if (pixel[0] == kGrey) continue;
+      if (pixel[0] == kGray) continue;
       const bool dark = IsDarkDot(x + canvas.view.ScrollX(), y + canvas.view.ScrollY());
       EXPECT_EQ(pixel[0], dark ? 0 : 255) << x << "," << y;
       points.insert({x, y});
@@ -54,13 +54,13 @@ std::set<std::pair<int32_t, int32_t>> Border(int32_t left, int32_t top, int32_t 
 }
 
 TEST(SelectionOutline, RectangleRunsThroughTheCentresOfItsCornerPixels) {
-  TCanvas canvas = GreyCanvas(2);
+  TCanvas canvas = GrayCanvas(2);
   DrawSelection(canvas.buffer, canvas.view, {2, 3, 6, 5}, kSelectionShapeRectangle, nullptr);
   EXPECT_EQ(Drawn(canvas), Border(5, 7, 13, 11));
 }
 
 TEST(SelectionOutline, DotsStayPutWhileTheViewScrolls) {
-  TCanvas canvas = GreyCanvas(1, 4, 3);
+  TCanvas canvas = GrayCanvas(1, 4, 3);
   DrawSelection(canvas.buffer, canvas.view, {5, 5, 12, 9}, kSelectionShapeRectangle, nullptr);
   EXPECT_EQ(Drawn(canvas), Border(1, 2, 8, 6));  // Drawn() checks the dots in view coordinates
 }
@@ -70,7 +70,7 @@ TEST(SelectionOutline, RectangularMaskOutlinesLikeTheRectangle) {
   mask.Fill(0);
   for (int32_t y = 2; y <= 4; ++y)
     for (int32_t x = 2; x <= 5; ++x) mask.RowAddress(y)[x] = 255;
-  TCanvas canvas = GreyCanvas(1);
+  TCanvas canvas = GrayCanvas(1);
   DrawSelection(canvas.buffer, canvas.view, {kMaskSelection, 0, -1, -1}, kSelectionShapeRectangle, &mask);
   EXPECT_EQ(Drawn(canvas), Border(2, 2, 5, 4));
 }
@@ -79,7 +79,7 @@ TEST(SelectionOutline, DiagonalMaskPixelsJoinByShortStrokes) {
   TLinearBitmap mask(40, 40, TPixelFormat::Indexed8);
   mask.Fill(0);
   for (const int32_t i : {3, 4, 5}) mask.RowAddress(i)[i] = 255;
-  TCanvas canvas = GreyCanvas(4);
+  TCanvas canvas = GrayCanvas(4);
   DrawSelection(canvas.buffer, canvas.view, {kMaskSelection, 0, -1, -1}, kSelectionShapeRectangle, &mask);
   // At 4:1 the pixel centres are 4 apart; the strokes run from centre to centre.
   std::set<std::pair<int32_t, int32_t>> diagonal;
@@ -88,14 +88,14 @@ TEST(SelectionOutline, DiagonalMaskPixelsJoinByShortStrokes) {
 }
 
 TEST(SelectionOutline, NothingWithoutASelection) {
-  TCanvas canvas = GreyCanvas(1);
+  TCanvas canvas = GrayCanvas(1);
   DrawSelection(canvas.buffer, canvas.view, {}, kSelectionShapeRectangle, nullptr);
   DrawSelection(canvas.buffer, canvas.view, {kMaskSelection, 0, -1, -1}, kSelectionShapeRectangle, nullptr);
   EXPECT_TRUE(Drawn(canvas).empty());
 }
 
 TEST(SelectionOutline, EllipseStaysInsideItsBoxAndTouchesEachSide) {
-  TCanvas canvas = GreyCanvas(1);
+  TCanvas canvas = GrayCanvas(1);
   DrawSelection(canvas.buffer, canvas.view, {2, 4, 16, 12}, kSelectionShapeEllipse, nullptr);
   const auto drawn = Drawn(canvas);
   ASSERT_FALSE(drawn.empty());

@@ -1,7 +1,7 @@
 // Caption and status bar texts.
 #include <gtest/gtest.h>
 
-#include "app/operations/ImageKind.h"
+#include "app/operations/handlers/ImageKind.h"
 #include "app/view/StatusTexts.h"
 #include "image/LinearBitmap.h"
 
@@ -24,16 +24,16 @@ TEST(StatusTexts, SelectionText) {
 }
 
 TEST(StatusTexts, PositionTextInsideTheImageOnly) {
-  TLinearBitmap colour(4, 3, TPixelFormat::Bgr24);
-  colour.FillColor(MakeColor(10, 20, 30));
-  EXPECT_EQ(PositionStatusText(colour, kKindColorImage, {3, 2}), "3;2   r:10 g:20 b:30");
-  EXPECT_EQ(PositionStatusText(colour, kKindColorImage, {4, 2}), "");
-  EXPECT_EQ(PositionStatusText(colour, kKindColorImage, {-1, 0}), "");
-  TLinearBitmap grey(4, 3, TPixelFormat::Indexed8);
-  grey.Fill(77);
-  EXPECT_EQ(PositionStatusText(grey, kKindGrayImage, {0, 0}), "0;0   g:77");
-  grey.Palette()[77] = {1, 2, 3};
-  EXPECT_EQ(PixelText(grey, kKindPaletteImage, {1, 1}), "r:3 g:2 b:1");
+  TLinearBitmap color(4, 3, TPixelFormat::Bgr24);
+  color.FillColor(MakeColor(10, 20, 30));
+  EXPECT_EQ(PositionStatusText(color, kKindColorImage, {3, 2}), "3;2   r:10 g:20 b:30");
+  EXPECT_EQ(PositionStatusText(color, kKindColorImage, {4, 2}), "");
+  EXPECT_EQ(PositionStatusText(color, kKindColorImage, {-1, 0}), "");
+  TLinearBitmap gray(4, 3, TPixelFormat::Indexed8);
+  gray.Fill(77);
+  EXPECT_EQ(PositionStatusText(gray, kKindGrayImage, {0, 0}), "0;0   g:77");
+  gray.Palette()[77] = {1, 2, 3};
+  EXPECT_EQ(PixelText(gray, kKindPaletteImage, {1, 1}), "r:3 g:2 b:1");
   EXPECT_EQ(SizeStatusText(4, 3), "4 x 3");
 }
 

@@ -83,7 +83,7 @@ TEST(ViewRenderer, QuarterViewEqualsNumpyBlockMeans) {
   EXPECT_EQ(Differences(Pixels(Render(image, view, {false, &table})), linear), 0u);
 }
 
-TEST(ViewRenderer, UniformBlocksKeepTheirColourInLinearLight) {
+TEST(ViewRenderer, UniformBlocksKeepTheirColorInLinearLight) {
   TLinearBitmap image(64, 64, TPixelFormat::Bgr24);
   image.FillColor(MakeColor(200, 100, 30));
   const TLinearLightTable table(2.2);
@@ -119,16 +119,16 @@ TEST(ViewRenderer, MagnifiedCopiedAndSampledViewsShowTheMappedPixel) {
   }
 }
 
-TEST(ViewRenderer, PaletteImagesAverageLikeTheirColourConversion) {
+TEST(ViewRenderer, PaletteImagesAverageLikeTheirColorConversion) {
   const TLinearBitmap indexed = RandomImage(90, 70, TPixelFormat::Indexed8, 99);
-  TLinearBitmap colour(indexed);
-  colour.ConvertTo(TPixelFormat::Bgr24);
+  TLinearBitmap color(indexed);
+  color.ConvertTo(TPixelFormat::Bgr24);
   const TLinearLightTable table(1.8);
   for (const int32_t zoom : {-2, -3, -7}) {
     for (const TLinearLightTable* linear : {static_cast<const TLinearLightTable*>(nullptr), &table}) {
       SCOPED_TRACE(zoom);
       const TViewGeometry view = View(indexed, zoom, 33, 29, 1, 2);
-      EXPECT_EQ(Pixels(Render(indexed, view, {false, linear})), Pixels(Render(colour, view, {false, linear})));
+      EXPECT_EQ(Pixels(Render(indexed, view, {false, linear})), Pixels(Render(color, view, {false, linear})));
     }
   }
 }

@@ -6,7 +6,7 @@ hlit286.txt / hlit286.raw: a text whose raw deflate stream (zlib level 9) has a 
 fixed300.raw: 300 bytes 'a', flushed, then finished, as fixed-Huffman blocks: the tokens are two
     literals, a match of 258 at distance 2 and a match of 40 at distance 2.
 empty_dynamic.raw: the empty stream as one final dynamic block holding only the end-of-block code.
-../fuzz/{Inflate,HuffmanDecoder,LZ77Stream}/: small seed inputs of the fuzz targets.
+../fuzz/{InflateFuzz,HuffmanDecoderFuzz,LZ77StreamFuzz}/: small seed inputs of the fuzz targets.
 """
 import os
 import zlib
@@ -111,15 +111,15 @@ def fuzz_seeds():
              "rle": (6, zlib.Z_RLE)}
     for name, (level, strategy) in kinds.items():
         c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
-        write(os.path.join(fuzz, "Inflate", name), c.compress(text) + c.flush())
+        write(os.path.join(fuzz, "InflateFuzz", name), c.compress(text) + c.flush())
     with open(os.path.join(HERE, "hlit286.raw"), "rb") as f:
-        write(os.path.join(fuzz, "Inflate", "hlit286"), f.read()[:600])
+        write(os.path.join(fuzz, "InflateFuzz", "hlit286"), f.read()[:600])
     # Huffman seeds: a symbol-count byte (count = 2 + byte), the lengths, then the bits.
-    write(os.path.join(fuzz, "HuffmanDecoder", "complete"),
+    write(os.path.join(fuzz, "HuffmanDecoderFuzz", "complete"),
           bytes([4, 2, 2, 3, 3, 3, 3]) + bytes(random.randrange(256) for _ in range(40)))
-    write(os.path.join(fuzz, "HuffmanDecoder", "single"), bytes([1, 1, 0, 0]) + bytes([0x5A] * 8))
-    write(os.path.join(fuzz, "LZ77Stream", "text"), b"abcabcabc map rows 0.125 0.125 0.125")
-    write(os.path.join(fuzz, "LZ77Stream", "tokens"), bytes([0x20, 0x61, 0x62, 0x63, 0x02, 0x11, 0x10, 0x00, 0x63]))
+    write(os.path.join(fuzz, "HuffmanDecoderFuzz", "single"), bytes([1, 1, 0, 0]) + bytes([0x5A] * 8))
+    write(os.path.join(fuzz, "LZ77StreamFuzz", "text"), b"abcabcabc map rows 0.125 0.125 0.125")
+    write(os.path.join(fuzz, "LZ77StreamFuzz", "tokens"), bytes([0x20, 0x61, 0x62, 0x63, 0x02, 0x11, 0x10, 0x00, 0x63]))
 
 
 if __name__ == "__main__":

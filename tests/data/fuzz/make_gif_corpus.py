@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the seed corpus of fuzz_gif: the GIF fixtures of tests/data/gif and malformed variants
+"""Makes the seed corpus of GIFFuzz: the GIF fixtures of tests/data/gif and malformed variants
 of them (cut files, a screen far larger than the data, a frame past the screen, a broken code
 size, compressed data that stops early, an extension that never ends).
 Run from this folder: /usr/bin/python3 make_gif_corpus.py (after tests/data/gif/make_fixtures.py).
@@ -9,7 +9,7 @@ import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "..", "gif")
-OUT = os.path.join(HERE, "fuzz_gif")
+OUT = os.path.join(HERE, "GIFFuzz")
 
 
 def image_data_offset(data):

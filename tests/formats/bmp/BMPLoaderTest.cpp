@@ -164,7 +164,7 @@ TEST(BMPReader, PaletteEntriesAfterTheTableAreBlack) {
   for (int i = 2; i < 256; ++i) ASSERT_EQ(bitmap.Palette()[i], (TPaletteEntry{0, 0, 0})) << i;
 }
 
-TEST(BMPReader, EarlyHeaderlessVariantUsesTheStandard16Colours) {
+TEST(BMPReader, EarlyHeaderlessVariantUsesTheStandard16Colors) {
   TLinearBitmap bitmap;
   LoadBytes(ReadFileText(kData + "good/early_4bit.bmp"), bitmap);
   ASSERT_EQ(bitmap.PixelFormat(), TPixelFormat::Indexed8);
@@ -216,7 +216,7 @@ TEST(BMPReader, MalformedFilesRaiseAndLeaveTheBitmapReleased) {
   }
 }
 
-TEST(BMPReader, ColourCountsAbove256ReadAs256) {
+TEST(BMPReader, ColorCountsAbove256ReadAs256) {
   std::string bytes = ReadFileText(kData + "good/pil_pal8.bmp");
   bytes[46] = '\xE8';  // colours used: 1000
   bytes[47] = '\x03';

@@ -108,7 +108,7 @@ void AppendLE32(Bytes& to, uint32_t v) {
   to.insert(to.end(), b, b + 4);
 }
 
-TEST(LoadFromDib, ShortColourTableAndBlackRest) {
+TEST(LoadFromDib, ShortColorTableAndBlackRest) {
   Bytes dib = Header({.width = 3, .height = 1, .bits = 8, .colors_used = 2});
   Append(dib, {10, 20, 30, 0, 40, 50, 60, 0});  // two entries
   Append(dib, {1, 0, 7, 0});                    // row: indices 1, 0, 7 + padding

@@ -119,9 +119,9 @@ TEST_P(GIFFixture, LoadsToPillowsIndexesAndPalette) {
     const TPaletteEntry expected = i < int(pillow.palette.size()) ? pillow.palette[i] : TPaletteEntry{0, 0, 0};
     EXPECT_TRUE(SameEntry(bitmap.Palette()[i], expected)) << "palette entry " << i;
   }
-  const int32_t expectedColour =
+  const int32_t expectedColor =
       pillow.transparency < 0 ? -1 : int32_t(PaletteEntryColor(pillow.palette.at(size_t(pillow.transparency))));
-  EXPECT_EQ(GIFLoader().TransparentColor, expectedColour);
+  EXPECT_EQ(GIFLoader().TransparentColor, expectedColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, GIFFixture,
@@ -247,17 +247,16 @@ TEST(GIFLoader, ScreenSizeIsBoundedByTheData) {
 
 // --- Writing ------------------------------------------------------------------------------
 
-TLinearBitmap PaletteImage(int32_t width, int32_t height, int highestColouredEntry) {
+TLinearBitmap PaletteImage(int32_t width, int32_t height, int highestColoredEntry) {
   TLinearBitmap image(width, height, TPixelFormat::Indexed8);
   TPaletteEntry* palette = image.Palette();
   for (int i = 0; i < kPaletteEntryCount; ++i) {
     const auto level = static_cast<uint8_t>(i * 7 + 20);
     palette[i] =
-        i <= highestColouredEntry ? TPaletteEntry{level, uint8_t(255 - level), uint8_t(i)} : TPaletteEntry{0, 0, 0};
+        i <= highestColoredEntry ? TPaletteEntry{level, uint8_t(255 - level), uint8_t(i)} : TPaletteEntry{0, 0, 0};
   }
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      image.Row(y)[x] = static_cast<uint8_t>((x + 3 * y) % (highestColouredEntry + 1));
+    for (int32_t x = 0; x < width; ++x) image.Row(y)[x] = static_cast<uint8_t>((x + 3 * y) % (highestColoredEntry + 1));
   return image;
 }
 
@@ -269,20 +268,20 @@ int GiftextTableBits(const std::string& path) {
 }
 
 struct TTableCase {
-  int highestColouredEntry;
+  int highestColoredEntry;
   int tableBits;
 };
 
-void PrintTo(const TTableCase& c, std::ostream* out) { *out << "highest entry " << c.highestColouredEntry; }
+void PrintTo(const TTableCase& c, std::ostream* out) { *out << "highest entry " << c.highestColoredEntry; }
 
 class GIFTableSize : public ::testing::TestWithParam<TTableCase> {};
 
 // The table holds 2, 16 or 256 colours by the highest entry that is not black; giftext reads
 // what we wrote, and ImageMagick decodes the same colours as we do.
-TEST_P(GIFTableSize, TableFollowsTheHighestColouredEntry) {
+TEST_P(GIFTableSize, TableFollowsTheHighestColoredEntry) {
   const TTableCase& c = GetParam();
-  const TLinearBitmap image = PaletteImage(37, 23, c.highestColouredEntry);
-  EXPECT_EQ(GIFColourTableSize(image.Palette()), 1 << c.tableBits);
+  const TLinearBitmap image = PaletteImage(37, 23, c.highestColoredEntry);
+  EXPECT_EQ(GIFColorTableSize(image.Palette()), 1 << c.tableBits);
   TempDir folder;
   const std::string path = folder.File("table.gif");
   pixtrel::testing::WriteFileBytes(path, SaveBytes(image));
@@ -299,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GIFTableSize,
                                            TTableCase{16, 8}, TTableCase{255, 8}));
 
 // Pixels of black entries above the table take the table's nearest colour.
-TEST(GIFWriter, IndexesAboveTheTableTakeTheNearestColour) {
+TEST(GIFWriter, IndexesAboveTheTableTakeTheNearestColor) {
   TLinearBitmap image(4, 1, TPixelFormat::Indexed8);
   TPaletteEntry* palette = image.Palette();
   for (int i = 0; i < kPaletteEntryCount; ++i) palette[i] = {0, 0, 0};
@@ -329,7 +328,7 @@ double Psnr(const std::string& a, const std::string& b) {
 
 // True colour is reduced to an optimised 256-colour palette with Floyd-Steinberg diffusion: as
 // good as ImageMagick's own reduction with the same diffusion, within 1 dB.
-TEST(GIFWriter, TrueColourQualityMatchesImageMagick) {
+TEST(GIFWriter, TrueColorQualityMatchesImageMagick) {
   const std::string rose = std::string(PIXTREL_TEST_DATA) + "/colour/rose.png";
   BitmapLoaders();  // the PNG reader for the photo
   TLinearBitmap photo;

@@ -68,7 +68,7 @@ std::vector<uint8_t> PixelsOf(const TLinearBitmap& bitmap) {
   return std::vector<uint8_t>(bitmap.Pixels(), bitmap.Pixels() + bitmap.Size());
 }
 
-TEST(HIPSLoader, OlderLayoutGivesTheSamplesAsGreyAndAgreesWithNetpbm) {
+TEST(HIPSLoader, OlderLayoutGivesTheSamplesAsGrayAndAgreesWithNetpbm) {
   const std::string file = OlderHeader(2, 3) + std::string("\x01\x02\xC8\x04\x05\xFF", 6);
   TLinearBitmap bitmap;
   Load(file, bitmap);
@@ -121,7 +121,7 @@ TEST(HIPSLoader, FloatSamplesRoundHalvesToEvenAndClamp) {
   EXPECT_EQ(PixelsOf(bitmap), (std::vector<uint8_t>{30, 20, 10, 31, 21, 11}));
 }
 
-TEST(HIPSLoader, ColourFormatsFillTheDocumentedBytes) {
+TEST(HIPSLoader, ColorFormatsFillTheDocumentedBytes) {
   TLinearBitmap bitmap;
   Load(NewerHeader(1, 2, "35") + "\x01\x02\x03\x04\x05\x06", bitmap);
   ASSERT_EQ(bitmap.PixelFormat(), TPixelFormat::Bgr24);

@@ -113,7 +113,7 @@ TEST(ICOLoader, FilesOfOtherWritersLoadWithTheirPixelsAndTransparency) {
 }
 
 // A colour picture with magenta pixels on its diagonal.
-TLinearBitmap ColourWithMagenta(int32_t width, int32_t height) {
+TLinearBitmap ColorWithMagenta(int32_t width, int32_t height) {
   TLinearBitmap bitmap(width, height, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)
@@ -121,8 +121,8 @@ TLinearBitmap ColourWithMagenta(int32_t width, int32_t height) {
   return bitmap;
 }
 
-TEST(ICOLoader, ColourIconsStoreTheTransparentColourAsMaskedBlack) {
-  const TLinearBitmap picture = ColourWithMagenta(7, 5);
+TEST(ICOLoader, ColorIconsStoreTheTransparentColorAsMaskedBlack) {
+  const TLinearBitmap picture = ColorWithMagenta(7, 5);
   const TIconList icons = IconListOf(picture, TIconKind::Icon, kMagenta, 0, 0);
   const TIconImage& image = icons.Item(0);
   ASSERT_EQ(image.BitCount(), 24);
@@ -148,9 +148,9 @@ TEST(ICOLoader, WrittenFilesAreListedAndDecodedAlikeByOtherTools) {
     const char* ext;
     const char* listing;
   } cases[] = {
-      {ColourWithMagenta(7, 5), "ICO", "--icon --index=1 --width=7 --height=5 --bit-depth=24 --palette-size=0"},
+      {ColorWithMagenta(7, 5), "ICO", "--icon --index=1 --width=7 --height=5 --bit-depth=24 --palette-size=0"},
       {palette, "ICO", "--icon --index=1 --width=9 --height=4 --bit-depth=4 --palette-size=16"},
-      {ColourWithMagenta(3, 3), "CUR",
+      {ColorWithMagenta(3, 3), "CUR",
        "--cursor --index=1 --width=3 --height=3 --bit-depth=24 --palette-size=0 --hotspot-x=4 --hotspot-y=2"},
   };
   for (const TCase& c : cases) {
@@ -185,11 +185,11 @@ TEST(ICOLoader, PaletteImagesTakeTheSmallestDepthTheirVisibleIndexesAllow) {
   EXPECT_EQ(eight.Palette()[4 * 200], 0);  // the transparent entry is stored black
 }
 
-TEST(ICOLoader, FormatsItCannotHoldAreWrittenAsColourAndSizesAreCappedAt255) {
-  TLinearBitmap grey(4, 3, TPixelFormat::Gray16);
-  grey.Fill(0x80);
+TEST(ICOLoader, FormatsItCannotHoldAreWrittenAsColorAndSizesAreCappedAt255) {
+  TLinearBitmap gray(4, 3, TPixelFormat::Gray16);
+  gray.Fill(0x80);
   TLinearBitmap back;
-  Load(SaveWithLoader(grey, "ICO"), back);
+  Load(SaveWithLoader(gray, "ICO"), back);
   EXPECT_EQ(back.PixelFormat(), TPixelFormat::Bgr24);
   EXPECT_EQ(back.GetPixelColor(1, 1), MakeColor(0x80, 0x80, 0x80));
 
@@ -219,11 +219,11 @@ TEST(ICOLoader, CursorsRememberTheirHotSpotForTheNextSave) {
 
 struct TScriptedChoice : TIconChoice {
   std::optional<int32_t> answer;
-  TColor colour = 0;
+  TColor color = 0;
   int offered = 0;
   std::optional<int32_t> ChooseIcon(const TIconList& icons, TColor& transparent) override {
     offered = icons.Count();
-    transparent = colour;
+    transparent = color;
     return answer;
   }
 };
@@ -239,11 +239,11 @@ TIconList ThreeIcons() {
   return icons;
 }
 
-TEST(ICOLoader, TheChoiceTakesAnImageAndItsTransparentColour) {
+TEST(ICOLoader, TheChoiceTakesAnImageAndItsTransparentColor) {
   const TBytes file = Save(ThreeIcons());
   TScriptedChoice choice;
   choice.answer = 1;
-  choice.colour = MakeColor(1, 2, 3);
+  choice.color = MakeColor(1, 2, 3);
   TLinearBitmap bitmap;
   const TICOLoadFindings found = Load(file, bitmap, &choice);
   EXPECT_EQ(choice.offered, 3);
@@ -295,7 +295,7 @@ TEST(ICOLoader, DamagedFilesFailOnlyWhenNoImageCouldBeRead) {
   EXPECT_EQ(icons.Count(), 2);
   TScriptedChoice choice;
   choice.answer = 1;
-  choice.colour = kMagenta;
+  choice.color = kMagenta;
   TLinearBitmap bitmap;
   Load(thirdDamaged, bitmap, &choice);
   EXPECT_EQ(choice.offered, 2);

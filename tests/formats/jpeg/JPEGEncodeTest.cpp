@@ -60,18 +60,18 @@ TEST(JPEGEncode, EveryLayoutEncodesAsItsPlainEquivalent) {
             EncodeJPEG(Input(expanded, w, h, 3, TJPEGInputLayout::Bgr24), 90, false));
 }
 
-TEST(JPEGEncode, GreyscaleOutputAndRoundTrip) {
+TEST(JPEGEncode, GrayscaleOutputAndRoundTrip) {
   const int w = 32, h = 24;
   std::vector<uint8_t> bgr;  // smooth, with blue and red running opposite ways
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) bgr.insert(bgr.end(), {uint8_t(x * 8), uint8_t(y * 10), uint8_t(255 - x * 8)});
-  for (bool grey : {false, true}) {
-    const std::vector<uint8_t> file = EncodeJPEG(Input(bgr, w, h, 3, TJPEGInputLayout::Bgr24), 95, grey);
+  for (bool gray : {false, true}) {
+    const std::vector<uint8_t> file = EncodeJPEG(Input(bgr, w, h, 3, TJPEGInputLayout::Bgr24), 95, gray);
     TJPEGDecompressor jpeg(file.data(), file.size());
-    EXPECT_EQ(jpeg.IsGrayscale(), grey);
+    EXPECT_EQ(jpeg.IsGrayscale(), gray);
     EXPECT_EQ(jpeg.FullWidth(), w);
     EXPECT_EQ(jpeg.FullHeight(), h);
-    if (grey) continue;
+    if (gray) continue;
     std::vector<uint8_t> decoded(bgr.size());
     jpeg.Decode(decoded.data(), w * 3);
     double error = 0, swappedError = 0;

@@ -35,18 +35,18 @@ TEST(JPEGLoader, RegisteredForItsExtensions) {
   EXPECT_EQ(JPEGLoader().GetSaveFilter(), "Joint Picture Expert Group (*.jpg)|*.jpg");
 }
 
-TEST(JPEGLoader, ColourAndGreyFilesThroughTheBitmap) {
+TEST(JPEGLoader, ColorAndGrayFilesThroughTheBitmap) {
   BitmapLoaders();
-  TLinearBitmap colour;
-  colour.LoadFromFile(JPEGFixture("colour.jpg"));
-  EXPECT_EQ(colour.PixelFormat(), TPixelFormat::Bgr24);
-  EXPECT_EQ(PackedPixels(colour), test::ReadPnmAsBgr(JPEGFixture("colour.ppm")).pixels);
+  TLinearBitmap color;
+  color.LoadFromFile(JPEGFixture("colour.jpg"));
+  EXPECT_EQ(color.PixelFormat(), TPixelFormat::Bgr24);
+  EXPECT_EQ(PackedPixels(color), test::ReadPnmAsBgr(JPEGFixture("colour.ppm")).pixels);
 
-  TLinearBitmap grey;
-  grey.LoadFromFile(JPEGFixture("grey.jpg"));
-  ASSERT_EQ(grey.PixelFormat(), TPixelFormat::Indexed8);
-  EXPECT_TRUE(grey.IsGrayScale());  // the palette is the grey ramp
-  EXPECT_EQ(PackedPixels(grey), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
+  TLinearBitmap gray;
+  gray.LoadFromFile(JPEGFixture("grey.jpg"));
+  ASSERT_EQ(gray.PixelFormat(), TPixelFormat::Indexed8);
+  EXPECT_TRUE(gray.IsGrayScale());  // the palette is the grey ramp
+  EXPECT_EQ(PackedPixels(gray), test::ReadPnmAsBgr(JPEGFixture("grey.pgm")).pixels);
 }
 
 TEST(JPEGLoader, PreviewScaleFollowsTheMaximumSize) {
@@ -109,30 +109,30 @@ std::vector<uint8_t> Saved(const TLinearBitmap& bitmap, int quality = 90) {
 
 TEST(JPEGLoader, SavesEveryPixelFormat) {
   BitmapLoaders();
-  TLinearBitmap colour;
-  colour.LoadFromFile(JPEGFixture("colour.jpg"));
+  TLinearBitmap color;
+  color.LoadFromFile(JPEGFixture("colour.jpg"));
 
-  TLinearBitmap bgrx(colour);  // Bgrx32: the fourth byte is dropped
+  TLinearBitmap bgrx(color);  // Bgrx32: the fourth byte is dropped
   bgrx.ConvertTo(TPixelFormat::Bgrx32);
   for (int32_t y = 0; y < bgrx.Height(); ++y)
     for (int32_t x = 0; x < bgrx.Width(); ++x) bgrx.PixelAddress(x, y)[3] = uint8_t(x * 31 + y);
-  EXPECT_EQ(Saved(bgrx), Saved(colour));
+  EXPECT_EQ(Saved(bgrx), Saved(color));
 
-  TLinearBitmap grey;
-  grey.LoadFromFile(JPEGFixture("grey.jpg"));
-  TLinearBitmap gray16(grey.Width(), grey.Height(), TPixelFormat::Gray16);  // by the high byte
-  for (int32_t y = 0; y < grey.Height(); ++y)
-    for (int32_t x = 0; x < grey.Width(); ++x) gray16.SetPixelValue(x, y, grey.GetPixelValue(x, y) * 256 + x);
-  EXPECT_EQ(Saved(gray16), Saved(grey));
+  TLinearBitmap gray;
+  gray.LoadFromFile(JPEGFixture("grey.jpg"));
+  TLinearBitmap gray16(gray.Width(), gray.Height(), TPixelFormat::Gray16);  // by the high byte
+  for (int32_t y = 0; y < gray.Height(); ++y)
+    for (int32_t x = 0; x < gray.Width(); ++x) gray16.SetPixelValue(x, y, gray.GetPixelValue(x, y) * 256 + x);
+  EXPECT_EQ(Saved(gray16), Saved(gray));
 
-  TLinearBitmap indexed(colour);  // a colour palette goes through the palette
+  TLinearBitmap indexed(color);  // a colour palette goes through the palette
   indexed.ConvertTo(TPixelFormat::Indexed8);
   TLinearBitmap expanded(indexed);
   expanded.ConvertTo(TPixelFormat::Bgr24);
   EXPECT_EQ(Saved(indexed), Saved(expanded));
 
   // Grey images are written with one component and load back as grey.
-  for (const TLinearBitmap* image : {&grey, &gray16}) {
+  for (const TLinearBitmap* image : {&gray, &gray16}) {
     TJPEGLoader loader;
     TLinearBitmap reloaded;
     LoadBytes(loader, Saved(*image), reloaded);
@@ -153,13 +153,13 @@ TEST(JPEGLoader, FailedSaveKeepsTheOriginalFile) {
 
 TEST(JPEGLoader, TargetSizeThroughTheLoader) {
   BitmapLoaders();
-  TLinearBitmap colour;
-  colour.LoadFromFile(JPEGFixture("colour.jpg"));
+  TLinearBitmap color;
+  color.LoadFromFile(JPEGFixture("colour.jpg"));
   TJPEGLoader loader;
   ApplyJPEGOptions({90, true, 1}, loader);  // 1 KB
-  const std::vector<uint8_t> file = loader.EncodeForSaving(colour);
+  const std::vector<uint8_t> file = loader.EncodeForSaving(color);
   EXPECT_LE(file.size(), 1024u);
-  EXPECT_GT(file.size(), Saved(colour, 1).size());
+  EXPECT_GT(file.size(), Saved(color, 1).size());
 }
 
 TEST(JPEGSaveOptions, SheetSetsQualityAndTargetSize) {

@@ -161,7 +161,7 @@ TReference ReadReference() {
 // Within two pixels: the other layout rounds its metrics to whole pixels and hints.
 constexpr double kNear = 2;
 
-TEST(EMFTextTest, WordHasTheInkOfTheFontsLayoutInTheTextColour) {
+TEST(EMFTextTest, WordHasTheInkOfTheFontsLayoutInTheTextColor) {
   const TReference ref = ReadReference();
   const TLinearBitmap picture = Word(kAlignBaseline, 20, 60);
   const TColorBox ink = BoxOf(picture, kRed);

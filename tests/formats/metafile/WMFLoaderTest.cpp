@@ -126,7 +126,7 @@ TEST(WMFLoaderTest, RegistryFindsItForBothExtensions) {
 
 // Saving with an extension that starts with E writes an enhanced metafile, any other a
 // placeable Windows metafile; both load back to the saved pixels.
-TEST(WMFLoaderTest, TrueColourRoundTripsThroughBothKinds) {
+TEST(WMFLoaderTest, TrueColorRoundTripsThroughBothKinds) {
   const TLinearBitmap photo = RandomImage(37, 23, TPixelFormat::Bgr24, 7);
   for (const auto& [ext, kind] : {std::pair{"EMF", TMetafileKind::EMF}, std::pair{"emf", TMetafileKind::EMF},
                                   std::pair{"WMF", TMetafileKind::PlaceableWMF}}) {
@@ -145,7 +145,7 @@ TEST(WMFLoaderTest, WritersRefuseWhatTheyCannotHold) {
     EXPECT_EQ(MessageOf([&] { Save(TLinearBitmap(), ext); }), "Invalid bitmap size");
 }
 
-TEST(WMFLoaderTest, FewColoursLoadAsIndexedInOrderOfFirstAppearance) {
+TEST(WMFLoaderTest, FewColorsLoadAsIndexedInOrderOfFirstAppearance) {
   TLinearBitmap drawing(5, 3, TPixelFormat::Indexed8);
   drawing.Palette()[7] = {0, 0, 200};
   drawing.Palette()[9] = {10, 200, 30};
@@ -165,17 +165,17 @@ TEST(WMFLoaderTest, FewColoursLoadAsIndexedInOrderOfFirstAppearance) {
   }
 }
 
-TEST(WMFLoaderTest, GreyDrawingLoadsAsGreyImage) {
-  TLinearBitmap grey(6, 4, TPixelFormat::Bgr24);
+TEST(WMFLoaderTest, GrayDrawingLoadsAsGrayImage) {
+  TLinearBitmap gray(6, 4, TPixelFormat::Bgr24);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x)
-      grey.SetPixelColor(x, y, MakeColor(uint8_t(40 * y + x), uint8_t(40 * y + x), uint8_t(40 * y + x)));
+      gray.SetPixelColor(x, y, MakeColor(uint8_t(40 * y + x), uint8_t(40 * y + x), uint8_t(40 * y + x)));
   for (const char* ext : {"WMF", "EMF"}) {
-    const TLinearBitmap loaded = Load(Save(grey, ext));
+    const TLinearBitmap loaded = Load(Save(gray, ext));
     ASSERT_EQ(loaded.PixelFormat(), TPixelFormat::Indexed8) << ext;
     EXPECT_TRUE(loaded.IsGrayScale()) << ext;
     EXPECT_EQ(loaded.Row(3)[5], 125) << ext;
-    EXPECT_EQ(RgbOf(loaded), RgbOf(grey)) << ext;
+    EXPECT_EQ(RgbOf(loaded), RgbOf(gray)) << ext;
   }
 }
 
@@ -222,8 +222,8 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   // A stretched bitmap whose header declares 30000 x 30000 pixels in a few bytes.
   TBytes hugeBitmap = Concat({LE32(40), LE32(30000), LE32(30000), LE16(1), LE16(24), TBytes(24, 0), TBytes(64, 0)});
   // A 1 x 1 true-colour bitmap whose header declares a colour table of 2^32 - 256 entries.
-  const TBytes hugeColourTable = Concat({LE32(40), LE32(1), LE32(1), LE16(1), LE16(24), LE32(0), LE32(4), LE32(3780),
-                                         LE32(3780), LE32(0xFFFFFF00), LE32(0), TBytes(4, 0)});
+  const TBytes hugeColorTable = Concat({LE32(40), LE32(1), LE32(1), LE16(1), LE16(24), LE32(0), LE32(4), LE32(3780),
+                                        LE32(3780), LE32(0xFFFFFF00), LE32(0), TBytes(4, 0)});
   TBytes emfBadOffset = emfFile;
   WriteLE32(emfBadOffset.data() + 88 + 48, 0x7FFFFFF0);
 
@@ -239,7 +239,7 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
        Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})), kWMFEnd}),
        "Invalid bitmap size"},
       {"WMF bitmap declaring a colour table its record cannot hold",
-       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColourTable})), kWMFEnd}),
+       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColorTable})), kWMFEnd}),
        "Error in bitmap data"},
       {"WMF polygon longer than its record",
        Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}), "Error in bitmap data"},
@@ -299,12 +299,12 @@ TBytes Words(std::initializer_list<int16_t> values) {
   return bytes;
 }
 
-TBytes ColourRef(TColor colour) { return {RedOf(colour), GreenOf(colour), BlueOf(colour), 0}; }
+TBytes ColorRef(TColor color) { return {RedOf(color), GreenOf(color), BlueOf(color), 0}; }
 
-TBytes CreatePen(int16_t width, TColor colour) {
-  return WMFRecord(0x02FA, Concat({Words({0, width, 0}), ColourRef(colour)}));
+TBytes CreatePen(int16_t width, TColor color) {
+  return WMFRecord(0x02FA, Concat({Words({0, width, 0}), ColorRef(color)}));
 }
-TBytes CreateBrush(TColor colour) { return WMFRecord(0x02FC, Concat({Words({0}), ColourRef(colour), Words({0})})); }
+TBytes CreateBrush(TColor color) { return WMFRecord(0x02FC, Concat({Words({0}), ColorRef(color), Words({0})})); }
 TBytes SelectObject(int16_t slot) { return WMFRecord(0x012D, Words({slot})); }
 TBytes Line(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   return Concat({WMFRecord(0x0214, Words({y0, x0})), WMFRecord(0x0213, Words({y1, x1}))});
@@ -312,7 +312,7 @@ TBytes Line(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 TBytes Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   return WMFRecord(0x041B, Words({bottom, right, top, left}));
 }
-TBytes Dot(int16_t x, int16_t y) { return WMFRecord(0x041F, Concat({ColourRef(MakeColor(1, 2, 3)), Words({y, x})})); }
+TBytes Dot(int16_t x, int16_t y) { return WMFRecord(0x041F, Concat({ColorRef(MakeColor(1, 2, 3)), Words({y, x})})); }
 TBytes Window(int16_t width, int16_t height) {
   return Concat({WMFRecord(wmf::kSetWindowOrg, Words({0, 0})), WMFRecord(wmf::kSetWindowExt, Words({height, width}))});
 }
@@ -331,7 +331,7 @@ TBytes PlaceableWMF(int16_t right, int16_t bottom, const TBytes& records) {
 // took 44 s), or the same shapes and fills are drawn over and over.
 TEST(WMFLoaderTest, DrawingFarCostlierThanThePictureIsRefused) {
   const TBytes thickPen = Concat({CreatePen(20, MakeColor(0, 0, 255)), SelectObject(0)});
-  const TBytes flood = WMFRecord(0x0419, Concat({Words({0}), ColourRef(0), Words({30, 40})}));
+  const TBytes flood = WMFRecord(0x0419, Concat({Words({0}), ColorRef(0), Words({30, 40})}));
   struct TCase {
     const char* name;
     TBytes bytes;
@@ -377,7 +377,7 @@ TBytes ExtTextOut(const std::string& text, int16_t x, int16_t y) {
   return WMFRecord(wmf::kExtTextOut, Concat({Words({y, x, static_cast<int16_t>(text.size()), 0}), characters}));
 }
 const TColor kTextRed = MakeColor(200, 0, 0);
-const TBytes kRedText = WMFRecord(0x0209, ColourRef(kTextRed));
+const TBytes kRedText = WMFRecord(0x0209, ColorRef(kTextRed));
 
 // How many records of Function the checker passes on to the player.
 int PlayedRecords(const TBytes& file, uint16_t function) {
@@ -390,10 +390,10 @@ int PlayedRecords(const TBytes& file, uint16_t function) {
 }
 
 // Pixels of the given colour in the rectangle Left ... Right - 1, Top ... Bottom - 1.
-int InkIn(const TLinearBitmap& picture, TColor colour, int left, int top, int right, int bottom) {
+int InkIn(const TLinearBitmap& picture, TColor color, int left, int top, int right, int bottom) {
   int ink = 0;
   for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) ink += picture.GetPixelColor(x, y) == colour ? 1 : 0;
+    for (int x = left; x < right; ++x) ink += picture.GetPixelColor(x, y) == color ? 1 : 0;
   return ink;
 }
 

@@ -72,7 +72,7 @@ TBytes Concat(TBytes a, const TBytes& b) {
 }
 
 // A colour image whose samples include long runs and single bytes of 192 and more.
-TLinearBitmap ColourPattern(int32_t width, int32_t height) {
+TLinearBitmap ColorPattern(int32_t width, int32_t height) {
   TLinearBitmap image(width, height, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
@@ -125,13 +125,13 @@ TEST(PCXRunLength, RunsAreCodedByteExactly) {
 }
 
 TEST(PCXLoader, WrittenFilesReadBackAndDecodeAlikeInOtherTools) {
-  TLinearBitmap colour = ColourPattern(131, 5);
+  TLinearBitmap color = ColorPattern(131, 5);
   TLinearBitmap palette(9, 4, TPixelFormat::Indexed8);
   for (int i = 0; i < 256; ++i) palette.Palette()[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
   for (int32_t i = 0; i < palette.Size(); ++i) palette.Pixels()[i] = static_cast<uint8_t>(i * 7 + 190);
 
   pixtrel::testing::TempDir dir;
-  for (const TLinearBitmap* source : {&colour, &palette}) {
+  for (const TLinearBitmap* source : {&color, &palette}) {
     const TBytes bytes = SaveBytes(*source);
     TLinearBitmap back;
     LoadBytes(bytes, back);
@@ -151,12 +151,12 @@ TEST(PCXLoader, WrittenFilesReadBackAndDecodeAlikeInOtherTools) {
   }
 }
 
-TEST(PCXLoader, ImagesItCannotHoldAreWrittenAsColour) {
-  TLinearBitmap grey(3, 2, TPixelFormat::Gray16);
-  for (int32_t i = 0; i < 6; ++i) reinterpret_cast<uint16_t*>(grey.Pixels())[i] = static_cast<uint16_t>(i * 0x1234);
+TEST(PCXLoader, ImagesItCannotHoldAreWrittenAsColor) {
+  TLinearBitmap gray(3, 2, TPixelFormat::Gray16);
+  for (int32_t i = 0; i < 6; ++i) reinterpret_cast<uint16_t*>(gray.Pixels())[i] = static_cast<uint16_t>(i * 0x1234);
   TLinearBitmap withFourth(3, 2, TPixelFormat::Bgrx32);
   for (int32_t i = 0; i < withFourth.Size(); ++i) withFourth.Pixels()[i] = static_cast<uint8_t>(i * 11);
-  for (TLinearBitmap* source : {&grey, &withFourth}) {
+  for (TLinearBitmap* source : {&gray, &withFourth}) {
     TLinearBitmap expected(*source);
     expected.ConvertTo(TPixelFormat::Bgr24);
     TLinearBitmap back;
@@ -173,21 +173,21 @@ TEST(PCXLoader, SavingRefusesImagesAboveTheLargestSide) {
   EXPECT_EQ(SaveBytes(widest).size(), 128u + 2 * 521 + 1 + 768);
 }
 
-TEST(PCXLoader, OneRowColourImageSavesWithoutProgressReport) {
+TEST(PCXLoader, OneRowColorImageSavesWithoutProgressReport) {
   struct TCounter : TProgressReceiver {
     int calls = 0;
     void ProgressUpdate(int32_t) override { ++calls; }
   } counter;
   TProgressReceiver* previous = SetProgressReceiver(&counter);
-  const TBytes bytes = SaveBytes(ColourPattern(4, 1));
+  const TBytes bytes = SaveBytes(ColorPattern(4, 1));
   SetProgressReceiver(previous);
   EXPECT_EQ(counter.calls, 0);
   TLinearBitmap back;
   LoadBytes(bytes, back);
-  EXPECT_TRUE(RgbOf(back) == RgbOf(ColourPattern(4, 1)));
+  EXPECT_TRUE(RgbOf(back) == RgbOf(ColorPattern(4, 1)));
 }
 
-TEST(PCXLoader, PaddingIsCutAndAMissingPaletteLeavesTheGreyRamp) {
+TEST(PCXLoader, PaddingIsCutAndAMissingPaletteLeavesTheGrayRamp) {
   // Two pixels stated, four bytes per line stored; no palette marker after the pixels.
   TLinearBitmap bitmap;
   LoadBytes(Concat(Header(0, 1, 1, 1, 4), {1, 2, 3, 4, 5, 6, 7, 8}), bitmap);

@@ -57,7 +57,7 @@ std::vector<uint8_t> RandomImage(int width, int height, int bpp, unsigned seed) 
 
 }  // namespace
 
-TEST(PNGLossy, DirectImagesKeepEdgesStayWithinToleranceAndAvoidTheTransparentColour) {
+TEST(PNGLossy, DirectImagesKeepEdgesStayWithinToleranceAndAvoidTheTransparentColor) {
   const int width = 40, height = 30;
   for (int bpp : {1, 3})
     for (int tolerance : {1, 4, 30}) {
@@ -73,13 +73,13 @@ TEST(PNGLossy, DirectImagesKeepEdgesStayWithinToleranceAndAvoidTheTransparentCol
           const size_t i = static_cast<size_t>((y * width + x) * bpp);
           const uint8_t* before = original.data() + i;
           const uint8_t* after = image.data() + i;
-          const int32_t colourBefore = bpp == 1 ? before[0] : (before[2] | before[1] << 8 | before[0] << 16);
-          const int32_t colourAfter = bpp == 1 ? after[0] : (after[2] | after[1] << 8 | after[0] << 16);
-          if (y == 0 || x == 0 || colourBefore == transparent) {
-            ASSERT_EQ(colourAfter, colourBefore) << x << "," << y;
+          const int32_t colorBefore = bpp == 1 ? before[0] : (before[2] | before[1] << 8 | before[0] << 16);
+          const int32_t colorAfter = bpp == 1 ? after[0] : (after[2] | after[1] << 8 | after[0] << 16);
+          if (y == 0 || x == 0 || colorBefore == transparent) {
+            ASSERT_EQ(colorAfter, colorBefore) << x << "," << y;
             continue;
           }
-          ASSERT_NE(colourAfter, transparent) << x << "," << y;
+          ASSERT_NE(colorAfter, transparent) << x << "," << y;
           for (int c = 0; c < bpp; ++c) ASSERT_LE(std::abs(after[c] - before[c]), tolerance + 1);
         }
       EXPECT_NE(image, original) << "tolerance " << tolerance << " changed nothing";
@@ -95,17 +95,17 @@ TEST(PNGLossy, PaletteImagesAreReorderedByBrightnessWithTheTransparentIndexKept)
     const std::vector<uint8_t> entry9(palette + 27, palette + 30);
     std::vector<uint8_t> pixels(width * height);
     for (auto& p : pixels) p = static_cast<uint8_t>(random());
-    auto colours = [&] {
+    auto colors = [&] {
       std::vector<uint8_t> out;
       for (uint8_t p : pixels) out.insert(out.end(), palette + 3 * p, palette + 3 * p + 3);
       return out;
     };
-    const auto coloursBefore = colours();
+    const auto colorsBefore = colors();
 
     // Tolerance 1 only merges identical colours, so every pixel keeps its colour.
     const PixelPlane plane{pixels.data(), width, width, height};
     EXPECT_EQ(QuantizePaletteImage(plane, palette, 1, transparent), FilterPaeth);
-    EXPECT_EQ(colours(), coloursBefore);
+    EXPECT_EQ(colors(), colorsBefore);
     auto key = [&](int i) { return 2 * palette[3 * i + 2] + 3 * palette[3 * i + 1] + palette[3 * i]; };
     if (transparent < 0) {
       for (int i = 1; i < 256; ++i) EXPECT_LE(key(i - 1), key(i)) << i;

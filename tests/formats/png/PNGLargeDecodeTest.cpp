@@ -85,19 +85,19 @@ Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {  // adaptive filter
 }
 
 // Made once: encoding takes most of these tests' time under ThreadSanitizer.
-const TLinearBitmap& ColourImage() {
+const TLinearBitmap& ColorImage() {
   static const TLinearBitmap image = NoisyImage(TPixelFormat::Bgr24);
   return image;
 }
-const Bytes& ColourFile() {
-  static const Bytes file = SaveOurs(ColourImage(), false);
+const Bytes& ColorFile() {
+  static const Bytes file = SaveOurs(ColorImage(), false);
   return file;
 }
 
 // An 8-bit grey image of noise, in stored deflate blocks, whose rows all use the Sub filter but
 // row `badFilterRow`, which names filter 7. When `cutRow` is below the height, the file ends
 // about where that row's data lies.
-Bytes GreyFileWithBadFilter(uint32_t badFilterRow, uint32_t cutRow) {
+Bytes GrayFileWithBadFilter(uint32_t badFilterRow, uint32_t cutRow) {
   Bytes raw;
   std::mt19937 random(3);
   for (uint32_t y = 0; y < kHeight; ++y) {
@@ -142,16 +142,16 @@ public:
 }  // namespace
 
 TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
-  const TLinearBitmap& rgb = ColourImage();
-  const Bytes& colour = ColourFile();
+  const TLinearBitmap& rgb = ColorImage();
+  const Bytes& color = ColorFile();
   const struct {
     const char* name;
     Bytes file;
   } cases[] = {
-      {"colour", colour},
+      {"colour", color},
       {"colour with alpha", SaveOurs(rgb, true)},
       {"16-bit grey", SaveOurs(NoisyImage(TPixelFormat::Gray16), false)},
-      {"grey, Sub filter", GreyFileWithBadFilter(kHeight, kHeight)},
+      {"grey, Sub filter", GrayFileWithBadFilter(kHeight, kHeight)},
   };
   for (const auto& c : cases) {
     const Decoded one = Decode(c.file, 1), two = Decode(c.file, 2);
@@ -161,13 +161,13 @@ TEST(PNGLargeDecode, PixelsMatchTheOneThreadDecode) {
     EXPECT_TRUE(two.alpha == one.alpha) << c.name;
   }
   // And the decode is right, not only the same: the colour image comes back as it was saved.
-  const Decoded back = Decode(colour, 2);
+  const Decoded back = Decode(color, 2);
   ASSERT_EQ(back.pixels.size(), size_t{kWidth} * kHeight * 3);
   EXPECT_EQ(std::memcmp(back.pixels.data(), rgb.Pixels(), back.pixels.size()), 0);
 }
 
 TEST(PNGLargeDecode, ErrorsOfEitherThreadMatchTheOneThreadDecode) {
-  auto chunks = SplitChunks(ColourFile());
+  auto chunks = SplitChunks(ColorFile());
   const size_t idat = FindChunk(chunks, "IDAT");
   auto editedIdat = [&](auto change) {
     auto edited = chunks;
@@ -180,13 +180,13 @@ TEST(PNGLargeDecode, ErrorsOfEitherThreadMatchTheOneThreadDecode) {
     const char* message;  // of the one-thread decode, as before the second thread existed
   } cases[] = {
       // Raised while unfiltering, with the inflating thread running ahead.
-      {"bad filter type mid-image", GreyFileWithBadFilter(600, kHeight), "Invalid PNG data"},
+      {"bad filter type mid-image", GrayFileWithBadFilter(600, kHeight), "Invalid PNG data"},
       // The unfiltering error comes first even though the file ends 30 rows further on: past the
       // one-thread decode's read-ahead, but where the inflating thread has failed already while
       // the converting one stalled.
-      {"bad filter type, then the file ends", GreyFileWithBadFilter(300, 330), "Invalid PNG data"},
+      {"bad filter type, then the file ends", GrayFileWithBadFilter(300, 330), "Invalid PNG data"},
       // Raised while inflating.
-      {"file ends mid-image", GreyFileWithBadFilter(kHeight, 500), "Read less than expected"},
+      {"file ends mid-image", GrayFileWithBadFilter(kHeight, 500), "Read less than expected"},
       {"corrupt deflate data", editedIdat([](Bytes& d) { std::memset(&d[d.size() / 2], 0xFF, 64); }),
        "Error in compressed data"},
       {"cut short between chunks", editedIdat([](Bytes& d) { d.resize(d.size() / 2); }), "Invalid PNG data"},

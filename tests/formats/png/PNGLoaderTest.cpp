@@ -214,7 +214,7 @@ TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
   EXPECT_EQ(chunks[trns].data, (std::vector<uint8_t>{0, 0x56, 0, 0x34, 0, 0x12}));
 }
 
-TEST(PNGLoader, PaletteIsCutAfterTheLastColourThatIsNotBlack) {
+TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlack) {
   TLinearBitmap image = MakeImage(TPixelFormat::Indexed8);
   for (int i = 56; i < 256; ++i) image.Palette()[i] = {0, 0, 0};
   image.Palette()[55] = {0, 0, 1};
@@ -251,7 +251,7 @@ TEST(PNGLoader, MngHoldsOneDifferencedImage) {
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
 }
 
-TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColour) {
+TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColor) {
   for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24}) {
     TLinearBitmap image = MakeImage(format, 64, 40);
     if (format == TPixelFormat::Indexed8)

@@ -134,10 +134,10 @@ TEST(RawSetupModel, EditsAreExpressionsOverTheFileSizeAndTheOtherSide) {
 // ImageMagick's dumps of a known image load back to it with the matching setup. The loader's
 // 24-bit order is blue, green, red, so "rgb:" dumps come back with red and blue exchanged.
 TEST(RawLoader, ImageMagickDumpsLoadBackToTheirSource) {
-  const pixtrel::testing::TRgbImage colour = ParsePnm(ReadFileText(kData + "colour.ppm"));
-  pixtrel::testing::TRgbImage swapped = colour;
+  const pixtrel::testing::TRgbImage color = ParsePnm(ReadFileText(kData + "colour.ppm"));
+  pixtrel::testing::TRgbImage swapped = color;
   for (size_t i = 0; i < swapped.rgb.size(); i += 3) std::swap(swapped.rgb[i], swapped.rgb[i + 2]);
-  const pixtrel::testing::TRgbImage grey = ParsePnm(ReadFileText(kData + "grey.pgm"));
+  const pixtrel::testing::TRgbImage gray = ParsePnm(ReadFileText(kData + "grey.pgm"));
   const struct {
     const char* file;
     int formatIndex;
@@ -145,9 +145,9 @@ TEST(RawLoader, ImageMagickDumpsLoadBackToTheirSource) {
     const char* header;
     const pixtrel::testing::TRgbImage& expected;
   } cases[] = {
-      {"colour_bgr.dat", 1, true, "0", colour},  {"colour_bgr_planes.dat", 1, false, "0", colour},
+      {"colour_bgr.dat", 1, true, "0", color},   {"colour_bgr_planes.dat", 1, false, "0", color},
       {"colour_rgb.dat", 1, true, "0", swapped}, {"colour_rgb_planes.dat", 1, false, "0", swapped},
-      {"grey_gray.dat", 0, true, "0", grey},     {"colour_bgr_header.dat", 1, true, "17", colour},
+      {"grey_gray.dat", 0, true, "0", gray},     {"colour_bgr_header.dat", 1, true, "17", color},
   };
   for (const auto& c : cases) {
     TRawLoader loader;

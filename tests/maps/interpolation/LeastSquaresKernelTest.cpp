@@ -56,7 +56,7 @@ TEST(LeastSquares, NormalEquationsAndSingularSystems) {
   TVector b(3);
   for (int32_t r = 1; r <= 3; ++r) b.Set(r, 2.0 * r);
   TMatrix x;
-  EXPECT_THROW(LeastSquares(twins, b, x), ESingluarMatrix);
+  EXPECT_THROW(LeastSquares(twins, b, x), ESingularMatrix);
   LeastSquares(twins, b, x, nullptr, nullptr, 1e-3);
   EXPECT_NEAR(x.Elements()[0] + x.Elements()[1], 2.0, 1e-6);
   TVector shortB(2);

@@ -126,10 +126,10 @@ TEST(Fade, ResultMayBeCurrentAndTakesCurrentsPalette) {
 
 TEST(Fade, RefusesMismatchedImages) {
   const TLinearBitmap small(4, 4, TPixelFormat::Bgr24), large(5, 4, TPixelFormat::Bgr24);
-  const TLinearBitmap grey(4, 4, TPixelFormat::Indexed8), wide(4, 4, TPixelFormat::Bgrx32);
+  const TLinearBitmap gray(4, 4, TPixelFormat::Indexed8), wide(4, 4, TPixelFormat::Bgrx32);
   TLinearBitmap result;
   EXPECT_EQ(testing::MessageOf([&] { FadeUniform(small, large, TFadeMode::All, 50, result); }), "Invalid bitmap size");
-  EXPECT_EQ(testing::MessageOf([&] { FadeUniform(small, grey, TFadeMode::All, 50, result); }),
+  EXPECT_EQ(testing::MessageOf([&] { FadeUniform(small, gray, TFadeMode::All, 50, result); }),
             "Unsupported pixel format");
   EXPECT_EQ(testing::MessageOf([&] { FadeUniform(wide, wide, TFadeMode::All, 50, result); }),
             "Unsupported pixel format");

@@ -11,7 +11,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "maps/filters/MapLines.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/filters/FilterBitmap.h"
 #include "processing/filters/KernelExpressionFilter.h"
 #include "processing/filters/RecursiveBitmapFilters.h"
@@ -111,19 +111,19 @@ TEST(Blurs, SmallSizesCopyAndHugeSizesKeepTheLevel) {
   }
 }
 
-TEST(SmoothBitmap, ColourPlanesAreSmoothedLikeGreyImages) {
+TEST(SmoothBitmap, ColorPlanesAreSmoothedLikeGrayImages) {
   const TLinearBitmap image = RandomImage(23, 17, TPixelFormat::Bgr24, 3);
   for (const double gamma : {1.0, 2.2}) {
     SCOPED_TRACE(gamma);
-    TLinearBitmap source(image), colour;
-    SmoothBitmap(source, kBothDirections, &colour, gamma, 3);
+    TLinearBitmap source(image), color;
+    SmoothBitmap(source, kBothDirections, &color, gamma, 3);
     EXPECT_TRUE(SamePixels(source, image));
     TPlaneTriple planes = SplitPlanes(image);
     for (TLinearBitmap& plane : planes) SmoothBitmap(plane, kBothDirections, nullptr, gamma, 3);
     TLinearBitmap merged;
     MergeRGB(planes[0], planes[1], planes[2], merged);
-    EXPECT_TRUE(SamePixels(colour, merged));
-    EXPECT_FALSE(SamePixels(colour, image));
+    EXPECT_TRUE(SamePixels(color, merged));
+    EXPECT_FALSE(SamePixels(color, image));
 
     TLinearBitmap flat = Flat(8, 6, TPixelFormat::Bgr24, 77);
     SmoothBitmap(flat, kRowsOnly, nullptr, gamma, 5);

@@ -33,7 +33,7 @@ TLinearBitmap Flat(int32_t width, int32_t height, TPixelFormat format, std::vect
 }
 
 // A grey image from rows of values.
-TLinearBitmap GreyImage(const std::vector<std::vector<uint8_t>>& rows) {
+TLinearBitmap GrayImage(const std::vector<std::vector<uint8_t>>& rows) {
   TLinearBitmap image(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()), TPixelFormat::Indexed8);
   for (int32_t y = 0; y < image.Height(); ++y) std::copy(rows[y].begin(), rows[y].end(), image.Row(y));
   return image;
@@ -96,7 +96,7 @@ TEST(LocalHistogramEqualization, SmallCasesAndFlatImages) {
     std::vector<uint8_t> in, out;
   } cases[] = {{{50, 100}, {50, 255}}, {{0, 100}, {0, 255}}, {{100, 0, 100}, {100, 0, 255}}, {{0, 0, 0}, {0, 0, 0}}};
   for (const auto& c : cases) {
-    TLinearBitmap image = GreyImage({c.in});
+    TLinearBitmap image = GrayImage({c.in});
     LocalHistogramEqualization(image, 2);
     EXPECT_EQ(RowValues(image, 0), c.out);
   }
@@ -194,7 +194,7 @@ TEST(EnhancementReferences, MatchNumpyBruteForceOnRandomImages) {
 }
 
 TEST(DifferenceFilters, InteriorDifferencesRoundHalfToEvenThenStretch) {
-  const TLinearBitmap source = GreyImage({{0, 0, 0, 0}, {0, 10, 30, 0}, {0, 0, 0, 0}});
+  const TLinearBitmap source = GrayImage({{0, 0, 0, 0}, {0, 10, 30, 0}, {0, 0, 0, 0}});
   // Difference: 50 / 4 = 12.5 -> 12, 110 / 4 = 27.5 -> 28; stretched 0 ... 28.
   TLinearBitmap difference(source);
   DifferenceFilter(difference);
@@ -205,17 +205,17 @@ TEST(DifferenceFilters, InteriorDifferencesRoundHalfToEvenThenStretch) {
   SquareDifferenceFilter(square);
   EXPECT_EQ(RowValues(square, 1), (std::vector<uint8_t>{0, 85, 255, 0}));
 
-  TLinearBitmap colour(3, 3, TPixelFormat::Bgr24);
-  EXPECT_EQ(testing::MessageOf([&] { SquareDifferenceFilter(colour); }), "Unsupported bitmap format");
+  TLinearBitmap color(3, 3, TPixelFormat::Bgr24);
+  EXPECT_EQ(testing::MessageOf([&] { SquareDifferenceFilter(color); }), "Unsupported bitmap format");
 }
 
-TEST(DifferenceFilters, ColourChannelsAreSeparateAndTinyImagesBecomeBlack) {
-  TLinearBitmap colour = Flat(3, 3, TPixelFormat::Bgr24, {0, 0, 0});
-  colour.Row(1)[3] = 40;  // blue of the centre only
-  colour.Row(1)[4] = 8;   // green of the centre only
-  DifferenceFilter(colour);
+TEST(DifferenceFilters, ColorChannelsAreSeparateAndTinyImagesBecomeBlack) {
+  TLinearBitmap color = Flat(3, 3, TPixelFormat::Bgr24, {0, 0, 0});
+  color.Row(1)[3] = 40;  // blue of the centre only
+  color.Row(1)[4] = 8;   // green of the centre only
+  DifferenceFilter(color);
   // Blue 40, green 8, red 0 before the stretch over all bytes (0 ... 40).
-  EXPECT_EQ(RowValues(colour, 1), (std::vector<uint8_t>{0, 0, 0, 255, 51, 0, 0, 0, 0}));
+  EXPECT_EQ(RowValues(color, 1), (std::vector<uint8_t>{0, 0, 0, 255, 51, 0, 0, 0, 0}));
   for (const auto& size : std::vector<std::pair<int32_t, int32_t>>{{2, 5}, {5, 2}, {1, 1}}) {
     TLinearBitmap tiny = RandomImage(size.first, size.second, TPixelFormat::Indexed8, 3);
     DifferenceFilter(tiny);
@@ -224,7 +224,7 @@ TEST(DifferenceFilters, ColourChannelsAreSeparateAndTinyImagesBecomeBlack) {
 }
 
 TEST(StretchContrast, SpreadsAllBytesAndLeavesFlatImages) {
-  TLinearBitmap image = GreyImage({{10, 20, 110}});
+  TLinearBitmap image = GrayImage({{10, 20, 110}});
   StretchContrast(image);
   EXPECT_EQ(RowValues(image, 0), (std::vector<uint8_t>{0, 25, 255}));  // 10 * 255 div 100
   const TLinearBitmap flat = Flat(4, 3, TPixelFormat::Indexed8, {90});
@@ -276,12 +276,12 @@ TEST(LappFilter, ReplacesIsolatedSamplesByANeighbour) {
 
   // In colour only the luma is filtered; the round trip through YCbCr may move a channel by one
   // level, but the image comes out flat.
-  TLinearBitmap colour = Flat(7, 6, TPixelFormat::Bgr24, {90, 90, 90});
-  std::fill(colour.Row(3) + 9, colour.Row(3) + 12, uint8_t{200});
-  LappFilter(colour, 1, kLappThreshold, true, 12345);
-  const std::vector<uint8_t> first(colour.Row(0), colour.Row(0) + 3);
+  TLinearBitmap color = Flat(7, 6, TPixelFormat::Bgr24, {90, 90, 90});
+  std::fill(color.Row(3) + 9, color.Row(3) + 12, uint8_t{200});
+  LappFilter(color, 1, kLappThreshold, true, 12345);
+  const std::vector<uint8_t> first(color.Row(0), color.Row(0) + 3);
   for (const uint8_t channel : first) EXPECT_NEAR(channel, 90, 1);
-  EXPECT_TRUE(SamePixels(colour, Flat(7, 6, TPixelFormat::Bgr24, first)));
+  EXPECT_TRUE(SamePixels(color, Flat(7, 6, TPixelFormat::Bgr24, first)));
 }
 
 TEST(LappFilter, NeighbourBeyondTheLastPixelCountsAsDifferent) {

@@ -13,7 +13,7 @@
 namespace pixtrel {
 namespace {
 
-TEST(InvertBitmap, GreyPngAtGammaOneEqualsImageMagicksNegate) {
+TEST(InvertBitmap, GrayPngAtGammaOneEqualsImageMagicksNegate) {
   BitmapLoaders();
   const std::string folder = std::string(PIXTREL_TEST_DATA) + "/operations/";
   TLinearBitmap image, expected;
@@ -47,8 +47,8 @@ TEST(InvertBitmap, PaletteImagesChangeOnlyThePalette) {
   EXPECT_TRUE(std::equal(image.Pixels(), image.Pixels() + 6, original.Pixels()));
   EXPECT_EQ(image.Palette()[40], (TPaletteEntry{245, 235, 225}));
   EXPECT_EQ(image.Palette()[0], (TPaletteEntry{255, 255, 255}));
-  TLinearBitmap colour(1, 1, TPixelFormat::Bgr24);
-  EXPECT_EQ(testing::MessageOf<ELinearBitmap>([&] { InvertPalette(colour, 1); }), "Unsupported pixel format");
+  TLinearBitmap color(1, 1, TPixelFormat::Bgr24);
+  EXPECT_EQ(testing::MessageOf<ELinearBitmap>([&] { InvertPalette(color, 1); }), "Unsupported pixel format");
 }
 
 TEST(InvertBitmap, LargeImagesGiveTheSameResultOnAnyNumberOfThreads) {

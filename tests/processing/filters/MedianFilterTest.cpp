@@ -132,7 +132,7 @@ TEST(MedianFilter, HugeWindowTakesTheWholeImage) {
   EXPECT_TRUE(SamePixels(bitmap, expected));
 }
 
-TEST(MedianFilter, RefusesSixteenBitGrey) {
+TEST(MedianFilter, RefusesSixteenBitGray) {
   TLinearBitmap bitmap(4, 4, TPixelFormat::Gray16);
   EXPECT_THROW(MedianFilter(bitmap, 3), ELinearBitmap);
 }

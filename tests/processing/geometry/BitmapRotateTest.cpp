@@ -9,8 +9,8 @@
 
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/Color.h"
+#include "image/QuarterTurns.h"
 #include "processing/geometry/DominantColor.h"
-#include "processing/geometry/QuarterTurns.h"
 #include "support/ErrorMessage.h"
 #include "support/GeometryFixtures.h"
 
@@ -36,7 +36,7 @@ TLinearBitmap Pattern(int32_t width, int32_t height, TPixelFormat format) {
   return image;
 }
 
-TLinearBitmap ColourPalette(int32_t width, int32_t height) {
+TLinearBitmap ColorPalette(int32_t width, int32_t height) {
   TLinearBitmap image = Pattern(width, height, TPixelFormat::Indexed8);
   for (int32_t i = 0; i < kPaletteEntryCount; ++i)
     image.Palette()[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
@@ -54,7 +54,7 @@ TEST(RotateBitmap, HundredByFiftyAtFortyFiveDegreesIs106Square) {
   } cases[] = {{Pattern(100, 50, TPixelFormat::Bgr24), 1},
                {Pattern(100, 50, TPixelFormat::Bgr24), 2.2},
                {Pattern(100, 50, TPixelFormat::Indexed8), 1},
-               {ColourPalette(100, 50), 2.2}};
+               {ColorPalette(100, 50), 2.2}};
   for (const auto& c : cases) {
     TLinearBitmap image = c.image;
     RotateBitmap(image, 0, c.gamma, pi / 4);
@@ -189,7 +189,7 @@ TEST(RotateBitmap, KeepsConstantsAndFillsTheBackground) {
     EXPECT_EQ(image.GetPixelColor(0, 0), background);
     EXPECT_EQ(image.GetPixelColor(image.Width() / 2, image.Height() / 2), MakeColor(30, 200, 10));
   }
-  TLinearBitmap palette = ColourPalette(30, 20);
+  TLinearBitmap palette = ColorPalette(30, 20);
   RotateBitmap(palette, MakeColor(250, 170, 85), 1, 45 * kDegree);
   EXPECT_EQ(palette.Row(0)[0], 84);  // entry 84 is (252, 171, 84), the nearest
 }
@@ -220,19 +220,19 @@ TEST(RotateBitmap, ThreadCountDoesNotChangeTheResult) {
 }
 
 TEST(DominantColor, TakesTheModeOfEachChannel) {
-  TLinearBitmap colour(4, 1, TPixelFormat::Bgr24);
+  TLinearBitmap color(4, 1, TPixelFormat::Bgr24);
   const TColor pixels[] = {MakeColor(1, 2, 3), MakeColor(1, 9, 7), MakeColor(5, 9, 3), MakeColor(6, 8, 4)};
-  for (int32_t x = 0; x < 4; ++x) colour.SetPixelColor(x, 0, pixels[x]);
-  EXPECT_EQ(DominantColor(colour), MakeColor(1, 9, 3));
+  for (int32_t x = 0; x < 4; ++x) color.SetPixelColor(x, 0, pixels[x]);
+  EXPECT_EQ(DominantColor(color), MakeColor(1, 9, 3));
 
-  TLinearBitmap palette = ColourPalette(3, 1);
+  TLinearBitmap palette = ColorPalette(3, 1);
   palette.Row(0)[0] = palette.Row(0)[1] = 10;
   palette.Row(0)[2] = 11;
   EXPECT_EQ(DominantColor(palette), MakeColor(30, 245, 10));
 
-  TLinearBitmap grey(3, 1, TPixelFormat::Indexed8);
-  grey.Row(0)[0] = 7, grey.Row(0)[1] = 9, grey.Row(0)[2] = 9;
-  EXPECT_EQ(DominantColor(grey), MakeColor(9, 9, 9));
+  TLinearBitmap gray(3, 1, TPixelFormat::Indexed8);
+  gray.Row(0)[0] = 7, gray.Row(0)[1] = 9, gray.Row(0)[2] = 9;
+  EXPECT_EQ(DominantColor(gray), MakeColor(9, 9, 9));
   EXPECT_EQ(MessageOf([] { DominantColor(TLinearBitmap(2, 2, TPixelFormat::Gray16)); }), "Unsupported pixel format");
 }
 

@@ -27,10 +27,10 @@ TEST(Deskew, StraightensTurnedPages) {
     double turnedBy;  // degrees counter-clockwise, as the page was turned
   } pages[] = {{"page_cw3", -3}, {"page_ccw2", 2}};
   for (const auto& page : pages)
-    for (bool colour : {false, true}) {
-      SCOPED_TRACE(std::string(page.file) + (colour ? " colour" : " grey"));
+    for (bool color : {false, true}) {
+      SCOPED_TRACE(std::string(page.file) + (color ? " colour" : " grey"));
       TLinearBitmap image = LoadGeometryFixture(page.file);
-      if (colour) image.ConvertTo(TPixelFormat::Bgr24);
+      if (color) image.ConvertTo(TPixelFormat::Bgr24);
       const double angle = DeskewBitmap(image, -1, 2.2);
       EXPECT_NEAR(Degrees(angle), -page.turnedBy, 0.5);
       EXPECT_GT(image.Width(), LoadGeometryFixture(page.file).Width());

@@ -112,13 +112,13 @@ TEST(FocusBlur, BlurMapCapsTheMaskByTheDistanceFromTheFocusRow) {
   EXPECT_EQ(filter.GetBlurMap().Row(12)[1], 26);
 }
 
-TEST(FocusBlur, ColourPlanesBlurLikeGreyImages) {
-  const TLinearBitmap colour = RandomImage(25, 18, TPixelFormat::Bgr24, 6);
-  const TLinearBitmap result = Blur(colour, 5, 3, 9);
+TEST(FocusBlur, ColorPlanesBlurLikeGrayImages) {
+  const TLinearBitmap color = RandomImage(25, 18, TPixelFormat::Bgr24, 6);
+  const TLinearBitmap result = Blur(color, 5, 3, 9);
   for (int32_t c = 0; c < 3; ++c) {
     TLinearBitmap plane(25, 18, TPixelFormat::Indexed8);
     for (int32_t y = 0; y < 18; ++y)
-      for (int32_t x = 0; x < 25; ++x) plane.Row(y)[x] = colour.Row(y)[3 * x + c];
+      for (int32_t x = 0; x < 25; ++x) plane.Row(y)[x] = color.Row(y)[3 * x + c];
     const TLinearBitmap blurred = Blur(plane, 5, 3, 9);
     for (int32_t y = 0; y < 18; ++y)
       for (int32_t x = 0; x < 25; ++x) ASSERT_EQ(result.Row(y)[3 * x + c], blurred.Row(y)[x]) << c;

@@ -19,26 +19,26 @@ struct TBgr {
   uint8_t b, g, r;
 };
 
-TLinearBitmap FilledBgr(int32_t width, int32_t height, TBgr colour) {
+TLinearBitmap FilledBgr(int32_t width, int32_t height, TBgr color) {
   TLinearBitmap image(width, height, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       uint8_t* p = image.PixelAddress(x, y);
-      p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
+      p[0] = color.b, p[1] = color.g, p[2] = color.r;
     }
   return image;
 }
 
-void SetPixel(TLinearBitmap& image, int32_t x, int32_t y, TBgr colour) {
+void SetPixel(TLinearBitmap& image, int32_t x, int32_t y, TBgr color) {
   uint8_t* p = image.PixelAddress(x, y);
-  p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
+  p[0] = color.b, p[1] = color.g, p[2] = color.r;
 }
 
 // OpenCV's exact 4-connected flood fill of the same seed.
-TLinearBitmap OpenCvFill(const TLinearBitmap& source, int32_t x, int32_t y, TBgr colour) {
+TLinearBitmap OpenCvFill(const TLinearBitmap& source, int32_t x, int32_t y, TBgr color) {
   TLinearBitmap result(source);
   cv::Mat mat(result.Height(), result.Width(), CV_8UC3, result.Row(0), result.BytesPerLine());
-  cv::floodFill(mat, cv::Point(x, y), cv::Scalar(colour.b, colour.g, colour.r), nullptr, cv::Scalar::all(0),
+  cv::floodFill(mat, cv::Point(x, y), cv::Scalar(color.b, color.g, color.r), nullptr, cv::Scalar::all(0),
                 cv::Scalar::all(0), 4);
   return result;
 }
@@ -82,17 +82,17 @@ TEST(RegionFill, RectangleTeachesTheSpreadAndTheMeanDrifts) {
   }
 }
 
-TEST(RegionFill, GreyImagesComeBackGreyAndOutsideRectanglesChangeNothing) {
-  TLinearBitmap grey(6, 4, TPixelFormat::Indexed8);
+TEST(RegionFill, GrayImagesComeBackGrayAndOutsideRectanglesChangeNothing) {
+  TLinearBitmap gray(6, 4, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < 4; ++y)
-    for (int32_t x = 0; x < 6; ++x) grey.Row(y)[x] = x < 3 ? 40 : 200;
-  const TLinearBitmap original(grey);
-  RegionFill(grey, {10, 10, 12, 12}, 0, nullptr, MakeColor(60, 120, 30));
-  EXPECT_TRUE(SamePixels(grey, original));
-  RegionFill(grey, {0, 0, 0, 0}, 0, nullptr, MakeColor(60, 120, 30));
-  ASSERT_EQ(grey.PixelFormat(), TPixelFormat::Indexed8);
-  EXPECT_EQ(grey.Row(3)[2], 85);  // (2 x 60 + 3 x 120 + 30) / 6
-  EXPECT_EQ(grey.Row(3)[3], 200);
+    for (int32_t x = 0; x < 6; ++x) gray.Row(y)[x] = x < 3 ? 40 : 200;
+  const TLinearBitmap original(gray);
+  RegionFill(gray, {10, 10, 12, 12}, 0, nullptr, MakeColor(60, 120, 30));
+  EXPECT_TRUE(SamePixels(gray, original));
+  RegionFill(gray, {0, 0, 0, 0}, 0, nullptr, MakeColor(60, 120, 30));
+  ASSERT_EQ(gray.PixelFormat(), TPixelFormat::Indexed8);
+  EXPECT_EQ(gray.Row(3)[2], 85);  // (2 x 60 + 3 x 120 + 30) / 6
+  EXPECT_EQ(gray.Row(3)[3], 200);
 }
 
 TEST(RegionFill, LargeFlatRegionNeedsNoDeepRecursion) {
@@ -120,11 +120,11 @@ TEST(RedEyeRemoval, ReddishPixelsInsideTheEllipseLoseTheirRed) {
   EXPECT_EQ(image.PixelAddress(4, 0)[2], 200);
   EXPECT_EQ(image.PixelAddress(0, 5)[2], 40);
   EXPECT_EQ(image.PixelAddress(0, 0)[2], 200);
-  TLinearBitmap grey(4, 4, TPixelFormat::Indexed8);
-  grey.Row(1)[1] = 200;
-  const TLinearBitmap greyBefore(grey);
-  RedEyeRemoval(grey, {0, 0, 3, 3}, kDefaultRedEyeThreshold);
-  EXPECT_TRUE(SamePixels(grey, greyBefore));
+  TLinearBitmap gray(4, 4, TPixelFormat::Indexed8);
+  gray.Row(1)[1] = 200;
+  const TLinearBitmap grayBefore(gray);
+  RedEyeRemoval(gray, {0, 0, 3, 3}, kDefaultRedEyeThreshold);
+  EXPECT_TRUE(SamePixels(gray, grayBefore));
 }
 
 TEST(RedEyeRemoval, RectangleBeyondTheImageActsOnTheVisiblePartOfItsEllipse) {

@@ -17,7 +17,7 @@ namespace {
 using testing::SamePixels;
 
 // A grey image whose rows hold the given values (one value per row, repeated along it).
-TLinearBitmap GreyRows(const std::vector<uint8_t>& rows, int32_t width = 4) {
+TLinearBitmap GrayRows(const std::vector<uint8_t>& rows, int32_t width = 4) {
   TLinearBitmap image(width, static_cast<int32_t>(rows.size()), TPixelFormat::Indexed8);
   for (int32_t y = 0; y < image.Height(); ++y)
     for (int32_t x = 0; x < width; ++x) image.Row(y)[x] = rows[y];
@@ -45,7 +45,7 @@ TLinearBitmap Ramp(int32_t width, int32_t height, TPixelFormat format) {
   return image;
 }
 
-TEST(Saturate, GreyAndStrongerColours) {
+TEST(Saturate, GrayAndStrongerColors) {
   const struct {
     uint8_t in[3];
     double factor;
@@ -65,31 +65,31 @@ TEST(Saturate, GreyAndStrongerColours) {
   }
 }
 
-TEST(Saturate, DestLeavesSourceAndOnlyColourIsAccepted) {
+TEST(Saturate, DestLeavesSourceAndOnlyColorIsAccepted) {
   TLinearBitmap source = Ramp(5, 4, TPixelFormat::Bgr24);
   const TLinearBitmap original(source);
   TLinearBitmap dest;
   Saturate(source, &dest, 0);
   EXPECT_TRUE(SamePixels(source, original));
   EXPECT_EQ(dest.Row(3)[12], dest.Row(3)[14]);
-  TLinearBitmap grey(2, 2, TPixelFormat::Indexed8);
-  EXPECT_THROW(Saturate(grey, nullptr, 1), ELinearBitmap);
+  TLinearBitmap gray(2, 2, TPixelFormat::Indexed8);
+  EXPECT_THROW(Saturate(gray, nullptr, 1), ELinearBitmap);
 }
 
 TEST(Threshold, BytesAboveTheLevelBecomeWhite) {
-  TLinearBitmap grey = GreyRows({0, 127, 128, 255});
-  Threshold(grey, 127, nullptr);
-  EXPECT_EQ(FirstColumn(grey), (std::vector<uint8_t>{0, 0, 255, 255}));
+  TLinearBitmap gray = GrayRows({0, 127, 128, 255});
+  Threshold(gray, 127, nullptr);
+  EXPECT_EQ(FirstColumn(gray), (std::vector<uint8_t>{0, 0, 255, 255}));
 
-  TLinearBitmap colour = OnePixel(128, 127, 200);
+  TLinearBitmap color = OnePixel(128, 127, 200);
   TLinearBitmap dest;
-  Threshold(colour, 127, &dest);
+  Threshold(color, 127, &dest);
   EXPECT_EQ(dest.Row(0)[2], 255);
   EXPECT_EQ(dest.Row(0)[1], 0);
   EXPECT_EQ(dest.Row(0)[0], 255);
-  EXPECT_EQ(colour.Row(0)[1], 127);  // the source is kept
+  EXPECT_EQ(color.Row(0)[1], 127);  // the source is kept
 
-  TLinearBitmap level254 = GreyRows({254, 255});
+  TLinearBitmap level254 = GrayRows({254, 255});
   Threshold(level254, 254, nullptr);
   EXPECT_EQ(FirstColumn(level254), (std::vector<uint8_t>{0, 255}));
 }
@@ -111,7 +111,7 @@ TEST(Deinterlace, RebuildsOneField) {
       {{100, 0, 100, 97, 100}, true, 3, {100, 100, 100, 100, 100}},           // |100 - 97| >= 3 changes
   };
   for (const auto& c : cases) {
-    TLinearBitmap image = GreyRows(c.rows);
+    TLinearBitmap image = GrayRows(c.rows);
     Deinterlace(image, c.odd, c.threshold);
     EXPECT_EQ(FirstColumn(image), c.expected) << "rows " << c.rows.size() << " odd " << c.odd;
   }

@@ -54,12 +54,12 @@ TEST(BinaryMorphology, GrowOnePixelUsesTheFourNeighbours) {
     for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(image.Row(y)[x], expected[y][x]) << x << "," << y;
 }
 
-TEST(BinaryMorphology, ColourImagesRaise) {
-  TLinearBitmap colour(2, 2, TPixelFormat::Bgr24);
+TEST(BinaryMorphology, ColorImagesRaise) {
+  TLinearBitmap color(2, 2, TPixelFormat::Bgr24);
   for (auto action : {+[](TLinearBitmap& b) { BinaryErode(b, SquareElement(255), 255, nullptr); },
                       +[](TLinearBitmap& b) { BinaryDilate(b, SquareElement(255), 255, nullptr); },
                       +[](TLinearBitmap& b) { GrowOnePixel(b, nullptr); }})
-    EXPECT_EQ(testing::MessageOf([&] { action(colour); }), "Unsupported bitmap format");
+    EXPECT_EQ(testing::MessageOf([&] { action(color); }), "Unsupported bitmap format");
 }
 
 }  // namespace

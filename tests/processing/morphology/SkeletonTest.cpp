@@ -72,9 +72,9 @@ TEST(Skeleton, EndsForElementsWithoutTheirOrigin) {
   }
 }
 
-TEST(Skeleton, ColourImagesRaise) {
-  TLinearBitmap colour(2, 2, TPixelFormat::Bgr24);
-  EXPECT_EQ(testing::MessageOf([&] { Skeletonize(colour, CrossElement(255), 1, nullptr, 1); }),
+TEST(Skeleton, ColorImagesRaise) {
+  TLinearBitmap color(2, 2, TPixelFormat::Bgr24);
+  EXPECT_EQ(testing::MessageOf([&] { Skeletonize(color, CrossElement(255), 1, nullptr, 1); }),
             "Unsupported bitmap format");
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/Exceptions.h"
-#include "processing/colour/ColorMatrix.h"
+#include "processing/color/ColorMatrix.h"
 #include "processing/reduction/ReductionFixtures.h"
 #include "support/RandomImages.h"
 
@@ -19,8 +19,8 @@ TEST(MeanColor, RoundedMeanPerChannelOfTheClippedRect) {
   EXPECT_EQ(MeanColor(image, {0, 0, 1, 0}), MakeColor(10, 30, 15));  // 10.5 rounds to even
   EXPECT_EQ(MeanColor(image, {2, -5, 9, 9}), MakeColor(200, 200, 200));
   EXPECT_EQ(MeanColor(image, {5, 0, 9, 0}), 0u);
-  TLinearBitmap grey(1, 1, TPixelFormat::Indexed8);
-  EXPECT_THROW(MeanColor(grey, {0, 0, 0, 0}), ELinearBitmap);
+  TLinearBitmap gray(1, 1, TPixelFormat::Indexed8);
+  EXPECT_THROW(MeanColor(gray, {0, 0, 0, 0}), ELinearBitmap);
 }
 
 TEST(MaintainLight, OnlyHueAndSaturationAreLeftToMatch) {
@@ -34,7 +34,7 @@ TEST(MaintainLight, OnlyHueAndSaturationAreLeftToMatch) {
 
 // In RGB and HSI the source colour itself comes out (close to) the target colour; YCbCr keeps
 // the source's luma and takes the target's chroma.
-TEST(MatchColors, SourceColourBecomesTheTarget) {
+TEST(MatchColors, SourceColorBecomesTheTarget) {
   const TColor source = MakeColor(120, 90, 60), target = MakeColor(90, 110, 140);
   const TLinearBitmap original = ColorRow({source, source});
   const struct {

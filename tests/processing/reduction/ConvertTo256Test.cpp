@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/Exceptions.h"
+#include "image/ColorCount.h"
+#include "image/ColorQuantizer.h"
 #include "image/LoaderRegistry.h"
-#include "processing/reduction/ColorCount.h"
-#include "processing/reduction/ColorQuantizer.h"
 #include "processing/reduction/ReductionFixtures.h"
 #include "support/RandomImages.h"
 
@@ -36,7 +36,7 @@ std::map<std::string, double> ReferencePsnr() {
   return psnr;
 }
 
-TEST(ConvertTo256, ImageOfAtMost256ColoursIsMappedExactly) {
+TEST(ConvertTo256, ImageOfAtMost256ColorsIsMappedExactly) {
   TLinearBitmap image(20, 10, TPixelFormat::Bgr24);  // 200 colours
   for (int32_t y = 0; y < 10; ++y)
     for (int32_t x = 0; x < 20; ++x) image.SetPixelColor(x, y, MakeColor(uint8_t(x * 13), uint8_t(y * 25), 77));
@@ -78,7 +78,7 @@ TEST(ConvertTo256, EveryMethodOnAPhoto) {
 
 // "Include Windows system colors": the last 20 entries are the system colours, whichever pixels
 // use them; the other 236 still follow the photo closely.
-TEST(ConvertTo256, SystemColoursTakeTheLastEntriesOfTheOptimisedPalette) {
+TEST(ConvertTo256, SystemColorsTakeTheLastEntriesOfTheOptimisedPalette) {
   const TLinearBitmap rose = Rose();
   TLinearBitmap with = rose;
   TLinearBitmap without = rose;
@@ -96,7 +96,7 @@ TEST(ConvertTo256, SystemColoursTakeTheLastEntriesOfTheOptimisedPalette) {
 
 // Diffusion carries the error on: a flat colour between two palette entries comes out as a mix
 // of both whose mean is the colour, where nearest colour gives one flat entry.
-TEST(DitherToPalette, DiffusionKeepsTheMeanOfAFlatColour) {
+TEST(DitherToPalette, DiffusionKeepsTheMeanOfAFlatColor) {
   TLinearBitmap flat(128, 128, TPixelFormat::Bgr24);  // large enough that the edges lose little
   flat.FillColor(MakeColor(64, 64, 64));
   TPalette palette{};
@@ -114,15 +114,15 @@ TEST(DitherToPalette, DiffusionKeepsTheMeanOfAFlatColour) {
   }
 }
 
-TEST(OptimizedPalette, HoldsEveryColourOfASmallImageAndRefusesOtherFormats) {
+TEST(OptimizedPalette, HoldsEveryColorOfASmallImageAndRefusesOtherFormats) {
   TLinearBitmap image = testing::ColorRow({0x112233, 0xFF0000, 0x112233, 0x00FF00});
   TPalette palette;
   EXPECT_EQ(OptimizedPalette(image, palette), 3);
   TLinearBitmap result;
   DitherToPalette(image, result, palette, TDitherMethod::Nearest);
   for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(ColorAt(result, x, 0), ColorAt(image, x, 0));
-  TLinearBitmap grey(2, 2, TPixelFormat::Indexed8);
-  EXPECT_THROW(OptimizedPalette(grey, palette), ELinearBitmap);
+  TLinearBitmap gray(2, 2, TPixelFormat::Indexed8);
+  EXPECT_THROW(OptimizedPalette(gray, palette), ELinearBitmap);
 }
 
 }  // namespace

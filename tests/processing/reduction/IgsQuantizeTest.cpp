@@ -6,7 +6,7 @@
 #include <set>
 
 #include "base/Exceptions.h"
-#include "processing/reduction/ColorCount.h"
+#include "image/ColorCount.h"
 #include "processing/reduction/ReductionFixtures.h"
 #include "support/RandomImages.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using testing::RandomImage;
 
-TLinearBitmap FlatGrey(int32_t width, int32_t height, uint8_t value) {
+TLinearBitmap FlatGray(int32_t width, int32_t height, uint8_t value) {
   TLinearBitmap image(width, height, TPixelFormat::Indexed8);
   image.Fill(value);
   return image;
@@ -24,7 +24,7 @@ TLinearBitmap FlatGrey(int32_t width, int32_t height, uint8_t value) {
 // Four levels (step 64, level value 85, scale 64 / 85) on 200: the carried remainders
 // give 170, 170, 255, 170, worked out by hand.
 TEST(IGSQuantize, CarriesTheFractionFromSampleToSample) {
-  TLinearBitmap image = FlatGrey(2, 2, 200);  // the carry runs on across the row end
+  TLinearBitmap image = FlatGray(2, 2, 200);  // the carry runs on across the row end
   IGSQuantize(image, 4, 3);
   EXPECT_EQ(image.Row(0)[0], 170);
   EXPECT_EQ(image.Row(0)[1], 170);
@@ -32,8 +32,8 @@ TEST(IGSQuantize, CarriesTheFractionFromSampleToSample) {
   EXPECT_EQ(image.Row(1)[1], 170);
 }
 
-TEST(IGSQuantize, TwoLevelsTurnFlatGreyIntoAPatternOfTheSameMean) {
-  TLinearBitmap image = FlatGrey(50, 20, 100);
+TEST(IGSQuantize, TwoLevelsTurnFlatGrayIntoAPatternOfTheSameMean) {
+  TLinearBitmap image = FlatGray(50, 20, 100);
   IGSQuantize(image, 2, 3);
   double sum = 0;
   for (int32_t y = 0; y < 20; ++y)
@@ -51,12 +51,12 @@ TEST(IGSQuantize, AllLevelsLeaveTheImageAsItIs) {
   IGSQuantize(image, 256, 3);
   EXPECT_EQ(0, std::memcmp(image.Pixels(), original.Pixels(), original.Size()));
   EXPECT_THROW(IGSQuantize(image, 4, 4), Exception);
-  TLinearBitmap grey16(2, 2, TPixelFormat::Gray16);
-  EXPECT_THROW(IGSQuantize(grey16, 4, 3), ELinearBitmap);
+  TLinearBitmap gray16(2, 2, TPixelFormat::Gray16);
+  EXPECT_THROW(IGSQuantize(gray16, 4, 3), ELinearBitmap);
 }
 
 // One channel only: the others keep their bytes; the levels are those of round(85 x level).
-TEST(IGSQuantize, OneChannelOfAColourImage) {
+TEST(IGSQuantize, OneChannelOfAColorImage) {
   const TLinearBitmap original = RandomImage(31, 7, TPixelFormat::Bgr24, 5);
   TLinearBitmap image = original;
   IGSQuantize(image, 4, 1);
@@ -86,7 +86,7 @@ TEST(IGSQuantizeSplit, DividesTheLevelsOverTheChannels) {
   EXPECT_LE(CountColors(image), 8);
 }
 
-TEST(ReduceColors, ColourImageEndsWithAtMostTheLimit) {
+TEST(ReduceColors, ColorImageEndsWithAtMostTheLimit) {
   for (int32_t limit : {8, 100, 1000}) {
     const TLinearBitmap original = RandomImage(64, 64, TPixelFormat::Bgr24, 7);
     TLinearBitmap image = original, dest;
@@ -106,22 +106,22 @@ TEST(ReduceColors, ImageThatFitsIsKept) {
   EXPECT_EQ(0, std::memcmp(image.Pixels(), original.Pixels(), original.Size()));
 }
 
-TEST(ReduceColors, GreyImageIsQuantisedToTheLimitInLevels) {
+TEST(ReduceColors, GrayImageIsQuantisedToTheLimitInLevels) {
   TLinearBitmap image = RandomImage(64, 64, TPixelFormat::Indexed8, 9);
   EXPECT_EQ(ReduceColors(image, 8), 8);
   std::set<uint8_t> levels(image.Pixels(), image.Pixels() + image.Size());
   for (uint8_t v : levels) EXPECT_NE(std::set<uint8_t>({0, 36, 73, 109, 146, 182, 219, 255}).count(v), 0u) << int(v);
 }
 
-TEST(IGSReduce, GivesAPaletteImageOfTheMostFrequentColours) {
+TEST(IGSReduce, GivesAPaletteImageOfTheMostFrequentColors) {
   TLinearBitmap image = RandomImage(80, 60, TPixelFormat::Bgr24, 10);
   const TLinearBitmap original = image;
   IGSReduce(image, 512);
   ASSERT_EQ(image.PixelFormat(), TPixelFormat::Indexed8);
   EXPECT_GT(testing::Psnr(original, image), 15);
-  TLinearBitmap grey16(2, 2, TPixelFormat::Gray16);
-  IGSReduce(grey16, 256);  // other formats are left alone
-  EXPECT_EQ(grey16.PixelFormat(), TPixelFormat::Gray16);
+  TLinearBitmap gray16(2, 2, TPixelFormat::Gray16);
+  IGSReduce(gray16, 256);  // other formats are left alone
+  EXPECT_EQ(gray16.PixelFormat(), TPixelFormat::Gray16);
 }
 
 }  // namespace

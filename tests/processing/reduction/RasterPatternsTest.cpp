@@ -67,18 +67,18 @@ TEST(RandomRaster, ThresholdsEveryByteAgainstTheProgramGenerator) {
 }
 
 TEST(CheckerPattern, MarksPixelsWhoseCoordinatesDifferInParity) {
-  TLinearBitmap grey = Flat(3, 2, TPixelFormat::Indexed8, 7);
-  CheckerPattern(grey);
+  TLinearBitmap gray = Flat(3, 2, TPixelFormat::Indexed8, 7);
+  CheckerPattern(gray);
   const uint8_t expected[2][3] = {{7, 255, 7}, {255, 7, 255}};
   for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(grey.Row(y)[x], expected[y][x]);
-  TLinearBitmap colour = Flat(2, 2, TPixelFormat::Bgr24, 7);
-  CheckerPattern(colour);
-  EXPECT_EQ(colour.GetPixelColor(1, 0), MakeColor(255, 0, 255));
-  EXPECT_EQ(colour.GetPixelColor(0, 1), MakeColor(255, 0, 255));
-  EXPECT_EQ(colour.GetPixelColor(0, 0), MakeColor(7, 7, 7));
-  TLinearBitmap grey16(2, 2, TPixelFormat::Gray16);
-  EXPECT_THROW(CheckerPattern(grey16), ELinearBitmap);
+    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(gray.Row(y)[x], expected[y][x]);
+  TLinearBitmap color = Flat(2, 2, TPixelFormat::Bgr24, 7);
+  CheckerPattern(color);
+  EXPECT_EQ(color.GetPixelColor(1, 0), MakeColor(255, 0, 255));
+  EXPECT_EQ(color.GetPixelColor(0, 1), MakeColor(255, 0, 255));
+  EXPECT_EQ(color.GetPixelColor(0, 0), MakeColor(7, 7, 7));
+  TLinearBitmap gray16(2, 2, TPixelFormat::Gray16);
+  EXPECT_THROW(CheckerPattern(gray16), ELinearBitmap);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "processing/geometry/RowPointers.h"
+#include "image/RowPointers.h"
 #include "support/RandomImages.h"
 
 namespace pixtrel {

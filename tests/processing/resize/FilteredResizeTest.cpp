@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "image/GammaTable.h"
 #include "processing/resize/CubicSplineResample.h"
 #include "processing/resize/FilterResample.h"
 #include "processing/resize/FilteredResize.h"
-#include "processing/resize/GammaTable.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -139,10 +139,10 @@ TEST(FilteredResize, ManyLinesAtOnceEqualOneLineAtATime) {
         }
 }
 
-TEST(FilteredResize, TakesGreyAndColourOnly) {
-  TLinearBitmap colourPalette(4, 4, TPixelFormat::Indexed8);
-  colourPalette.Palette()[0] = {9, 8, 7};
-  for (const TLinearBitmap& source : {colourPalette, TLinearBitmap(4, 4, TPixelFormat::Gray16)}) {
+TEST(FilteredResize, TakesGrayAndColorOnly) {
+  TLinearBitmap colorPalette(4, 4, TPixelFormat::Indexed8);
+  colorPalette.Palette()[0] = {9, 8, 7};
+  for (const TLinearBitmap& source : {colorPalette, TLinearBitmap(4, 4, TPixelFormat::Gray16)}) {
     TLinearBitmap dest;
     EXPECT_EQ(MessageOf<ELinearBitmap>([&] { FilteredResize(source, 2, 2, 1, dest, Lanczos3Resampler()); }),
               "Unsupported pixel format");

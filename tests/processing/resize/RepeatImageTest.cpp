@@ -25,9 +25,9 @@ TEST(RepeatImage, TilesTheImageAndKeepsThePalette) {
     for (int32_t x = 0; x < 12; ++x) ASSERT_EQ(tiled.Row(y)[x], source.Row(y % 2)[x % 3]) << x << "," << y;
   EXPECT_EQ(std::memcmp(tiled.Palette(), source.Palette(), sizeof(TPalette)), 0);
 
-  TLinearBitmap colour(2, 1, TPixelFormat::Bgr24), dest;
-  std::memcpy(colour.Row(0), "\1\2\3\4\5\6", 6);
-  RepeatImage(colour, dest, 2, 2);
+  TLinearBitmap color(2, 1, TPixelFormat::Bgr24), dest;
+  std::memcpy(color.Row(0), "\1\2\3\4\5\6", 6);
+  RepeatImage(color, dest, 2, 2);
   for (int32_t y = 0; y < 2; ++y) EXPECT_EQ(std::memcmp(dest.Row(y), "\1\2\3\4\5\6\1\2\3\4\5\6", 12), 0);
 }
 

@@ -25,7 +25,7 @@ namespace {
 using testing::MessageOf;
 using testing::SamePixels;
 
-TLinearBitmap Grey(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& value) {
+TLinearBitmap Gray(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& value) {
   TLinearBitmap image(width, height, TPixelFormat::Indexed8);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) image.Row(y)[x] = value(x, y);
@@ -39,7 +39,7 @@ TLinearBitmap Sized(const TLinearBitmap& like, int32_t width, int32_t height) {
 }
 
 TEST(ResizeBitmap, SameSizeCopiesAndNoSizeEmpties) {
-  const TLinearBitmap source = Grey(7, 5, [](int32_t x, int32_t y) { return x * 30 + y; });
+  const TLinearBitmap source = Gray(7, 5, [](int32_t x, int32_t y) { return x * 30 + y; });
   TLinearBitmap dest;
   ResizeBitmap(source, dest, 7, 5, 2.2);
   EXPECT_TRUE(SamePixels(dest, source));
@@ -51,7 +51,7 @@ TEST(ResizeBitmap, SameSizeCopiesAndNoSizeEmpties) {
 
 // 5 x 5 halves to 2 x 2 from the top-left 4 x 4; the odd last row and column are dropped.
 TEST(ResizeBitmap, HalvingFiveByFiveUsesTheTopLeftFourByFour) {
-  const TLinearBitmap source = Grey(5, 5, [](int32_t x, int32_t y) { return x == 4 || y == 4 ? 255 : x * 10 + y; });
+  const TLinearBitmap source = Gray(5, 5, [](int32_t x, int32_t y) { return x == 4 || y == 4 ? 255 : x * 10 + y; });
   TLinearBitmap dest;
   ResizeBitmap(source, dest, 2, 2, 1);
   ASSERT_EQ(dest.Width(), 2);
@@ -64,7 +64,7 @@ TEST(ResizeBitmap, HalvingFiveByFiveUsesTheTopLeftFourByFour) {
 // Source x lands on column 2x + 1; column 0 repeats column 1, the last column is the source's
 // last, and the last row repeats the one above it.
 TEST(ResizeBitmap, DoublingTwoByTwoLayout) {
-  const TLinearBitmap source = Grey(2, 2, [](int32_t x, int32_t y) { return 10 + 100 * x + 40 * y; });
+  const TLinearBitmap source = Gray(2, 2, [](int32_t x, int32_t y) { return 10 + 100 * x + 40 * y; });
   TLinearBitmap dest;
   ResizeBitmap(source, dest, 4, 4, 1);
   ASSERT_EQ(dest.Width(), 4);
@@ -76,12 +76,12 @@ TEST(ResizeBitmap, DoublingTwoByTwoLayout) {
 // A black and white checkerboard halves to mid-grey: 128 in plain values, about 186 in linear
 // light at gamma 2.2.
 TEST(ResizeBitmap, HalvingACheckerboardAveragesInLinearLight) {
-  const TLinearBitmap board = Grey(8, 6, [](int32_t x, int32_t y) { return (x + y) % 2 ? 255 : 0; });
-  for (const auto& [gamma, grey] : {std::pair{1.0, 128}, std::pair{2.2, 186}}) {
+  const TLinearBitmap board = Gray(8, 6, [](int32_t x, int32_t y) { return (x + y) % 2 ? 255 : 0; });
+  for (const auto& [gamma, gray] : {std::pair{1.0, 128}, std::pair{2.2, 186}}) {
     TLinearBitmap dest;
     ResizeBitmap(board, dest, 4, 3, gamma);
     for (int32_t y = 0; y < 3; ++y)
-      for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(dest.Row(y)[x], grey) << "gamma " << gamma;
+      for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(dest.Row(y)[x], gray) << "gamma " << gamma;
   }
 }
 
@@ -99,7 +99,7 @@ TEST(BilinearResize, SamplePositions) {
 
 // Width 1 samples position 0.5: the mean of the first two columns (halves to even).
 TEST(BilinearResize, WidthOneSamplesTheFirstTwoColumns) {
-  const TLinearBitmap source = Grey(4, 3, [](int32_t x, int32_t y) { return x == 0 ? 10 * y : x == 1 ? 21 : 250; });
+  const TLinearBitmap source = Gray(4, 3, [](int32_t x, int32_t y) { return x == 0 ? 10 * y : x == 1 ? 21 : 250; });
   TLinearBitmap dest = Sized(source, 1, 3);
   BilinearResize(source, dest, 1);
   EXPECT_EQ(dest.Row(0)[0], 10);  // 10.5 -> 10
@@ -189,22 +189,22 @@ TEST(BoxDownsample, OnePixelCoversTheWholeImageWithoutOverflow) {
 
 // ResizeBitmap picks halving, doubling, box reduction, bilinear or pixel resize by the change.
 TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
-  TLinearBitmap colour(37, 23, TPixelFormat::Bgr24);
+  TLinearBitmap color(37, 23, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < 23; ++y)
-    for (int32_t i = 0; i < 37 * 3; ++i) colour.Row(y)[i] = static_cast<uint8_t>(i * 7 + y * 31);
+    for (int32_t i = 0; i < 37 * 3; ++i) color.Row(y)[i] = static_cast<uint8_t>(i * 7 + y * 31);
   const auto sized = [&](void (*block)(const TLinearBitmap&, TLinearBitmap&, double), int32_t w, int32_t h) {
-    TLinearBitmap dest = Sized(colour, w, h);
-    block(colour, dest, 2.2);
+    TLinearBitmap dest = Sized(color, w, h);
+    block(color, dest, 2.2);
     return dest;
   };
   const auto halved = [&] {
     TLinearBitmap d;
-    HalveBitmap(colour, d, 2.2);
+    HalveBitmap(color, d, 2.2);
     return d;
   };
   const auto doubled = [&] {
     TLinearBitmap d;
-    DoubleBitmap(colour, d, 2.2);
+    DoubleBitmap(color, d, 2.2);
     return d;
   };
   const struct {
@@ -218,11 +218,11 @@ TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
                {50, 40, sized(BilinearResize, 50, 40)}};
   for (const auto& c : cases) {
     TLinearBitmap dest;
-    ResizeBitmap(colour, dest, c.width, c.height, 2.2);
+    ResizeBitmap(color, dest, c.width, c.height, 2.2);
     EXPECT_TRUE(SamePixels(dest, c.expected)) << c.width << "x" << c.height;
   }
 
-  TLinearBitmap palette = colour;
+  TLinearBitmap palette = color;
   palette.ConvertTo(TPixelFormat::Indexed8);
   palette.Palette()[3] = {1, 2, 3};  // not the grey ramp
   TLinearBitmap nearest, dest;
@@ -233,9 +233,9 @@ TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
 }
 
 TEST(ResizeBlocks, UnsupportedFormats) {
-  TLinearBitmap colourPalette(4, 4, TPixelFormat::Indexed8);
-  colourPalette.Palette()[0] = {9, 8, 7};
-  const TLinearBitmap grey16(4, 4, TPixelFormat::Gray16);
+  TLinearBitmap colorPalette(4, 4, TPixelFormat::Indexed8);
+  colorPalette.Palette()[0] = {9, 8, 7};
+  const TLinearBitmap gray16(4, 4, TPixelFormat::Gray16);
   const TLinearBitmap bgrx(4, 4, TPixelFormat::Bgrx32);
   const auto bilinear = [](const TLinearBitmap& source, double gamma) {
     TLinearBitmap dest = Sized(source, 3, 3);
@@ -244,21 +244,21 @@ TEST(ResizeBlocks, UnsupportedFormats) {
   const std::function<void()> failures[] = {
       [&] {
         TLinearBitmap d;
-        HalveBitmap(colourPalette, d, 1);
+        HalveBitmap(colorPalette, d, 1);
       },
       [&] {
         TLinearBitmap d;
-        HalveBitmap(grey16, d, 1);
+        HalveBitmap(gray16, d, 1);
       },
       [&] {
         TLinearBitmap d;
         DoubleBitmap(bgrx, d, 1);
       },
       [&] {
-        TLinearBitmap d = Sized(grey16, 2, 2);
-        BoxDownsample(grey16, d, 1);
+        TLinearBitmap d = Sized(gray16, 2, 2);
+        BoxDownsample(gray16, d, 1);
       },
-      [&] { bilinear(grey16, 2.2); },
+      [&] { bilinear(gray16, 2.2); },
       [&] { bilinear(bgrx, 1); },
   };
   for (const auto& failure : failures) EXPECT_EQ(MessageOf<ELinearBitmap>(failure), "Unsupported pixel format");

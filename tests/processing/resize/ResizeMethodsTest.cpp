@@ -19,7 +19,7 @@ namespace {
 using testing::MessageOf;
 using testing::SamePixels;
 
-TLinearBitmap Colour(int32_t width, int32_t height) {
+TLinearBitmap Color(int32_t width, int32_t height) {
   TLinearBitmap image(width, height, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t i = 0; i < width * 3; ++i) image.Row(y)[i] = static_cast<uint8_t>(i * 11 + y * 29);
@@ -38,7 +38,7 @@ TEST(ResizeMethods, NamesFollowTheCaptions) {
 }
 
 TEST(ResizeMethods, EachMethodRunsItsResize) {
-  const TLinearBitmap source = Colour(30, 20);
+  const TLinearBitmap source = Color(30, 20);
   const auto filtered = [&](const TLineResampler& resampler, int32_t w, int32_t h) {
     TLinearBitmap dest;
     FilteredResize(source, w, h, 2.2, dest, resampler);
@@ -77,7 +77,7 @@ TEST(ResizeMethods, PalettesAndSinglePixelsTakePixelResize) {
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 6; ++x) palette.Row(y)[x] = static_cast<uint8_t>(x + 6 * y);
   palette.Palette()[1] = {200, 0, 0};
-  TLinearBitmap dot = Colour(1, 1);
+  TLinearBitmap dot = Color(1, 1);
   for (TLinearBitmap* source : {&palette, &dot}) {
     TLinearBitmap expected, image = *source;
     PixelResize(*source, 9, 7, expected);
@@ -87,11 +87,11 @@ TEST(ResizeMethods, PalettesAndSinglePixelsTakePixelResize) {
 }
 
 TEST(ResizeMethods, UnknownMethods) {
-  TLinearBitmap image = Colour(10, 10);
+  TLinearBitmap image = Color(10, 10);
   const std::function<void()> failures[] = {[&] { ResizeWithMethod(image, 5, 5, 2.2, 8); },
                                             [&] { ResizeWithMethod(image, 5, 5, 2.2, -1); }};
   for (const auto& failure : failures) EXPECT_EQ(MessageOf(failure), "Not implemented");
-  EXPECT_TRUE(SamePixels(image, Colour(10, 10)));
+  EXPECT_TRUE(SamePixels(image, Color(10, 10)));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TLinearBitmap Enlarged(const TLinearBitmap& source, int32_t width, int32_t heigh
 
 // One doubling at gamma 1 is exactly the map doubling rounded back to bytes (nothing trimmed,
 // nothing resampled), and every source pixel survives at the even positions of each doubling.
-TEST(WienerEnlarge, GreyDoublingKeepsTheKnownSamples) {
+TEST(WienerEnlarge, GrayDoublingKeepsTheKnownSamples) {
   const TLinearBitmap source = RandomImage(9, 7, TPixelFormat::Indexed8, 3);
   TFloatMap map(9, 7);
   for (int32_t y = 0; y < 7; ++y)
@@ -69,22 +69,22 @@ TEST(WienerEnlarge, ReachesEveryTargetSize) {
 }
 
 TEST(WienerEnlarge, ConstantImagesStayConstant) {
-  TLinearBitmap grey(7, 5, TPixelFormat::Indexed8), colour(7, 5, TPixelFormat::Bgr24);
-  grey.Fill(123);
-  colour.FillColor(MakeColor(200, 30, 90));
+  TLinearBitmap gray(7, 5, TPixelFormat::Indexed8), color(7, 5, TPixelFormat::Bgr24);
+  gray.Fill(123);
+  color.FillColor(MakeColor(200, 30, 90));
   for (double gamma : {1.0, 2.2})
     for (int32_t order : {4, 6}) {
-      TLinearBitmap expectedGrey(20, 13, TPixelFormat::Indexed8);
-      expectedGrey.Fill(123);
-      EXPECT_TRUE(SamePixels(Enlarged(grey, 20, 13, gamma, order), expectedGrey)) << gamma << " M=" << order;
+      TLinearBitmap expectedGray(20, 13, TPixelFormat::Indexed8);
+      expectedGray.Fill(123);
+      EXPECT_TRUE(SamePixels(Enlarged(gray, 20, 13, gamma, order), expectedGray)) << gamma << " M=" << order;
       // The colour goes through byte Y, Cb and Cr planes, so it may move by one level, but it
       // must be the same everywhere.
-      const TLinearBitmap enlarged = Enlarged(colour, 20, 13, gamma, order);
-      TLinearBitmap expectedColour(20, 13, TPixelFormat::Bgr24);
-      expectedColour.FillColor(enlarged.GetPixelColor(0, 0));
-      EXPECT_TRUE(SamePixels(enlarged, expectedColour)) << gamma << " M=" << order;
-      expectedColour.FillColor(MakeColor(200, 30, 90));
-      EXPECT_TRUE(testing::SamplesWithin(enlarged, expectedColour, 1));
+      const TLinearBitmap enlarged = Enlarged(color, 20, 13, gamma, order);
+      TLinearBitmap expectedColor(20, 13, TPixelFormat::Bgr24);
+      expectedColor.FillColor(enlarged.GetPixelColor(0, 0));
+      EXPECT_TRUE(SamePixels(enlarged, expectedColor)) << gamma << " M=" << order;
+      expectedColor.FillColor(MakeColor(200, 30, 90));
+      EXPECT_TRUE(testing::SamplesWithin(enlarged, expectedColor, 1));
     }
 }
 

@@ -35,7 +35,7 @@ TEST(BlendThroughMask, ThresholdZeroIsAfterEverywhere) {
   }
 }
 
-TEST(BlendThroughMask, BlendsEveryChannelOfColourImages) {
+TEST(BlendThroughMask, BlendsEveryChannelOfColorImages) {
   TLinearBitmap before(2, 1, TPixelFormat::Bgr24), after(2, 1, TPixelFormat::Bgr24);
   before.Fill(0);
   after.Fill(200);
@@ -47,15 +47,15 @@ TEST(BlendThroughMask, BlendsEveryChannelOfColourImages) {
 }
 
 TEST(BlendThroughMask, RefusesMismatchedFormats) {
-  const TLinearBitmap grey = Row8({1, 2});
-  TLinearBitmap colour(2, 1, TPixelFormat::Bgr24), wide(2, 1, TPixelFormat::Bgrx32), dest;
+  const TLinearBitmap gray = Row8({1, 2});
+  TLinearBitmap color(2, 1, TPixelFormat::Bgr24), wide(2, 1, TPixelFormat::Bgrx32), dest;
   auto message = [&](const TLinearBitmap& b, const TLinearBitmap& a, const TLinearBitmap& m) {
     return testing::MessageOf<ELinearBitmap>([&] { BlendThroughMask(b, a, m, 4, dest); });
   };
-  EXPECT_EQ(message(grey, colour, grey), "Unsupported pixel format");
-  EXPECT_EQ(message(colour, colour, colour), "Unsupported pixel format");
-  EXPECT_EQ(message(wide, wide, grey), "Unsupported pixel format");
-  EXPECT_EQ(message(grey, Row8({1, 2, 3}), grey), "Unsupported pixel format");
+  EXPECT_EQ(message(gray, color, gray), "Unsupported pixel format");
+  EXPECT_EQ(message(color, color, color), "Unsupported pixel format");
+  EXPECT_EQ(message(wide, wide, gray), "Unsupported pixel format");
+  EXPECT_EQ(message(gray, Row8({1, 2, 3}), gray), "Unsupported pixel format");
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TLinearBitmap RandomMask(std::mt19937& random, int32_t w, int32_t h) {
   TLinearBitmap mask(w, h, TPixelFormat::Indexed8);
   // Mostly selected with holes, grey values and a few low seeds, so that fronts meet.
   std::discrete_distribution<int> pick({60, 15, 15, 10});
-  std::uniform_int_distribution<int> grey(1, 254), low(0, 8);
+  std::uniform_int_distribution<int> gray(1, 254), low(0, 8);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       const int kind = pick(random);
-      mask.Row(y)[x] = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? grey(random) : low(random);
+      mask.Row(y)[x] = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? gray(random) : low(random);
     }
   return mask;
 }
@@ -107,8 +107,8 @@ TEST(FeatherMask, ClampsFeatherAndRefusesOtherFormats) {
   const uint8_t expected[9] = {0, 1, 2, 3, 4, 5, 6, 7, 255};  // the far end is a corner too
   for (int x = 0; x < 9; ++x) EXPECT_EQ(clamped.Row(0)[x], expected[x]) << x;
   EXPECT_TRUE(SamePixels(negative, mask));
-  TLinearBitmap colour(4, 4, TPixelFormat::Bgr24);
-  EXPECT_EQ(testing::MessageOf([&] { FeatherMask(colour, 3); }), "Unsupported bitmap format");
+  TLinearBitmap color(4, 4, TPixelFormat::Bgr24);
+  EXPECT_EQ(testing::MessageOf([&] { FeatherMask(color, 3); }), "Unsupported bitmap format");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(ApplyMap, ThreadsAndByteLoopsGiveTheSameBytes) {
   }
 }
 
-TEST(ApplyMap, PalettesAndBgrx32MapOnlyTheirColours) {
+TEST(ApplyMap, PalettesAndBgrx32MapOnlyTheirColors) {
   TLut invert;
   for (size_t i = 0; i < 256; ++i) invert[i] = static_cast<uint8_t>(255 - i);
   TPalette palette{};
@@ -95,8 +95,8 @@ TEST(ApplyMap, PalettesAndBgrx32MapOnlyTheirColours) {
 
 TEST(ApplyMap, RefusesWhatItCannotMap) {
   TLut lut{};
-  TLinearBitmap grey16(2, 2, TPixelFormat::Gray16), a(2, 2, TPixelFormat::Bgr24), b(3, 2, TPixelFormat::Bgr24);
-  EXPECT_EQ(testing::MessageOf<ELinearBitmap>([&] { ApplyMapToBitmap(lut, grey16, kChannelAllBytes); }),
+  TLinearBitmap gray16(2, 2, TPixelFormat::Gray16), a(2, 2, TPixelFormat::Bgr24), b(3, 2, TPixelFormat::Bgr24);
+  EXPECT_EQ(testing::MessageOf<ELinearBitmap>([&] { ApplyMapToBitmap(lut, gray16, kChannelAllBytes); }),
             "Unsupported pixel format");
   EXPECT_EQ(testing::MessageOf<ELinearBitmap>([&] { ApplyMapFrom(lut, b, a, kChannelAllBytes); }),
             "Invalid bitmap size");

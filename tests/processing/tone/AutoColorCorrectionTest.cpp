@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Exceptions.h"
-#include "processing/colour/ColorPlanes.h"
+#include "image/Histogram.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/tone/AutoColorCorrection.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneFixtures.h"
 #include "support/ErrorMessage.h"
 
@@ -11,11 +11,11 @@ namespace pixtrel {
 namespace {
 
 // The grey photo as a 24-bit image with blue = green = red.
-TLinearBitmap GreyAsColour(const TLinearBitmap& grey) {
-  TLinearBitmap colour(grey.Width(), grey.Height(), TPixelFormat::Bgr24);
-  for (int32_t y = 0; y < grey.Height(); ++y)
-    for (int32_t x = 0; x < grey.Width(); ++x) std::fill_n(colour.PixelAddress(x, y), 3, grey.Row(y)[x]);
-  return colour;
+TLinearBitmap GrayAsColor(const TLinearBitmap& gray) {
+  TLinearBitmap color(gray.Width(), gray.Height(), TPixelFormat::Bgr24);
+  for (int32_t y = 0; y < gray.Height(); ++y)
+    for (int32_t x = 0; x < gray.Width(); ++x) std::fill_n(color.PixelAddress(x, y), 3, gray.Row(y)[x]);
+  return color;
 }
 
 TEST(AutoColorCorrection, StretchesAnEightBitImageToTheFullRange) {
@@ -32,19 +32,19 @@ TEST(AutoColorCorrection, StretchesAnEightBitImageToTheFullRange) {
   EXPECT_EQ(stats.Max, 255);
 }
 
-TEST(AutoColorCorrection, EveryModeOnAGreyColourImageEqualsTheEightBitCorrection) {
-  TLinearBitmap grey = testing::GreyPhoto();
-  const TLinearBitmap colour = GreyAsColour(grey);
-  AutoColorCorrection(grey, nullptr, TAutoColorMode::Saturation);
-  ASSERT_NE(testing::PixelBytes(grey), testing::PixelBytes(testing::GreyPhoto()));  // it did change
-  const TLinearBitmap expected = GreyAsColour(grey);
+TEST(AutoColorCorrection, EveryModeOnAGrayColorImageEqualsTheEightBitCorrection) {
+  TLinearBitmap gray = testing::GrayPhoto();
+  const TLinearBitmap color = GrayAsColor(gray);
+  AutoColorCorrection(gray, nullptr, TAutoColorMode::Saturation);
+  ASSERT_NE(testing::PixelBytes(gray), testing::PixelBytes(testing::GrayPhoto()));  // it did change
+  const TLinearBitmap expected = GrayAsColor(gray);
   // The luminance mode goes through full-range YCbCr, whose chroma of a grey pixel (127.5)
   // rounds to 128: its result is the corrected grey after that round trip.
   TLinearBitmap expectedLuminance(expected);
   TPlaneTriple planes = SplitPlanesWithMatrix(expected, YCbCrFullMatrix);
   MergeWithMatrix(planes[0], planes[1], planes[2], InverseYCbCrFullMatrix(), expectedLuminance);
   for (TAutoColorMode mode : {TAutoColorMode::Saturation, TAutoColorMode::SplitPlanes, TAutoColorMode::Luminance}) {
-    TLinearBitmap corrected(colour);
+    TLinearBitmap corrected(color);
     AutoColorCorrection(corrected, nullptr, mode);
     EXPECT_EQ(testing::PixelBytes(corrected),
               testing::PixelBytes(mode == TAutoColorMode::Luminance ? expectedLuminance : expected))
@@ -52,7 +52,7 @@ TEST(AutoColorCorrection, EveryModeOnAGreyColourImageEqualsTheEightBitCorrection
   }
 }
 
-TEST(AutoColorCorrection, SplitPlanesRemovesAColourCast) {
+TEST(AutoColorCorrection, SplitPlanesRemovesAColorCast) {
   TLinearBitmap rose = testing::RosePhoto();
   for (int32_t y = 0; y < rose.Height(); ++y)
     for (int32_t x = 0; x < rose.Width(); ++x) {
@@ -68,7 +68,7 @@ TEST(AutoColorCorrection, SplitPlanesRemovesAColourCast) {
 }
 
 TEST(AutoColorCorrection, AnalysesTheSelectionUnlessItIsTooSmall) {
-  const TLinearBitmap photo = testing::GreyPhoto();
+  const TLinearBitmap photo = testing::GrayPhoto();
   const auto corrected = [&](const TPixelRect* selection) {
     TLinearBitmap image(photo);
     AutoColorCorrection(image, selection, TAutoColorMode::Saturation);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "processing/colour/ColorMatrix.h"
-#include "processing/colour/ColorPlanes.h"
-#include "processing/colour/HSI.h"
-#include "processing/colour/Lab.h"
+#include "processing/color/ColorMatrix.h"
+#include "processing/color/ColorPlanes.h"
+#include "processing/color/HSI.h"
+#include "processing/color/Lab.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorBalance.h"
 #include "processing/tone/ColorBalancePreview.h"
@@ -133,7 +133,7 @@ TEST(ColorBalancePreview, KeepsThePlanesAndGivesTheOperationsBytes) {
   }
 }
 
-TEST(ColorBalance, WhiteBalanceOfAMeanColour) {
+TEST(ColorBalance, WhiteBalanceOfAMeanColor) {
   // A rectangle of mean (200, 100, 50): L = 125, gains 0.625, 1.25, 2.5. The blue row, 382.5,
   // lies beyond the dialog's edit range; it is used as it stands.
   TLinearBitmap image(4, 2, TPixelFormat::Bgr24);
@@ -195,7 +195,7 @@ TEST(ColorBalance, TablesOfTheModelsAndPresets) {
   EXPECT_FALSE(ModelOffersPreset(TBalanceModel::YCbCr, TBalancePreset::WBMin));
 }
 
-TEST(ColorBalance, KeepChangesOnlyColoursNearTheChosenOne) {
+TEST(ColorBalance, KeepChangesOnlyColorsNearTheChosenOne) {
   TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
   const uint8_t pixels[] = {100, 100, 100, 0, 0, 220};  // grey, red
   std::copy(std::begin(pixels), std::end(pixels), image.Row(0));

@@ -4,7 +4,7 @@
 #include "base/TextFormat.h"
 #include "expr/ExpressionEval.h"
 #include "expr/SymbolTable.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/tone/ApplyMap.h"
 #include "processing/tone/ColorMapper.h"
 #include "processing/tone/MapTableText.h"
@@ -80,16 +80,16 @@ TEST(ColorMapper, PlanesAreMappedAsSelected) {
   MergeWithMatrix(planes[0], planes[1], planes[2], InverseYCbCrFullMatrix(), roundTrip);
   EXPECT_EQ(testing::PixelBytes(luminance), testing::PixelBytes(roundTrip));
   // On a grey 24-bit image the luminance is the grey itself: mapping it moves every byte.
-  TLinearBitmap grey(40, 3, TPixelFormat::Bgr24);
+  TLinearBitmap gray(40, 3, TPixelFormat::Bgr24);
   for (int32_t x = 0; x < 40 * 3; ++x)
-    grey.Row(0)[x] = grey.Row(1)[x] = grey.Row(2)[x] = static_cast<uint8_t>(x / 3 * 6);
+    gray.Row(0)[x] = gray.Row(1)[x] = gray.Row(2)[x] = static_cast<uint8_t>(x / 3 * 6);
   TLut darken;
   for (size_t i = 0; i < 256; ++i) darken[i] = static_cast<uint8_t>(i / 2);
   tables[3] = darken;
-  TLinearBitmap mappedGrey(grey);
-  ApplyColorMapperTables(mappedGrey, TColorPlane::Luminance, tables);
+  TLinearBitmap mappedGray(gray);
+  ApplyColorMapperTables(mappedGray, TColorPlane::Luminance, tables);
   for (int32_t x = 0; x < 40; ++x)
-    for (int32_t c = 0; c < 3; ++c) EXPECT_NEAR(mappedGrey.PixelAddress(x, 1)[c], x * 3, 1) << x;
+    for (int32_t c = 0; c < 3; ++c) EXPECT_NEAR(mappedGray.PixelAddress(x, 1)[c], x * 3, 1) << x;
 }
 
 TEST(ColorMapper, OnAPaletteImageOnlyThePaletteChanges) {
@@ -103,12 +103,12 @@ TEST(ColorMapper, OnAPaletteImageOnlyThePaletteChanges) {
   EXPECT_EQ(testing::PixelBytes(image), indices);
   EXPECT_EQ(image.Palette()[30], (TPaletteEntry{245, 235, 225}));
   // A grey 8-bit image maps its bytes.
-  TLinearBitmap grey(2, 1, TPixelFormat::Indexed8);
-  grey.Row(0)[0] = 0;
-  grey.Row(0)[1] = 200;
-  ApplyColorMapperTables(grey, TColorPlane::All, {Identity(), Identity(), Identity(), invert});
-  EXPECT_EQ(grey.Row(0)[0], 255);
-  EXPECT_EQ(grey.Row(0)[1], 55);
+  TLinearBitmap gray(2, 1, TPixelFormat::Indexed8);
+  gray.Row(0)[0] = 0;
+  gray.Row(0)[1] = 200;
+  ApplyColorMapperTables(gray, TColorPlane::All, {Identity(), Identity(), Identity(), invert});
+  EXPECT_EQ(gray.Row(0)[0], 255);
+  EXPECT_EQ(gray.Row(0)[1], 55);
 }
 
 TEST(ColorMapper, StatisticsText) {

@@ -72,8 +72,8 @@ TEST(LocalContrast, MatchesTheNumpyTranscription) {
 // A filter reused with changing settings gives what a fresh one gives, and recomputes the
 // envelopes and the smoothing only when their inputs changed.
 TEST(LocalContrast, ReuseRecomputesOnlyWhatChanged) {
-  const TLinearBitmap colour = Source("colour");
-  TLocalContrastFilter filter(colour);
+  const TLinearBitmap color = Source("colour");
+  TLocalContrastFilter filter(color);
   TLinearBitmap target;
   struct TStep {
     TLocalContrastSettings Settings;
@@ -98,36 +98,36 @@ TEST(LocalContrast, ReuseRecomputesOnlyWhatChanged) {
     filter.Apply(steps[i].Settings, target);
     EXPECT_EQ(filter.EnvelopeRuns(), steps[i].EnvelopeRuns);
     EXPECT_EQ(filter.SmoothRuns(), steps[i].SmoothRuns);
-    EXPECT_TRUE(SamplesWithin(target, FreshResult(colour, steps[i].Settings), 0));
+    EXPECT_TRUE(SamplesWithin(target, FreshResult(color, steps[i].Settings), 0));
   }
 }
 
 TEST(LocalContrast, SaturationSplitsLuminanceAndChannelResults) {
-  const TLinearBitmap colour = Source("colour");
-  const TLinearBitmap luminance = FreshResult(colour, Make(M::HistogramY, 100, 30, 0));
-  const TLinearBitmap channels = FreshResult(colour, Make(M::HistogramY, 100, 30, 100));
-  const TLinearBitmap half = FreshResult(colour, Make(M::HistogramY, 100, 30, 50));
+  const TLinearBitmap color = Source("colour");
+  const TLinearBitmap luminance = FreshResult(color, Make(M::HistogramY, 100, 30, 0));
+  const TLinearBitmap channels = FreshResult(color, Make(M::HistogramY, 100, 30, 100));
+  const TLinearBitmap half = FreshResult(color, Make(M::HistogramY, 100, 30, 50));
   // The blend of the two unrounded results is within one level of the mean of the rounded ones
   // wherever neither was clamped.
   int32_t compared = 0;
-  for (int32_t y = 0; y < colour.Height(); ++y)
-    for (int32_t b = 0; b < colour.Width() * 3; ++b) {
+  for (int32_t y = 0; y < color.Height(); ++y)
+    for (int32_t b = 0; b < color.Width() * 3; ++b) {
       const int32_t l = luminance.Row(y)[b], c = channels.Row(y)[b];
       if (l == 0 || l == 255 || c == 0 || c == 255) continue;
       ++compared;
       ASSERT_LE(std::abs(2 * half.Row(y)[b] - l - c), 2) << y << " " << b;
     }
-  EXPECT_GT(compared, colour.Width() * colour.Height());
+  EXPECT_GT(compared, color.Width() * color.Height());
   EXPECT_FALSE(SamplesWithin(luminance, channels, 5));
 }
 
-TEST(LocalContrast, GreyImagesKeepTheirPaletteAndNeverUseTheRGBMethod) {
-  TLinearBitmap grey = Source("grey");
-  for (int32_t i = 0; i < 256; ++i) grey.Palette()[i] = {static_cast<uint8_t>(255 - i), 0, static_cast<uint8_t>(i)};
-  const TLinearBitmap rgbMethod = FreshResult(grey, Make(M::HistogramRGB, 100, 50, 100));
+TEST(LocalContrast, GrayImagesKeepTheirPaletteAndNeverUseTheRGBMethod) {
+  TLinearBitmap gray = Source("grey");
+  for (int32_t i = 0; i < 256; ++i) gray.Palette()[i] = {static_cast<uint8_t>(255 - i), 0, static_cast<uint8_t>(i)};
+  const TLinearBitmap rgbMethod = FreshResult(gray, Make(M::HistogramRGB, 100, 50, 100));
   EXPECT_EQ(rgbMethod.PixelFormat(), TPixelFormat::Indexed8);
-  EXPECT_EQ(std::memcmp(rgbMethod.Palette(), grey.Palette(), 256 * sizeof(TPaletteEntry)), 0);
-  EXPECT_TRUE(SamplesWithin(rgbMethod, FreshResult(grey, Make(M::HistogramY, 100, 50, 100)), 0));
+  EXPECT_EQ(std::memcmp(rgbMethod.Palette(), gray.Palette(), 256 * sizeof(TPaletteEntry)), 0);
+  EXPECT_TRUE(SamplesWithin(rgbMethod, FreshResult(gray, Make(M::HistogramY, 100, 50, 100)), 0));
 }
 
 TEST(LocalContrast, RefusesOtherPixelFormats) {

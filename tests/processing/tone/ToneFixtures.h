@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "image/Histogram.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneMaps.h"
 #include "support/Files.h"
 
@@ -24,11 +24,11 @@ inline TLinearBitmap RosePhoto() {
   rose.LoadFromFile(std::string(PIXTREL_TEST_DATA) + "/colour/rose.png");
   return rose;
 }
-inline TLinearBitmap GreyPhoto() {
+inline TLinearBitmap GrayPhoto() {
   BitmapLoaders();
-  TLinearBitmap grey;
-  grey.LoadFromFile(ToneData("grey.png"));
-  return grey;
+  TLinearBitmap gray;
+  gray.LoadFromFile(ToneData("grey.png"));
+  return gray;
 }
 
 // The whitespace-separated integers of one line of text.

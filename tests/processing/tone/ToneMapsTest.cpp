@@ -7,8 +7,8 @@
 #include <map>
 
 #include "base/Exceptions.h"
+#include "image/Histogram.h"
 #include "processing/tone/CurveMap.h"
-#include "processing/tone/Histogram.h"
 #include "processing/tone/ToneAnalysis.h"
 #include "processing/tone/ToneFixtures.h"
 #include "processing/tone/ToneMaps.h"

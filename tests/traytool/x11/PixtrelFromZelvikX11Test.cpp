@@ -25,7 +25,7 @@ namespace zelvik {
 namespace {
 
 const QString kZelvikDir = QStringLiteral(PIXTREL_BIN_DIR);
-const QColor kImageColour(23, 187, 94);  // no widget style paints this
+const QColor kImageColor(23, 187, 94);  // no widget style paints this
 const QSize kImageSize(64, 48);
 
 // True while the process exists and has not ended (a detached child that ended may linger as a
@@ -39,19 +39,19 @@ bool ProcessAlive(qint64 processId) {
 }
 
 // The screen area whose pixels have the colour: how many and where.
-struct ColourArea {
+struct ColorArea {
   qsizetype pixels = 0;
   QRect bounds;
 };
 
-ColourArea FindColourOnScreen(const QColor& colour) {
-  ColourArea area;
+ColorArea FindColorOnScreen(const QColor& color) {
+  ColorArea area;
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return area;
   const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x)
-      if (shot.pixelColor(x, y) == colour) {
+      if (shot.pixelColor(x, y) == color) {
         ++area.pixels;
         area.bounds |= QRect(x, y, 1, 1);
       }
@@ -98,9 +98,9 @@ TEST_F(PixtrelFromZelvikX11Test, StartsBesideZelvikAndShowsTheFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("screen shot.png"));
   QImage image(kImageSize, QImage::Format_RGB32);
-  image.fill(kImageColour);
+  image.fill(kImageColor);
   ASSERT_TRUE(image.save(file, "PNG"));
-  ASSERT_EQ(FindColourOnScreen(kImageColour).pixels, 0) << "the colour is already on screen";
+  ASSERT_EQ(FindColorOnScreen(kImageColor).pixels, 0) << "the colour is already on screen";
 
   // PATH leads nowhere near the build: only "beside Zelvik" can find it.
   const QString path = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
@@ -115,12 +115,12 @@ TEST_F(PixtrelFromZelvikX11Test, StartsBesideZelvikAndShowsTheFile) {
   // The document window paints the file once start-up has opened it. Other tests may put their
   // windows on the same display: the main window is raised before each look.
   const qsizetype wholeImage = qsizetype(kImageSize.width()) * kImageSize.height();
-  ColourArea shown;
+  ColorArea shown;
   QDeadlineTimer deadline(30000);
   do {
     test::RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), mainWindow.id});
     QTest::qWait(200);
-    shown = FindColourOnScreen(kImageColour);
+    shown = FindColorOnScreen(kImageColor);
   } while (shown.pixels < wholeImage && !deadline.hasExpired());
   ASSERT_GE(shown.pixels, wholeImage) << "the file's pixels never showed";
   EXPECT_TRUE(mainWindow.geometry.contains(shown.bounds)) << "the image shows outside Pixtrel's main window";

@@ -7,7 +7,7 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "image/ProgressUpdate.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/filters/adaptive/AdaptiveGaussFilter.h"
 #include "processing/filters/adaptive/AdaptivePyramidFilter.h"
 #include "processing/filters/adaptive/RoundedQuotient.h"
@@ -100,9 +100,9 @@ void AdaptiveNoiseReduction(TLinearBitmap& bitmap, int32_t windowSize, int32_t s
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
     throw ELinearBitmap("Unsupported pixel format");
   windowSize |= 1;
-  const bool colour = format == TPixelFormat::Bgr24;
-  if (strength <= 0 && (!colour || chromaStrength <= 0)) return;  // a colour round trip would change pixels
-  if (!colour) {
+  const bool color = format == TPixelFormat::Bgr24;
+  if (strength <= 0 && (!color || chromaStrength <= 0)) return;  // a colour round trip would change pixels
+  if (!color) {
     FilterBrightness(bitmap, windowSize, strength, method, doubleSize, abort);
   } else {
     TPlaneTriple planes = SplitPlanesWithMatrix(bitmap, YCbCrFullMatrix);

@@ -5,8 +5,8 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "maps/filters/RecursiveFilters.h"
-#include "processing/colour/ColorMatrix.h"
-#include "processing/colour/FloatPlanes.h"
+#include "processing/color/ColorMatrix.h"
+#include "processing/color/FloatPlanes.h"
 #include "processing/filters/adaptive/AdaptiveRecursiveSmooth.h"
 
 namespace pixtrel {

@@ -6,7 +6,7 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/RecursiveFilters.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 
 namespace pixtrel {
 

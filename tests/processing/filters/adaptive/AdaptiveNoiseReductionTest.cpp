@@ -10,7 +10,7 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
 #include "processing/filters/adaptive/AdaptivePyramidFilter.h"
 #include "processing/filters/adaptive/DeviationMaps.h"
@@ -50,19 +50,19 @@ struct TUnchangedCase {
 };
 
 TEST(AdaptiveNoiseReduction, LeavesTheseImagesUnchanged) {
-  const TLinearBitmap randomGrey = RandomImage(40, 30, TPixelFormat::Indexed8, 5);
-  const TLinearBitmap randomColour = RandomImage(40, 30, TPixelFormat::Bgr24, 6);
+  const TLinearBitmap randomGray = RandomImage(40, 30, TPixelFormat::Indexed8, 5);
+  const TLinearBitmap randomColor = RandomImage(40, 30, TPixelFormat::Bgr24, 6);
   const TUnchangedCase cases[] = {
       {"flat grey, pyramid 5", Flat(30, 20, TPixelFormat::Indexed8, 77), 5, 50, 0, kAdaptivePyramid, false},
       {"flat grey, pyramid 15", Flat(30, 20, TPixelFormat::Indexed8, 77), 15, 100, 0, kAdaptivePyramid, false},
       {"flat grey, Gauss 5", Flat(30, 20, TPixelFormat::Indexed8, 200), 5, 10, 0, kAdaptiveGauss, false},
       {"flat grey, Gauss 55", Flat(70, 60, TPixelFormat::Indexed8, 200), 55, 100, 0, kAdaptiveGauss, false},
       {"flat grey, pyramid at double size", Flat(30, 20, TPixelFormat::Indexed8, 90), 5, 30, 0, kAdaptivePyramid, true},
-      {"grey, strength 0", randomGrey, 5, 0, 0, kAdaptiveGauss, false},
-      {"colour, strength 0 and chroma 0", randomColour, 5, 0, 0, kAdaptiveGauss, false},
-      {"colour, strengths 0, pyramid at double size", randomColour, 5, 0, 0, kAdaptivePyramid, true},
-      {"grey, method that does not exist", randomGrey, 5, 30, 0, 7, false},
-      {"grey, chroma strength only", randomGrey, 5, 0, 40, kAdaptiveGauss, false},
+      {"grey, strength 0", randomGray, 5, 0, 0, kAdaptiveGauss, false},
+      {"colour, strength 0 and chroma 0", randomColor, 5, 0, 0, kAdaptiveGauss, false},
+      {"colour, strengths 0, pyramid at double size", randomColor, 5, 0, 0, kAdaptivePyramid, true},
+      {"grey, method that does not exist", randomGray, 5, 30, 0, 7, false},
+      {"grey, chroma strength only", randomGray, 5, 0, 40, kAdaptiveGauss, false},
       {"steep horizontal ramp, pyramid", HorizontalRamp(30, 10, 8), 3, 8, 0, kAdaptivePyramid, false},
       {"image smaller than the window, Gauss", RandomImage(4, 3, TPixelFormat::Indexed8, 8), 5, 10, 0, kAdaptiveGauss,
        false},
@@ -109,11 +109,11 @@ TEST(AdaptiveNoiseReduction, ChromaOfImagesWithoutAHalfIsLeftAlone) {
   }
 }
 
-TEST(AdaptiveNoiseReduction, ColourChromaIsSmoothedAtHalfSize) {
+TEST(AdaptiveNoiseReduction, ColorChromaIsSmoothedAtHalfSize) {
   // Chroma noise on a grey image: the noise reduction of the chroma planes brings the colours
   // closer to grey.
   TLinearBitmap image = RandomImage(64, 48, TPixelFormat::Bgr24, 21);
-  auto colourfulness = [](const TLinearBitmap& bitmap) {
+  auto colorfulness = [](const TLinearBitmap& bitmap) {
     TPlaneTriple planes = SplitPlanesWithMatrix(bitmap, YCbCrFullMatrix);
     double sum = 0;
     for (int32_t y = 0; y < bitmap.Height(); ++y)
@@ -121,9 +121,9 @@ TEST(AdaptiveNoiseReduction, ColourChromaIsSmoothedAtHalfSize) {
         sum += std::abs(planes[1].RowAddress(y)[x] - 128) + std::abs(planes[2].RowAddress(y)[x] - 128);
     return sum;
   };
-  const double before = colourfulness(image);
+  const double before = colorfulness(image);
   AdaptiveNoiseReduction(image, 5, 0, 100, kAdaptiveGauss, false);
-  EXPECT_LT(colourfulness(image), before * 0.7);
+  EXPECT_LT(colorfulness(image), before * 0.7);
 }
 
 TEST(AdaptiveFilterPlane, ZeroStrengthChangesNothing) {
@@ -137,17 +137,17 @@ TEST(AdaptiveFilterPlane, ZeroStrengthChangesNothing) {
 }
 
 TEST(AdaptiveNoiseReduction, OneAndTwoThreadsGiveTheSameImage) {
-  const TLinearBitmap grey = testing::RandomImageInRange(97, 83, TPixelFormat::Indexed8, 31, 90, 40);
-  const TLinearBitmap colour = testing::RandomImageInRange(97, 83, TPixelFormat::Bgr24, 32, 90, 40);
+  const TLinearBitmap gray = testing::RandomImageInRange(97, 83, TPixelFormat::Indexed8, 31, 90, 40);
+  const TLinearBitmap color = testing::RandomImageInRange(97, 83, TPixelFormat::Bgr24, 32, 90, 40);
   struct TRun {
     const TLinearBitmap* image;
     int32_t windowSize, strength, chroma, method;
     bool doubleSize;
   };
-  const TRun runs[] = {{&grey, 5, 60, 0, kAdaptivePyramid, false},
-                       {&grey, 15, 10, 0, kAdaptiveGauss, false},
-                       {&colour, 7, 40, 30, kAdaptiveGauss, true},
-                       {&colour, 3, 30, 20, kAdaptivePyramid, true}};
+  const TRun runs[] = {{&gray, 5, 60, 0, kAdaptivePyramid, false},
+                       {&gray, 15, 10, 0, kAdaptiveGauss, false},
+                       {&color, 7, 40, 30, kAdaptiveGauss, true},
+                       {&color, 3, 30, 20, kAdaptivePyramid, true}};
   for (const TRun& run : runs) {
     TLinearBitmap one(*run.image), two(*run.image);
     {

@@ -106,7 +106,7 @@ struct TReferenceCase {
 
 class AdaptiveReference : public ::testing::TestWithParam<TReferenceCase> {};
 
-TEST_P(AdaptiveReference, MatchesBruteForceOnRandomGreyImage) {
+TEST_P(AdaptiveReference, MatchesBruteForceOnRandomGrayImage) {
   const TReferenceCase c = GetParam();
   // Values 80 ... 143: deviations small enough for every case to smooth somewhere.
   const TLinearBitmap source = RandomImageInRange(32, 32, TPixelFormat::Indexed8, 1234, 80, 64);

@@ -6,7 +6,7 @@
 #include "image/LinearBitmap.h"
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
-#include "processing/colour/ColorPlanes.h"
+#include "processing/color/ColorPlanes.h"
 #include "processing/filters/adaptive/SharpenImage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -29,7 +29,7 @@ TEST(SharpenImage, EdgeDetectionZeroCopiesTheImage) {
     }
 }
 
-TEST(SharpenImage, GreyPlaneGainsKTimesItsHighPass) {
+TEST(SharpenImage, GrayPlaneGainsKTimesItsHighPass) {
   const TLinearBitmap source = RandomImage(23, 17, TPixelFormat::Indexed8, 8);
   TFloatMap highPass;
   highPass.Assign(source);
@@ -57,27 +57,27 @@ TEST(SharpenImage, HighPassIsKeptWhileOnlyTheStrengthMoves) {
   EXPECT_EQ(sharpen.HighPassRuns(), 2);
 }
 
-TEST(SharpenImage, ColourIsSharpenedInBrightnessOrInEachPlane) {
+TEST(SharpenImage, ColorIsSharpenedInBrightnessOrInEachPlane) {
   // A grey picture in a colour image. Planes taken separately sharpen each channel alike, so it
   // stays grey; in brightness only Y changes, and the colour stays within the rounding of the
   // chroma planes.
-  const TLinearBitmap grey = RandomImage(20, 15, TPixelFormat::Indexed8, 6);
-  TLinearBitmap colour(20, 15, TPixelFormat::Bgr24);
+  const TLinearBitmap gray = RandomImage(20, 15, TPixelFormat::Indexed8, 6);
+  TLinearBitmap color(20, 15, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < 15; ++y)
     for (int32_t x = 0; x < 20; ++x)
-      for (int32_t c = 0; c < 3; ++c) colour.RowAddress(y)[3 * x + c] = grey.RowAddress(y)[x];
+      for (int32_t c = 0; c < 3; ++c) color.RowAddress(y)[3 * x + c] = gray.RowAddress(y)[x];
   TLinearBitmap separate, brightness;
-  TSharpenImage(colour, true).Apply(10, 2, separate);
-  TSharpenImage(colour, false).Apply(10, 2, brightness);
+  TSharpenImage(color, true).Apply(10, 2, separate);
+  TSharpenImage(color, false).Apply(10, 2, brightness);
   TLinearBitmap red, green, blue;
   SplitRGB(separate, red, green, blue);
   EXPECT_TRUE(SamePixels(red, green));
   EXPECT_TRUE(SamePixels(red, blue));
-  TSharpenImage greyAlone(grey, false);
-  TLinearBitmap sharpenedGrey;
-  greyAlone.Apply(10, 2, sharpenedGrey);
-  EXPECT_TRUE(SamePixels(red, sharpenedGrey));
-  EXPECT_FALSE(SamePixels(brightness, colour));
+  TSharpenImage grayAlone(gray, false);
+  TLinearBitmap sharpenedGray;
+  grayAlone.Apply(10, 2, sharpenedGray);
+  EXPECT_TRUE(SamePixels(red, sharpenedGray));
+  EXPECT_FALSE(SamePixels(brightness, color));
   for (int32_t y = 0; y < 15; ++y)
     for (int32_t x = 0; x < 20; ++x) {
       const uint8_t* pixel = brightness.PixelAddress(x, y);

@@ -1,0 +1,24 @@
+#pragma once
+// Parameters the shell takes from the program's settings instead of asking: the gamma setting,
+// the red-eye threshold and the left-button colour.
+#include <cstdint>
+
+#include "app/operations/catalogue/CommandRow.h"
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/shell/ButtonColors.h"
+#include "image/Color.h"
+
+namespace pixtrel {
+
+struct TSettingParameters {
+  double gamma = 2.2;                                  // "ImageGamma"
+  int32_t redEyeThreshold = 24;                        // "RedEyeThreshold"
+  TColor leftButtonColor = TButtonColors::kStartLeft;  // the painting tools' left button
+};
+
+// Sets parameter Index of Values from Settings when its spec names a setting; false for a
+// parameter that is asked.
+bool FillFromSetting(const TParameterSpec& spec, size_t index, const TSettingParameters& settings,
+                     TParameterValues& values);
+
+}  // namespace pixtrel

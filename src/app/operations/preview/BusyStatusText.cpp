@@ -1,0 +1,10 @@
+#include "app/operations/preview/BusyStatusText.h"
+
+namespace pixtrel {
+
+std::string_view BusyStatusText(TCommandId command) {
+  if (command == TCommandId::DeskewImage) return "Выравнивание...";
+  return {};
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,94 @@
+#pragma once
+// The scrollable, zoomable view of a document image. It forwards its events to the headless
+// view model (geometry, selection tracking, rendering) and paints the back buffer, which it
+// wraps as a QImage without copying. The left button draws and edits the selection rectangle,
+// the right button removes it, the middle button moves the view while held; "+" and "-" (and
+// Ctrl++ / Ctrl+-) zoom at the mouse, Ctrl+wheel zooms, Ctrl/Alt+arrows move selection edges.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <optional>
+
+#include "app/operations/handlers/OperationDocument.h"
+#include "app/view/LinearLightTable.h"
+#include "app/view/SelectionTracker.h"
+#include "app/view/ViewGeometry.h"
+#include "image/LinearBitmap.h"
+
+namespace pixtrel {
+
+class TImageViewArea : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  explicit TImageViewArea(QWidget* parent = nullptr);
+
+  // The image shown and its kind; the caller keeps it alive and calls ImageChanged() after
+  // changing it (size included).
+  void SetImage(const TLinearBitmap* image, uint8_t kind);
+  void ImageChanged(uint8_t kind);
+  // Fast zoom samples reduced views; otherwise they are averaged, in linear light unless the
+  // gamma is 1.
+  void SetRenderOptions(bool fastZoom, double gamma);
+
+  int32_t Zoom() const { return view_.Zoom(); }
+  void SetZoom(int32_t zoom);
+  // One zoom step in or out keeping the image point under Client (viewport coordinates) centred.
+  void ZoomAt(bool zoomIn, QPoint client);
+
+  // "Align zoom and positions": the zoom that shows this image at the size Active shows its
+  // own, and Active's scroll positions. Nothing when either image is empty.
+  void AlignTo(const TImageViewArea& active);
+
+  const TSelectionRect& Selection() const { return tracker_.Selection(); }
+  void SetSelection(const TSelectionRect& selection);
+  // The free-form mask outlined while the selection's Left is -2 (nullptr: none); the caller
+  // keeps it alive.
+  void SetSelectionMask(const TLinearBitmap* mask);
+  // "Auto grow selection" / "Auto shrink selection" on the rectangle (or the whole image).
+  void AutoGrowSelection();
+  void AutoShrinkSelection();
+
+  // The viewport's size when no scroll bar is shown (for sizing a window around the view).
+  QSize ViewportSizeWithoutScrollBars() const { return maximumViewportSize(); }
+
+  // The last rendered view, sharing the back buffer's memory (valid until the next paint).
+  QImage BackBufferImage() const;
+  QString SelectionText() const;
+  QString SizeText() const;
+
+signals:
+  void SelectionChanged();
+  void ZoomChanged(int zoom);
+  // Panel texts: the selection, the position and value under the mouse, the image size.
+  void StatusTextsChanged(const QString& selection, const QString& position, const QString& size);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void SyncScrollBars();
+  void UpdateCursor(QPoint client);
+  void EmitStatus(QPoint client);
+  TViewPoint ImagePointAt(QPoint client) const;
+  bool HandleArrowKey(QKeyEvent* event);
+
+  const TLinearBitmap* image_ = nullptr;
+  const TLinearBitmap* selectionMask_ = nullptr;
+  uint8_t kind_ = 0;
+  TViewGeometry view_;
+  TSelectionTracker tracker_;
+  TLinearBitmap backBuffer_;
+  bool fastZoom_ = true;
+  std::optional<TLinearLightTable> linearLight_;
+  std::optional<QPoint> moveAnchor_;  // view coordinates where a middle-button move started
+  QPoint lastMouse_;
+  bool syncing_ = false;  // the scroll bars are being set from the model
+};
+
+}  // namespace pixtrel

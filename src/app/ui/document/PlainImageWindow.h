@@ -1,0 +1,55 @@
+#pragma once
+// A document window: the image in a zoomable view with a selection rectangle, captioned with the
+// file name, the scale and the image kind. It owns the image as a document the operations run
+// on (recording into the main window's undo history); the view paints it directly, without a copy.
+#include <QImage>
+#include <QMdiArea>
+#include <functional>
+
+#include "app/document/ImageDocument.h"
+#include "app/ui/document/ImageViewArea.h"
+
+namespace pixtrel {
+
+class TPlainImageWindow : public TImageViewArea {
+  Q_OBJECT
+
+public:
+  // Where the window's image comes from: a file, or made here (a paste) and not saved yet.
+  enum class TOrigin { File, Created };
+
+  // Bitmap is what the file Path holds (a created image: Path is only its name); UndoList
+  // must outlive the window.
+  TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin = TOrigin::File,
+                    QWidget* parent = nullptr);
+  // An empty document that belongs to the file Path, for the opener to load into; Refresh()
+  // shows what it loaded.
+  TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent = nullptr);
+
+  const QString& FilePath() const { return path_; }
+  // A copy of the document's image as Qt shows it.
+  QImage Image();
+  TImageDocument& Document() { return document_; }
+  // Shows the document's image anew (after an operation changed it).
+  void Refresh();
+  // The document now belongs to another file (after Save as): caption and path follow it.
+  void FileNameChanged();
+  // Asked whether the window may close; without one it always may.
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void Connect();
+  void UpdateCaption();
+
+  TImageDocument document_;
+  QString path_;
+  std::function<bool()> closeGuard_;
+};
+
+// The workspace's active document window, or null.
+TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace);
+
+}  // namespace pixtrel

@@ -1,0 +1,701 @@
+#include "app/ui/shell/MainForm.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/document/LoadFollowUp.h"
+#include "app/document/UndoCommands.h"
+#include "app/operations/dialogs/ColorMapperDialogModel.h"
+#include "app/operations/handlers/ImageDispatcher.h"
+#include "app/operations/handlers/SelectionBounds.h"
+#include "app/operations/preview/BusyStatusText.h"
+#include "app/settings/ProgramSetup.h"
+#include "app/shell/HandOverMessage.h"
+#include "app/shell/OpenFilter.h"
+#include "app/translation/ResourceStrings.h"
+#include "app/ui/dialogs/ColorMatcherForm.h"
+#include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/QtOperationUi.h"
+#include "app/ui/dialogs/StyleForm.h"
+#include "app/ui/document/ClipboardCommands.h"
+#include "app/ui/document/DocumentDragOut.h"
+#include "app/ui/document/DocumentFiles.h"
+#include "app/ui/document/DocumentWindowCommands.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/formats/FileDialogs.h"
+#include "app/ui/formats/FileFormatOptionsForm.h"
+#include "app/ui/formats/LoadQuestionHandlers.h"
+#include "app/ui/formats/OpenPictureDialog.h"
+#include "app/ui/shell/AboutBox.h"
+#include "app/ui/shell/AssociateForm.h"
+#include "app/ui/shell/ErrorHandler.h"
+#include "app/ui/shell/LanguageSelectorForm.h"
+#include "app/ui/shell/MainMenus.h"
+#include "app/ui/shell/MenuItems.h"
+#include "app/ui/shell/MenuSearchForm.h"
+#include "app/ui/shell/OperationMenus.h"
+#include "app/ui/shell/QtText.h"
+#include "app/ui/shell/SplashForm.h"
+#include "app/ui/shell/WaitCursor.h"
+#include "app/view/FitToWindow.h"
+#include "base/Exceptions.h"
+#include "base/FloatingPoint.h"
+
+namespace pixtrel {
+
+namespace {
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+// The bench measures start-up to the first paint; with this variable set the program reports
+// the time on stdout and ends right after it.
+bool ExitAfterFirstPaint() { return qEnvironmentVariableIsSet("PIXTREL_EXIT_AFTER_FIRST_PAINT"); }
+
+QElapsedTimer& ProcessClock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine, QString programFolder,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      opener_(std::move(opener)),
+      commandLine_(std::move(commandLine)),
+      programFolder_(std::move(programFolder)),
+      workspace_(new QMdiArea) {
+  ProcessClock();
+  setObjectName("MainForm");
+  setWindowTitle(QApplication::applicationDisplayName());
+  workspace_->setObjectName("Workspace");
+  workspace_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  workspace_->viewport()->installEventFilter(this);
+  setCentralWidget(workspace_);
+  statusBar()->setObjectName("StatusBar");
+  const char* panelNames[] = {"SelectionPanel", "PositionPanel", "SizePanel"};
+  for (size_t i = 0; i < viewPanels_.size(); ++i) {
+    viewPanels_[i] = new QLabel;
+    viewPanels_[i]->setObjectName(panelNames[i]);
+    statusBar()->addPermanentWidget(viewPanels_[i]);
+  }
+  windowCommands_ = new TDocumentWindowCommands(
+      workspace_, [this] { UpdateActions(); }, this);
+  dragOut_ = new TDocumentDragOut(workspace_, this);
+  loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
+      [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
+  BuildMenus();
+  TranslateForm(this);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      ShowViewTexts(window->SelectionText(), QString(), window->SizeText());
+    else
+      ShowViewTexts(QString(), QString(), QString());
+  });
+  previousProgress_ = SetProgressReceiver(this);
+}
+
+TMainForm::~TMainForm() {
+  // The workspace deactivates its windows while the base class deletes it, after this class's
+  // members (the catalogue's actions among them) are gone: nothing may reach UpdateActions then.
+  disconnect(workspace_, nullptr, this, nullptr);
+  SetProgressReceiver(previousProgress_);
+  WriteSettings();
+}
+
+void TMainForm::BuildMenus() {
+  using namespace menu_names;
+  QMenuBar* bar = menuBar();
+  fileMenu_ = AddMenu(bar, kFileMenu, "&File");
+  QAction* open = AddItem(fileMenu_, kFileOpenItem, "&Open...");
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
+  AddFileCommands();
+  QMenu* acquire = fileMenu_->addMenu("TWAIN источник");
+  acquire->setObjectName(kTwainSourceMenu);
+  acquire->menuAction()->setObjectName(kTwainSourceMenu);
+  auto* sources = new QActionGroup(acquire);
+  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
+  defaultSource->setCheckable(true);
+  defaultSource->setChecked(true);
+  sources->addAction(defaultSource);
+  QAction* print = AddItem(fileMenu_, kFilePrintItem, "&Print...");
+  print->setEnabled(false);  // enabled once an image window is active and printing exists
+  fileMenu_->addSeparator();
+  QAction* exit = AddItem(fileMenu_, kFileExitItem, "E&xit");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  recentSeparator_ = fileMenu_->addSeparator();
+  recentSeparator_->setVisible(false);
+  connect(fileMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
+
+  QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
+  undoAction_ = AddItem(edit, "EditUndoItem", "Отмена");
+  undoAction_->setShortcut(QKeySequence::Undo);
+  connect(undoAction_, &QAction::triggered, this, [this] { UndoOrRedo(false); });
+  redoAction_ = AddItem(edit, "EditRedoItem", "Повторить");
+  // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
+  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+  windowCommands_->AddToEditMenu(edit);
+  AddClipboardCommands(edit);
+  edit->addSeparator();
+  QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
+  selectFrom->setObjectName(kSelectFromImageMenu);
+  selectFrom->menuAction()->setObjectName(kSelectFromImageMenu);
+  selectFrom->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
+  QAction* none = AddItem(selectFrom, "SelectFromImageNoneItem", "None");
+  none->setEnabled(false);
+  none->setStatusTip("Не черно-белое изображение");
+
+  QMenu* view = AddMenu(bar, kViewMenu, "&View");
+  fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
+  fastZoomAction_->setCheckable(true);
+  connect(fastZoomAction_, &QAction::toggled, this, [this](bool on) {
+    settings_.fast_image_zoom = on;
+    ApplyViewSettings();
+  });
+
+  QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
+  operationActions_ =
+      BuildCatalogueMenu(operations, "Operations", [this](TCommandId command) { ApplyOperation(command); });
+
+  QMenu* options = AddMenu(bar, kOptionsMenu, "O&ptions");
+  connect(AddItem(options, kLanguageItem, "Language..."), &QAction::triggered, this,
+          [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
+  connect(AddItem(options, "FileFormatOptionsItem", "File format options..."), &QAction::triggered, this,
+          [this] { Guarded([this] { RunFileFormatOptionsDialog(ActiveImageWindow(), workspace_, this); }); });
+  connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
+          [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
+
+  QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
+  connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
+  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
+          &QMdiArea::cascadeSubWindows);
+  windowCommands_->AddToWindowMenu(window);
+  window->addSeparator();
+  // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
+  // painting to switch on.
+  AddItem(window, kUseColorProfileItem, "Use monitor color profile")->setCheckable(true);
+
+  QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
+  AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
+  AddItem(help, kPluginLoadStatusItem, "Plugin load status...")->setVisible(false);
+  connect(AddItem(help, "MenuSearchItem", "Menu search"), &QAction::triggered, this,
+          [this] { ShowMenuSearch(menuBar(), this); });
+  help->addSeparator();
+  connect(AddItem(help, "HelpAboutItem", "&About..."), &QAction::triggered, this,
+          [this] { TAboutBox(openFilter_, this).exec(); });
+  connect(AddItem(help, "HelpAboutQtItem", "About &Qt..."), &QAction::triggered, qApp, &QApplication::aboutQt);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!startupDone_) {
+    startupDone_ = true;
+    // The rest runs once the window is on screen, as the splash is already showing.
+    QTimer::singleShot(0, this, &TMainForm::RunStartup);
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !firstPaintSeen_ && watched == workspace_->viewport()) {
+    firstPaintSeen_ = true;
+    if (ExitAfterFirstPaint()) {
+      std::printf("first-paint-ms %lld\n", static_cast<long long>(ProcessClock().elapsed()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::SetSplashText(const QString& text) {
+  if (splash_) splash_->SetStatus(text);
+}
+
+void TMainForm::RunStartup() {
+  ClearFloatingPointFlags();
+  ReadSettings();
+  SetSplashText(ToQt(LoadResString(TResId::SLoadPlugins)));
+  openFilter_ = ToQt(BuildOpenFilter(opener_ ? FromQt(opener_->LoadFilter()) : std::string()));
+  if (splash_) {
+    splash_->SetStatus(QString());
+    splash_->StartClosing();
+  }
+  ClearFloatingPointFlags();
+  GiveActionsHints();
+  OpenCommandLine();
+  statusBar()->clearMessage();
+  setAcceptDrops(true);
+  emit StartupFinished();
+}
+
+// The user's Pictures folder, else home: never the program's folder, which holds no pictures.
+QString TMainForm::DefaultImagePath() const {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures + "/";
+  return QDir::homePath() + "/";
+}
+
+void TMainForm::ReadSettings() {
+  TProgramSetup* setup = ProgramSetup();
+  if (!setup) return;
+  settings_ = ReadShellSettings(*setup, FromQt(DefaultImagePath()), FromQt(programFolder_));
+  SetColorMapFolder(settings_.color_map_path);
+  setup->WriteString("PixtrelPath", FromQt(programFolder_));
+  ApplyWindowState();
+  RebuildRecentMenu();
+  fastZoomAction_->setChecked(settings_.fast_image_zoom);
+}
+
+void TMainForm::ApplyWindowState() {
+  if (!settings_.window_state) return;
+  switch (*settings_.window_state) {
+    case 0: setWindowState(Qt::WindowNoState); break;
+    case 1: setWindowState(Qt::WindowMinimized); break;
+    default: setWindowState(Qt::WindowMaximized); break;
+  }
+}
+
+void TMainForm::GiveActionsHints() {
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->statusTip().isEmpty() && !action->isSeparator())
+      action->setStatusTip(QString(action->text()).remove('&'));
+  }
+}
+
+void TMainForm::OpenCommandLine() {
+  switch (commandLine_.mode) {
+    case TStartMode::Normal: return;
+    case TStartMode::LanguageSelection: Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); return;
+    case TStartMode::FileAssociations:
+      // Only the association dialog runs; the program then ends, writing nothing but what
+      // start-up wrote.
+      if (splash_) splash_->close();
+      Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); });
+      SetProgramSetup(nullptr);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      return;
+    case TStartMode::OpenFiles: break;
+    case TStartMode::Help:
+    case TStartMode::Version:
+    case TStartMode::UsageError: return;  // answered on the terminal before any window exists
+  }
+  statusBar()->showMessage(ToQt(LoadResString(TResId::SLoading)));
+  setEnabled(false);
+  for (const std::string& file : commandLine_.files) Guarded([&] { OpenFile(ToQt(file)); });
+  setEnabled(true);
+}
+
+void TMainForm::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    ShowException(std::current_exception(), "TMainForm");
+  }
+}
+
+void TMainForm::OpenFile(const QString& path) {
+  if (!opener_) throw Exception("No image loader available");
+  const QString fullPath = QFileInfo(path).absoluteFilePath();
+  auto window = std::make_unique<TPlainImageWindow>(fullPath, undoList_);
+  TImageDocument& document = window->Document();
+  TLoadOutcome outcome = TLoadOutcome::Image;
+  std::exception_ptr partialLoadError;
+  try {
+    TWaitCursor wait;
+    outcome = opener_->Load(document);
+  } catch (const EUnsupportedFileFormat&) {
+    throw;
+  } catch (...) {
+    // What was read before the error stays open (changed, so it is never saved over its file).
+    if (!document.Image().HasImage()) throw;
+    partialLoadError = std::current_exception();
+  }
+  // 16-bit grey images belong in a map window, which this shell does not have yet.
+  if (outcome == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+  window->Refresh();
+  TPlainImageWindow* shown = window.release();
+  ShowDocumentWindow(shown);
+  statusBar()->clearMessage();
+  AddRecent(fullPath);
+  UpdateActions();
+  if (partialLoadError) std::rethrow_exception(partialLoadError);
+  FinishDocumentLoad(document, settings_.image_gamma, &loadQuestions_->PNGQuestions());
+  shown->Refresh();
+}
+
+void TMainForm::ShowLoadedImage(TLinearBitmap image, const std::string& name) {
+  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name), undoList_));
+  UpdateActions();
+}
+
+void TMainForm::ShowDocumentWindow(TPlainImageWindow* window) {
+  window->SetCloseGuard([this, window] { return MayCloseWindow(*window); });
+  QMdiSubWindow* sub = workspace_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  dragOut_->Watch(sub);
+  connect(window, &TImageViewArea::StatusTextsChanged, this,
+          [this, window](const QString& selection, const QString& position, const QString& size) {
+            if (window == ActiveImageWindow()) ShowViewTexts(selection, position, size);
+          });
+  connect(window, &TImageViewArea::SelectionChanged, this, &TMainForm::UpdateActions);
+  if (settings_.child_maximized)
+    sub->showMaximized();
+  else
+    sub->show();
+  FitNewWindow(window, sub);
+}
+
+void TMainForm::AddClipboardCommands(QMenu* edit) {
+  QAction* copy = AddItem(edit, "EditCopyItem", "&Copy");
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      Guarded([&] { CopyToClipboard(window->Document(), *QApplication::clipboard()); });
+  });
+  QAction* paste = AddItem(edit, "EditPasteItem", "Вставить");
+  paste->setShortcut(QKeySequence::Paste);
+  connect(paste, &QAction::triggered, this, [this] { Guarded([this] { PasteAsNewImage(); }); });
+}
+
+void TMainForm::PasteAsNewImage() {
+  TClipboardCopy pasted = ReadClipboardImage(QApplication::clipboard()->mimeData());
+  const QString name = QString::asprintf("New%.4d", ++newImageCount_);
+  auto* window = new TPlainImageWindow(std::move(pasted.image), name, undoList_, TPlainImageWindow::TOrigin::Created);
+  if (pasted.mask.HasImage()) {
+    window->Document().SelectMask();
+    window->Document().GetSelectionMask() = std::move(pasted.mask);
+    window->Refresh();
+  }
+  ShowDocumentWindow(window);
+  UpdateActions();
+}
+
+void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
+  window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
+  const TLinearBitmap& image = window->Document().Image();
+  const bool maximized = sub->isMaximized();
+  // What the frames add to the view, without scroll bars: the window is sized so that the view
+  // needs none.
+  if (sub->layout() != nullptr) sub->layout()->activate();
+  const QSize view = window->ViewportSizeWithoutScrollBars();
+  const int extraX = maximized ? 0 : sub->width() - view.width() + 1;
+  const int extraY = maximized ? 0 : sub->height() - view.height() + 1;
+  const TFitResult fit = FitToWindow({image.Width(), image.Height(), std::max(1, workspace_->width()),
+                                      std::max(1, workspace_->height()), extraX, extraY, sub->x(), sub->y()});
+  window->SetZoom(fit.zoom);
+  if (!maximized) sub->resize(std::max(fit.windowWidth, 120), std::max(fit.windowHeight, 80));
+}
+
+void TMainForm::ApplyViewSettings() {
+  for (QMdiSubWindow* sub : workspace_->subWindowList())
+    if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()))
+      window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
+}
+
+void TMainForm::ShowViewTexts(const QString& selection, const QString& position, const QString& size) {
+  viewPanels_[0]->setText(selection);
+  viewPanels_[1]->setText(position);
+  viewPanels_[2]->setText(size);
+}
+
+TPlainImageWindow* TMainForm::ActiveImageWindow() const { return ActiveDocumentWindow(*workspace_); }
+
+void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
+  // Null also comes while the main window is merely inactive: only another window, or no
+  // window left, ends the history.
+  if (active == nullptr && !workspace_->subWindowList().isEmpty()) return;
+  if (active != historyWindow_) undoList_.Clear();
+  historyWindow_ = active;
+}
+
+void TMainForm::AddFileCommands() {
+  QAction* save = AddItem(fileMenu_, "FileSaveItem", "&Save");
+  save->setShortcut(QKeySequence::Save);
+  connect(save, &QAction::triggered, this, [this] { SaveActive(false); });
+  QAction* saveAs = AddItem(fileMenu_, "FileSaveAsItem", "Save &as...");
+  // Spelt out: the key table of a desktop without its own theme has no Save as key.
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(saveAs, &QAction::triggered, this, [this] { SaveActive(true); });
+  QAction* reload = AddItem(fileMenu_, "FileReloadItem", "Reload");
+  reload->setShortcut(Qt::Key_F5);
+  connect(reload, &QAction::triggered, this, [this] {
+    if (TPlainImageWindow* window = ActiveImageWindow())
+      Guarded([&] {
+        if (!ReloadWindow(*window, this)) return;
+        FinishDocumentLoad(window->Document(), settings_.image_gamma, &loadQuestions_->PNGQuestions());
+        window->Refresh();
+      });
+    UpdateActions();
+  });
+  windowCommands_->AddToFileMenu(fileMenu_);
+}
+
+void TMainForm::SaveActive(bool askForName) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  const QString before = window->FilePath();
+  Guarded([&] {
+    if (askForName ? SaveWindowAs(*window, settings_, this) : SaveWindow(*window, settings_, this))
+      if (window->FilePath() != before) AddRecent(window->FilePath());
+  });
+  UpdateActions();
+}
+
+bool TMainForm::MayCloseWindow(TPlainImageWindow& window) {
+  const auto ask = [this](const std::string& question) {
+    switch (MessageDialog(ToQt(question), TMessageType::Confirmation, mbYes | mbNo | mbNoToAll | mbCancel, this)) {
+      case mrYes: return TCloseAnswer::Yes;
+      case mrNo: return TCloseAnswer::No;
+      case mrNoToAll: return TCloseAnswer::NoToAll;
+      default: return TCloseAnswer::Cancel;
+    }
+  };
+  bool mayClose = false;
+  Guarded([&] {
+    mayClose = closeQuery_.MayClose(window.Document(), ask, [&] {
+      if (SaveWindow(window, settings_, this)) AddRecent(window.FilePath());
+    });
+  });
+  return mayClose;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  closeQuery_.BeginClosingAll();
+  bool allClosed = true;
+  for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+    if (!sub->close()) {
+      allClosed = false;
+      break;
+    }
+  }
+  closeQuery_.EndClosingAll();
+  if (!allClosed) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TMainForm::UndoOrRedo(bool redo) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  Guarded([&] {
+    if (redo)
+      RedoCommand(window->Document());
+    else
+      UndoCommand(window->Document());
+  });
+  window->Refresh();
+  UpdateActions();
+}
+
+void TMainForm::ApplyOperation(TCommandId command) {
+  TPlainImageWindow* window = ActiveImageWindow();
+  if (!window) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ClearFloatingPointFlags();
+  TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
+  ui.SetRedEyeThreshold(settings_.red_eye_threshold);
+  ui.SetLeftButtonColor(buttonColors_.left);
+  ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
+  ui.SetSelection(window->Document().Selection());
+  if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));
+  TImageDispatcher dispatcher(window->Document(), ui);
+  dispatcher.SetFeather(feather_);
+  // Whatever happened: normal cursor, no progress text, the image as it now is.
+  auto finish = [&] {
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    progress_.Forget();
+    window->Refresh();
+    UpdateActions();
+  };
+  if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
+    statusBar()->showMessage(ToQt(std::string(busy)));
+    statusBar()->repaint();  // the command runs on this thread
+  }
+  try {
+    dispatcher.Run(command);
+    feather_ = dispatcher.Feather();
+  } catch (...) {
+    finish();
+    ShowException(std::current_exception(), "TMainForm");
+    return;
+  }
+  finish();
+}
+
+void TMainForm::UpdateActions() {
+  TWindowState state;
+  state.windowCount = static_cast<int32_t>(workspace_->subWindowList().size());
+  if (TPlainImageWindow* window = ActiveImageWindow()) {
+    TImageDocument& document = window->Document();
+    state.kind = document.Kind();
+    state.hasSelection = document.HasSelection();
+    state.hasRectangle = document.Selection().Exists();
+    state.fromFile = true;
+  }
+  UpdateCatalogueActions(operationActions_, state);
+  TPlainImageWindow* window = ActiveImageWindow();
+  const TUndoCommandsState undo = UndoCommandsState(window ? &window->Document() : nullptr);
+  for (auto [action, command] : {std::pair{undoAction_, undo.undo}, std::pair{redoAction_, undo.redo}}) {
+    action->setText(QString::fromStdString(command.caption));
+    action->setStatusTip(action->text());
+    action->setEnabled(command.enabled);
+  }
+  windowCommands_->Update();
+}
+
+void TMainForm::ProgressUpdate(int32_t progress) {
+  if (QThread::currentThread() == thread()) {
+    ShowProgress(progress);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+}
+
+void TMainForm::ShowProgress(int32_t value) {
+  const std::optional<std::string> text = progress_.Show(value);
+  if (!text) return;
+  statusBar()->showMessage(ToQt(*text));
+  statusBar()->repaint();  // visible during a long computation on this thread
+  if (progress_.ClearWhenIdle())
+    QTimer::singleShot(0, this, [this] {
+      if (progress_.ClearWhenIdle()) statusBar()->clearMessage();
+    });
+}
+
+int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
+  std::vector<std::exception_ptr> errors;
+  for (const QString& file : files) {
+    try {
+      // Only absolute names of plain files: a relative one would be taken from this process's
+      // working folder, and a pipe or device would never finish loading.
+      const QFileInfo info(file);
+      if (!info.isAbsolute()) throw Exception("Error opening \"" + FromQt(file) + "\" - not an absolute path");
+      if (!info.isFile()) throw Exception("Error opening \"" + FromQt(file) + "\" - No such file");
+      OpenFile(file);
+    } catch (...) {
+      errors.push_back(std::current_exception());
+    }
+  }
+  if (errors.size() < static_cast<size_t>(files.size())) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  }
+  // The other start waits for the answer: the errors are shown after it has gone.
+  if (!errors.empty())
+    QTimer::singleShot(0, this, [errors] {
+      for (const std::exception_ptr& error : errors) ShowException(error, "TMainForm");
+    });
+  return errors.empty() ? kHandOverAccepted : kHandOverDeclined;
+}
+
+void TMainForm::ChooseAndOpen() {
+  // The folder of the last opened file while it exists, else the default.
+  QString path = ToQt(settings_.image_path);
+  if (!QFileInfo(path).isDir()) path = DefaultImagePath();
+  if (!ExecuteOpenPictureDialog(path, openFilter_, static_cast<float>(settings_.image_gamma), this)) return;
+  const QStringList files = path.split('\n', Qt::SkipEmptyParts);
+  if (!files.isEmpty()) settings_.image_path = FromQt(QFileInfo(files.last()).absolutePath() + "/");
+  for (const QString& file : files) Guarded([&] { OpenFile(file); });
+}
+
+void TMainForm::AddRecent(const QString& path) {
+  settings_.recent_files.Add(FromQt(path));
+  RebuildRecentMenu();
+}
+
+// The items are made anew from the list after every change, so captions and paths never drift.
+void TMainForm::RebuildRecentMenu() {
+  for (QAction* action : recentActions_) {
+    fileMenu_->removeAction(action);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  const TRecentFileList& list = settings_.recent_files;
+  for (size_t i = 0; i < list.Count(); ++i) {
+    auto* action = new QAction(ToQt(list.Caption(i)), fileMenu_);
+    action->setObjectName(menu_names::kRecentFileItem);
+    action->setStatusTip(ToQt(list.Hint(i)));
+    const QString path = ToQt(list.Paths()[i]);
+    connect(action, &QAction::triggered, this, [this, path] { Guarded([&] { OpenFile(path); }); });
+    fileMenu_->addAction(action);
+    recentActions_.push_back(action);
+  }
+  recentSeparator_->setVisible(!recentActions_.isEmpty());
+}
+
+void TMainForm::UpdateRecentItemsEnabled() {
+  const auto exists = [](const std::string& path) { return QFileInfo::exists(ToQt(path)); };
+  for (qsizetype i = 0; i < recentActions_.size(); ++i)
+    recentActions_[i]->setEnabled(settings_.recent_files.IsEnabled(static_cast<size_t>(i), exists));
+}
+
+void TMainForm::WriteSettings() const {
+  TProgramSetup* setup = ProgramSetup();
+  if (!setup) return;
+  TShellSettings settings = settings_;
+  settings.color_map_path = ColorMapFolder();
+  settings.window_state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  if (const QMdiSubWindow* active = workspace_->activeSubWindow()) settings.child_maximized = active->isMaximized();
+  WriteShellSettings(*setup, settings);
+}
+
+// A letter or digit typed over the workspace or a document opens menu search with it.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (OpenMenuSearch(menuBar(), this, event->text(), event->modifiers()))
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  if (dragOut_->JustHandedOver()) {  // our own document dropped back onto us
+    event->acceptProposedAction();
+    return;
+  }
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) Guarded([&] { OpenFile(url.toLocalFile()); });
+  }
+  event->acceptProposedAction();
+}
+
+}  // namespace pixtrel

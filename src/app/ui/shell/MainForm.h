@@ -1,0 +1,149 @@
+#pragma once
+// The main window: the document workspace, the menus, the recent-file list and the remembered
+// state. The first show runs the rest of the start-up (settings, open filter, command line).
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "app/document/CloseQuery.h"
+#include "app/document/UndoList.h"
+#include "app/operations/catalogue/CommandId.h"
+#include "app/operations/preview/ProgressDisplay.h"
+#include "app/settings/ShellSettings.h"
+#include "app/shell/ButtonColors.h"
+#include "app/shell/CommandLine.h"
+#include "app/ui/shell/ImageOpener.h"
+#include "app/ui/shell/SplashForm.h"
+#include "image/ProgressUpdate.h"
+
+class QLabel;
+class QMdiSubWindow;
+class QMenu;
+
+namespace pixtrel {
+
+class TDocumentDragOut;
+class TDocumentWindowCommands;
+class TLoadQuestionHandlers;
+class TPlainImageWindow;
+
+class TMainForm : public QMainWindow, private TProgressReceiver {
+  Q_OBJECT
+public:
+  TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandLine, QString programFolder,
+            QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Opens the file in a new document window and puts it first in the recent list, then asks
+  // what the load's findings call for (PNG gamma and alpha). Raises the loader's error; a
+  // partly read image still gets its window, counted as changed, before the error is raised.
+  void OpenFile(const QString& path);
+  // Files handed over by another start, opened in order: -1 when every one was opened, 0
+  // otherwise. Refused files are reported here, once the answer has gone back.
+  int32_t ReceiveHandOver(const QStringList& files);
+  // Writes the remembered state into the global settings store, when there is one.
+  void WriteSettings() const;
+
+  QMdiArea* Workspace() const { return workspace_; }
+  const TRecentFileList& RecentFiles() const { return settings_.recent_files; }
+  const TShellSettings& Settings() const { return settings_; }
+  const QString& OpenFilter() const { return openFilter_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+  QList<QAction*> RecentFileActions() const { return recentActions_; }
+  void SetSplash(TSplashForm* splash) { splash_ = splash; }
+  // Runs an operation of the catalogue on the active image window (nothing without one);
+  // errors go to the error display.
+  void ApplyOperation(TCommandId command);
+  // Enables the catalogue's actions for the active window.
+  void UpdateActions();
+  QList<QAction*> OperationActions() const { return operationActions_; }
+  // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
+  void ShowProgress(int32_t value);
+  bool StartupDone() const { return startupDone_; }
+
+signals:
+  void StartupFinished();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // Asks about every changed window first; "Cancel" on one keeps the application open.
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildMenus();
+  void RunStartup();
+  void ReadSettings();
+  void ApplyWindowState();
+  QString DefaultImagePath() const;
+  void GiveActionsHints();
+  void OpenCommandLine();
+  void RebuildRecentMenu();
+  void UpdateRecentItemsEnabled();
+  void AddRecent(const QString& path);
+  void ChooseAndOpen();
+  void SetSplashText(const QString& text);
+  TPlainImageWindow* ActiveImageWindow() const;
+  // Zoom that fits the new window into the workspace, its size and the view settings.
+  void FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub);
+  void ApplyViewSettings();
+  // The status bar panels of the active document: selection, position and value, image size.
+  void ShowViewTexts(const QString& selection, const QString& position, const QString& size);
+  // Undo and Redo of the active window's newest step.
+  void UndoOrRedo(bool redo);
+  // Save, Save as and Reload of the active window.
+  void AddFileCommands();
+  void SaveActive(bool askForName);
+  // Adds the window to the workspace, shows it and fits it.
+  void ShowDocumentWindow(TPlainImageWindow* window);
+  // A window for an image that stands for the file Name as loaded (an alpha channel opened on
+  // its own).
+  void ShowLoadedImage(TLinearBitmap image, const std::string& name);
+  // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
+  void AddClipboardCommands(QMenu* edit);
+  void PasteAsNewImage();
+  // The close query of one window: answers "%s not saved. Save now?".
+  bool MayCloseWindow(TPlainImageWindow& window);
+  // The history belongs to the active window: another window, or none, starts it afresh.
+  void ForgetHistoryOfOtherWindows(QMdiSubWindow* active);
+  // The image model's progress callback: may be called from any thread.
+  void ProgressUpdate(int32_t progress) override;
+  // Runs action; an exception is shown by the error display instead of leaving the slot.
+  void Guarded(const std::function<void()>& action);
+
+  std::unique_ptr<TImageOpener> opener_;
+  std::unique_ptr<TLoadQuestionHandlers> loadQuestions_;
+  TCommandLine commandLine_;
+  QString programFolder_;
+  QMdiArea* workspace_;
+  QMenu* fileMenu_ = nullptr;
+  QAction* fastZoomAction_ = nullptr;
+  std::array<QLabel*, 3> viewPanels_{};
+  QAction* recentSeparator_ = nullptr;
+  QList<QAction*> recentActions_;
+  QList<QAction*> operationActions_;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  TDocumentWindowCommands* windowCommands_ = nullptr;
+  TDocumentDragOut* dragOut_ = nullptr;
+  TUndoList undoList_;
+  TCloseQuery closeQuery_;
+  int32_t newImageCount_ = 0;              // numbers the pasted images' names
+  QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
+  TProgressDisplay progress_;
+  TProgressReceiver* previousProgress_ = nullptr;
+  int32_t feather_ = 16;
+  TButtonColors buttonColors_;  // the painting tools' colours, for this session
+  TShellSettings settings_;
+  QString openFilter_;
+  QPointer<TSplashForm> splash_;
+  bool startupDone_ = false;
+  bool firstPaintSeen_ = false;
+};
+
+}  // namespace pixtrel

@@ -1,0 +1,66 @@
+#include "app/ui/shell/OperationMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <map>
+
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/ui/shell/QtText.h"
+
+namespace pixtrel {
+
+namespace {
+
+// The submenu at Path below Top ("" is Top itself), made on first use.
+QMenu* SubmenuAt(QMenu* top, std::string_view path, std::map<std::string, QMenu*>& made) {
+  if (path.empty()) return top;
+  auto found = made.find(std::string(path));
+  if (found != made.end()) return found->second;
+  const size_t slash = path.rfind('/');
+  QMenu* parent = slash == std::string_view::npos ? top : SubmenuAt(top, path.substr(0, slash), made);
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  QMenu* menu = parent->addMenu(ToQt(std::string(name)));
+  menu->setToolTipsVisible(true);
+  made[std::string(path)] = menu;
+  return menu;
+}
+
+bool Runnable(const TCommandRow& row) { return row.handler != nullptr; }
+
+}  // namespace
+
+QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run) {
+  QList<QAction*> actions;
+  std::map<std::string, QMenu*> made;
+  top->setToolTipsVisible(true);
+  for (const TCommandRow& row : OperationCatalogue()) {
+    if (!row.menu.starts_with(topName)) continue;
+    std::string_view rest = row.menu.substr(topName.size());
+    if (!rest.empty() && rest.front() != '/') continue;
+    if (!rest.empty()) rest.remove_prefix(1);
+    QMenu* menu = SubmenuAt(top, rest, made);
+    QAction* action = menu->addAction(ToQt(std::string(row.caption)));
+    action->setObjectName(ToQt("Command_" + CliName(row)));
+    action->setData(static_cast<int>(row.id));
+    if (!Runnable(row)) {
+      action->setToolTip(ToQt(std::string(kNotAvailableYet)));
+      action->setStatusTip(ToQt(std::string(kNotAvailableYet)));
+    }
+    action->setEnabled(false);
+    const TCommandId id = row.id;
+    QObject::connect(action, &QAction::triggered, action, [run, id] { run(id); });
+    actions.push_back(action);
+  }
+  return actions;
+}
+
+void UpdateCatalogueActions(const QList<QAction*>& actions, const TWindowState& state) {
+  for (QAction* action : actions) {
+    const TCommandRow& row = CommandRow(CommandOf(action));
+    action->setEnabled(Runnable(row) && IsCommandEnabled(row, state));
+  }
+}
+
+TCommandId CommandOf(const QAction* action) { return static_cast<TCommandId>(action->data().toInt()); }
+
+}  // namespace pixtrel

@@ -1,0 +1,28 @@
+#include "image/GammaTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Arithmetic.h"
+#include "base/Exceptions.h"
+#include "base/PixelRounding.h"
+
+namespace pixtrel {
+
+TGammaTable::TGammaTable(double gamma) {
+  if (!std::isfinite(gamma) || gamma <= 0) throw EInvalidOp("Invalid floating point operation");
+  toLinear_[0] = 0;
+  for (int32_t i = 1; i < 256; ++i) toLinear_[i] = static_cast<float>(255 * std::pow(i / 255.0, gamma));
+  fromLinear_[0] = 0;
+  for (int32_t i = 1; i <= kFromLinearLast; ++i)
+    fromLinear_[i] = ClampByte(255 * std::pow(static_cast<double>(i) / kFromLinearLast, 1 / gamma));
+}
+
+uint8_t TGammaTable::FromLinear(double value) const {
+  if (!(value >= 0)) return 0;  // also NaN
+  if (value >= 255) return 255;
+  const double index = std::min(RoundHalfEvenNonNegative(value * 256), static_cast<double>(kFromLinearLast));
+  return fromLinear_[static_cast<size_t>(index)];
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,222 @@
+#include "processing/morphology/GrayMorphology.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/Exceptions.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "image/ProgressUpdate.h"
+
+namespace pixtrel {
+
+namespace {
+
+// Below this many pixel bytes the thread start-up costs more than the work.
+constexpr int64_t kParallelBytes = 256 * 1024;
+
+struct TOffset {
+  int32_t dx;
+  int32_t dy;
+};
+
+enum class TShape { General, Cross, Square };
+
+// The byte minimum and maximum, for single bytes and for 16 at a time.
+struct TMinOp {
+  static constexpr uint8_t kStart = 255;
+  uint8_t operator()(uint8_t a, uint8_t b) const { return std::min(a, b); }
+#if defined(__SSE2__)
+  __m128i operator()(__m128i a, __m128i b) const { return _mm_min_epu8(a, b); }
+#endif
+};
+struct TMaxOp {
+  static constexpr uint8_t kStart = 0;
+  uint8_t operator()(uint8_t a, uint8_t b) const { return std::max(a, b); }
+#if defined(__SSE2__)
+  __m128i operator()(__m128i a, __m128i b) const { return _mm_max_epu8(a, b); }
+#endif
+};
+
+#if defined(__SSE2__)
+constexpr int32_t kVectorBytes = 16;
+inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
+// o[b] = op(a[b], c[b]) for b in [first, last); the compiler does not vectorise these loops at
+// the build's optimisation level, so whole vectors go through SSE2 and the rest byte by byte.
+template <typename Op>
+void CombineRange(uint8_t* o, const uint8_t* a, const uint8_t* c, int32_t first, int32_t last, Op op) {
+  int32_t b = first;
+#if defined(__SSE2__)
+  for (; b + kVectorBytes <= last; b += kVectorBytes) Store(o + b, op(Load(a + b), Load(c + b)));
+#endif
+  for (; b < last; ++b) o[b] = op(a[b], c[b]);
+}
+
+std::vector<TOffset> ElementOffsets(const TLinearBitmap& element, int32_t originX, int32_t originY) {
+  if (!element.HasImage()) return {};
+  if (element.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  std::vector<TOffset> offsets;
+  for (int32_t y = 0; y < element.Height(); ++y)
+    for (int32_t x = 0; x < element.Width(); ++x)
+      if (element.Row(y)[x] != 0) offsets.push_back({x - originX, y - originY});
+  return offsets;
+}
+
+// The two 3 x 3 shapes centred on their origin get loops of their own; anything else (the same
+// shapes with the origin elsewhere included) is exact through the general loop.
+TShape ClassifyShape(const std::vector<TOffset>& offsets) {
+  // Offsets are distinct, so within the 3 x 3 square nine of them are the square and five
+  // without a corner are the cross.
+  bool inSquare = true, hasCorner = false;
+  for (const TOffset& o : offsets) {
+    if (std::abs(o.dx) > 1 || std::abs(o.dy) > 1) inSquare = false;
+    if (o.dx != 0 && o.dy != 0) hasCorner = true;
+  }
+  if (!inSquare) return TShape::General;
+  if (offsets.size() == 9) return TShape::Square;
+  if (offsets.size() == 5 && !hasCorner) return TShape::Cross;
+  return TShape::General;
+}
+
+// o[b] = op over the bytes one pixel to the left, at, and one pixel to the right of s[b], those
+// outside the row left out. n bytes per row, pixelSize bytes per pixel.
+template <typename Op>
+void Horizontal3(const uint8_t* s, uint8_t* o, int32_t n, int32_t pixelSize, Op op) {
+  if (n == pixelSize) {
+    std::memcpy(o, s, static_cast<size_t>(n));
+    return;
+  }
+  for (int32_t b = 0; b < pixelSize; ++b) o[b] = op(s[b], s[b + pixelSize]);
+  int32_t b = pixelSize;
+#if defined(__SSE2__)
+  for (; b + kVectorBytes <= n - pixelSize; b += kVectorBytes)
+    Store(o + b, op(op(Load(s + b - pixelSize), Load(s + b)), Load(s + b + pixelSize)));
+#endif
+  for (; b < n - pixelSize; ++b) o[b] = op(op(s[b - pixelSize], s[b]), s[b + pixelSize]);
+  for (int32_t b = n - pixelSize; b < n; ++b) o[b] = op(s[b - pixelSize], s[b]);
+}
+
+template <typename Op>
+void CombineInto(uint8_t* o, const uint8_t* s, int32_t n, Op op) {
+  CombineRange(o, o, s, 0, n, op);
+}
+
+// Rows above and below y, or nullptr outside the image.
+const uint8_t* RowOrNull(const TLinearBitmap& image, int32_t y) {
+  return y >= 0 && y < image.Height() ? image.Row(y) : nullptr;
+}
+
+template <typename Op>
+void CrossRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
+  const int32_t n = source.Width() * source.PixelSize();
+  Horizontal3(source.Row(y), out, n, source.PixelSize(), op);
+  for (int32_t dy : {-1, 1})
+    if (const uint8_t* row = RowOrNull(source, y + dy)) CombineInto(out, row, n, op);
+}
+
+template <typename Op>
+void SquareRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
+  const int32_t n = source.Width() * source.PixelSize();
+  thread_local std::vector<uint8_t> column;
+  column.assign(source.Row(y), source.Row(y) + n);
+  for (int32_t dy : {-1, 1})
+    if (const uint8_t* row = RowOrNull(source, y + dy)) CombineInto(column.data(), row, n, op);
+  Horizontal3(column.data(), out, n, source.PixelSize(), op);
+}
+
+// Exact for any element: the output row meets each element offset's shifted source row once.
+template <typename Op>
+void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffset>& offsets, uint8_t* out, Op op) {
+  const int32_t width = source.Width(), pixelSize = source.PixelSize();
+  std::memset(out, Op::kStart, static_cast<size_t>(width) * pixelSize);
+  for (const TOffset& o : offsets) {
+    const uint8_t* row = RowOrNull(source, y + o.dy);
+    if (!row) continue;
+    const int32_t first = std::max(0, -o.dx), last = std::min(width, width - o.dx);
+    if (first >= last) continue;
+    CombineRange(out, out, row + o.dx * pixelSize, first * pixelSize, last * pixelSize, op);
+  }
+}
+
+template <typename Op>
+void FilterRows(const TLinearBitmap& source, const std::vector<TOffset>& offsets, TLinearBitmap& target, Op op) {
+  const TShape shape = ClassifyShape(offsets);
+  auto filterRow = [&](int32_t y) {
+    uint8_t* out = target.Row(y);
+    if (shape == TShape::Cross)
+      CrossRow(source, y, out, op);
+    else if (shape == TShape::Square)
+      SquareRow(source, y, out, op);
+    else
+      GeneralRow(source, y, offsets, out, op);
+  };
+  const int64_t bytes = int64_t{source.Width()} * source.PixelSize() * source.Height();
+  if (bytes > kParallelBytes) {
+    ParallelFor(0, source.Height() - 1, filterRow, 16);
+    return;
+  }
+  for (int32_t y = 0; y < source.Height(); ++y) filterRow(y);
+}
+
+void CheckImageFormat(const TLinearBitmap& bitmap) {
+  const TPixelFormat format = bitmap.PixelFormat();
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
+    throw ELinearBitmap("Unsupported pixel format");
+}
+
+// Runs one rank filter with the in-place / destination rules of the header.
+template <typename Op>
+void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+                int32_t originY, Op op) {
+  const std::vector<TOffset> offsets = ElementOffsets(element, originX, originY);
+  if (!bitmap.HasImage()) return;
+  CheckImageFormat(bitmap);
+  if (dest == nullptr || dest == &bitmap) {
+    const TLinearBitmap source(bitmap);  // the filter reads neighbours the output overwrites
+    FilterRows(source, offsets, bitmap, op);
+    return;
+  }
+  dest->Allocate(bitmap.Width(), bitmap.Height(), bitmap.PixelFormat());
+  if (bitmap.Palette() && dest->Palette())
+    std::copy(bitmap.Palette(), bitmap.Palette() + kPaletteEntryCount, dest->Palette());
+  FilterRows(bitmap, offsets, *dest, op);
+}
+
+}  // namespace
+
+void Erode(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  RankFilter(bitmap, element, originX, dest, originY, TMinOp{});
+}
+
+void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
+            int32_t originY) {
+  RankFilter(bitmap, element, originX, dest, originY, TMaxOp{});
+}
+
+void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  ProgressUpdate(0);
+  TLinearBitmap eroded;
+  Erode(bitmap, element, originX, &eroded, originY);
+  ProgressUpdate(50);
+  Dilate(eroded, element, originX, dest ? dest : &bitmap, originY);
+  ProgressUpdate(100);
+}
+
+void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  ProgressUpdate(0);
+  TLinearBitmap dilated;
+  Dilate(bitmap, element, originX, &dilated, originY);
+  ProgressUpdate(50);
+  Erode(dilated, element, originX, dest ? dest : &bitmap, originY);
+  ProgressUpdate(100);
+}
+
+}  // namespace pixtrel
