@@ -13,8 +13,10 @@ step() { printf '\n=== %s ===\n' "$*"; }
 step "Formatting (.clang-format)"
 scripts/format.sh --check
 
-step "Build (RelWithDebInfo)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The release type, as users and packagers build it, with warnings as errors: a warning that only
+# the optimiser's deeper analysis finds cannot come back unnoticed.
+step "Build (Release, warnings are errors)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXTREL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 
 # Tests that need a real X server find one; Qt tests that do not set offscreen themselves.
