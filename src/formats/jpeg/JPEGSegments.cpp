@@ -1,5 +1,7 @@
 #include "formats/jpeg/JPEGSegments.h"
 
+#include <algorithm>
+
 #include "formats/jpeg/JPEGErrorManager.h"
 
 namespace pixtrel {
@@ -21,8 +23,12 @@ size_t SegmentSizeAt(std::span<const uint8_t> jpeg, size_t position, uint8_t mar
 std::vector<uint8_t> MakeJPEGSegment(uint8_t marker, std::span<const uint8_t> payload) {
   if (payload.size() > kMaxJPEGSegmentPayload) throw EJPEG("JPEG segment larger than 64 KB");
   const size_t length = payload.size() + 2;
-  std::vector<uint8_t> segment{0xFF, marker, uint8_t(length >> 8), uint8_t(length & 0xFF)};
-  segment.insert(segment.end(), payload.begin(), payload.end());
+  std::vector<uint8_t> segment(4 + payload.size());
+  segment[0] = 0xFF;
+  segment[1] = marker;
+  segment[2] = uint8_t(length >> 8);
+  segment[3] = uint8_t(length & 0xFF);
+  std::copy(payload.begin(), payload.end(), segment.begin() + 4);
   return segment;
 }
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks the naming rule of .clang-tidy on the sources changed since the tree was last checked
+# whole (the commit named in scripts/tidy-base), or since the revision given. A changed header is
+# checked through the source file of the same name. Needs build/compile_commands.json.
+#   scripts/tidy.sh [REVISION]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+base=${1:-$(cat scripts/tidy-base)}
+mapfile -t changed < <(git diff --name-only --diff-filter=AMR "$base" -- 'src/*.cpp' 'src/*.h'; \
+  git ls-files --others --exclude-standard -- 'src/*.cpp' 'src/*.h')
+sources=()
+for file in "${changed[@]}"; do
+  candidate=${file%.h}.cpp
+  [[ -f "$candidate" ]] && grep -q "\"file\": \"[^\"]*/$candidate\"" build/compile_commands.json && \
+    sources+=("$candidate")
+done
+mapfile -t sources < <(printf '%s\n' "${sources[@]+"${sources[@]}"}" | sort -u | sed '/^$/d')
+if [[ ${#sources[@]} -eq 0 ]]; then
+  echo "tidy: no changed sources since $base"
+  exit 0
+fi
+echo "tidy: ${#sources[@]} source files changed since $base"
+printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p build --quiet 2>/dev/null
