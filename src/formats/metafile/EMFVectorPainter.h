@@ -132,6 +132,12 @@ private:
   void PolyBezier(const TEMFRecord& record, TPointSize size);
   void PolyBezierTo(const TEMFRecord& record, TPointSize size);
   void PolyDraw(const TEMFRecord& record, TPointSize size);
+  // A figure of a mixed path: where it starts, then its points, and whether it was closed.
+  struct TDrawnFigure {
+    TLogicalFigure points;
+    bool closed;
+  };
+  void RecordDrawnFigures(const std::vector<TDrawnFigure>& figures);
   void AppendBeziers(TLogicalFigure& path, const TLogicalFigure& controls);
   void ArcShape(uint32_t type, const TEMFRecord& record);
   void RoundRect(const TEMFRecord& record);

@@ -458,6 +458,43 @@ TEST(EMFCurveRecordTest, PolyDrawMixesMovesLinesCurvesAndClosedFigures) {
   }
 }
 
+// In a path, a curve from the current position goes on with the figure in the making, as a
+// line from it does: the figure is filled as one outline, not closed by the curve's chord.
+TEST(EMFCurveRecordTest, CurvesFromThePositionGoOnWithTheFigureOfAPath) {
+  // bezier_circle_path.emf: a circle of radius 40 as four curve records, filled.
+  const TLinearBitmap circle = RenderFixture("bezier_circle_path.emf");
+  const double circleArea = std::numbers::pi * 40 * 40;
+  EXPECT_NEAR(static_cast<double>(PixelsOf(circle, kBlack)), circleArea, circleArea * 0.01);
+  EXPECT_EQ(PixelOf(circle, 50, 50), kBlack);
+
+  // A square from (10, 10) to (70, 70) whose bottom edge runs back as a curve with controls 10
+  // below it, evenly spaced along x: the curve sags 30 t (1 - t) below the edge, which adds
+  // 60 * 30 / 6 = 300 to the square's 3600.
+  const TEMFWriter::TPoints controls{{50, 80}, {30, 80}, {10, 70}};
+  const uint8_t curve = kBezierToPoint;
+  struct TCase {
+    const char* name;
+    uint32_t type;
+  };
+  for (const TCase& c : {TCase{"curve", kPolyBezierTo}, TCase{"16-bit curve", kPolyBezierTo16},
+                         TCase{"mixed path", kPolyDraw}, TCase{"16-bit mixed path", kPolyDraw16}}) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter writer(80, 90);
+    writer.Record(kSelectObject, {kBlackBrush}).Record(kSelectObject, {kNullPen}).Record(kBeginPath, {});
+    writer.Record(kMoveTo, {10, 10}).Record(kLineTo, {70, 10}).Record(kLineTo, {70, 70});
+    if (c.type == kPolyDraw || c.type == kPolyDraw16) {
+      writer.PolyDraw(c.type, controls, {curve, curve, curve});
+    } else {
+      writer.Points(c.type, controls);
+    }
+    writer.Record(kCloseFigure, {}).Record(kEndPath, {}).Record(kFillPath, {0, 0, 0, 0});
+    const TLinearBitmap picture = RenderOnWhite(writer);
+    EXPECT_NEAR(static_cast<double>(PixelsOf(picture, kBlack)), 3900, 3900 * 0.01);
+    EXPECT_EQ(PixelOf(picture, 15, 65), kBlack);  // below the square's diagonal
+    EXPECT_EQ(PixelOf(picture, 40, 75), kBlack);  // in the sag
+  }
+}
+
 // The runs of drawn and undrawn pixels along row Y, starting with a drawn one (maybe empty).
 std::vector<int32_t> RunsAlong(const TLinearBitmap& picture, int32_t y) {
   std::vector<int32_t> runs{0};

@@ -233,14 +233,6 @@ TEST(EMFDrawingTest, SavedStateKeepsTheBrush) {
 // Files of tests/data/metafile, written by another program's GDI-style writer: a frame of
 // 26.46 mm gives 100 pixels, over bounds of 85 device pixels, so device pixel d lands on
 // picture pixel (d + 0.5) * 100 / 85.
-TLinearBitmap RenderFixture(const char* name) {
-  const std::vector<uint8_t> bytes =
-      pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name);
-  TLinearBitmap picture;
-  RenderEMF(bytes.data(), bytes.size(), kWhite, picture);
-  return picture;
-}
-
 TColor AtDevicePixel(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const auto place = [](int32_t d) { return static_cast<int32_t>((d + 0.5) * 100 / 85); };
   return PixelOf(picture, place(x), place(y));

@@ -15,6 +15,7 @@
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "support/ErrorMessage.h"
+#include "support/Files.h"
 
 namespace pixtrel::testing {
 
@@ -27,6 +28,11 @@ inline TLinearBitmap RenderOnWhite(const std::vector<uint8_t>& bytes) {
 }
 
 inline TLinearBitmap RenderOnWhite(const TEMFWriter& writer) { return RenderOnWhite(writer.Bytes()); }
+
+// A file of tests/data/metafile.
+inline TLinearBitmap RenderFixture(const std::string& name) {
+  return RenderOnWhite(ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name));
+}
 
 inline TColor PixelOf(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const uint8_t* p = picture.Row(y) + x * 3;
