@@ -3,6 +3,7 @@
 // pens and brushes, and lines, rectangles, ellipses and polygons.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "formats/metafile/ClipRegionKeeper.h"
@@ -98,7 +99,14 @@ private:
     int64_t x, y, width, height;
     bool fromBottom;
   };
-  void DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part, const TPlacement& place);
+  // Draws the part of a record's bitmap mixed in by Operation (a raster operation's code).
+  void DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part, const TPlacement& place,
+                  uint8_t operation);
+  // How a bitmap mixes in under Operation with the brush selected; none when it needs a brush
+  // and none is.
+  std::optional<TBitmapMix> BitmapMix(uint8_t operation) const;
+  // A block transfer without a bitmap over the logical Box.
+  void FillWithoutBitmap(const TLogicalFigure& box, uint8_t operation);
   void StretchDIBits(const TEMFRecord& record);
   void BlockTransfer(const TEMFRecord& record, bool stretched);
   void SetDIBitsToDevice(const TEMFRecord& record);

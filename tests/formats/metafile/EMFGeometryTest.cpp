@@ -424,8 +424,8 @@ TEST(EMFGeometryTest, BitmapTurnsWithTheWorldTransform) {
 }
 
 TEST(EMFGeometryTest, BlockTransferWithoutBitmapFillsWithTheBrushBlackOrWhite) {
-  for (const auto& [operation, mark] :
-       {std::pair{kPatCopy, 'r'}, std::pair{kBlackness, '#'}, std::pair{kSrcCopy, '.'}}) {
+  for (const auto& [operation, mark] : {std::pair{kPatCopy, 'r'}, std::pair{kBlackness, '#'}, std::pair{kSrcCopy, '.'},
+                                        std::pair{kDstInvert, '#'}, std::pair{kPatInvert, 'c'}}) {
     SCOPED_TRACE(operation);
     TEMFWriter writer = FilledBox(4, 2, kRedRef, {{kSetRop2, {7}}}, {0, 0, 0, 0});
     writer.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 1, 0, 2, 1, operation, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
@@ -433,6 +433,78 @@ TEST(EMFGeometryTest, BlockTransferWithoutBitmapFillsWithTheBrushBlackOrWhite) {
     EXPECT_EQ(SketchOf(RenderOnWhite(writer)),
               (std::vector<std::string>{std::string(".") + mark + mark + ".", "...."}));
   }
+}
+
+// The fields of a bitmap record of Type that places the Width x 1 bitmap of Colors at the
+// picture's corner under Operation.
+std::vector<int32_t> BitmapRecordFields(uint32_t type, int32_t operation, const std::vector<TColor>& colors) {
+  const auto width = static_cast<int32_t>(colors.size());
+  const int32_t bitsBytes = (width * 3 + 3) / 4 * 4;
+  const std::vector<int32_t> bitmap = Bitmap24(width, 1, colors);
+  if (type == kStretchDIBits)
+    return Joined({0, 0, 0, 0, 0, 0, 0, 0, width, 1, 80, 40, 120, bitsBytes, 0, operation, width, 1}, bitmap);
+  return Joined(Joined({0, 0, 0, 0, 0, 0, width, 1, operation, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
+                Joined({0, 0, 100, 40, 140, bitsBytes}, bitmap));
+}
+
+// A bitmap mixes with the picture under its record's raster operation, bit by bit from the
+// brush (P), the bitmap (S) and the picture beneath (D): each named operation by its formula,
+// through both kinds of record.
+TEST(EMFGeometryTest, BitmapsMixWithThePictureByTheirRasterOperation) {
+  using TMix = uint8_t (*)(uint8_t p, uint8_t s, uint8_t d);
+  struct TCase {
+    const char* name;
+    int32_t operation;
+    TMix mix;
+  };
+  const TCase cases[] = {
+      {"copy", kSrcCopy, [](uint8_t, uint8_t s, uint8_t) -> uint8_t { return s; }},
+      {"or", kSrcPaint, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s | d; }},
+      {"and", kSrcAnd, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s & d; }},
+      {"exclusive or", kSrcInvert, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s ^ d; }},
+      {"erase", kSrcErase, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s & ~d; }},
+      {"inverted copy", kNotSrcCopy, [](uint8_t, uint8_t s, uint8_t) -> uint8_t { return ~s; }},
+      {"inverted erase", kNotSrcErase, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~(s | d); }},
+      {"merge copy", kMergeCopy, [](uint8_t p, uint8_t s, uint8_t) -> uint8_t { return p & s; }},
+      {"merge paint", kMergePaint, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~s | d; }},
+      {"brush copy", kPatCopy, [](uint8_t p, uint8_t, uint8_t) -> uint8_t { return p; }},
+      {"brush paint", kPatPaint, [](uint8_t p, uint8_t s, uint8_t d) -> uint8_t { return p | ~s | d; }},
+      {"brush exclusive or", kPatInvert, [](uint8_t p, uint8_t, uint8_t d) -> uint8_t { return p ^ d; }},
+      {"inverted picture", kDstInvert, [](uint8_t, uint8_t, uint8_t d) -> uint8_t { return ~d; }},
+      {"black", kBlackness, [](uint8_t, uint8_t, uint8_t) -> uint8_t { return 0; }},
+      {"white", kWhiteness, [](uint8_t, uint8_t, uint8_t) -> uint8_t { return 255; }},
+      // Two of the sixteen operations of bitmap and picture alone that have no name.
+      {"equal bits", 0x00990066, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~(s ^ d); }},
+      {"bitmap or inverted picture", 0x00DD0228, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s | ~d; }},
+  };
+  const std::vector<TColor> beneath{MakeColor(0x0F, 0x33, 0x55), MakeColor(0xF0, 0xCC, 0xAA),
+                                    MakeColor(0x00, 0xFF, 0x5A), MakeColor(0x96, 0x69, 0x00)};
+  const std::vector<TColor> bitmap{MakeColor(0x3C, 0xA5, 0x0F), MakeColor(0x5A, 0x00, 0xFF),
+                                   MakeColor(0xC3, 0x81, 0x7E), MakeColor(0xFF, 0x18, 0x24)};
+  const TColor brush = MakeColor(0x55, 0xAA, 0x33);
+  for (const TCase& c : cases) {
+    for (const uint32_t type : {kStretchDIBits, kBitBlt}) {
+      SCOPED_TRACE(std::string(c.name) + (type == kBitBlt ? ", block transfer" : ", stretched"));
+      TEMFWriter writer(4, 1);
+      writer.Fields(kStretchDIBits, BitmapRecordFields(kStretchDIBits, kSrcCopy, beneath));
+      writer.Record(kCreateBrush, {1, 0, 0x33AA55, 0}).Record(kSelectObject, {1});
+      writer.Fields(type, BitmapRecordFields(type, c.operation, bitmap));
+      const TLinearBitmap picture = RenderOnWhite(writer);
+      for (int32_t x = 0; x < 4; ++x) {
+        const TColor s = bitmap[static_cast<size_t>(x)], d = beneath[static_cast<size_t>(x)];
+        const TColor expected =
+            MakeColor(c.mix(RedOf(brush), RedOf(s), RedOf(d)), c.mix(GreenOf(brush), GreenOf(s), GreenOf(d)),
+                      c.mix(BlueOf(brush), BlueOf(s), BlueOf(d)));
+        EXPECT_EQ(PixelOf(picture, x, 0), expected) << x;
+      }
+    }
+  }
+}
+
+// mask_pair.emf: a blue picture, then a mask ANDed in and a red sprite ORed over it, the pair
+// that draws a bitmap with transparent parts: the sprite shows, the rest stays blue.
+TEST(EMFGeometryTest, MaskAndSpritePairDrawsTheSpriteAlone) {
+  EXPECT_EQ(SketchOf(RenderFixture("mask_pair.emf")), std::vector<std::string>(4, "rrrrbbbb"));
 }
 
 // Written by another program's GDI-style writer (tests/data/metafile/gen_emf_fixtures.cpp):
