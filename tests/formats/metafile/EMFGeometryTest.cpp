@@ -529,6 +529,16 @@ TEST(EMFGeometryTest, TransformPathAndPixelOfAnotherWriterDraw) {
   EXPECT_EQ(PixelsOf(picture, MakeColor(0, 255, 0)), 4);
 }
 
+// A change of clip costs what its region holds, not the picture it covers: an 800 x 600
+// picture whose clip is set to the whole picture 39 times (many_clip_regions.emf) is drawn.
+TEST(EMFGeometryTest, ManyClipChangesOfALargePictureAreDrawn) {
+  const TLinearBitmap picture = RenderFixture("many_clip_regions.emf");
+  const TColorBox red = pixtrel::testing::BoxOf(picture, kRed);
+  EXPECT_EQ(red.count, 100 * 100);
+  EXPECT_EQ(red.left, 100);
+  EXPECT_EQ(red.top, 100);
+}
+
 TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
   const TClipRegion whole = TClipRegion::Whole(50, 1000);
   TClipRegionKeeper keeper(whole.MemoryBytes() * 3);
