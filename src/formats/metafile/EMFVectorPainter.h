@@ -28,8 +28,8 @@ public:
   // Plays Record when it is one of the vector records drawn here and tells whether it was.
   // Raises EInOutError "Read less than expected" for a record too short for its fields or
   // points, EUnsupportedFileFormat "Unsupported file format" for inconsistent counts or an
-  // object index outside the header's handle count, and ELinearBitmap "Error in bitmap data"
-  // once the drawing work of the file exceeds its budget.
+  // object index outside the header's handle count, ELinearBitmap for a bitmap that cannot be
+  // decoded, and EMetafileLimit once the drawing work of the file exceeds its budget.
   bool Play(uint32_t type, const TEMFRecord& record);
 
 private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Exceptions.h"
+#include "formats/metafile/MetafileLimit.h"
 #include "formats/metafile/PaintTarget.h"
 #include "image/LinearBitmap.h"
 
@@ -27,7 +27,7 @@ TDrawingBudget::TDrawingBudget(int64_t picturePixels)
 
 void TDrawingBudget::Spend(int64_t pixels) {
   left_ -= pixels;
-  if (left_ < 0) throw ELinearBitmap("Error in bitmap data");
+  if (left_ < 0) throw EMetafileLimit();
 }
 
 void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget) {

@@ -37,7 +37,7 @@ struct TSkewedBitmap {
 class TDrawingBudget {
 public:
   explicit TDrawingBudget(int64_t picturePixels);
-  // Raises ELinearBitmap "Error in bitmap data" once more than the budget is spent.
+  // Raises EMetafileLimit once more than the budget is spent.
   void Spend(int64_t pixels);
 
 private:

@@ -100,9 +100,15 @@ void AppendFontRecord(const uint8_t* record, size_t recordBytes, std::vector<uin
   bytes.insert(bytes.end(), font, font + sizeof font);
 }
 
-void CheckRecord(uint16_t function, const uint8_t* params, size_t paramBytes) {
-  if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
-  CheckPointLists(function, params, paramBytes);
+// Whether the bitmap and point lists of a record fit it; a record whose do not is left out.
+bool RecordFits(uint16_t function, const uint8_t* params, size_t paramBytes) {
+  try {
+    if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
+    CheckPointLists(function, params, paramBytes);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 TPlaceableBounds ReadPlaceableBounds(const uint8_t* header) {
@@ -160,8 +166,7 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
     if (function == kEndOfFile) break;
     const uint8_t* params = data + position + kRecordHeaderSize;
     const size_t paramBytes = recordBytes - kRecordHeaderSize;
-    if (Plays(function, params, paramBytes, fonts)) {
-      CheckRecord(function, params, paramBytes);
+    if (Plays(function, params, paramBytes, fonts) && RecordFits(function, params, paramBytes)) {
       fonts.Play(function, params, paramBytes);
       const size_t before = result.bytes.size();
       if (function == kCreateFontIndirect) {

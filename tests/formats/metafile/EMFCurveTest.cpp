@@ -563,68 +563,58 @@ TEST(EMFCurveRecordTest, WideDashesScaleWithThePenAndKeepTheirGaps) {
   for (size_t i = 0; i + 2 < scaledRuns.size(); i += 2) EXPECT_EQ(scaledRuns[i + 1] + scaledRuns[i + 2], 20) << i;
 }
 
-TEST(EMFCurveRecordTest, MalformedCurveRecordsAreRefused) {
-  const pixtrel::testing::TRefusedFile cases[] = {
+// A curve record that cannot be played is left out; the rest of the file is drawn.
+TEST(EMFCurveRecordTest, MalformedCurveRecordsAreSkipped) {
+  const pixtrel::testing::TBadRecord cases[] = {
       {"a Bezier of 3n + 2 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezier, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
-       }),
-       "Unsupported file format"},
-      {"a Bezier of no points", pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); }),
-       "Unsupported file format"},
+       })},
+      {"a Bezier of no points", pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); })},
       {"a Bezier from the position of 3n + 1 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo16, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-       }),
-       "Unsupported file format"},
+       })},
       {"Bezier count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo, {{0, 0}, {1, 1}, {2, 2}}, 3000);
-       }),
-       "Read less than expected"},
+       })},
       {"arc without its end point", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kArc, {0, 0, 5, 5, 9, 9, 1});
-       }),
-       "Read less than expected"},
+       })},
       {"pie without its box", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPie, {0, 0, 5});
-       }),
-       "Read less than expected"},
+       })},
       {"round rect without its corner", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kRoundRect, {0, 0, 5, 5, 2});
-       }),
-       "Read less than expected"},
+       })},
       {"angle arc without its sweep", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kAngleArc, {0, 0, 5, 0});
-       }),
-       "Read less than expected"},
+       })},
       {"arc direction without its value",
-       pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); }), "Read less than expected"},
+       pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); })},
       {"own pen lengths beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kExtCreatePen, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 3, 5, 2});
-       }),
-       "Read less than expected"},
+       })},
       {"more own pen lengths than a pen has", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<int32_t> fields = {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 17};
          fields.resize(fields.size() + 17, 1);
          w.Fields(kExtCreatePen, fields);
-       }),
-       "Unsupported file format"},
+       })},
       {"point kinds beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPolyDraw16, {0, 0, 0, 0, 3, 0x00010001, 0x00020002, 0x00030003});
-       }),
-       "Read less than expected"},
+       })},
       {"an unknown point kind", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw, {{0, 0}, {1, 1}}, {kLineToPoint, 8});
-       }),
-       "Unsupported file format"},
+       })},
       {"a curve of two points in a mixed path", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw16, {{0, 0}, {1, 1}, {2, 2}}, {kBezierToPoint, kBezierToPoint, kLineToPoint});
-       }),
-       "Unsupported file format"},
-      {"many curves reaching far outside", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         for (int i = 0; i < 10000; ++i) w.Points(kPolyBezier16, {{0, 0}, {32767, -32768}, {-32768, 32767}, {9, 9}});
-       }),
-       "Error in bitmap data"},
+       })},
   };
-  pixtrel::testing::ExpectRefused(cases);
+  pixtrel::testing::ExpectSkipped(cases);
+}
+
+TEST(EMFCurveRecordTest, ManyCurvesReachingFarOutsideAreRefused) {
+  TEMFWriter writer(10, 10);
+  for (int i = 0; i < 10000; ++i) writer.Points(kPolyBezier16, {{0, 0}, {32767, -32768}, {-32768, 32767}, {9, 9}});
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(writer); }), kDrawingLimitMessage);
 }
 
 TEST(EMFCurveRecordTest, FarControlPointsDrawABoundedCurve) {

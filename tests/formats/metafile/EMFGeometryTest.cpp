@@ -544,7 +544,7 @@ TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
   TClipRegionKeeper keeper(whole.MemoryBytes() * 3);
   std::vector<std::shared_ptr<const TClipRegion>> saved;
   for (int i = 0; i < 3; ++i) saved.push_back(keeper.Keep(whole));
-  EXPECT_EQ(MessageOf([&] { keeper.Keep(whole); }), "Error in bitmap data");
+  EXPECT_EQ(MessageOf([&] { keeper.Keep(whole); }), kDrawingLimitMessage);
   // A region let go of gives its room back.
   saved.pop_back();
   const std::shared_ptr<const TClipRegion> again = keeper.Keep(whole);
@@ -552,36 +552,39 @@ TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
   EXPECT_EQ(again->Row(999).size(), 1u);
 }
 
-TEST(EMFGeometryTest, HostileGeometryIsRefusedOrBounded) {
-  const pixtrel::testing::TRefusedFile cases[] = {
+// A geometry record that cannot be played is left out; the rest of the file is drawn.
+TEST(EMFGeometryTest, MalformedGeometryRecordsAreSkipped) {
+  const pixtrel::testing::TBadRecord cases[] = {
       {"world transform without its matrix", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kSetWorldTransform, {0, 0});
-       }),
-       "Read less than expected"},
+       })},
+      {"region count beyond its data", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kExtSelectClipRgn, {48, kRgnCopy, 32, 1, 0x10000000, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+       })},
+      {"region data beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kExtSelectClipRgn, {0x7FFFFFF0, kRgnCopy, 32, 1, 1, 16, 0, 0, 0, 0});
+       })},
+      {"bitmap outside its block transfer", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 0, 0, 2, 2, kSrcCopy, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
+                                  {0, 0, 100, 40, 0x7FFFFFF0, 16}));
+       })},
+  };
+  pixtrel::testing::ExpectSkipped(cases);
+}
+
+TEST(EMFGeometryTest, HostileGeometryIsRefused) {
+  const pixtrel::testing::TRefusedFile cases[] = {
       {"a path of endless lines", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kBeginPath, {});
          std::vector<std::pair<int32_t, int32_t>> points(20000, {3, 3});
          for (int i = 0; i < 300; ++i) w.Points(kPolyline16, points);
        }),
-       "Error in bitmap data"},
-      {"region count beyond its data", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kExtSelectClipRgn, {48, kRgnCopy, 32, 1, 0x10000000, 0, 0, 0, 0, 0, 0, 0, 1, 1});
-       }),
-       "Read less than expected"},
-      {"region data beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kExtSelectClipRgn, {0x7FFFFFF0, kRgnCopy, 32, 1, 1, 16, 0, 0, 0, 0});
-       }),
-       "Read less than expected"},
+       kDrawingLimitMessage},
       {"many regions of many rectangles", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<std::vector<int32_t>> rectangles(4000, {-100000, -100000, 100000, 100000});
          for (int i = 0; i < 200; ++i) w.Fields(kExtSelectClipRgn, SelectRegion(kRgnCopy, rectangles));
        }),
-       "Error in bitmap data"},
-      {"bitmap outside its block transfer", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 0, 0, 2, 2, kSrcCopy, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
-                                  {0, 0, 100, 40, 0x7FFFFFF0, 16}));
-       }),
-       "Error in bitmap data"},
+       kDrawingLimitMessage},
   };
   pixtrel::testing::ExpectRefused(cases);
 }
