@@ -53,7 +53,10 @@ THeader ReadHeader(const uint8_t* data, size_t length) {
   int64_t height = FramePixels(frame.Height());
   if (width < 1 || height < 1) width = header.bounds.Width(), height = header.bounds.Height();
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  // A few records may rightly fill a large picture, but not one far beyond what the file's
+  // bytes could describe.
   CheckPixelLimit(width * height);
+  if (!DeclaredPixelsFit(width * height, static_cast<int64_t>(length))) throw ELinearBitmap("Invalid bitmap size");
   header.width = static_cast<int32_t>(width);
   header.height = static_cast<int32_t>(height);
   return header;

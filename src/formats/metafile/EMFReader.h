@@ -18,8 +18,8 @@ class TLinearBitmap;
 // The file is refused, before the picture is made, for a bad header or record frame:
 // EUnsupportedFileFormat "Unsupported file format" when Data holds no enhanced metafile or a
 // record is shorter than a record header; EInOutError "Read less than expected" when a record
-// runs past the end; ELinearBitmap "Invalid bitmap size" for an empty picture, "Out of memory"
-// beyond the load limits. A record whose
+// runs past the end; ELinearBitmap "Invalid bitmap size" for an empty picture or one far larger
+// than the file's bytes could describe, "Out of memory" beyond the load limits. A record whose
 // contents cannot be played (too short for its fields, counts that do not add up, an object
 // index beyond the header's handle count, a bitmap that cannot be decoded) is left out. Drawing
 // that would cost far more than the picture holds raises EMetafileLimit (ELinearBitmap

@@ -219,6 +219,10 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   const TBytes wmfFile = Save(photo, "WMF");
   const TBytes emfFile = Save(photo, "EMF");
   const TBytes wmfHead = Concat({Placeable(9, 5, 96), PlainHeader()});
+  // A picture of 30000 x 30000 pixels: within the pixel limit and described by enough bytes,
+  // but larger than a bitmap can be. Its last record runs past the end.
+  const TBytes emfComment = Concat({LE32(70), LE32(60000), TBytes(60000 - 8, 0)});
+  const TBytes emfLargeAndCut = Concat({EMFHeader(29999, 29999, 793749, 793749), emfComment, LE32(70), LE32(1000)});
 
   struct TCase {
     const char* name;
@@ -235,6 +239,8 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
        "Unsupported file format"},
       {"EMF picture beyond the image limit", Concat({EMFHeader(9, 9, 2000000000, 2000000000), kEMFEnd}),
        "Out of memory"},
+      // The records are walked before the picture is made.
+      {"EMF record past the end of a large picture", emfLargeAndCut, "Read less than expected"},
   };
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), c.message) << c.name;
 }
@@ -290,6 +296,16 @@ TEST(WMFLoaderTest, BadRecordsAreLeftOut) {
   for (int32_t y = 0; y < 10; ++y) {
     EXPECT_EQ(table.GetPixelColor(5, y), MakeColor(255, 255, 255)) << y;
     EXPECT_EQ(table.GetPixelColor(15, y), MakeColor(255, 0, 0)) << y;
+  }
+}
+
+// A picture far larger than its file can describe is refused before it is made: an EMF frame
+// of 20291217 x 17 pixels in 168 bytes, a placeable WMF of 200 x 150 units at one unit an inch
+// in 66 bytes.
+TEST(WMFLoaderTest, PicturesFarLargerThanTheirFileAreRefused) {
+  for (const char* name : {"huge_frame_small_file.emf", "inch_one.wmf"}) {
+    const TBytes bytes = pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name);
+    EXPECT_EQ(LoadError(bytes), "Invalid bitmap size") << name;
   }
 }
 
