@@ -51,7 +51,8 @@ struct TCheckedWMF {
 // file format" when it is not a Windows metafile or a record is shorter than a record header;
 // EInOutError "Read less than expected" when a record runs past the end of the data. Records
 // that cannot be played are left out: a bitmap its record cannot hold or that is beyond the
-// load limits and a point list longer than its record.
+// load limits, a point list longer than its record, a saved state beyond a depth no drawing
+// needs and a restore with no state saved.
 TCheckedWMF CheckWMF(const uint8_t* data, size_t length);
 
 // The placeable header for Bounds: key, handle 0, bounds, resolution, reserved 0, checksum.

@@ -279,6 +279,7 @@ TEST(WMFLoaderTest, BadRecordsAreLeftOut) {
       {"WMF bitmap declaring a colour table its record cannot hold",
        wmfWith(WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColorTable})))},
       {"WMF polygon longer than its record", wmfWith(WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})))},
+      {"WMF state restored before any was saved", wmfWith(WMFRecord(wmf::kRestoreDC, LE16(0xFFFF)))},
       {"EMF bitmap outside its record", emfWithBadBitmap},
   };
   for (const TCase& c : cases) {
@@ -523,6 +524,17 @@ TEST(WMFLoaderTest, FontRecordsReachThePlayerWithAnEndedFaceName) {
   EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 30], 'A');
   EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 31], 0);
   EXPECT_GT(InkIn(Load(file, kSand), kTextRed, 20, 20, 120, 60), 300);
+}
+
+// The player's cost of a saved state grows with the states it holds: saves beyond a depth no
+// drawing needs are left out (many_saved_states.wmf saves 3000 times, then draws a red
+// rectangle, which the player stretches over the picture).
+TEST(WMFLoaderTest, SavedStatesAreBoundedInDepth) {
+  const TBytes file =
+      pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/many_saved_states.wmf");
+  EXPECT_EQ(PlayedRecords(file, wmf::kSaveDC), 1024);
+  const TLinearBitmap loaded = Load(file, kSand);
+  EXPECT_EQ(loaded.GetPixelColor(loaded.Width() / 2, loaded.Height() / 2), MakeColor(255, 0, 0));
 }
 
 }  // namespace
