@@ -13,6 +13,7 @@
 #include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 
 namespace pixtrel {
 
@@ -52,6 +53,19 @@ bool IsBottomUp(const std::vector<uint8_t>& packed) {
   return HasInfoHeader(packed) && ReadLE32Signed(packed.data() + kInfoHeightOffset) > 0;
 }
 
+// The pixels a bitmap's header declares, as far as the bitmap's bytes could describe them: what
+// decoding it may have cost before it failed.
+int64_t DeclaredPixels(const std::vector<uint8_t>& packed) {
+  constexpr size_t kCoreHeaderSize = 12;
+  if (packed.size() < kCoreHeaderSize) return 0;
+  const bool core = ReadLE32(packed.data()) == kCoreHeaderSize;
+  if (!core && !HasInfoHeader(packed)) return 0;
+  const int64_t width = core ? ReadLE16(packed.data() + 4) : std::abs(int64_t{ReadLE32Signed(packed.data() + 4)});
+  const int64_t height = core ? ReadLE16(packed.data() + 6) : std::abs(int64_t{ReadLE32Signed(packed.data() + 8)});
+  const int64_t describable = static_cast<int64_t>(packed.size()) * CurrentLoadLimits().MaxPixelsPerInputByte;
+  return std::min({width * height, describable, CurrentLoadLimits().MaxPixels});
+}
+
 }  // namespace
 
 bool TEMFVectorPainter::PlayBitmap(uint32_t type, const TEMFRecord& record) {
@@ -86,7 +100,13 @@ void TEMFVectorPainter::DrawBitmap(const std::vector<uint8_t>& packed, const TBi
   const std::optional<TBitmapMix> mix = BitmapMix(operation);
   if (!mix) return;
   TLinearBitmap source;
-  DecodePackedDIB(packed.data(), packed.size(), source);
+  try {
+    DecodePackedDIB(packed.data(), packed.size(), source);
+  } catch (const Exception&) {
+    // The record is left out, but a file of many must not decode them all.
+    budget_.Spend(DeclaredPixels(packed));
+    throw;
+  }
   budget_.Spend(int64_t{source.Width()} * source.Height());
   if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
   const int64_t top = part.fromBottom && IsBottomUp(packed) ? int64_t{source.Height()} - part.y - part.height : part.y;

@@ -501,6 +501,24 @@ TEST(EMFGeometryTest, BitmapsMixWithThePictureByTheirRasterOperation) {
   }
 }
 
+// A bitmap that cannot be decoded is left out, but the work of decoding it as far as it went is
+// spent all the same: a file of many run-length bitmaps of 1000 x 1000 pixels whose codes end
+// early (100 line ends each) does not make the reader decode them all.
+TEST(EMFGeometryTest, ManyBitmapsThatFailLateRunOutOfTheBudget) {
+  std::vector<int32_t> runLength{40, 1000, 1000, 1 | (8 << 16), 1, 200, 0, 0, 1, 0, 0x00FFFFFF};
+  runLength.resize(runLength.size() + 50, 0);  // line ends: codes 0, 0
+  const auto bitsBytes = static_cast<int32_t>((runLength.size() - 11) * 4);
+  const std::vector<int32_t> fields =
+      Joined({0, 0, 0, 0, 0, 0, 0, 0, 1000, 1000, 80, 44, 124, bitsBytes, 0, kSrcCopy, 10, 10}, runLength);
+  TEMFWriter one(10, 10);
+  one.Fields(kStretchDIBits, fields);
+  AppendSquare(one);
+  EXPECT_EQ(PixelsOf(RenderOnWhite(one), kBlack), 16);
+  TEMFWriter many(10, 10);
+  for (int i = 0; i < 100; ++i) many.Fields(kStretchDIBits, fields);
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(many); }), kDrawingLimitMessage);
+}
+
 // mask_pair.emf: a blue picture, then a mask ANDed in and a red sprite ORed over it, the pair
 // that draws a bitmap with transparent parts: the sprite shows, the rest stays blue.
 TEST(EMFGeometryTest, MaskAndSpritePairDrawsTheSpriteAlone) {
