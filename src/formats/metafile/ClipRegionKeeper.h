@@ -13,8 +13,7 @@ class TClipRegionKeeper {
 public:
   explicit TClipRegionKeeper(int64_t maxLiveBytes);
 
-  // Raises ELinearBitmap "Error in bitmap data" when Region would take the regions alive past
-  // the ceiling.
+  // Raises EMetafileLimit when Region would take the regions alive past the ceiling.
   std::shared_ptr<const TClipRegion> Keep(TClipRegion region);
 
 private:

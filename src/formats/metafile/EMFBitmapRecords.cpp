@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -12,6 +13,7 @@
 #include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "image/LinearBitmap.h"
+#include "image/LoadLimits.h"
 
 namespace pixtrel {
 
@@ -51,6 +53,19 @@ bool IsBottomUp(const std::vector<uint8_t>& packed) {
   return HasInfoHeader(packed) && ReadLE32Signed(packed.data() + kInfoHeightOffset) > 0;
 }
 
+// The pixels a bitmap's header declares, as far as the bitmap's bytes could describe them: what
+// decoding it may have cost before it failed.
+int64_t DeclaredPixels(const std::vector<uint8_t>& packed) {
+  constexpr size_t kCoreHeaderSize = 12;
+  if (packed.size() < kCoreHeaderSize) return 0;
+  const bool core = ReadLE32(packed.data()) == kCoreHeaderSize;
+  if (!core && !HasInfoHeader(packed)) return 0;
+  const int64_t width = core ? ReadLE16(packed.data() + 4) : std::abs(int64_t{ReadLE32Signed(packed.data() + 4)});
+  const int64_t height = core ? ReadLE16(packed.data() + 6) : std::abs(int64_t{ReadLE32Signed(packed.data() + 8)});
+  const int64_t describable = static_cast<int64_t>(packed.size()) * CurrentLoadLimits().MaxPixelsPerInputByte;
+  return std::min({width * height, describable, CurrentLoadLimits().MaxPixels});
+}
+
 }  // namespace
 
 bool TEMFVectorPainter::PlayBitmap(uint32_t type, const TEMFRecord& record) {
@@ -80,10 +95,18 @@ TEMFVectorPainter::TPlacement TEMFVectorPainter::Place(double x, double y, doubl
 }
 
 void TEMFVectorPainter::DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part,
-                                   const TPlacement& place) {
+                                   const TPlacement& place, uint8_t operation) {
   if (part.width <= 0 || part.height <= 0) return;
+  const std::optional<TBitmapMix> mix = BitmapMix(operation);
+  if (!mix) return;
   TLinearBitmap source;
-  DecodePackedDIB(packed.data(), packed.size(), source);
+  try {
+    DecodePackedDIB(packed.data(), packed.size(), source);
+  } catch (const Exception&) {
+    // The record is left out, but a file of many must not decode them all.
+    budget_.Spend(DeclaredPixels(packed));
+    throw;
+  }
   budget_.Spend(int64_t{source.Width()} * source.Height());
   if (source.PixelFormat() != TPixelFormat::Bgr24) source.ConvertTo(TPixelFormat::Bgr24);
   const int64_t top = part.fromBottom && IsBottomUp(packed) ? int64_t{source.Height()} - part.y - part.height : part.y;
@@ -92,55 +115,64 @@ void TEMFVectorPainter::DrawBitmap(const std::vector<uint8_t>& packed, const TBi
   const bool keepsAxes = place.across.y == place.origin.y && place.down.x == place.origin.x;
   if (keepsAxes) {
     DrawStretched(
-        {source, part.x, top, part.width, part.height, place.origin.x, place.origin.y, place.far.x, place.far.y},
+        {source, part.x, top, part.width, part.height, place.origin.x, place.origin.y, place.far.x, place.far.y, *mix},
         target, budget_);
     return;
   }
   DrawSkewed(
       {source, part.x, top, part.width, part.height, place.origin.x, place.origin.y, place.across.x - place.origin.x,
-       place.across.y - place.origin.y, place.down.x - place.origin.x, place.down.y - place.origin.y},
+       place.across.y - place.origin.y, place.down.x - place.origin.x, place.down.y - place.origin.y, *mix},
       target, budget_);
 }
 
-// Destination, source and raster operation; only plain copies are drawn.
+// The brush takes part through its colour (a hatched brush's too); with no brush, operations
+// that need one draw nothing.
+std::optional<TBitmapMix> TEMFVectorPainter::BitmapMix(uint8_t operation) const {
+  if (rop3::UsesBrush(operation) && !state_.brush.visible) return std::nullopt;
+  return TBitmapMix{operation, state_.brush.color};
+}
+
+// Operations that do without the bitmap mix the brush with the picture over the destination,
+// as a brush's fill under the same operation would.
+void TEMFVectorPainter::FillWithoutBitmap(const TLogicalFigure& box, uint8_t operation) {
+  if (rop3::UsesSource(operation) || !BitmapMix(operation)) return;
+  TPaintTarget target(picture_, state_.paintClip.get(), rop3::Rop2Of(operation));
+  FillContours(FillOutlines({box}), TFillRule::NonZero, state_.brush.color, target, budget_);
+}
+
+// Destination, source and raster operation.
 void TEMFVectorPainter::StretchDIBits(const TEMFRecord& record) {
   if (record.bytes < emf::kStretchDIBitsFixedSize) RefuseBitmapData();
   const int32_t destX = record.Int32(24), destY = record.Int32(28);
   const TBitmapSource part{record.Int32(32), record.Int32(36), record.Int32(40), record.Int32(44), true};
-  const uint32_t operation = record.UInt32(68);
+  const uint8_t operation = rop3::CodeOf(record.UInt32(68));
   const int32_t destWidth = record.Int32(72), destHeight = record.Int32(76);
-  if (operation != emf::kSourceCopy || destWidth == 0 || destHeight == 0) return;
+  if (destWidth == 0 || destHeight == 0) return;
   const std::vector<uint8_t> packed = RecordBitmap(record, kStretchDIBitsBitmap);
   if (packed.empty()) return;
-  DrawBitmap(packed, part, Place(destX, destY, destWidth, destHeight));
+  DrawBitmap(packed, part, Place(destX, destY, destWidth, destHeight), operation);
 }
 
-// A copy of the file's own bitmap, or without one a fill of the destination with the brush,
-// black or white. The source's own transform is taken as the identity.
+// The file's own bitmap mixed in, or without one the brush and the picture mixed over the
+// destination. The source's own transform is taken as the identity.
 void TEMFVectorPainter::BlockTransfer(const TEMFRecord& record, bool stretched) {
   record.Need(0, stretched ? 108 : 100);
   const double destX = record.Int32(24), destY = record.Int32(28);
   const double destWidth = record.Int32(32), destHeight = record.Int32(36);
-  const uint32_t operation = record.UInt32(40);
+  const uint8_t operation = rop3::CodeOf(record.UInt32(40));
   const std::vector<uint8_t> packed = RecordBitmap(record, kBlockTransferBitmap);
   if (packed.empty()) {
-    const bool brush = operation == emf::kPatternCopy && state_.brush.visible;
-    if (!brush && operation != emf::kBlackness && operation != emf::kWhiteness) return;
-    const TColor color = brush                          ? state_.brush.color
-                         : operation == emf::kBlackness ? MakeColor(0, 0, 0)
-                                                        : MakeColor(255, 255, 255);
-    const TLogicalFigure box{{destX, destY},
-                             {destX + destWidth, destY},
-                             {destX + destWidth, destY + destHeight},
-                             {destX, destY + destHeight}};
-    TPaintTarget target = CopyTarget();
-    FillContours(FillOutlines({box}), TFillRule::NonZero, color, target, budget_);
+    FillWithoutBitmap({{destX, destY},
+                       {destX + destWidth, destY},
+                       {destX + destWidth, destY + destHeight},
+                       {destX, destY + destHeight}},
+                      operation);
     return;
   }
-  if (operation != emf::kSourceCopy || destWidth == 0 || destHeight == 0) return;
+  if (destWidth == 0 || destHeight == 0) return;
   const TBitmapSource part{record.Int32(44), record.Int32(48), stretched ? record.Int32(100) : record.Int32(32),
                            stretched ? record.Int32(104) : record.Int32(36), false};
-  DrawBitmap(packed, part, Place(destX, destY, destWidth, destHeight));
+  DrawBitmap(packed, part, Place(destX, destY, destWidth, destHeight), operation);
 }
 
 // Device pixels one to one from a logical corner. The record may hold only some of the
@@ -163,7 +195,8 @@ void TEMFVectorPainter::SetDIBitsToDevice(const TEMFRecord& record) {
   const int64_t top = fullHeight > 0 ? shownRows - bottomRow - height : bottomRow;
   const double right = corner.x + static_cast<double>(width), bottom = corner.y + static_cast<double>(height);
   DrawBitmap(packed, {sourceX, top, width, height, false},
-             {Corner(corner.x, corner.y), Corner(right, corner.y), Corner(corner.x, bottom), Corner(right, bottom)});
+             {Corner(corner.x, corner.y), Corner(right, corner.y), Corner(corner.x, bottom), Corner(right, bottom)},
+             rop3::kSourceCopy);
 }
 
 }  // namespace pixtrel

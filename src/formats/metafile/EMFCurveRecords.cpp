@@ -104,15 +104,15 @@ void TEMFVectorPainter::PolyBezier(const TEMFRecord& record, TPointSize size) {
   Polylines({path});
 }
 
-// Curves from the current position, which moves to the end of the last.
+// Curves from the current position, which moves to the end of the last. Like a line from it,
+// they go on with the figure a path is making.
 void TEMFVectorPainter::PolyBezierTo(const TEMFRecord& record, TPointSize size) {
   const TLogicalFigure points = ToFigure(ReadPointList(record, size));
   if (points.size() % 3 != 0) RefuseFormat();
   if (points.empty()) return;
   TLogicalFigure path{state_.position};
   AppendBeziers(path, points);
-  state_.position = path.back();
-  Polylines({path});
+  LineTo(TLogicalFigure(path.begin() + 1, path.end()));
 }
 
 // The lines of every curve are paid for before they are made.
@@ -126,34 +126,53 @@ void TEMFVectorPainter::AppendBeziers(TLogicalFigure& path, const TLogicalFigure
 }
 
 // Points, then a byte for each telling what it does: start a figure, end a line, or take part
-// in a curve of three. Closing a figure draws back to its start, where drawing goes on.
+// in a curve of three. Closing a figure draws back to its start, where the next figure begins.
 void TEMFVectorPainter::PolyDraw(const TEMFRecord& record, TPointSize size) {
   const TLogicalFigure points = ToFigure(ReadPointList(record, size));
   const size_t kindsOffset = kPointsOffset + points.size() * (size == TPointSize::Long ? 8 : 4);
   record.Need(kindsOffset, points.size());
   const uint8_t* kinds = record.data + kindsOffset;
   const auto kindAt = [&](size_t i) { return static_cast<uint8_t>(kinds[i] & ~kCloseFigure); };
-  std::vector<TLogicalFigure> lines{{state_.position}};
+  // The first figure goes on from the current position.
+  std::vector<TDrawnFigure> figures{{{state_.position}, false}};
   TLogicalPointF figureStart = state_.position;
   for (size_t i = 0; i < points.size(); ++i) {
     switch (kindAt(i)) {
       case kMoveToPoint:
-        lines.push_back({points[i]});
+        figures.push_back({{points[i]}, false});
         figureStart = points[i];
         break;
-      case kLineToPoint: lines.back().push_back(points[i]); break;
+      case kLineToPoint: figures.back().points.push_back(points[i]); break;
       case kBezierToPoint:
         if (i + 2 >= points.size() || kindAt(i + 1) != kBezierToPoint || kindAt(i + 2) != kBezierToPoint)
           RefuseFormat();
-        AppendBeziers(lines.back(), {points[i], points[i + 1], points[i + 2]});
+        AppendBeziers(figures.back().points, {points[i], points[i + 1], points[i + 2]});
         i += 2;
         break;
       default: RefuseFormat();
     }
-    if ((kinds[i] & kCloseFigure) != 0) lines.back().push_back(figureStart);
+    if ((kinds[i] & kCloseFigure) != 0) {
+      figures.back().points.push_back(figureStart);
+      figures.back().closed = true;
+      figures.push_back({{figureStart}, false});
+    }
   }
+  if (Recording()) return RecordDrawnFigures(figures);
+  std::vector<TLogicalFigure> lines;
+  for (TDrawnFigure& figure : figures) lines.push_back(std::move(figure.points));
   state_.position = lines.back().back();
   Polylines(lines);
+}
+
+// In a path the first figure goes on with the one in the making, and each later one starts
+// where it moved to.
+void TEMFVectorPainter::RecordDrawnFigures(const std::vector<TDrawnFigure>& figures) {
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const TLogicalFigure& points = figures[i].points;
+    if (i > 0) MoveTo(points.front());
+    LineTo(TLogicalFigure(points.begin() + 1, points.end()));
+    if (figures[i].closed) path_.CloseFigure();
+  }
 }
 
 // A box, then the points whose rays from its centre start and end the arc. The pen runs inside

@@ -1,6 +1,6 @@
 #include "formats/metafile/EMFPath.h"
 
-#include "base/Exceptions.h"
+#include "formats/metafile/MetafileLimit.h"
 
 namespace pixtrel {
 
@@ -12,7 +12,7 @@ constexpr size_t kMaxPathPoints = size_t{1} << 22;
 }  // namespace
 
 void TEMFPath::Count(size_t points) {
-  if (points > kMaxPathPoints - points_) throw ELinearBitmap("Error in bitmap data");
+  if (points > kMaxPathPoints - points_) throw EMetafileLimit();
   points_ += points;
 }
 

@@ -30,8 +30,7 @@ public:
   const std::vector<TPathFigure>& Figures() const { return figures_; }
 
 private:
-  // Raises ELinearBitmap "Error in bitmap data" once the path holds more points than any real
-  // drawing needs.
+  // Raises EMetafileLimit once the path holds more points than any real drawing needs.
   void Count(size_t points);
 
   std::vector<TPathFigure> figures_;

@@ -9,6 +9,7 @@
 #include "formats/metafile/EMFRecords.h"
 #include "formats/metafile/EMFVectorPainter.h"
 #include "formats/metafile/MetafileKind.h"
+#include "formats/metafile/MetafileLimit.h"
 #include "formats/metafile/MetafileStretch.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
@@ -52,7 +53,10 @@ THeader ReadHeader(const uint8_t* data, size_t length) {
   int64_t height = FramePixels(frame.Height());
   if (width < 1 || height < 1) width = header.bounds.Width(), height = header.bounds.Height();
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  // A few records may rightly fill a large picture, but not one far beyond what the file's
+  // bytes could describe.
   CheckPixelLimit(width * height);
+  if (!DeclaredPixelsFit(width * height, static_cast<int64_t>(length))) throw ELinearBitmap("Invalid bitmap size");
   header.width = static_cast<int32_t>(width);
   header.height = static_cast<int32_t>(height);
   return header;
@@ -74,14 +78,11 @@ private:
   TEMFVectorPainter vectors_;
 };
 
-}  // namespace
-
-void RenderEMF(const uint8_t* data, size_t length, TColor background, TLinearBitmap& picture) {
-  const THeader header = ReadHeader(data, length);
-  TLinearBitmap rendered(header.width, header.height, TPixelFormat::Bgr24);
-  rendered.FillColor(background);
-  TEMFPainter painter(header, rendered);
-
+// Calls Play(Type, Record, RecordBytes) for every record after the header up to the end-of-file
+// record. Raises EInOutError "Read less than expected" for a record that runs past the end and
+// EUnsupportedFileFormat "Unsupported file format" for one shorter than a record header.
+template <class TPlay>
+void ForEachRecord(const uint8_t* data, size_t length, TPlay play) {
   size_t position = 0;
   while (position < length) {
     if (length - position < emf::kRecordHeaderSize) throw EInOutError("Read less than expected");
@@ -90,9 +91,34 @@ void RenderEMF(const uint8_t* data, size_t length, TColor background, TLinearBit
     if (recordBytes < emf::kRecordHeaderSize) RefuseFormat();
     if (recordBytes > length - position) throw EInOutError("Read less than expected");
     if (type == emf::kEndOfFileRecord) break;
-    painter.Play(type, data + position, recordBytes);
+    play(type, data + position, recordBytes);
     position += recordBytes;
   }
+}
+
+// A record whose contents cannot be played is left out and the rest of the file drawn; only
+// the file's limits end the load.
+void PlayOrLeaveOut(TEMFPainter& painter, uint32_t type, const uint8_t* record, size_t recordBytes) {
+  try {
+    painter.Play(type, record, recordBytes);
+  } catch (const EMetafileLimit&) {
+    throw;
+  } catch (const Exception&) {
+  }
+}
+
+}  // namespace
+
+void RenderEMF(const uint8_t* data, size_t length, TColor background, TLinearBitmap& picture) {
+  const THeader header = ReadHeader(data, length);
+  // The records' frames are all checked before the picture is made.
+  ForEachRecord(data, length, [](uint32_t, const uint8_t*, size_t) {});
+  TLinearBitmap rendered(header.width, header.height, TPixelFormat::Bgr24);
+  rendered.FillColor(background);
+  TEMFPainter painter(header, rendered);
+  ForEachRecord(data, length, [&](uint32_t type, const uint8_t* record, size_t recordBytes) {
+    PlayOrLeaveOut(painter, type, record, recordBytes);
+  });
   picture.MoveFrom(rendered);
 }
 

@@ -105,10 +105,6 @@ constexpr size_t kDeviceMillimetresOffset = 80;  // its size in millimetres
 
 // Windows' copy of the source pixels to the destination.
 constexpr uint32_t kSourceCopy = 0x00CC0020;
-// Raster operations of block transfers that need no source: the brush, black, white.
-constexpr uint32_t kPatternCopy = 0x00F00021;
-constexpr uint32_t kBlackness = 0x00000042;
-constexpr uint32_t kWhiteness = 0x00FF0062;
 
 // Pictures are sized at the resolution of a screen of 96 pixels per inch.
 constexpr int32_t kPixelsPerInch = 96;

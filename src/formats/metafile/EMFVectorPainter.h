@@ -3,6 +3,7 @@
 // pens and brushes, and lines, rectangles, ellipses and polygons.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "formats/metafile/ClipRegionKeeper.h"
@@ -27,8 +28,8 @@ public:
   // Plays Record when it is one of the vector records drawn here and tells whether it was.
   // Raises EInOutError "Read less than expected" for a record too short for its fields or
   // points, EUnsupportedFileFormat "Unsupported file format" for inconsistent counts or an
-  // object index outside the header's handle count, and ELinearBitmap "Error in bitmap data"
-  // once the drawing work of the file exceeds its budget.
+  // object index outside the header's handle count, ELinearBitmap for a bitmap that cannot be
+  // decoded, and EMetafileLimit once the drawing work of the file exceeds its budget.
   bool Play(uint32_t type, const TEMFRecord& record);
 
 private:
@@ -98,7 +99,14 @@ private:
     int64_t x, y, width, height;
     bool fromBottom;
   };
-  void DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part, const TPlacement& place);
+  // Draws the part of a record's bitmap mixed in by Operation (a raster operation's code).
+  void DrawBitmap(const std::vector<uint8_t>& packed, const TBitmapSource& part, const TPlacement& place,
+                  uint8_t operation);
+  // How a bitmap mixes in under Operation with the brush selected; none when it needs a brush
+  // and none is.
+  std::optional<TBitmapMix> BitmapMix(uint8_t operation) const;
+  // A block transfer without a bitmap over the logical Box.
+  void FillWithoutBitmap(const TLogicalFigure& box, uint8_t operation);
   void StretchDIBits(const TEMFRecord& record);
   void BlockTransfer(const TEMFRecord& record, bool stretched);
   void SetDIBitsToDevice(const TEMFRecord& record);
@@ -132,6 +140,12 @@ private:
   void PolyBezier(const TEMFRecord& record, TPointSize size);
   void PolyBezierTo(const TEMFRecord& record, TPointSize size);
   void PolyDraw(const TEMFRecord& record, TPointSize size);
+  // A figure of a mixed path: where it starts, then its points, and whether it was closed.
+  struct TDrawnFigure {
+    TLogicalFigure points;
+    bool closed;
+  };
+  void RecordDrawnFigures(const std::vector<TDrawnFigure>& figures);
   void AppendBeziers(TLogicalFigure& path, const TLogicalFigure& controls);
   void ArcShape(uint32_t type, const TEMFRecord& record);
   void RoundRect(const TEMFRecord& record);

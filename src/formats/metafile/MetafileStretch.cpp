@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Exceptions.h"
+#include "formats/metafile/MetafileLimit.h"
 #include "formats/metafile/PaintTarget.h"
 #include "image/LinearBitmap.h"
 
@@ -27,7 +27,7 @@ TDrawingBudget::TDrawingBudget(int64_t picturePixels)
 
 void TDrawingBudget::Spend(int64_t pixels) {
   left_ -= pixels;
-  if (left_ < 0) throw ELinearBitmap("Error in bitmap data");
+  if (left_ < 0) throw EMetafileLimit();
 }
 
 void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget) {
@@ -53,7 +53,7 @@ void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawin
       for (int64_t x = from; x < to; ++x) {
         const double sx = static_cast<double>(bitmap.sourceX) + (static_cast<double>(x) + 0.5 - bitmap.left) * stepX;
         if (!(sx >= 0 && sx < source.Width())) continue;
-        std::copy_n(sourceRow + static_cast<int64_t>(sx) * 3, 3, dest + x * 3);
+        bitmap.mix.Apply(sourceRow + static_cast<int64_t>(sx) * 3, dest + x * 3);
       }
     });
   }
@@ -86,7 +86,7 @@ void DrawSkewed(const TSkewedBitmap& bitmap, TPaintTarget& target, TDrawingBudge
         const double sx = static_cast<double>(bitmap.sourceX) + along * static_cast<double>(bitmap.sourceWidth);
         const double sy = static_cast<double>(bitmap.sourceY) + down * static_cast<double>(bitmap.sourceHeight);
         if (!(sx >= 0 && sx < source.Width() && sy >= 0 && sy < source.Height())) continue;
-        std::copy_n(source.Row(static_cast<int32_t>(sy)) + static_cast<int64_t>(sx) * 3, 3, dest + x * 3);
+        bitmap.mix.Apply(source.Row(static_cast<int32_t>(sy)) + static_cast<int64_t>(sx) * 3, dest + x * 3);
       }
     });
   }

@@ -1,14 +1,32 @@
 #include "formats/metafile/PaintTarget.h"
 
+#include <array>
+
 namespace pixtrel {
 
+namespace {
+
+// Bit I of Table gives each result bit whose input bits, the first input's highest, spell I.
+template <size_t N>
+uint8_t MixByTable(uint32_t table, const std::array<uint8_t, N>& inputs) {
+  uint32_t result = 0;
+  for (uint32_t index = 0; index < (1u << N); ++index) {
+    if (((table >> index) & 1) == 0) continue;
+    uint32_t where = 0xFF;
+    for (size_t k = 0; k < N; ++k) where &= ((index >> (N - 1 - k)) & 1) != 0 ? inputs[k] : ~uint32_t{inputs[k]};
+    result |= where;
+  }
+  return static_cast<uint8_t>(result);
+}
+
+}  // namespace
+
 uint8_t MixRop2(uint32_t operation, uint8_t paint, uint8_t picture) {
-  const uint32_t table = operation - 1;
-  const auto all = [table](int bit) { return static_cast<uint8_t>((table >> bit) & 1 ? 0xFF : 0); };
-  const auto notPaint = static_cast<uint8_t>(~paint);
-  const auto notPicture = static_cast<uint8_t>(~picture);
-  return static_cast<uint8_t>((all(0) & notPaint & notPicture) | (all(1) & notPaint & picture) |
-                              (all(2) & paint & notPicture) | (all(3) & paint & picture));
+  return MixByTable<2>(operation - 1, {paint, picture});
+}
+
+uint8_t MixRop3(uint8_t code, uint8_t brush, uint8_t bitmap, uint8_t picture) {
+  return MixByTable<3>(code, {brush, bitmap, picture});
 }
 
 void TPaintTarget::PaintSpan(int64_t y, int64_t left, int64_t right, TColor color) {

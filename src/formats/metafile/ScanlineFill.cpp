@@ -52,8 +52,7 @@ int64_t FirstCentreAtOrAfter(double x, int32_t width) {
 // Calls Span(First, End) for the pixels of one row inside the crossings under Rule, clipped
 // to Width.
 template <typename TOnSpan>
-void SpansOfRow(std::vector<TCrossing>& crossings, TFillRule rule, int32_t width, TDrawingBudget& budget,
-                TOnSpan onSpan) {
+void SpansOfRow(std::vector<TCrossing>& crossings, TFillRule rule, int32_t width, TOnSpan onSpan) {
   std::sort(crossings.begin(), crossings.end(), [](const TCrossing& l, const TCrossing& r) { return l.x < r.x; });
   int winding = 0;
   for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -63,13 +62,13 @@ void SpansOfRow(std::vector<TCrossing>& crossings, TFillRule rule, int32_t width
     const int64_t first = std::max<int64_t>(0, FirstCentreAtOrAfter(crossings[i].x, width));
     const int64_t last = std::min<int64_t>(width, FirstCentreAtOrAfter(crossings[i + 1].x, width));
     if (first >= last) continue;
-    budget.Spend(last - first);
     onSpan(first, last);
   }
 }
 
 // Calls Span(Y, First, End) for the pixels of every row of a Width x Height picture whose
-// centre lies inside Contours under Rule.
+// centre lies inside Contours under Rule. The edges and the rows they cross are spent from
+// Budget; the pixels of the spans are up to the caller.
 template <typename TOnSpan>
 void ScanContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,
                   TDrawingBudget& budget, TOnSpan onSpan) {
@@ -92,7 +91,7 @@ void ScanContours(const std::vector<TContour>& contours, TFillRule rule, int32_t
     budget.Spend(static_cast<int64_t>(active.size()) + 1);
     crossings.clear();
     for (const TEdge* e : active) crossings.push_back({e->xAtTop + (centre - e->topY) * e->slope, e->direction});
-    SpansOfRow(crossings, rule, width, budget, [&](int64_t first, int64_t last) { onSpan(y, first, last); });
+    SpansOfRow(crossings, rule, width, [&](int64_t first, int64_t last) { onSpan(y, first, last); });
   }
 }
 
@@ -100,8 +99,10 @@ void ScanContours(const std::vector<TContour>& contours, TFillRule rule, int32_t
 
 void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TPaintTarget& target,
                   TDrawingBudget& budget) {
-  ScanContours(contours, rule, target.Width(), target.Height(), budget,
-               [&](int64_t y, int64_t first, int64_t last) { target.PaintSpan(y, first, last, color); });
+  ScanContours(contours, rule, target.Width(), target.Height(), budget, [&](int64_t y, int64_t first, int64_t last) {
+    budget.Spend(last - first);
+    target.PaintSpan(y, first, last, color);
+  });
 }
 
 TClipRegion RegionOfContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,

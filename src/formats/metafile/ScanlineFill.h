@@ -34,7 +34,8 @@ enum class TFillRule {
 void FillContours(const std::vector<TContour>& contours, TFillRule rule, TColor color, TPaintTarget& target,
                   TDrawingBudget& budget);
 
-// The same pixels as a region of a Width x Height picture.
+// The same pixels as a region of a Width x Height picture. A region costs its edges and rows,
+// not its pixels: clipping to the whole picture is no dearer than to a strip of it.
 TClipRegion RegionOfContours(const std::vector<TContour>& contours, TFillRule rule, int32_t width, int32_t height,
                              TDrawingBudget& budget);
 

@@ -47,7 +47,9 @@ void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bit
   switch (ClassifyMetafile(bytes.data(), bytes.size())) {
     case TMetafileKind::EMF: RenderEMF(bytes.data(), bytes.size(), background, picture); break;
     case TMetafileKind::PlaceableWMF:
-    case TMetafileKind::PlainWMF: RenderWMF(wmf::CheckWMF(bytes.data(), bytes.size()), background, picture); break;
+    case TMetafileKind::PlainWMF:
+      RenderWMF(wmf::CheckWMF(bytes.data(), bytes.size()), bytes.size(), background, picture);
+      break;
     case TMetafileKind::Unknown: throw EUnsupportedFileFormat("Unsupported file format");
   }
   KeepFewColorsIndexed(picture);

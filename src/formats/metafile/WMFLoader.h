@@ -34,10 +34,11 @@ TWMFLoader& WMFLoader();
 // when every colour is grey and else with its colours in order of first appearance (rows
 // from the top). Bitmap changes only on success. Failures: EUnsupportedFileFormat
 // "Unsupported file format" (no metafile), EInOutError "Read less than expected" (a record
-// runs past the end), ELinearBitmap "Invalid bitmap size" / "Out of memory" (an empty picture
-// or one beyond the load limits, refused before it is drawn) and the bitmap messages of
-// DecodePackedDIB for bitmaps inside records; ELinearBitmap "Error in bitmap data" for a
-// Windows metafile whose drawing would cost far more than its picture.
+// runs past the end), ELinearBitmap "Invalid bitmap size" / "Out of memory" (an empty picture,
+// one far larger than the file could describe or one beyond the load limits, refused before it
+// is drawn) and ELinearBitmap "Metafile drawing exceeds the load limits" for a metafile whose
+// drawing would cost far more than its picture. A record that cannot be played (a bitmap or a
+// point list its record cannot hold, a bitmap beyond the load limits) is left out.
 void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bitmap);
 
 // Writes an enhanced metafile when the extension starts with "E" (either case), else a

@@ -24,6 +24,10 @@ constexpr uint16_t kPolyPolygon = 0x0538;
 constexpr uint16_t kCreateBitmap = 0x06FE;
 constexpr uint16_t kCreateBitmapIndirect = 0x02FD;
 
+// Far deeper than any drawing nests its states, and shallow enough that the player's saves
+// stay cheap.
+constexpr size_t kMaxSavedStates = 1024;
+
 [[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
 
 // Where the packed bitmap starts among the parameters of a record that carries one.
@@ -100,10 +104,36 @@ void AppendFontRecord(const uint8_t* record, size_t recordBytes, std::vector<uin
   bytes.insert(bytes.end(), font, font + sizeof font);
 }
 
-void CheckRecord(uint16_t function, const uint8_t* params, size_t paramBytes) {
-  if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
-  CheckPointLists(function, params, paramBytes);
+// Whether the bitmap and point lists of a record fit it; a record whose do not is left out.
+bool RecordFits(uint16_t function, const uint8_t* params, size_t paramBytes) {
+  try {
+    if (const auto offset = BitmapOffset(function)) CheckRecordBitmap(params, paramBytes, *offset);
+    CheckPointLists(function, params, paramBytes);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
+
+// The player's saved states: every save adds one and every restore takes one off, whatever
+// state it names, and a restore with none saved stops the play. A save costs the player time
+// in proportion to the states it holds, so saves beyond a depth no drawing needs are left out,
+// and so are restores with nothing to restore.
+class TSavedStateDepth {
+public:
+  bool Admits(uint16_t function) const {
+    if (function == kSaveDC) return depth_ < kMaxSavedStates;
+    if (function == kRestoreDC) return depth_ > 0;
+    return true;
+  }
+  void Play(uint16_t function) {
+    if (function == kSaveDC) ++depth_;
+    if (function == kRestoreDC) --depth_;
+  }
+
+private:
+  size_t depth_ = 0;
+};
 
 TPlaceableBounds ReadPlaceableBounds(const uint8_t* header) {
   return {static_cast<int16_t>(ReadLE16(header + 6)), static_cast<int16_t>(ReadLE16(header + 8)),
@@ -150,6 +180,7 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
 
   uint32_t largestRecordWords = kMinRecordWords;
   TFontSlots fonts(objectCount);
+  TSavedStateDepth savedStates;
   while (position < length) {
     if (length - position < kRecordHeaderSize) throw EInOutError("Read less than expected");
     const uint32_t words = ReadLE32(data + position);
@@ -160,9 +191,10 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
     if (function == kEndOfFile) break;
     const uint8_t* params = data + position + kRecordHeaderSize;
     const size_t paramBytes = recordBytes - kRecordHeaderSize;
-    if (Plays(function, params, paramBytes, fonts)) {
-      CheckRecord(function, params, paramBytes);
+    if (Plays(function, params, paramBytes, fonts) && savedStates.Admits(function) &&
+        RecordFits(function, params, paramBytes)) {
       fonts.Play(function, params, paramBytes);
+      savedStates.Play(function);
       const size_t before = result.bytes.size();
       if (function == kCreateFontIndirect) {
         AppendFontRecord(data + position, recordBytes, result.bytes);

@@ -1,8 +1,8 @@
 #pragma once
 // The layout of Windows metafiles, and the check every one passes before it is played: each
 // record's length is held against the file, bitmaps and point lists inside records against
-// their record, escape records (printer data, nothing drawn) are dropped, and text is kept only
-// where a font is selected.
+// their record, escape records (printer data, nothing drawn) are dropped, text is kept only
+// where a font is selected and saved states only to a bounded depth.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,10 +49,10 @@ struct TCheckedWMF {
 // Checks the Windows metafile (placeable or plain) of Length bytes at Data. The records run up
 // to the end-of-file record or the end of the data. Raises EUnsupportedFileFormat "Unsupported
 // file format" when it is not a Windows metafile or a record is shorter than a record header;
-// EInOutError "Read less than expected" when a record runs past the end of the data;
-// ELinearBitmap (DecodePackedDIB's messages) for a bitmap its record cannot hold or that is
-// beyond the load limits; ELinearBitmap "Error in bitmap data" for a point list longer than
-// its record.
+// EInOutError "Read less than expected" when a record runs past the end of the data. Records
+// that cannot be played are left out: a bitmap its record cannot hold or that is beyond the
+// load limits, a point list longer than its record, a saved state beyond a depth no drawing
+// needs and a restore with no state saved.
 TCheckedWMF CheckWMF(const uint8_t* data, size_t length);
 
 // The placeable header for Bounds: key, handle 0, bounds, resolution, reserved 0, checksum.

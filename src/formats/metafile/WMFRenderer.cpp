@@ -57,12 +57,16 @@ private:
   wmfAPI* api_ = nullptr;
 };
 
-TPictureSize DisplaySize(wmfAPI* api) {
+// A placeable header may say that one unit is an inch: a few records may rightly fill a large
+// picture, but not one far beyond what the file's bytes could describe.
+TPictureSize DisplaySize(wmfAPI* api, size_t fileBytes) {
   unsigned int width = 0;
   unsigned int height = 0;
   if (wmf_display_size(api, &width, &height, kPixelsPerInch, kPixelsPerInch) != wmf_E_None) RefuseFormat();
   if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
-  CheckPixelLimit(int64_t{width} * height);
+  const int64_t pixels = int64_t{width} * height;
+  CheckPixelLimit(pixels);
+  if (!DeclaredPixelsFit(pixels, static_cast<int64_t>(fileBytes))) throw ELinearBitmap("Invalid bitmap size");
   return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
@@ -144,7 +148,7 @@ void CopyPixels(const int* pixels, TLinearBitmap& picture) {
 
 }  // namespace
 
-void RenderWMF(wmf::TCheckedWMF metafile, TColor background, TLinearBitmap& picture) {
+void RenderWMF(wmf::TCheckedWMF metafile, size_t fileBytes, TColor background, TLinearBitmap& picture) {
   // The player keeps process-wide state (its font engine and font maps) and is not documented
   // as safe on two threads at once; the open dialog's preview thread loads while the main
   // thread does, so one play runs at a time.
@@ -155,7 +159,7 @@ void RenderWMF(wmf::TCheckedWMF metafile, TColor background, TLinearBitmap& pict
   if (wmf_mem_open(api, metafile.bytes.data(), static_cast<long>(metafile.bytes.size())) != wmf_E_None) RefuseFormat();
   wmfD_Rect bounds{};
   if (wmf_scan(api, 0, &bounds) != wmf_E_None) RefuseFormat();
-  const TPictureSize size = DisplaySize(api);
+  const TPictureSize size = DisplaySize(api, fileBytes);
 
   TPlayContext context(bounds, size, background);
   api->user_data = &context;

@@ -5,8 +5,8 @@
 // times larger than the picture (a picture much wider than high stretches its drawing by the
 // ratio), which takes the device minutes. Every drawing call therefore pays its estimated cost
 // in picture pixels from the play's shape budget before the device sees it; once the budget is
-// spent the play stops with ELinearBitmap "Error in bitmap data". Text in glyphs stretched wider
-// than the device can draw is left out.
+// spent the play stops with EMetafileLimit. Text in glyphs stretched wider than the device can
+// draw is left out.
 #include <libwmf/api.h>
 
 namespace pixtrel {

@@ -147,12 +147,15 @@ def emf_record(kind, body):
     return struct.pack("<II", kind, 8 + len(body)) + body
 
 
-def emf_stretch(x, y, width, height, bitmap, bits_offset_shift=0):
-    info = bitmap[:40 + (1024 if struct.unpack_from("<H", bitmap, 14)[0] == 8 else 0)]
+def emf_stretch(x, y, width, height, bitmap, bits_offset_shift=0, rop=0x00CC0020, table_entries=None):
+    """A stretched bitmap record; the colour table of an 8-bit bitmap is taken as 256 entries
+    unless Table_entries says how many the bitmap holds."""
+    entries = 256 if table_entries is None else table_entries
+    info = bitmap[:40 + (4 * entries if struct.unpack_from("<H", bitmap, 14)[0] == 8 else 0)]
     bits = bitmap[len(info):]
     fixed = struct.pack("<iiii", x, y, x + width - 1, y + height - 1) + struct.pack(
         "<iiiiiiIIIIIIii", x, y, 0, 0, width, height, 80, len(info), 80 + len(info) + bits_offset_shift, len(bits), 0,
-        0x00CC0020, width, height)
+        rop, width, height)
     return struct.pack("<II", 81, 80 + len(info) + len(bits)) + fixed + info + bits
 
 

@@ -458,6 +458,43 @@ TEST(EMFCurveRecordTest, PolyDrawMixesMovesLinesCurvesAndClosedFigures) {
   }
 }
 
+// In a path, a curve from the current position goes on with the figure in the making, as a
+// line from it does: the figure is filled as one outline, not closed by the curve's chord.
+TEST(EMFCurveRecordTest, CurvesFromThePositionGoOnWithTheFigureOfAPath) {
+  // bezier_circle_path.emf: a circle of radius 40 as four curve records, filled.
+  const TLinearBitmap circle = RenderFixture("bezier_circle_path.emf");
+  const double circleArea = std::numbers::pi * 40 * 40;
+  EXPECT_NEAR(static_cast<double>(PixelsOf(circle, kBlack)), circleArea, circleArea * 0.01);
+  EXPECT_EQ(PixelOf(circle, 50, 50), kBlack);
+
+  // A square from (10, 10) to (70, 70) whose bottom edge runs back as a curve with controls 10
+  // below it, evenly spaced along x: the curve sags 30 t (1 - t) below the edge, which adds
+  // 60 * 30 / 6 = 300 to the square's 3600.
+  const TEMFWriter::TPoints controls{{50, 80}, {30, 80}, {10, 70}};
+  const uint8_t curve = kBezierToPoint;
+  struct TCase {
+    const char* name;
+    uint32_t type;
+  };
+  for (const TCase& c : {TCase{"curve", kPolyBezierTo}, TCase{"16-bit curve", kPolyBezierTo16},
+                         TCase{"mixed path", kPolyDraw}, TCase{"16-bit mixed path", kPolyDraw16}}) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter writer(80, 90);
+    writer.Record(kSelectObject, {kBlackBrush}).Record(kSelectObject, {kNullPen}).Record(kBeginPath, {});
+    writer.Record(kMoveTo, {10, 10}).Record(kLineTo, {70, 10}).Record(kLineTo, {70, 70});
+    if (c.type == kPolyDraw || c.type == kPolyDraw16) {
+      writer.PolyDraw(c.type, controls, {curve, curve, curve});
+    } else {
+      writer.Points(c.type, controls);
+    }
+    writer.Record(kCloseFigure, {}).Record(kEndPath, {}).Record(kFillPath, {0, 0, 0, 0});
+    const TLinearBitmap picture = RenderOnWhite(writer);
+    EXPECT_NEAR(static_cast<double>(PixelsOf(picture, kBlack)), 3900, 3900 * 0.01);
+    EXPECT_EQ(PixelOf(picture, 15, 65), kBlack);  // below the square's diagonal
+    EXPECT_EQ(PixelOf(picture, 40, 75), kBlack);  // in the sag
+  }
+}
+
 // The runs of drawn and undrawn pixels along row Y, starting with a drawn one (maybe empty).
 std::vector<int32_t> RunsAlong(const TLinearBitmap& picture, int32_t y) {
   std::vector<int32_t> runs{0};
@@ -526,68 +563,58 @@ TEST(EMFCurveRecordTest, WideDashesScaleWithThePenAndKeepTheirGaps) {
   for (size_t i = 0; i + 2 < scaledRuns.size(); i += 2) EXPECT_EQ(scaledRuns[i + 1] + scaledRuns[i + 2], 20) << i;
 }
 
-TEST(EMFCurveRecordTest, MalformedCurveRecordsAreRefused) {
-  const pixtrel::testing::TRefusedFile cases[] = {
+// A curve record that cannot be played is left out; the rest of the file is drawn.
+TEST(EMFCurveRecordTest, MalformedCurveRecordsAreSkipped) {
+  const pixtrel::testing::TBadRecord cases[] = {
       {"a Bezier of 3n + 2 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezier, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
-       }),
-       "Unsupported file format"},
-      {"a Bezier of no points", pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); }),
-       "Unsupported file format"},
+       })},
+      {"a Bezier of no points", pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Points(kPolyBezier16, {}); })},
       {"a Bezier from the position of 3n + 1 points", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo16, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-       }),
-       "Unsupported file format"},
+       })},
       {"Bezier count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyBezierTo, {{0, 0}, {1, 1}, {2, 2}}, 3000);
-       }),
-       "Read less than expected"},
+       })},
       {"arc without its end point", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kArc, {0, 0, 5, 5, 9, 9, 1});
-       }),
-       "Read less than expected"},
+       })},
       {"pie without its box", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPie, {0, 0, 5});
-       }),
-       "Read less than expected"},
+       })},
       {"round rect without its corner", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kRoundRect, {0, 0, 5, 5, 2});
-       }),
-       "Read less than expected"},
+       })},
       {"angle arc without its sweep", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kAngleArc, {0, 0, 5, 0});
-       }),
-       "Read less than expected"},
+       })},
       {"arc direction without its value",
-       pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); }), "Read less than expected"},
+       pixtrel::testing::WriterOf([](TEMFWriter& w) { w.Record(kSetArcDirection, {}); })},
       {"own pen lengths beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kExtCreatePen, {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 3, 5, 2});
-       }),
-       "Read less than expected"},
+       })},
       {"more own pen lengths than a pen has", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<int32_t> fields = {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, 17};
          fields.resize(fields.size() + 17, 1);
          w.Fields(kExtCreatePen, fields);
-       }),
-       "Unsupported file format"},
+       })},
       {"point kinds beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPolyDraw16, {0, 0, 0, 0, 3, 0x00010001, 0x00020002, 0x00030003});
-       }),
-       "Read less than expected"},
+       })},
       {"an unknown point kind", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw, {{0, 0}, {1, 1}}, {kLineToPoint, 8});
-       }),
-       "Unsupported file format"},
+       })},
       {"a curve of two points in a mixed path", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PolyDraw(kPolyDraw16, {{0, 0}, {1, 1}, {2, 2}}, {kBezierToPoint, kBezierToPoint, kLineToPoint});
-       }),
-       "Unsupported file format"},
-      {"many curves reaching far outside", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         for (int i = 0; i < 10000; ++i) w.Points(kPolyBezier16, {{0, 0}, {32767, -32768}, {-32768, 32767}, {9, 9}});
-       }),
-       "Error in bitmap data"},
+       })},
   };
-  pixtrel::testing::ExpectRefused(cases);
+  pixtrel::testing::ExpectSkipped(cases);
+}
+
+TEST(EMFCurveRecordTest, ManyCurvesReachingFarOutsideAreRefused) {
+  TEMFWriter writer(10, 10);
+  for (int i = 0; i < 10000; ++i) writer.Points(kPolyBezier16, {{0, 0}, {32767, -32768}, {-32768, 32767}, {9, 9}});
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(writer); }), kDrawingLimitMessage);
 }
 
 TEST(EMFCurveRecordTest, FarControlPointsDrawABoundedCurve) {

@@ -233,14 +233,6 @@ TEST(EMFDrawingTest, SavedStateKeepsTheBrush) {
 // Files of tests/data/metafile, written by another program's GDI-style writer: a frame of
 // 26.46 mm gives 100 pixels, over bounds of 85 device pixels, so device pixel d lands on
 // picture pixel (d + 0.5) * 100 / 85.
-TLinearBitmap RenderFixture(const char* name) {
-  const std::vector<uint8_t> bytes =
-      pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name);
-  TLinearBitmap picture;
-  RenderEMF(bytes.data(), bytes.size(), kWhite, picture);
-  return picture;
-}
-
 TColor AtDevicePixel(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const auto place = [](int32_t d) { return static_cast<int32_t>((d + 0.5) * 100 / 85); };
   return PixelOf(picture, place(x), place(y));
@@ -272,53 +264,53 @@ TEST(EMFDrawingTest, FilesOfAnotherWriterDraw) {
   EXPECT_EQ(AtDevicePixel(shapes, 5, 80), kWhite);
 }
 
-TEST(EMFDrawingTest, MalformedVectorRecordsAreRefused) {
-  const pixtrel::testing::TRefusedFile cases[] = {
+// A vector record that cannot be played is left out; the rest of the file is drawn.
+TEST(EMFDrawingTest, MalformedVectorRecordsAreSkipped) {
+  const pixtrel::testing::TBadRecord cases[] = {
       {"polygon count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolygon, {{0, 0}, {5, 5}}, 1000);
-       }),
-       "Read less than expected"},
+       })},
       {"16-bit polyline count beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolyline16, {{0, 0}, {5, 5}}, 3);
-       }),
-       "Read less than expected"},
+       })},
       {"count that wraps when multiplied", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Points(kPolygon, {{0, 0}}, 0x20000001);
-       }),
-       "Read less than expected"},
+       })},
       {"rectangle without its box", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kRectangle, {1, 1});
-       }),
-       "Read less than expected"},
+       })},
       {"list counts beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kPolyPolygon16, {0, 0, 0, 0, 0x40000000, 3});
-       }),
-       "Read less than expected"},
+       })},
       {"lists that do not add up to the total", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PointLists(kPolyPolygon, {2, 2}, 3, {{0, 0}, {1, 1}, {2, 2}});
-       }),
-       "Unsupported file format"},
+       })},
       {"a list longer than the total", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.PointLists(kPolyPolygon16, {4, 0xFFFFFFF}, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-       }),
-       "Unsupported file format"},
+       })},
       {"object index beyond the handle count", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kCreateBrush, {8, 0, 0, 0});
-       }),
-       "Unsupported file format"},
+       })},
       {"object index zero", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kCreatePen, {0, 0, 1, 0, 0});
-       }),
-       "Unsupported file format"},
+       })},
+  };
+  pixtrel::testing::ExpectSkipped(cases);
+}
+
+// Drawing that would cost far more than the picture refuses the file, with a message that
+// names that, not the bitmaps the file does not have.
+TEST(EMFDrawingTest, DrawingFarCostlierThanThePictureIsRefused) {
+  const pixtrel::testing::TRefusedFile cases[] = {
       {"drawing far more than the picture holds", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kSelectObject, {kBlackBrush});
          for (int i = 0; i < 200000; ++i) w.Record(kRectangle, {0, 0, 10, 10});
        }),
-       "Error in bitmap data"},
+       kDrawingLimitMessage},
       {"many huge ellipses outside the picture", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          for (int i = 0; i < 2000; ++i) w.Record(kEllipse, {-2000000000, -2000000000, 2000000000, -1900000000});
        }),
-       "Error in bitmap data"},
+       kDrawingLimitMessage},
   };
   pixtrel::testing::ExpectRefused(cases);
 }

@@ -424,8 +424,8 @@ TEST(EMFGeometryTest, BitmapTurnsWithTheWorldTransform) {
 }
 
 TEST(EMFGeometryTest, BlockTransferWithoutBitmapFillsWithTheBrushBlackOrWhite) {
-  for (const auto& [operation, mark] :
-       {std::pair{kPatCopy, 'r'}, std::pair{kBlackness, '#'}, std::pair{kSrcCopy, '.'}}) {
+  for (const auto& [operation, mark] : {std::pair{kPatCopy, 'r'}, std::pair{kBlackness, '#'}, std::pair{kSrcCopy, '.'},
+                                        std::pair{kDstInvert, '#'}, std::pair{kPatInvert, 'c'}}) {
     SCOPED_TRACE(operation);
     TEMFWriter writer = FilledBox(4, 2, kRedRef, {{kSetRop2, {7}}}, {0, 0, 0, 0});
     writer.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 1, 0, 2, 1, operation, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
@@ -433,6 +433,96 @@ TEST(EMFGeometryTest, BlockTransferWithoutBitmapFillsWithTheBrushBlackOrWhite) {
     EXPECT_EQ(SketchOf(RenderOnWhite(writer)),
               (std::vector<std::string>{std::string(".") + mark + mark + ".", "...."}));
   }
+}
+
+// The fields of a bitmap record of Type that places the Width x 1 bitmap of Colors at the
+// picture's corner under Operation.
+std::vector<int32_t> BitmapRecordFields(uint32_t type, int32_t operation, const std::vector<TColor>& colors) {
+  const auto width = static_cast<int32_t>(colors.size());
+  const int32_t bitsBytes = (width * 3 + 3) / 4 * 4;
+  const std::vector<int32_t> bitmap = Bitmap24(width, 1, colors);
+  if (type == kStretchDIBits)
+    return Joined({0, 0, 0, 0, 0, 0, 0, 0, width, 1, 80, 40, 120, bitsBytes, 0, operation, width, 1}, bitmap);
+  return Joined(Joined({0, 0, 0, 0, 0, 0, width, 1, operation, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
+                Joined({0, 0, 100, 40, 140, bitsBytes}, bitmap));
+}
+
+// A bitmap mixes with the picture under its record's raster operation, bit by bit from the
+// brush (P), the bitmap (S) and the picture beneath (D): each named operation by its formula,
+// through both kinds of record.
+TEST(EMFGeometryTest, BitmapsMixWithThePictureByTheirRasterOperation) {
+  using TMix = uint8_t (*)(uint8_t p, uint8_t s, uint8_t d);
+  struct TCase {
+    const char* name;
+    int32_t operation;
+    TMix mix;
+  };
+  const TCase cases[] = {
+      {"copy", kSrcCopy, [](uint8_t, uint8_t s, uint8_t) -> uint8_t { return s; }},
+      {"or", kSrcPaint, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s | d; }},
+      {"and", kSrcAnd, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s & d; }},
+      {"exclusive or", kSrcInvert, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s ^ d; }},
+      {"erase", kSrcErase, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s & ~d; }},
+      {"inverted copy", kNotSrcCopy, [](uint8_t, uint8_t s, uint8_t) -> uint8_t { return ~s; }},
+      {"inverted erase", kNotSrcErase, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~(s | d); }},
+      {"merge copy", kMergeCopy, [](uint8_t p, uint8_t s, uint8_t) -> uint8_t { return p & s; }},
+      {"merge paint", kMergePaint, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~s | d; }},
+      {"brush copy", kPatCopy, [](uint8_t p, uint8_t, uint8_t) -> uint8_t { return p; }},
+      {"brush paint", kPatPaint, [](uint8_t p, uint8_t s, uint8_t d) -> uint8_t { return p | ~s | d; }},
+      {"brush exclusive or", kPatInvert, [](uint8_t p, uint8_t, uint8_t d) -> uint8_t { return p ^ d; }},
+      {"inverted picture", kDstInvert, [](uint8_t, uint8_t, uint8_t d) -> uint8_t { return ~d; }},
+      {"black", kBlackness, [](uint8_t, uint8_t, uint8_t) -> uint8_t { return 0; }},
+      {"white", kWhiteness, [](uint8_t, uint8_t, uint8_t) -> uint8_t { return 255; }},
+      // Two of the sixteen operations of bitmap and picture alone that have no name.
+      {"equal bits", 0x00990066, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return ~(s ^ d); }},
+      {"bitmap or inverted picture", 0x00DD0228, [](uint8_t, uint8_t s, uint8_t d) -> uint8_t { return s | ~d; }},
+  };
+  const std::vector<TColor> beneath{MakeColor(0x0F, 0x33, 0x55), MakeColor(0xF0, 0xCC, 0xAA),
+                                    MakeColor(0x00, 0xFF, 0x5A), MakeColor(0x96, 0x69, 0x00)};
+  const std::vector<TColor> bitmap{MakeColor(0x3C, 0xA5, 0x0F), MakeColor(0x5A, 0x00, 0xFF),
+                                   MakeColor(0xC3, 0x81, 0x7E), MakeColor(0xFF, 0x18, 0x24)};
+  const TColor brush = MakeColor(0x55, 0xAA, 0x33);
+  for (const TCase& c : cases) {
+    for (const uint32_t type : {kStretchDIBits, kBitBlt}) {
+      SCOPED_TRACE(std::string(c.name) + (type == kBitBlt ? ", block transfer" : ", stretched"));
+      TEMFWriter writer(4, 1);
+      writer.Fields(kStretchDIBits, BitmapRecordFields(kStretchDIBits, kSrcCopy, beneath));
+      writer.Record(kCreateBrush, {1, 0, 0x33AA55, 0}).Record(kSelectObject, {1});
+      writer.Fields(type, BitmapRecordFields(type, c.operation, bitmap));
+      const TLinearBitmap picture = RenderOnWhite(writer);
+      for (int32_t x = 0; x < 4; ++x) {
+        const TColor s = bitmap[static_cast<size_t>(x)], d = beneath[static_cast<size_t>(x)];
+        const TColor expected =
+            MakeColor(c.mix(RedOf(brush), RedOf(s), RedOf(d)), c.mix(GreenOf(brush), GreenOf(s), GreenOf(d)),
+                      c.mix(BlueOf(brush), BlueOf(s), BlueOf(d)));
+        EXPECT_EQ(PixelOf(picture, x, 0), expected) << x;
+      }
+    }
+  }
+}
+
+// A bitmap that cannot be decoded is left out, but the work of decoding it as far as it went is
+// spent all the same: a file of many run-length bitmaps of 1000 x 1000 pixels whose codes end
+// early (100 line ends each) does not make the reader decode them all.
+TEST(EMFGeometryTest, ManyBitmapsThatFailLateRunOutOfTheBudget) {
+  std::vector<int32_t> runLength{40, 1000, 1000, 1 | (8 << 16), 1, 200, 0, 0, 1, 0, 0x00FFFFFF};
+  runLength.resize(runLength.size() + 50, 0);  // line ends: codes 0, 0
+  const auto bitsBytes = static_cast<int32_t>((runLength.size() - 11) * 4);
+  const std::vector<int32_t> fields =
+      Joined({0, 0, 0, 0, 0, 0, 0, 0, 1000, 1000, 80, 44, 124, bitsBytes, 0, kSrcCopy, 10, 10}, runLength);
+  TEMFWriter one(10, 10);
+  one.Fields(kStretchDIBits, fields);
+  AppendSquare(one);
+  EXPECT_EQ(PixelsOf(RenderOnWhite(one), kBlack), 16);
+  TEMFWriter many(10, 10);
+  for (int i = 0; i < 100; ++i) many.Fields(kStretchDIBits, fields);
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(many); }), kDrawingLimitMessage);
+}
+
+// mask_pair.emf: a blue picture, then a mask ANDed in and a red sprite ORed over it, the pair
+// that draws a bitmap with transparent parts: the sprite shows, the rest stays blue.
+TEST(EMFGeometryTest, MaskAndSpritePairDrawsTheSpriteAlone) {
+  EXPECT_EQ(SketchOf(RenderFixture("mask_pair.emf")), std::vector<std::string>(4, "rrrrbbbb"));
 }
 
 // Written by another program's GDI-style writer (tests/data/metafile/gen_emf_fixtures.cpp):
@@ -457,12 +547,22 @@ TEST(EMFGeometryTest, TransformPathAndPixelOfAnotherWriterDraw) {
   EXPECT_EQ(PixelsOf(picture, MakeColor(0, 255, 0)), 4);
 }
 
+// A change of clip costs what its region holds, not the picture it covers: an 800 x 600
+// picture whose clip is set to the whole picture 39 times (many_clip_regions.emf) is drawn.
+TEST(EMFGeometryTest, ManyClipChangesOfALargePictureAreDrawn) {
+  const TLinearBitmap picture = RenderFixture("many_clip_regions.emf");
+  const TColorBox red = pixtrel::testing::BoxOf(picture, kRed);
+  EXPECT_EQ(red.count, 100 * 100);
+  EXPECT_EQ(red.left, 100);
+  EXPECT_EQ(red.top, 100);
+}
+
 TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
   const TClipRegion whole = TClipRegion::Whole(50, 1000);
   TClipRegionKeeper keeper(whole.MemoryBytes() * 3);
   std::vector<std::shared_ptr<const TClipRegion>> saved;
   for (int i = 0; i < 3; ++i) saved.push_back(keeper.Keep(whole));
-  EXPECT_EQ(MessageOf([&] { keeper.Keep(whole); }), "Error in bitmap data");
+  EXPECT_EQ(MessageOf([&] { keeper.Keep(whole); }), kDrawingLimitMessage);
   // A region let go of gives its room back.
   saved.pop_back();
   const std::shared_ptr<const TClipRegion> again = keeper.Keep(whole);
@@ -470,36 +570,39 @@ TEST(EMFGeometryTest, ClipRegionsAliveAtOnceStayUnderTheirCeiling) {
   EXPECT_EQ(again->Row(999).size(), 1u);
 }
 
-TEST(EMFGeometryTest, HostileGeometryIsRefusedOrBounded) {
-  const pixtrel::testing::TRefusedFile cases[] = {
+// A geometry record that cannot be played is left out; the rest of the file is drawn.
+TEST(EMFGeometryTest, MalformedGeometryRecordsAreSkipped) {
+  const pixtrel::testing::TBadRecord cases[] = {
       {"world transform without its matrix", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kSetWorldTransform, {0, 0});
-       }),
-       "Read less than expected"},
+       })},
+      {"region count beyond its data", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kExtSelectClipRgn, {48, kRgnCopy, 32, 1, 0x10000000, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+       })},
+      {"region data beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kExtSelectClipRgn, {0x7FFFFFF0, kRgnCopy, 32, 1, 1, 16, 0, 0, 0, 0});
+       })},
+      {"bitmap outside its block transfer", pixtrel::testing::WriterOf([](TEMFWriter& w) {
+         w.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 0, 0, 2, 2, kSrcCopy, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
+                                  {0, 0, 100, 40, 0x7FFFFFF0, 16}));
+       })},
+  };
+  pixtrel::testing::ExpectSkipped(cases);
+}
+
+TEST(EMFGeometryTest, HostileGeometryIsRefused) {
+  const pixtrel::testing::TRefusedFile cases[] = {
       {"a path of endless lines", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          w.Record(kBeginPath, {});
          std::vector<std::pair<int32_t, int32_t>> points(20000, {3, 3});
          for (int i = 0; i < 300; ++i) w.Points(kPolyline16, points);
        }),
-       "Error in bitmap data"},
-      {"region count beyond its data", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kExtSelectClipRgn, {48, kRgnCopy, 32, 1, 0x10000000, 0, 0, 0, 0, 0, 0, 0, 1, 1});
-       }),
-       "Read less than expected"},
-      {"region data beyond the record", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kExtSelectClipRgn, {0x7FFFFFF0, kRgnCopy, 32, 1, 1, 16, 0, 0, 0, 0});
-       }),
-       "Read less than expected"},
+       kDrawingLimitMessage},
       {"many regions of many rectangles", pixtrel::testing::WriterOf([](TEMFWriter& w) {
          std::vector<std::vector<int32_t>> rectangles(4000, {-100000, -100000, 100000, 100000});
          for (int i = 0; i < 200; ++i) w.Fields(kExtSelectClipRgn, SelectRegion(kRgnCopy, rectangles));
        }),
-       "Error in bitmap data"},
-      {"bitmap outside its block transfer", pixtrel::testing::WriterOf([](TEMFWriter& w) {
-         w.Fields(kBitBlt, Joined(Joined({0, 0, 0, 0, 0, 0, 2, 2, kSrcCopy, 0, 0}, Transform(1, 0, 0, 1, 0, 0)),
-                                  {0, 0, 100, 40, 0x7FFFFFF0, 16}));
-       }),
-       "Error in bitmap data"},
+       kDrawingLimitMessage},
   };
   pixtrel::testing::ExpectRefused(cases);
 }

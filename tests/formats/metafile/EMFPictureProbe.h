@@ -12,9 +12,11 @@
 
 #include "formats/metafile/EMFReader.h"
 #include "formats/metafile/EMFRecordWriter.h"
+#include "formats/metafile/EMFTestRecords.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "support/ErrorMessage.h"
+#include "support/Files.h"
 
 namespace pixtrel::testing {
 
@@ -27,6 +29,11 @@ inline TLinearBitmap RenderOnWhite(const std::vector<uint8_t>& bytes) {
 }
 
 inline TLinearBitmap RenderOnWhite(const TEMFWriter& writer) { return RenderOnWhite(writer.Bytes()); }
+
+// A file of tests/data/metafile.
+inline TLinearBitmap RenderFixture(const std::string& name) {
+  return RenderOnWhite(ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name));
+}
 
 inline TColor PixelOf(const TLinearBitmap& picture, int32_t x, int32_t y) {
   const uint8_t* p = picture.Row(y) + x * 3;
@@ -107,6 +114,36 @@ inline void ExpectRefused(std::span<const TRefusedFile> cases) {
   for (const TRefusedFile& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MessageOf([&] { RenderOnWhite(c.writer); }), c.message);
+  }
+}
+
+// What a file is refused with when its drawing would cost far more than its picture.
+inline const std::string kDrawingLimitMessage = "Metafile drawing exceeds the load limits";
+
+// A small picture's file (WriterOf) with a record that cannot be played.
+struct TBadRecord {
+  const char* name;
+  TEMFWriter writer;
+};
+
+// A black square from (2, 2) to (6, 6), drawn after a bad record.
+inline void AppendSquare(TEMFWriter& writer) {
+  writer.Record(kSelectObject, {kBlackBrush}).Record(kSelectObject, {kNullPen}).Record(kRectangle, {2, 2, 6, 6});
+}
+
+// Each bad record is left out and the rest of its file drawn: with the square after it, the
+// file draws the square alone.
+inline void ExpectSkipped(std::span<const TBadRecord> cases) {
+  TEMFWriter square(10, 10);
+  AppendSquare(square);
+  const std::vector<std::string> expected = SketchOf(RenderOnWhite(square));
+  for (const TBadRecord& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEMFWriter writer = c.writer;
+    AppendSquare(writer);
+    TLinearBitmap picture;
+    EXPECT_EQ(MessageOf([&] { picture = RenderOnWhite(writer); }), "");
+    EXPECT_EQ(SketchOf(picture), expected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -384,30 +385,41 @@ TEST(EMFTextTest, TextStaysUprightWhenLogicalYRunsUp) {
   EXPECT_NEAR(ink.count, upright.count, upright.count / 50);
 }
 
-TEST(EMFTextTest, MalformedTextRecordsAreRefused) {
+// A text or font record that cannot be played is left out; the text after it is drawn.
+TEST(EMFTextTest, MalformedTextRecordsAreSkipped) {
+  const auto goodText = [](TEMFWriter& w) { TextOut(w, Text(5, 30, u"ab")); };
+  TEMFWriter good = Page(50, 50);
+  goodText(good);
+  const TLinearBitmap expected = RenderOnWhite(good);
   struct TCase {
     const char* name;
-    TTextSpec spec;
+    std::function<void(TEMFWriter&)> write;
   };
+  const auto text = [](TTextSpec spec) { return [spec](TEMFWriter& w) { TextOut(w, spec); }; };
   const TCase cases[] = {
-      {"string offset past the record", Text(0, 0, u"ab").StringOffset(4000)},
-      {"count beyond the record", Text(0, 0, u"ab").Count(100)},
-      {"count that wraps when doubled", Text(0, 0, u"ab").Count(0x80000001)},
-      {"spacing offset past the record", Text(0, 0, u"ab").Spacing({5, 5}).SpacingOffset(4000)},
-      {"spacing array cut short", Text(0, 0, u"ab").Spacing({5}).Count(2)},
+      {"string offset past the record", text(Text(0, 0, u"ab").StringOffset(4000))},
+      {"count beyond the record", text(Text(0, 0, u"ab").Count(100))},
+      {"count that wraps when doubled", text(Text(0, 0, u"ab").Count(0x80000001))},
+      {"spacing offset past the record", text(Text(0, 0, u"ab").Spacing({5, 5}).SpacingOffset(4000))},
+      {"spacing array cut short", text(Text(0, 0, u"ab").Spacing({5}).Count(2))},
+      {"font without its face",
+       [](TEMFWriter& w) {
+         w.Record(kExtCreateFontW, {3, -40, 0, 0, 0, 400});
+       }},
+      {"short text without its characters",
+       [](TEMFWriter& w) {
+         w.Record(kSmallTextOut, {0, 0, 50, static_cast<int32_t>(kEtoSmallChars | kEtoNoRect), 1, 0, 0});
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TEMFWriter w = Page(50, 50);
-    TextOut(w, c.spec);
-    EXPECT_EQ(MessageOf([&] { RenderOnWhite(w); }), "Read less than expected");
+    c.write(w);
+    goodText(w);
+    TLinearBitmap picture;
+    EXPECT_EQ(MessageOf([&] { picture = RenderOnWhite(w); }), "");
+    EXPECT_TRUE(SamePixels(picture, expected));
   }
-  TEMFWriter shortFont(50, 50);
-  shortFont.Record(kExtCreateFontW, {1, -40, 0, 0, 0, 400});
-  EXPECT_EQ(MessageOf([&] { RenderOnWhite(shortFont); }), "Read less than expected");
-  TEMFWriter shortSmall(50, 50);
-  shortSmall.Record(kSmallTextOut, {0, 0, 50, static_cast<int32_t>(kEtoSmallChars | kEtoNoRect), 1, 0, 0});
-  EXPECT_EQ(MessageOf([&] { RenderOnWhite(shortSmall); }), "Read less than expected");
 }
 
 // The string is cut at 65536 characters and what misses the picture costs little; a file of
@@ -419,7 +431,7 @@ TEST(EMFTextTest, HugeStringsInAHugeFontAreBounded) {
 
   TEMFWriter many = Page(100, 100, kAlignBaseline, TFontSpec().Height(-100000));
   for (int i = 0; i < 20; ++i) TextOut(many, Text(0, 50, std::u16string(65536, u'W')));
-  EXPECT_EQ(MessageOf([&] { RenderOnWhite(many); }), "Error in bitmap data");
+  EXPECT_EQ(MessageOf([&] { RenderOnWhite(many); }), kDrawingLimitMessage);
 }
 
 // tests/data/metafile/text.emf, from another program's GDI-style writer: a frame of 26.46 mm

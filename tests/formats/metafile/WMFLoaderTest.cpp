@@ -219,13 +219,10 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   const TBytes wmfFile = Save(photo, "WMF");
   const TBytes emfFile = Save(photo, "EMF");
   const TBytes wmfHead = Concat({Placeable(9, 5, 96), PlainHeader()});
-  // A stretched bitmap whose header declares 30000 x 30000 pixels in a few bytes.
-  TBytes hugeBitmap = Concat({LE32(40), LE32(30000), LE32(30000), LE16(1), LE16(24), TBytes(24, 0), TBytes(64, 0)});
-  // A 1 x 1 true-colour bitmap whose header declares a colour table of 2^32 - 256 entries.
-  const TBytes hugeColorTable = Concat({LE32(40), LE32(1), LE32(1), LE16(1), LE16(24), LE32(0), LE32(4), LE32(3780),
-                                        LE32(3780), LE32(0xFFFFFF00), LE32(0), TBytes(4, 0)});
-  TBytes emfBadOffset = emfFile;
-  WriteLE32(emfBadOffset.data() + 88 + 48, 0x7FFFFFF0);
+  // A picture of 30000 x 30000 pixels: within the pixel limit and described by enough bytes,
+  // but larger than a bitmap can be. Its last record runs past the end.
+  const TBytes emfComment = Concat({LE32(70), LE32(60000), TBytes(60000 - 8, 0)});
+  const TBytes emfLargeAndCut = Concat({EMFHeader(29999, 29999, 793749, 793749), emfComment, LE32(70), LE32(1000)});
 
   struct TCase {
     const char* name;
@@ -235,24 +232,82 @@ TEST(WMFLoaderTest, BrokenFilesRaiseClearErrors) {
   const TCase cases[] = {
       {"WMF cut inside its bitmap", TBytes(wmfFile.begin(), wmfFile.end() - 10), "Read less than expected"},
       {"WMF record of two words", Concat({wmfHead, LE32(2), LE16(0x0103), kWMFEnd}), "Unsupported file format"},
-      {"WMF bitmap larger than its record",
-       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})), kWMFEnd}),
-       "Invalid bitmap size"},
-      {"WMF bitmap declaring a colour table its record cannot hold",
-       Concat({wmfHead, WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColorTable})), kWMFEnd}),
-       "Error in bitmap data"},
-      {"WMF polygon longer than its record",
-       Concat({wmfHead, WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})), kWMFEnd}), "Error in bitmap data"},
       {"WMF picture beyond the image limit", Concat({Placeable(32767, 32767, 1), PlainHeader(), kWMFEnd}),
        "Out of memory"},
       {"EMF cut inside its bitmap", TBytes(emfFile.begin(), emfFile.end() - 30), "Read less than expected"},
       {"EMF record of four bytes", Concat({EMFHeader(9, 9, 264, 264), LE32(70), LE32(4), kEMFEnd}),
        "Unsupported file format"},
-      {"EMF bitmap outside its record", emfBadOffset, "Error in bitmap data"},
       {"EMF picture beyond the image limit", Concat({EMFHeader(9, 9, 2000000000, 2000000000), kEMFEnd}),
        "Out of memory"},
+      // The records are walked before the picture is made.
+      {"EMF record past the end of a large picture", emfLargeAndCut, "Read less than expected"},
   };
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), c.message) << c.name;
+}
+
+// A record that cannot be played is left out and the rest of the file drawn: the file draws
+// what it draws without that record.
+TEST(WMFLoaderTest, BadRecordsAreLeftOut) {
+  const TLinearBitmap photo = RandomImage(9, 5, TPixelFormat::Bgr24, 3);
+  const TBytes wmfFile = Save(photo, "WMF");
+  const TBytes emfFile = Save(photo, "EMF");
+  // A stretched bitmap whose header declares 30000 x 30000 pixels in a few bytes.
+  const TBytes hugeBitmap =
+      Concat({LE32(40), LE32(30000), LE32(30000), LE16(1), LE16(24), TBytes(24, 0), TBytes(64, 0)});
+  // A 1 x 1 true-colour bitmap whose header declares a colour table of 2^32 - 256 entries.
+  const TBytes hugeColorTable = Concat({LE32(40), LE32(1), LE32(1), LE16(1), LE16(24), LE32(0), LE32(4), LE32(3780),
+                                        LE32(3780), LE32(0xFFFFFF00), LE32(0), TBytes(4, 0)});
+  const size_t wmfRecords = wmf::kPlaceableSize + wmf::kHeaderSize;
+  const auto wmfWith = [&](const TBytes& record) {
+    TBytes bytes = wmfFile;
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(wmfRecords), record.begin(), record.end());
+    return bytes;
+  };
+  // The saved bitmap record again, its bitmap's offset moved far outside the record.
+  const uint32_t emfBitmapBytes = ReadLE32(emfFile.data() + 88 + 4);
+  TBytes emfBadBitmap(emfFile.begin() + 88, emfFile.begin() + 88 + emfBitmapBytes);
+  WriteLE32(emfBadBitmap.data() + 48, 0x7FFFFFF0);
+  TBytes emfWithBadBitmap = emfFile;
+  emfWithBadBitmap.insert(emfWithBadBitmap.begin() + 88 + emfBitmapBytes, emfBadBitmap.begin(), emfBadBitmap.end());
+
+  struct TCase {
+    const char* name;
+    TBytes bytes;
+  };
+  const TCase cases[] = {
+      {"WMF bitmap larger than its record", wmfWith(WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeBitmap})))},
+      {"WMF bitmap declaring a colour table its record cannot hold",
+       wmfWith(WMFRecord(wmf::kStretchDIB, Concat({TBytes(22, 0), hugeColorTable})))},
+      {"WMF polygon longer than its record", wmfWith(WMFRecord(0x0324, Concat({LE16(500), TBytes(8, 0)})))},
+      {"WMF state restored before any was saved", wmfWith(WMFRecord(wmf::kRestoreDC, LE16(0xFFFF)))},
+      {"EMF bitmap outside its record", emfWithBadBitmap},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLinearBitmap loaded;
+    EXPECT_EQ(MessageOf([&] { loaded = Load(c.bytes); }), "");
+    EXPECT_EQ(RgbOf(loaded), RgbOf(photo));
+  }
+
+  // short_colour_table.emf: a 10 x 10 bitmap declaring 256 colours with 100 in its record, then
+  // a red square beside it.
+  const TLinearBitmap table =
+      Load(pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/short_colour_table.emf"));
+  ASSERT_EQ(table.Width(), 20);
+  for (int32_t y = 0; y < 10; ++y) {
+    EXPECT_EQ(table.GetPixelColor(5, y), MakeColor(255, 255, 255)) << y;
+    EXPECT_EQ(table.GetPixelColor(15, y), MakeColor(255, 0, 0)) << y;
+  }
+}
+
+// A picture far larger than its file can describe is refused before it is made: an EMF frame
+// of 20291217 x 17 pixels in 168 bytes, a placeable WMF of 200 x 150 units at one unit an inch
+// in 66 bytes.
+TEST(WMFLoaderTest, PicturesFarLargerThanTheirFileAreRefused) {
+  for (const char* name : {"huge_frame_small_file.emf", "inch_one.wmf"}) {
+    const TBytes bytes = pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/" + name);
+    EXPECT_EQ(LoadError(bytes), "Invalid bitmap size") << name;
+  }
 }
 
 // Vector drawing is played, placeable or plain, on the loader's background: a window of 80 x 60
@@ -342,7 +397,7 @@ TEST(WMFLoaderTest, DrawingFarCostlierThanThePictureIsRefused) {
       {"the picture filled a hundred times", PlaceableWMF(400, 300, Repeated(Rectangle(0, 0, 400, 300), 100))},
       {"flood fills over and over", PlaceableWMF(400, 300, Concat({Rectangle(0, 0, 400, 300), Repeated(flood, 100)}))},
   };
-  for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), "Error in bitmap data") << c.name;
+  for (const TCase& c : cases) EXPECT_EQ(LoadError(c.bytes), "Metafile drawing exceeds the load limits") << c.name;
 }
 
 // What a real drawing asks for stays inside the budget: thick pens and shapes layered many
@@ -469,6 +524,17 @@ TEST(WMFLoaderTest, FontRecordsReachThePlayerWithAnEndedFaceName) {
   EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 30], 'A');
   EXPECT_EQ(checked.bytes[fontRecord + 6 + 18 + 31], 0);
   EXPECT_GT(InkIn(Load(file, kSand), kTextRed, 20, 20, 120, 60), 300);
+}
+
+// The player's cost of a saved state grows with the states it holds: saves beyond a depth no
+// drawing needs are left out (many_saved_states.wmf saves 3000 times, then draws a red
+// rectangle, which the player stretches over the picture).
+TEST(WMFLoaderTest, SavedStatesAreBoundedInDepth) {
+  const TBytes file =
+      pixtrel::testing::ReadFileBytes(std::string(PIXTREL_TEST_DATA) + "/metafile/many_saved_states.wmf");
+  EXPECT_EQ(PlayedRecords(file, wmf::kSaveDC), 1024);
+  const TLinearBitmap loaded = Load(file, kSand);
+  EXPECT_EQ(loaded.GetPixelColor(loaded.Width() / 2, loaded.Height() / 2), MakeColor(255, 0, 0));
 }
 
 }  // namespace
