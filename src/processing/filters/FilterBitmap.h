@@ -32,6 +32,12 @@ enum : int32_t { kFilterBlue = 0, kFilterGreen = 1, kFilterRed = 2, kFilterAllCh
 void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBitmap* dest, int32_t channel,
                   int32_t offset, double scale);
 
+// The same bytes as FilterBitmap with RowKernel (all channels) into a new image and then with
+// ColumnKernel on that image, without holding the whole intermediate image where the kernels
+// allow: the two passes run together in bands of rows.
+void FilterBitmapSeparable(TLinearBitmap& bitmap, const TIntegerKernel& rowKernel, const TIntegerKernel& columnKernel,
+                           TLinearBitmap* dest, int32_t offset, double scale);
+
 // Where row or column C of an axis of N samples (N >= 1) reads from under the asymmetric mirror.
 int32_t MirrorCoordinate(int64_t c, int32_t n);
 
