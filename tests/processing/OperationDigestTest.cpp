@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -313,6 +314,9 @@ void CheckOperation(const TOperationCase& operation, const std::vector<TSize>& s
   }
   if (record) std::ofstream(record, std::ios::app) << recorded.str();
 }
+
+// Test names and failure messages show the operation by its name.
+void PrintTo(const TOperationCase& operation, std::ostream* stream) { *stream << operation.name; }
 
 class OperationDigests : public ::testing::TestWithParam<TOperationCase> {};
 
