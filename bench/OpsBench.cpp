@@ -113,12 +113,15 @@ void BM_Gray_Pixtrel(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Gray_Pixtrel);
 
+// The conversion alone: the copy of the palette image it starts from is not timed.
 void BM_PaletteTo24_Pixtrel(benchmark::State& state) {
-  Loop(state, [&] {
+  for (auto _ : state) {
+    state.PauseTiming();
     TLinearBitmap image(LargePalettePhoto());
+    state.ResumeTiming();
     image.ConvertTo(TPixelFormat::Bgr24);
     benchmark::DoNotOptimize(image.Pixels());
-  });
+  }
 }
 OPS_BENCHMARK(BM_PaletteTo24_Pixtrel);
 
