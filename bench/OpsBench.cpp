@@ -83,6 +83,17 @@ void Loop(benchmark::State& state, Body body) {
 void BM_Memcpy24MP(benchmark::State& state) { pixtrel::bench::CopyImageLoop(state, LargePhoto()); }
 OPS_BENCHMARK(BM_Memcpy24MP);
 
+// The ceiling of an operation that returns a new image: memcpy into a freshly allocated one,
+// whose pages the system maps and clears on first touch.
+void BM_MemcpyNewImage24MP(benchmark::State& state) {
+  Loop(state, [&] {
+    TLinearBitmap copy(LargePhoto().Width(), LargePhoto().Height(), TPixelFormat::Bgr24);
+    std::memcpy(copy.Pixels(), LargePhoto().Pixels(), static_cast<size_t>(copy.Size()));
+    benchmark::DoNotOptimize(copy.Pixels());
+  });
+}
+OPS_BENCHMARK(BM_MemcpyNewImage24MP);
+
 // --- Point operations, 24 MP ------------------------------------------------------------------
 
 // In-place operations run on a copy made outside the timing once; repeating them on their own

@@ -28,7 +28,8 @@ enum : int32_t { kFilterBlue = 0, kFilterGreen = 1, kFilterRed = 2, kFilterAllCh
 // kernel. The result goes to Dest (size, format and palette of Bitmap) or, with no Dest or Dest =
 // Bitmap, replaces Bitmap's pixels; a failure leaves both unchanged. Channels not selected keep
 // their values. Scale must be finite (else EInvalidOp); a kernel whose size does not match its
-// coefficients raises ERangeError. Colour planes and rows run in parallel.
+// coefficients raises ERangeError. Rows run in parallel; all channels of a colour image are
+// filtered together on the interleaved pixels where the kernel allows (InterleavedCorrelation.h).
 void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBitmap* dest, int32_t channel,
                   int32_t offset, double scale);
 
