@@ -45,22 +45,10 @@ using pixtrel::TLinearBitmap;
 using pixtrel::TPixelFormat;
 
 constexpr int32_t kWidth = pixtrel::bench::kPhotoWidth, kHeight = pixtrel::bench::kPhotoHeight;
-constexpr int32_t kLargeWidth = 6000, kLargeHeight = 4000;
 
 const TLinearBitmap& Photo() { return pixtrel::bench::PhotoLikeImage(); }
 
-// The photo enlarged to 24 MP by repeating it (the point operations do not care).
-const TLinearBitmap& LargePhoto() {
-  static const TLinearBitmap image = [] {
-    TLinearBitmap large(kLargeWidth, kLargeHeight, TPixelFormat::Bgr24);
-    for (int32_t y = 0; y < kLargeHeight; ++y)
-      for (int32_t x = 0; x < kLargeWidth; x += kWidth)
-        std::memcpy(large.Row(y) + 3 * x, Photo().Row(y % kHeight),
-                    3 * static_cast<size_t>(std::min(kWidth, kLargeWidth - x)));
-    return large;
-  }();
-  return image;
-}
+const TLinearBitmap& LargePhoto() { return pixtrel::bench::LargePhotoLikeImage(); }
 
 const TLinearBitmap& LargePalettePhoto() {
   static const TLinearBitmap image = [] {
@@ -71,8 +59,10 @@ const TLinearBitmap& LargePalettePhoto() {
   return image;
 }
 
+// The shared images are made before the first timed iteration, whichever benchmark runs first.
 template <typename Body>
 void Loop(benchmark::State& state, Body body) {
+  LargePalettePhoto();
   for (auto _ : state) body();
 }
 

@@ -6,8 +6,6 @@
 // Run: build/bench/PreviewLatencyBench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "BenchImages.h"
@@ -22,19 +20,7 @@ namespace {
 using pixtrel::TCommandId;
 using pixtrel::TLinearBitmap;
 
-// The photo repeated to 6000 x 4000.
-const TLinearBitmap& LargePhoto() {
-  static const TLinearBitmap image = [] {
-    const TLinearBitmap& photo = pixtrel::bench::PhotoLikeImage();
-    TLinearBitmap large(6000, 4000, pixtrel::TPixelFormat::Bgr24);
-    for (int32_t y = 0; y < large.Height(); ++y)
-      for (int32_t x = 0; x < large.Width(); x += photo.Width())
-        std::memcpy(large.Row(y) + 3 * x, photo.Row(y % photo.Height()),
-                    3 * static_cast<size_t>(std::min(photo.Width(), large.Width() - x)));
-    return large;
-  }();
-  return image;
-}
+const TLinearBitmap& LargePhoto() { return pixtrel::bench::LargePhotoLikeImage(); }
 
 // A timer that never fires by itself: the benchmark calls OnTimer.
 class TManualTimer : public pixtrel::TPreviewTimer {
