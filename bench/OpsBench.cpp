@@ -108,11 +108,12 @@ OPS_BENCHMARK(BM_InPlace24MP<pixtrel::FlipBitmap>)->Name("BM_Flip_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::MirrorBitmap>)->Name("BM_Mirror_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::RotateRight90>)->Name("BM_RotateRight90_Pixtrel");
 
+// Argument: gamma x 10 (the program's gamma setting is 2.2 unless changed).
 void BM_Gray_Pixtrel(benchmark::State& state) {
   TLinearBitmap gray;
-  Loop(state, [&] { pixtrel::GrayImage(LargePhoto(), gray, 1); });
+  Loop(state, [&] { pixtrel::GrayImage(LargePhoto(), gray, static_cast<double>(state.range(0)) / 10); });
 }
-OPS_BENCHMARK(BM_Gray_Pixtrel);
+OPS_BENCHMARK(BM_Gray_Pixtrel)->Arg(10)->Arg(22);
 
 // The conversion alone: the copy of the palette image it starts from is not timed.
 void BM_PaletteTo24_Pixtrel(benchmark::State& state) {
