@@ -108,10 +108,6 @@ template <typename TLanes>
   median = low < capped ? capped : low;
 }
 
-// The 3 x 3 median from the window's three columns, each sorted first: the largest of the
-// columns' minima, the median of their middles and the smallest of their maxima hold the median
-// of the nine values between them (it is their median). 24 minima and maxima against the 38 of
-// the pruned network.
 // Value := the bytes at P, in one unaligned load (a copy through memory would store the value in
 // halves and read it back whole, which stalls the load).
 template <typename TLanes>
@@ -134,8 +130,8 @@ template <typename TLanes>
 
 // The 3 x 3 median from the window's three columns, each sorted first: the largest of the
 // columns' minima, the median of their middles and the smallest of their maxima hold the median
-// of the nine values between them (it is their median). 24 minima and maxima against the 38 of
-// the pruned network.
+// of the nine values between them (it is their median). 30 minima and maxima against the 48 of
+// the pruned network's 24 steps.
 template <typename TLanes>
 [[gnu::always_inline]] inline void Median3x3Block(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
                                                   uint8_t* out) {
