@@ -55,6 +55,21 @@ inline const TLinearBitmap& PhotoLikeImage() {
   return image;
 }
 
+// The photo-like image repeated to 6000 x 4000 (24 MP, 72 MB), made once per program: the
+// input of the point operations and of the preview latency.
+inline const TLinearBitmap& LargePhotoLikeImage() {
+  static const TLinearBitmap image = [] {
+    const TLinearBitmap& photo = PhotoLikeImage();
+    TLinearBitmap large(6000, 4000, TPixelFormat::Bgr24);
+    for (int32_t y = 0; y < large.Height(); ++y)
+      for (int32_t x = 0; x < large.Width(); x += photo.Width())
+        std::memcpy(large.Row(y) + 3 * x, photo.Row(y % photo.Height()),
+                    3 * static_cast<size_t>(std::min(photo.Width(), large.Width() - x)));
+    return large;
+  }();
+  return image;
+}
+
 inline double Psnr(const uint8_t* original, const uint8_t* result, size_t count) {
   double squares = 0;
   for (size_t i = 0; i < count; ++i) {

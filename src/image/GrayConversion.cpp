@@ -6,6 +6,10 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/Color.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace pixtrel {
 
 namespace {
@@ -26,6 +30,58 @@ void GrayPalette(TLinearBitmap& bitmap, double gamma) {
     for (int32_t x = 0; x < bitmap.Width(); ++x) row[x] = grayOfEntry[row[x]];
   }
   GrayRamp(bitmap.Palette(), kPaletteEntryCount);
+}
+
+void PlainGrayRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
+  for (int32_t x = 0; x < width; ++x, bgr += 3) out[x] = PlainGrayLevel(bgr[2], bgr[1], bgr[0]);
+}
+
+#if defined(__x86_64__)
+// 16 pixels per step in the two 128-bit halves of AVX2 registers, 8 in each: byte shuffles pair
+// blue with green and red with zero, one multiply-add per half gives B + 3G and 2R, and their sum
+// S = 2R + 3G + B is divided by 6 as (S x 10923) >> 16 (exact for every S up to 1530). The rest
+// R = S - 6q then rounds halves to even: q grows when 2R + (q & 1) > 6.
+// Sixteen bytes from Low in the first half, sixteen from High in the second.
+__attribute__((target("avx2"))) inline __m256i Halves(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+__attribute__((target("avx2"))) int32_t PlainGrayRowAvx2(const uint8_t* bgr, uint8_t* out, int32_t width) {
+  const __m256i firstFour = _mm256_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 2, -1, 5, -1, 8, -1, 11, -1, 0, 1, 3, 4, 6, 7, 9,
+                                             10, 2, -1, 5, -1, 8, -1, 11, -1);
+  const __m256i lastFour = _mm256_setr_epi8(4, 5, 7, 8, 10, 11, 13, 14, 6, -1, 9, -1, 12, -1, 15, -1, 4, 5, 7, 8, 10,
+                                            11, 13, 14, 6, -1, 9, -1, 12, -1, 15, -1);
+  const __m256i weights =
+      _mm256_setr_epi8(1, 3, 1, 3, 1, 3, 1, 3, 2, 0, 2, 0, 2, 0, 2, 0, 1, 3, 1, 3, 1, 3, 1, 3, 2, 0, 2, 0, 2, 0, 2, 0);
+  int32_t x = 0;
+  for (; x + 16 <= width; x += 16, bgr += 48) {
+    // Pixels 0-3 and 8-11 from the first bytes of each half, 4-7 and 12-15 from eight bytes on.
+    const __m256i a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Halves(bgr, bgr + 24), firstFour), weights);
+    const __m256i b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Halves(bgr + 8, bgr + 32), lastFour), weights);
+    const __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
+    const __m256i quotient = _mm256_mulhi_epu16(sum, _mm256_set1_epi16(10923));
+    const __m256i twiceRest =
+        _mm256_slli_epi16(_mm256_sub_epi16(sum, _mm256_mullo_epi16(quotient, _mm256_set1_epi16(6))), 1);
+    const __m256i odd = _mm256_and_si256(quotient, _mm256_set1_epi16(1));
+    const __m256i up = _mm256_cmpgt_epi16(_mm256_add_epi16(twiceRest, odd), _mm256_set1_epi16(6));
+    const __m256i gray = _mm256_sub_epi16(quotient, up);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(gray, gray), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+  }
+  return x;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// One row of plain grey levels, 16 pixels at a time where the processor has AVX2.
+void PlainGrayRowFast(const uint8_t* bgr, uint8_t* out, int32_t width) {
+  int32_t done = 0;
+#if defined(__x86_64__)
+  if (kHaveAvx2) done = PlainGrayRowAvx2(bgr, out, width);
+#endif
+  PlainGrayRow(bgr + 3 * done, out + done, width - done);
 }
 
 }  // namespace
@@ -55,8 +111,8 @@ void GrayImage(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
   ParallelFor(0, source.Height() - 1, [&](int32_t y) {
     const uint8_t* bgr = source.Row(y);
     uint8_t* out = dest.Row(y);
-    for (int32_t x = 0; x < width; ++x, bgr += 3)
-      out[x] = plain ? PlainGrayLevel(bgr[2], bgr[1], bgr[0]) : GammaCorrectGray(table, bgr[2], bgr[1], bgr[0]);
+    if (plain) return PlainGrayRowFast(bgr, out, width);
+    for (int32_t x = 0; x < width; ++x, bgr += 3) out[x] = GammaCorrectGray(table, bgr[2], bgr[1], bgr[0]);
   });
 }
 

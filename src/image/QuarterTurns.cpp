@@ -1,6 +1,7 @@
 #include "image/QuarterTurns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/RowPointers.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pixtrel {
 
@@ -70,6 +75,70 @@ void ReverseRow(uint8_t* row, int32_t width) {
   std::reverse(pixels, pixels + width);
 }
 
+#if defined(__x86_64__)
+// Byte shuffles that reverse the order of 16 three-byte pixels (48 bytes, three 16-byte parts):
+// output part Out takes from input part In the bytes whose mask entry is not negative.
+constexpr std::array<int8_t, 16> ReverseMask(int32_t out, int32_t in) {
+  std::array<int8_t, 16> mask{};
+  for (int32_t b = 0; b < 16; ++b) {
+    const int32_t k = 16 * out + b;
+    const int32_t from = 3 * (15 - k / 3) + k % 3;
+    mask[b] = from / 16 == in ? static_cast<int8_t>(from % 16) : int8_t{-128};
+  }
+  return mask;
+}
+
+template <int32_t kOut>
+__attribute__((target("ssse3"))) inline __m128i ReversedPart(const __m128i (&in)[3]) {
+  static constexpr std::array<int8_t, 16> kMasks[3] = {ReverseMask(kOut, 0), ReverseMask(kOut, 1),
+                                                       ReverseMask(kOut, 2)};
+  __m128i part = _mm_setzero_si128();
+  for (int32_t i = 0; i < 3; ++i)
+    part = _mm_or_si128(part,
+                        _mm_shuffle_epi8(in[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks[i].data()))));
+  return part;
+}
+
+// The 48 bytes at Source, pixels in reverse order, into Dest (which may be Source).
+__attribute__((target("ssse3"))) inline void ReverseBlock48(const uint8_t* source, uint8_t* dest) {
+  const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32))};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), ReversedPart<0>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 16), ReversedPart<1>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 32), ReversedPart<2>(in));
+}
+
+// Three-byte pixels: blocks of 16 from both ends swap places reversed, the middle rest (fewer
+// than 32 pixels) pixel by pixel.
+__attribute__((target("ssse3"))) void ReverseRowBgr24Ssse3(uint8_t* row, int32_t width) {
+  uint8_t* left = row;
+  uint8_t* right = row + 3 * static_cast<ptrdiff_t>(width);
+  alignas(16) uint8_t block[48];
+  while (right - left >= 96) {
+    right -= 48;
+    std::memcpy(block, left, 48);
+    ReverseBlock48(right, left);
+    ReverseBlock48(block, right);
+    left += 48;
+  }
+  ReverseRow<TPixel<3>>(left, static_cast<int32_t>((right - left) / 3));
+}
+
+const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+// Reverses one row of Pixel; three-byte pixels through byte shuffles where the processor has them.
+template <typename Pixel>
+void MirrorRow(uint8_t* row, int32_t width) {
+#if defined(__x86_64__)
+  if constexpr (sizeof(Pixel) == 3) {
+    if (kHaveSsse3) return ReverseRowBgr24Ssse3(row, width);
+  }
+#endif
+  ReverseRow<Pixel>(row, width);
+}
+
 // Swaps row Top with row Bottom read backwards (Top != Bottom).
 template <typename Pixel>
 void SwapRowsReversed(uint8_t* top, uint8_t* bottom, int32_t width) {
@@ -118,7 +187,7 @@ void MirrorBitmap(TLinearBitmap& bitmap) {
   if (!bitmap.HasImage()) return;
   WithPixelType(bitmap, [&]<typename Pixel>(Pixel) {
     ForRange(RunsInParallel(bitmap), 0, bitmap.Height() - 1,
-             [&](int32_t y) { ReverseRow<Pixel>(bitmap.Row(y), bitmap.Width()); });
+             [&](int32_t y) { MirrorRow<Pixel>(bitmap.Row(y), bitmap.Width()); });
   });
 }
 

@@ -11,7 +11,9 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "image/RowProgress.h"
+#include "processing/filters/CorrelationRows.h"
 #include "processing/filters/FilterOutput.h"
+#include "processing/filters/InterleavedCorrelation.h"
 
 namespace pixtrel {
 
@@ -40,31 +42,14 @@ struct TPlaneGeometry {
   int32_t Shift;                         // Scale = 2^-Shift with Shift in 1 ... 30, else 0
 };
 
-// The largest |S| any image can give with this kernel.
-double LargestSum(const TIntegerKernel& kernel) {
-  double bound = 0;
-  for (const int32_t k : kernel.Coefficients) bound += std::fabs(static_cast<double>(k)) * 255.0;
-  return bound;
-}
-
-// N when Scale is exactly 2^-N for N in 1 ... 30 (the blurs' 1/65 536, the presets' 1/16) and
-// every possible sum plus 2^(N-1) stays within 32 bits, else 0.
-int32_t ShiftOfScale(double scale, double largestSum) {
-  int exponent = 0;
-  if (std::frexp(scale, &exponent) != 0.5) return 0;
-  const int32_t shift = 1 - exponent;
-  if (shift < 1 || shift > 30) return 0;
-  return largestSum + std::ldexp(1.0, shift - 1) <= std::numeric_limits<int32_t>::max() ? shift : 0;
-}
-
 TPlaneGeometry MakeGeometry(int32_t width, int32_t height, const TIntegerKernel& kernel, double scale) {
   TPlaneGeometry geometry{width,
                           height,
                           std::max(0, kernel.OriginX),
                           std::min(width - 1, width - kernel.Width + kernel.OriginX),
                           {},
-                          std::fabs(scale) * LargestSum(kernel) < 0x1p51,
-                          ShiftOfScale(scale, LargestSum(kernel))};
+                          std::fabs(scale) * KernelSumBound(kernel) < 0x1p51,
+                          MakeSumRounding(scale, 0, KernelSumBound(kernel)).shift};
   geometry.MirroredColumns.resize(static_cast<size_t>(width) + kernel.Width - 1);
   for (size_t i = 0; i < geometry.MirroredColumns.size(); ++i)
     geometry.MirroredColumns[i] = MirrorCoordinate(static_cast<int64_t>(i) - kernel.OriginX, width);
@@ -212,7 +197,7 @@ enum class TAccumulatorWidth { Bits32, Bits64 };
 
 // 32-bit sums are enough while the largest possible |S| fits; otherwise 64 bits.
 TAccumulatorWidth ChooseAccumulator(const TIntegerKernel& kernel) {
-  const double bound = LargestSum(kernel);
+  const double bound = KernelSumBound(kernel);
   if (bound <= static_cast<double>(std::numeric_limits<int32_t>::max())) return TAccumulatorWidth::Bits32;
   if (bound < 0x1p62) return TAccumulatorWidth::Bits64;
   throw ERangeError("Filter kernel too large");
@@ -260,6 +245,21 @@ std::vector<uint8_t> ExtractChannel(const TLinearBitmap& image, int32_t channel)
   return plane;
 }
 
+// All channels of the pixels at once (FilterBitmap.h's quick path), for the kernels it takes.
+bool InterleavedPathTakes(const TLinearBitmap& bitmap, const TIntegerKernel& kernel, int32_t channel, double scale) {
+  return (bitmap.PixelFormat() == TPixelFormat::Indexed8 || channel == kFilterAllChannels) &&
+         InterleavedCorrelationFits(kernel, scale);
+}
+
+void CheckFormatAndKernel(const TLinearBitmap& bitmap, const TIntegerKernel& kernel, int32_t channel, double scale) {
+  const TPixelFormat format = bitmap.PixelFormat();
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
+    throw ELinearBitmap("Unsupported pixel format");
+  CheckKernel(kernel, scale);
+  if (format == TPixelFormat::Bgr24 && (channel < kFilterBlue || channel > kFilterAllChannels))
+    throw ERangeError("Invalid colour channel");
+}
+
 }  // namespace
 
 int32_t MirrorCoordinate(int64_t c, int32_t n) {
@@ -271,15 +271,17 @@ int32_t MirrorCoordinate(int64_t c, int32_t n) {
 
 void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBitmap* dest, int32_t channel,
                   int32_t offset, double scale) {
+  CheckFormatAndKernel(bitmap, kernel, channel, scale);
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
-  CheckKernel(kernel, scale);
-  if (format == TPixelFormat::Bgr24 && (channel < kFilterBlue || channel > kFilterAllChannels))
-    throw ERangeError("Invalid colour channel");
 
+  const bool hasPixels = bitmap.HasImage() && bitmap.Width() > 0 && bitmap.Height() > 0;
+  if (hasPixels && InterleavedPathTakes(bitmap, kernel, channel, scale)) {
+    TLinearBitmap result;
+    CorrelateInterleaved(bitmap, result, kernel, offset, scale);
+    return DeliverFilterResult(result, bitmap, dest);
+  }
   TLinearBitmap result(bitmap);
-  if (bitmap.HasImage() && bitmap.Width() > 0 && bitmap.Height() > 0) {
+  if (hasPixels) {
     std::vector<TSourcePlane> sources;
     std::vector<TDestPlane> dests;
     std::vector<std::vector<uint8_t>> channelPlanes;  // owns the split Bgr24 channels
@@ -298,6 +300,27 @@ void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBi
     FilterPlanes(sources, dests, bitmap.Width(), bitmap.Height(), kernel, offset, scale);
   }
   DeliverFilterResult(result, bitmap, dest);
+}
+
+}  // namespace pixtrel
+
+namespace pixtrel {
+
+void FilterBitmapSeparable(TLinearBitmap& bitmap, const TIntegerKernel& rowKernel, const TIntegerKernel& columnKernel,
+                           TLinearBitmap* dest, int32_t offset, double scale) {
+  CheckFormatAndKernel(bitmap, rowKernel, kFilterAllChannels, scale);
+  CheckKernel(columnKernel, scale);
+  const bool hasPixels = bitmap.HasImage() && bitmap.Width() > 0 && bitmap.Height() > 0;
+  if (hasPixels && InterleavedPathTakes(bitmap, rowKernel, kFilterAllChannels, scale) &&
+      InterleavedPathTakes(bitmap, columnKernel, kFilterAllChannels, scale)) {
+    TLinearBitmap result;
+    CorrelateSeparable(bitmap, result, rowKernel, columnKernel, offset, scale);
+    return DeliverFilterResult(result, bitmap, dest);
+  }
+  TLinearBitmap rows;
+  FilterBitmap(bitmap, rowKernel, &rows, kFilterAllChannels, offset, scale);
+  FilterBitmap(rows, columnKernel, nullptr, kFilterAllChannels, offset, scale);
+  DeliverFilterResult(rows, bitmap, dest);
 }
 
 }  // namespace pixtrel

@@ -28,9 +28,16 @@ enum : int32_t { kFilterBlue = 0, kFilterGreen = 1, kFilterRed = 2, kFilterAllCh
 // kernel. The result goes to Dest (size, format and palette of Bitmap) or, with no Dest or Dest =
 // Bitmap, replaces Bitmap's pixels; a failure leaves both unchanged. Channels not selected keep
 // their values. Scale must be finite (else EInvalidOp); a kernel whose size does not match its
-// coefficients raises ERangeError. Colour planes and rows run in parallel.
+// coefficients raises ERangeError. Rows run in parallel; all channels of a colour image are
+// filtered together on the interleaved pixels where the kernel allows (InterleavedCorrelation.h).
 void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBitmap* dest, int32_t channel,
                   int32_t offset, double scale);
+
+// The same bytes as FilterBitmap with RowKernel (all channels) into a new image and then with
+// ColumnKernel on that image, without holding the whole intermediate image where the kernels
+// allow: the two passes run together in bands of rows.
+void FilterBitmapSeparable(TLinearBitmap& bitmap, const TIntegerKernel& rowKernel, const TIntegerKernel& columnKernel,
+                           TLinearBitmap* dest, int32_t offset, double scale);
 
 // Where row or column C of an axis of N samples (N >= 1) reads from under the asymmetric mirror.
 int32_t MirrorCoordinate(int64_t c, int32_t n);

@@ -6,6 +6,11 @@
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
+#include "processing/tone/ApplyMap.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pixtrel {
 
@@ -15,6 +20,19 @@ constexpr int32_t kParallelBytes = 2 * 1024 * 1024;
 
 void InvertRow(uint8_t* row, int32_t bytes, const std::array<uint8_t, 256>& table) {
   for (int32_t i = 0; i < bytes; ++i) row[i] = table[row[i]];
+}
+
+// 255 - v is the complement of every bit: 16 bytes per instruction, no table.
+void ComplementRow(uint8_t* row, int32_t bytes) {
+  int32_t i = 0;
+#if defined(__x86_64__)
+  const __m128i ones = _mm_set1_epi8(-1);
+  for (; i + 16 <= bytes; i += 16) {
+    auto* block = reinterpret_cast<__m128i*>(row + i);
+    _mm_storeu_si128(block, _mm_xor_si128(_mm_loadu_si128(block), ones));
+  }
+#endif
+  for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(~row[i]);
 }
 
 }  // namespace
@@ -36,8 +54,16 @@ std::array<uint8_t, 256> InversionTable(double gamma) {
 void InvertBitmap(TLinearBitmap& bitmap, double gamma) {
   const std::array<uint8_t, 256> table = InversionTable(gamma);
   if (!bitmap.HasImage()) return;
+  const bool complement = gamma == 1;
+  const TPixelFormat format = bitmap.PixelFormat();
+  // The table applies to every byte of these formats, as the lookup of the tone maps does it.
+  if (!complement && (format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24))
+    return ApplyMapToBitmap(table, bitmap, kChannelAllBytes);
   const int32_t rowBytes = bitmap.Width() * bitmap.PixelSize();
-  auto invertRow = [&](int32_t y) { InvertRow(bitmap.Row(y), rowBytes, table); };
+  auto invertRow = [&](int32_t y) {
+    if (complement) return ComplementRow(bitmap.Row(y), rowBytes);
+    InvertRow(bitmap.Row(y), rowBytes, table);
+  };
   if (bitmap.Size() > kParallelBytes) {
     ParallelFor(0, bitmap.Height() - 1, invertRow, 16);
     return;

@@ -40,15 +40,19 @@ void MakeSumExactlyOne(TIntegerKernel& kernel) {
       static_cast<int32_t>(static_cast<int64_t>(kFixedOne) - sum);
 }
 
-// Blurs with a normalised kernel from Expression; Rows and Cols are capped to the image (an odd
-// size just covering it), beyond which a kernel only adds mirrored copies of the same pixels.
+// The normalised kernel of a blur of Bitmap from Expression; Rows and Cols are capped to the
+// image (an odd size just covering it), beyond which a kernel only adds mirrored copies of the
+// same pixels.
+TIntegerKernel BlurKernel(const TLinearBitmap& bitmap, int32_t rows, int32_t cols, const std::string& expression) {
+  TIntegerKernel kernel =
+      KernelOf(std::min(rows, bitmap.Height() | 1), std::min(cols, bitmap.Width() | 1), true, expression);
+  MakeSumExactlyOne(kernel);
+  return kernel;
+}
+
 void NormalisedBlur(TLinearBitmap& bitmap, int32_t rows, int32_t cols, TLinearBitmap* dest,
                     const std::string& expression) {
-  rows = std::min(rows, bitmap.Height() | 1);
-  cols = std::min(cols, bitmap.Width() | 1);
-  TIntegerKernel kernel = KernelOf(rows, cols, true, expression);
-  MakeSumExactlyOne(kernel);
-  FilterBitmap(bitmap, kernel, dest, kFilterAllChannels, 0, 1 / kFixedOne);
+  FilterBitmap(bitmap, BlurKernel(bitmap, rows, cols, expression), dest, kFilterAllChannels, 0, 1 / kFixedOne);
 }
 
 std::string OneDecimal(double value) {
@@ -95,10 +99,9 @@ void GaussBlur(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, do
   const int32_t s = OddSize(2.5 * p);
   const std::string expression = GaussBlurExpression(p);
   if (direction == kColumnsOnly) return NormalisedBlur(source, s, 1, dest, expression);
-  TLinearBitmap rows;
-  NormalisedBlur(source, 1, s, &rows, expression);
-  if (direction == kBothDirections) NormalisedBlur(rows, s, 1, nullptr, expression);
-  DeliverFilterResult(rows, source, dest);
+  if (direction == kRowsOnly) return NormalisedBlur(source, 1, s, dest, expression);
+  FilterBitmapSeparable(source, BlurKernel(source, 1, s, expression), BlurKernel(source, s, 1, expression), dest, 0,
+                        1 / kFixedOne);
 }
 
 }  // namespace pixtrel

@@ -9,6 +9,7 @@
 #include "image/RowProgress.h"
 #include "processing/filters/FilterOutput.h"
 #include "processing/filters/MedianNetwork.h"
+#include "processing/resize/ResizeTarget.h"
 
 namespace pixtrel {
 
@@ -84,6 +85,40 @@ void HistogramMedianSpan(const TLinearBitmap& source, TLinearBitmap& output, int
   }
 }
 
+// Output columns x0 ... x1 of row y for windows small enough to collect: the clipped window's
+// values of each channel, and the one of rank n div 2 selected among them.
+void CollectedMedianSpan(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, TWindowGeometry window,
+                         int32_t x0, int32_t x1) {
+  const int32_t channels = source.PixelSize();
+  const int32_t top = std::max(0, y - window.before);
+  const int32_t bottom = std::min(source.Height() - 1, y + window.after);
+  uint8_t* out = output.Row(y);
+  std::array<uint8_t, kMaxNetworkWindow * kMaxNetworkWindow> values;
+  for (int32_t x = x0; x <= x1; ++x) {
+    const int32_t left = std::max(0, x - window.before);
+    const int32_t right = std::min(source.Width() - 1, x + window.after);
+    for (int32_t c = 0; c < channels; ++c) {
+      int32_t n = 0;
+      for (int32_t r = top; r <= bottom; ++r) {
+        const uint8_t* row = source.Row(r);
+        for (int32_t column = left; column <= right; ++column) values[n++] = row[column * channels + c];
+      }
+      std::nth_element(values.begin(), values.begin() + n / 2, values.begin() + n);
+      out[x * channels + c] = values[n / 2];
+    }
+  }
+}
+
+// The window's median at columns x0 ... x1 of row y, however the window is clipped: short spans
+// of small windows (the columns beside the network's) by selection, whole rows by the sliding
+// histogram, which costs less per pixel once it has been filled.
+void ClippedMedianSpan(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, TWindowGeometry window,
+                       int32_t x0, int32_t x1) {
+  const int32_t size = window.before + window.after + 1;
+  if (size <= kMaxNetworkWindow && x1 - x0 < 2 * size) return CollectedMedianSpan(source, output, y, window, x0, x1);
+  HistogramMedianSpan(source, output, y, window, x0, x1);
+}
+
 // Row y: small windows take the selection network where the whole window lies inside the image,
 // the sliding histogram elsewhere.
 void MedianRow(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, int32_t windowSize) {
@@ -92,7 +127,7 @@ void MedianRow(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, in
   const bool insideRows = y - window.before >= 0 && y + window.after < source.Height();
   const int32_t innerFirst = window.before, innerLast = width - 1 - window.after;
   if (windowSize > kMaxNetworkWindow || !insideRows || innerFirst > innerLast) {
-    HistogramMedianSpan(source, output, y, window, 0, width - 1);
+    ClippedMedianSpan(source, output, y, window, 0, width - 1);
     return;
   }
   std::array<const uint8_t*, kMaxNetworkWindow> rows;
@@ -100,8 +135,8 @@ void MedianRow(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, in
   const int32_t channels = source.PixelSize();
   NetworkMedianSpan(rows.data(), windowSize, channels, innerFirst * channels, (innerLast + 1) * channels,
                     output.Row(y));
-  if (innerFirst > 0) HistogramMedianSpan(source, output, y, window, 0, innerFirst - 1);
-  if (innerLast < width - 1) HistogramMedianSpan(source, output, y, window, innerLast + 1, width - 1);
+  if (innerFirst > 0) ClippedMedianSpan(source, output, y, window, 0, innerFirst - 1);
+  if (innerLast < width - 1) ClippedMedianSpan(source, output, y, window, innerLast + 1, width - 1);
 }
 
 }  // namespace
@@ -110,8 +145,11 @@ void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
     throw ELinearBitmap("Unsupported pixel format");
-  TLinearBitmap result(bitmap);
-  if (windowSize >= 2 && bitmap.HasImage()) {
+  TLinearBitmap result;
+  if (windowSize < 2 || !bitmap.HasImage()) {
+    result = bitmap;
+  } else {
+    AllocateLike(bitmap, result, bitmap.Width(), bitmap.Height());
     // From 2 x (the larger side) + 2 on, every clipped window is the whole image; capping the size
     // there keeps the window arithmetic far from overflow.
     const int32_t wholeImage = 2 * std::max(bitmap.Width(), bitmap.Height()) + 2;

@@ -99,17 +99,69 @@ template <typename TLanes, int32_t kWindow, size_t... kStep>
   (CompareExchange(wire[kNetworks[kWindow].steps[kStep].low], wire[kNetworks[kWindow].steps[kStep].high]), ...);
 }
 
+// Median := the median of A, B and C (arguments by reference: vectors passed by value would
+// change the calling convention between the SSE2 and AVX2 instantiations).
+template <typename TLanes>
+[[gnu::always_inline]] inline void MedianOfThree(TLanes& median, const TLanes& a, const TLanes& b, const TLanes& c) {
+  const TLanes low = a < b ? a : b, high = a < b ? b : a;
+  const TLanes capped = high < c ? high : c;
+  median = low < capped ? capped : low;
+}
+
+// Value := the bytes at P, in one unaligned load (a copy through memory would store the value in
+// halves and read it back whole, which stalls the load).
+template <typename TLanes>
+[[gnu::always_inline]] inline void LoadLanes(TLanes& value, const uint8_t* p) {
+  using TUnaligned [[gnu::aligned(1), gnu::may_alias]] = TLanes;
+  value = *reinterpret_cast<const TUnaligned*>(p);
+}
+
+// Low, Middle, High := the three rows' bytes at At, sorted.
+template <typename TLanes>
+[[gnu::always_inline]] inline void SortedColumn(const uint8_t* const* sourceRows, int32_t at, TLanes& low,
+                                                TLanes& middle, TLanes& high) {
+  LoadLanes(low, sourceRows[0] + at);
+  LoadLanes(middle, sourceRows[1] + at);
+  LoadLanes(high, sourceRows[2] + at);
+  CompareExchange(low, middle);
+  CompareExchange(middle, high);
+  CompareExchange(low, middle);
+}
+
+// The 3 x 3 median from the window's three columns, each sorted first: the largest of the
+// columns' minima, the median of their middles and the smallest of their maxima hold the median
+// of the nine values between them (it is their median). 30 minima and maxima against the 48 of
+// the pruned network's 24 steps.
+template <typename TLanes>
+[[gnu::always_inline]] inline void Median3x3Block(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                                  uint8_t* out) {
+  TLanes low0, middle0, high0, low1, middle1, high1, low2, middle2, high2;
+  SortedColumn(sourceRows, first - channels, low0, middle0, high0);
+  SortedColumn(sourceRows, first, low1, middle1, high1);
+  SortedColumn(sourceRows, first + channels, low2, middle2, high2);
+  const TLanes maxLow01 = low0 < low1 ? low1 : low0;
+  const TLanes maxLow = maxLow01 < low2 ? low2 : maxLow01;
+  const TLanes minHigh01 = high0 < high1 ? high0 : high1;
+  const TLanes minHigh = minHigh01 < high2 ? minHigh01 : high2;
+  TLanes middleMedian, median;
+  MedianOfThree(middleMedian, middle0, middle1, middle2);
+  MedianOfThree(median, maxLow, middleMedian, minHigh);
+  using TUnaligned [[gnu::aligned(1), gnu::may_alias]] = TLanes;
+  *reinterpret_cast<TUnaligned*>(out + first) = median;
+}
+
 // One block of output bytes starting at byte `first` of the row.
 template <typename TLanes, int32_t kWindow>
 [[gnu::always_inline]] inline void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
                                                uint8_t* out) {
+  if constexpr (kWindow == 3) return Median3x3Block<TLanes>(sourceRows, channels, first, out);
   constexpr TNetwork kNetwork = kNetworks[kWindow];
   constexpr int32_t kBefore = kWindow / 2;
   TLanes wire[kNetwork.wires];
   int32_t w = 0;
   for (int32_t dy = 0; dy < kWindow; ++dy)
     for (int32_t dx = -kBefore; dx < kWindow - kBefore; ++dx, ++w)
-      std::memcpy(&wire[w], sourceRows[dy] + first + dx * channels, sizeof(TLanes));
+      LoadLanes(wire[w], sourceRows[dy] + first + dx * channels);
   for (; w < kNetwork.wires; ++w) wire[w] = TLanes{} + 255;
   RunNetwork<TLanes, kWindow>(wire, std::make_index_sequence<kNetwork.count>{});
   std::memcpy(out + first, &wire[kNetwork.rank], sizeof(TLanes));

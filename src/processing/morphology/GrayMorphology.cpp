@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "base/Exceptions.h"
@@ -49,15 +51,53 @@ inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #endif
 
-// o[b] = op(a[b], c[b]) for b in [first, last); the compiler does not vectorise these loops at
-// the build's optimisation level, so whole vectors go through SSE2 and the rest byte by byte.
+#if defined(__x86_64__)
 template <typename Op>
-void CombineRange(uint8_t* o, const uint8_t* a, const uint8_t* c, int32_t first, int32_t last, Op op) {
-  int32_t b = first;
-#if defined(__SSE2__)
-  for (; b + kVectorBytes <= last; b += kVectorBytes) Store(o + b, op(Load(a + b), Load(c + b)));
+constexpr bool kIsMinimum = std::is_same_v<Op, TMinOp>;
+
+// Out[i] = op over Inputs[k][i], k < Count, for i < Length, 32 bytes at a time; returns how far
+// it got.
+template <typename Op>
+__attribute__((target("avx2"))) int32_t CombineRowsAvx2(uint8_t* out, const uint8_t* const* inputs, int32_t count,
+                                                        int32_t length) {
+  int32_t i = 0;
+  for (; i + 32 <= length; i += 32) {
+    __m256i value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inputs[0] + i));
+    for (int32_t k = 1; k < count; ++k) {
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inputs[k] + i));
+      value = kIsMinimum<Op> ? _mm256_min_epu8(value, next) : _mm256_max_epu8(value, next);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), value);
+  }
+  return i;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
-  for (; b < last; ++b) o[b] = op(a[b], c[b]);
+
+// Out[i] = op over Inputs[k][i], k < Count, for i < Length: whole vectors through AVX2 or SSE2
+// (the compiler does not vectorise these loops at the build's optimisation level), the rest
+// byte by byte. Out may be one of the inputs.
+template <typename Op>
+void CombineRows(uint8_t* out, std::initializer_list<const uint8_t*> inputList, int32_t length, Op op) {
+  const uint8_t* const* inputs = inputList.begin();
+  const int32_t count = static_cast<int32_t>(inputList.size());
+  int32_t i = 0;
+#if defined(__x86_64__)
+  if (kHaveAvx2) i = CombineRowsAvx2<Op>(out, inputs, count, length);
+#endif
+#if defined(__SSE2__)
+  for (; i + kVectorBytes <= length; i += kVectorBytes) {
+    __m128i value = Load(inputs[0] + i);
+    for (int32_t k = 1; k < count; ++k) value = op(value, Load(inputs[k] + i));
+    Store(out + i, value);
+  }
+#endif
+  for (; i < length; ++i) {
+    uint8_t value = inputs[0][i];
+    for (int32_t k = 1; k < count; ++k) value = op(value, inputs[k][i]);
+    out[i] = value;
+  }
 }
 
 std::vector<TOffset> ElementOffsets(const TLinearBitmap& element, int32_t originX, int32_t originY) {
@@ -86,50 +126,55 @@ TShape ClassifyShape(const std::vector<TOffset>& offsets) {
   return TShape::General;
 }
 
-// o[b] = op over the bytes one pixel to the left, at, and one pixel to the right of s[b], those
-// outside the row left out. n bytes per row, pixelSize bytes per pixel.
-template <typename Op>
-void Horizontal3(const uint8_t* s, uint8_t* o, int32_t n, int32_t pixelSize, Op op) {
-  if (n == pixelSize) {
-    std::memcpy(o, s, static_cast<size_t>(n));
-    return;
-  }
-  for (int32_t b = 0; b < pixelSize; ++b) o[b] = op(s[b], s[b + pixelSize]);
-  int32_t b = pixelSize;
-#if defined(__SSE2__)
-  for (; b + kVectorBytes <= n - pixelSize; b += kVectorBytes)
-    Store(o + b, op(op(Load(s + b - pixelSize), Load(s + b)), Load(s + b + pixelSize)));
-#endif
-  for (; b < n - pixelSize; ++b) o[b] = op(op(s[b - pixelSize], s[b]), s[b + pixelSize]);
-  for (int32_t b = n - pixelSize; b < n; ++b) o[b] = op(s[b - pixelSize], s[b]);
-}
-
-template <typename Op>
-void CombineInto(uint8_t* o, const uint8_t* s, int32_t n, Op op) {
-  CombineRange(o, o, s, 0, n, op);
-}
-
 // Rows above and below y, or nullptr outside the image.
 const uint8_t* RowOrNull(const TLinearBitmap& image, int32_t y) {
   return y >= 0 && y < image.Height() ? image.Row(y) : nullptr;
 }
 
+// Op(x, x) = x, so a neighbour outside the image counts as the centre row itself.
+const uint8_t* RowOrCentre(const TLinearBitmap& image, int32_t y, int32_t centre) {
+  const uint8_t* row = RowOrNull(image, y);
+  return row != nullptr ? row : image.Row(centre);
+}
+
+// Out[b] = op over the bytes one pixel to the left, at and one pixel to the right of S[b], and
+// of the same bytes of Extra rows (the other rows of the element's middle column).
+template <typename Op>
+void HorizontalThreeAndColumn(const uint8_t* s, std::initializer_list<const uint8_t*> extra, uint8_t* out, int32_t n,
+                              int32_t pixelSize, Op op) {
+  auto withExtra = [&](int32_t b, uint8_t value) {
+    for (const uint8_t* row : extra) value = op(value, row[b]);
+    return value;
+  };
+  if (n == pixelSize) {
+    for (int32_t b = 0; b < n; ++b) out[b] = withExtra(b, s[b]);
+    return;
+  }
+  for (int32_t b = 0; b < pixelSize; ++b) out[b] = withExtra(b, op(s[b], s[b + pixelSize]));
+  const int32_t interior = n - 2 * pixelSize;
+  if (interior > 0) {
+    const uint8_t* middle = s + pixelSize;
+    const uint8_t* a = extra.size() > 0 ? extra.begin()[0] + pixelSize : middle;
+    const uint8_t* c = extra.size() > 1 ? extra.begin()[1] + pixelSize : middle;
+    CombineRows(out + pixelSize, {s, middle, s + 2 * pixelSize, a, c}, interior, op);
+  }
+  for (int32_t b = n - pixelSize; b < n; ++b) out[b] = withExtra(b, op(s[b - pixelSize], s[b]));
+}
+
 template <typename Op>
 void CrossRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
   const int32_t n = source.Width() * source.PixelSize();
-  Horizontal3(source.Row(y), out, n, source.PixelSize(), op);
-  for (int32_t dy : {-1, 1})
-    if (const uint8_t* row = RowOrNull(source, y + dy)) CombineInto(out, row, n, op);
+  HorizontalThreeAndColumn(source.Row(y), {RowOrCentre(source, y - 1, y), RowOrCentre(source, y + 1, y)}, out, n,
+                           source.PixelSize(), op);
 }
 
 template <typename Op>
 void SquareRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
   const int32_t n = source.Width() * source.PixelSize();
   thread_local std::vector<uint8_t> column;
-  column.assign(source.Row(y), source.Row(y) + n);
-  for (int32_t dy : {-1, 1})
-    if (const uint8_t* row = RowOrNull(source, y + dy)) CombineInto(column.data(), row, n, op);
-  Horizontal3(column.data(), out, n, source.PixelSize(), op);
+  column.resize(static_cast<size_t>(n));
+  CombineRows(column.data(), {source.Row(y), RowOrCentre(source, y - 1, y), RowOrCentre(source, y + 1, y)}, n, op);
+  HorizontalThreeAndColumn(column.data(), {}, out, n, source.PixelSize(), op);
 }
 
 // Exact for any element: the output row meets each element offset's shifted source row once.
@@ -142,7 +187,8 @@ void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffse
     if (!row) continue;
     const int32_t first = std::max(0, -o.dx), last = std::min(width, width - o.dx);
     if (first >= last) continue;
-    CombineRange(out, out, row + o.dx * pixelSize, first * pixelSize, last * pixelSize, op);
+    CombineRows(out + first * pixelSize, {out + first * pixelSize, row + (first + o.dx) * pixelSize},
+                (last - first) * pixelSize, op);
   }
 }
 

@@ -1,0 +1,342 @@
+// The everyday operations on a 4000 x 3000 photo-like Bgr24 image (point operations on a
+// 6000 x 4000 one, 24 MP, beside memcpy of it), side by side with the OpenCV call a user would
+// otherwise make, both on all cores. Every row reports wall time and the CPU time of the whole
+// process (all threads).
+// Run: build/bench/OpsBench --benchmark_min_time=0.5 --benchmark_repetitions=3
+//      --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "BenchImages.h"
+#include "image/GrayConversion.h"
+#include "image/LinearBitmap.h"
+#include "image/QuarterTurns.h"
+#include "maps/filters/MapLines.h"
+#include "processing/filters/FilterBitmap.h"
+#include "processing/filters/InvertBitmap.h"
+#include "processing/filters/KernelExpressionFilter.h"
+#include "processing/filters/MedianFilter.h"
+#include "processing/filters/adaptive/SharpenImage.h"
+#include "processing/geometry/BitmapRotate.h"
+#include "processing/morphology/GrayMorphology.h"
+#include "processing/morphology/StructuringElement.h"
+#include "processing/resize/BilinearResize.h"
+#include "processing/resize/FilterResample.h"
+#include "processing/resize/FilteredResize.h"
+#include "processing/tone/ApplyMap.h"
+
+#ifdef PIXTREL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+#ifdef PIXTREL_HAVE_VIPS
+#include <vips/vips.h>
+
+#include "VipsResult.h"
+#endif
+
+namespace {
+
+using pixtrel::TLinearBitmap;
+using pixtrel::TPixelFormat;
+
+constexpr int32_t kWidth = pixtrel::bench::kPhotoWidth, kHeight = pixtrel::bench::kPhotoHeight;
+
+const TLinearBitmap& Photo() { return pixtrel::bench::PhotoLikeImage(); }
+
+const TLinearBitmap& LargePhoto() { return pixtrel::bench::LargePhotoLikeImage(); }
+
+const TLinearBitmap& LargePalettePhoto() {
+  static const TLinearBitmap image = [] {
+    TLinearBitmap indexed(LargePhoto());
+    indexed.ConvertTo(TPixelFormat::Indexed8);
+    return indexed;
+  }();
+  return image;
+}
+
+// The shared images are made before the first timed iteration, whichever benchmark runs first.
+template <typename Body>
+void Loop(benchmark::State& state, Body body) {
+  LargePalettePhoto();
+  for (auto _ : state) body();
+}
+
+#define OPS_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
+
+// --- Ceiling --------------------------------------------------------------------------------
+
+void BM_Memcpy24MP(benchmark::State& state) { pixtrel::bench::CopyImageLoop(state, LargePhoto()); }
+OPS_BENCHMARK(BM_Memcpy24MP);
+
+// The ceiling of an operation that returns a new image: memcpy into a freshly allocated one,
+// whose pages the system maps and clears on first touch.
+void BM_MemcpyNewImage24MP(benchmark::State& state) {
+  Loop(state, [&] {
+    TLinearBitmap copy(LargePhoto().Width(), LargePhoto().Height(), TPixelFormat::Bgr24);
+    std::memcpy(copy.Pixels(), LargePhoto().Pixels(), static_cast<size_t>(copy.Size()));
+    benchmark::DoNotOptimize(copy.Pixels());
+  });
+}
+OPS_BENCHMARK(BM_MemcpyNewImage24MP);
+
+// --- Point operations, 24 MP ------------------------------------------------------------------
+
+// In-place operations run on a copy made outside the timing once; repeating them on their own
+// result costs the same.
+template <void (*Operation)(TLinearBitmap&)>
+void BM_InPlace24MP(benchmark::State& state) {
+  TLinearBitmap image(LargePhoto());
+  Loop(state, [&] { Operation(image); });
+}
+void Invert1(TLinearBitmap& image) { pixtrel::InvertBitmap(image, 1); }
+void Lut(TLinearBitmap& image) {
+  static const pixtrel::TLut lut = [] {
+    pixtrel::TLut table{};
+    for (int32_t i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 * std::pow(i / 255.0, 0.8));
+    return table;
+  }();
+  pixtrel::ApplyMapToBitmap(lut, image, pixtrel::kChannelAllBytes);
+}
+OPS_BENCHMARK(BM_InPlace24MP<Invert1>)->Name("BM_Invert_Pixtrel");
+OPS_BENCHMARK(BM_InPlace24MP<Lut>)->Name("BM_Lut_Pixtrel");
+OPS_BENCHMARK(BM_InPlace24MP<pixtrel::FlipBitmap>)->Name("BM_Flip_Pixtrel");
+OPS_BENCHMARK(BM_InPlace24MP<pixtrel::MirrorBitmap>)->Name("BM_Mirror_Pixtrel");
+OPS_BENCHMARK(BM_InPlace24MP<pixtrel::RotateRight90>)->Name("BM_RotateRight90_Pixtrel");
+
+// Argument: gamma x 10 (the program's gamma setting is 2.2 unless changed).
+void BM_Gray_Pixtrel(benchmark::State& state) {
+  TLinearBitmap gray;
+  Loop(state, [&] { pixtrel::GrayImage(LargePhoto(), gray, static_cast<double>(state.range(0)) / 10); });
+}
+OPS_BENCHMARK(BM_Gray_Pixtrel)->Arg(10)->Arg(22);
+
+// The conversion alone: the copy of the palette image it starts from is not timed.
+void BM_PaletteTo24_Pixtrel(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TLinearBitmap image(LargePalettePhoto());
+    state.ResumeTiming();
+    image.ConvertTo(TPixelFormat::Bgr24);
+    benchmark::DoNotOptimize(image.Pixels());
+  }
+}
+OPS_BENCHMARK(BM_PaletteTo24_Pixtrel);
+
+// --- Filters, 12 MP -----------------------------------------------------------------------------
+
+// Gauss blur of p = sigma x sqrt(2) (exp(-(d/p)^2) is the Gaussian of that sigma).
+void BM_GaussBlur_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  const double p = static_cast<double>(state.range(0)) * std::sqrt(2.0);
+  Loop(state, [&] { pixtrel::GaussBlur(source, pixtrel::kBothDirections, &dest, p); });
+}
+OPS_BENCHMARK(BM_GaussBlur_Pixtrel)->Arg(2)->Arg(10);
+
+void BM_CircularBlur_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  Loop(state, [&] { pixtrel::CircularBlur(source, pixtrel::kBothDirections, &dest, 5); });
+}
+OPS_BENCHMARK(BM_CircularBlur_Pixtrel);
+
+// The sharpen dialog's first preview at its defaults (strength 10, edge detection 1): the
+// brightness planes, the high-pass and the merge.
+void BM_Sharpen_Pixtrel(benchmark::State& state) {
+  TLinearBitmap dest;
+  Loop(state, [&] { pixtrel::TSharpenImage(Photo(), false).Apply(10, 1, dest); });
+}
+OPS_BENCHMARK(BM_Sharpen_Pixtrel);
+
+std::vector<int32_t> Kernel5x5() {
+  std::vector<int32_t> k(25);
+  for (int32_t i = 0; i < 25; ++i) k[i] = 1 + (i % 5) * (i / 5) % 7;
+  return k;
+}
+int32_t KernelSum(const std::vector<int32_t>& k) {
+  int32_t sum = 0;
+  for (const int32_t v : k) sum += v;
+  return sum;
+}
+
+void BM_Convolution5x5_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  const pixtrel::TIntegerKernel kernel{Kernel5x5(), 5, 5, 2, 2};
+  Loop(state, [&] {
+    pixtrel::FilterBitmap(source, kernel, &dest, pixtrel::kFilterAllChannels, 0, 1.0 / KernelSum(kernel.Coefficients));
+  });
+}
+OPS_BENCHMARK(BM_Convolution5x5_Pixtrel);
+
+void BM_Median_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  Loop(state, [&] { pixtrel::MedianFilter(source, static_cast<int32_t>(state.range(0)), &dest); });
+}
+OPS_BENCHMARK(BM_Median_Pixtrel)->Arg(3)->Arg(5);
+
+// Argument 0: erosion, 1: dilation, with the 3 x 3 cross.
+void BM_Morphology_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  const TLinearBitmap cross = pixtrel::CrossElement(255);
+  Loop(state, [&] {
+    if (state.range(0) == 0)
+      pixtrel::Erode(source, cross, 1, &dest, 1);
+    else
+      pixtrel::Dilate(source, cross, 1, &dest, 1);
+  });
+}
+OPS_BENCHMARK(BM_Morphology_Pixtrel)->Arg(0)->Arg(1);
+
+// --- Geometry, 12 MP ----------------------------------------------------------------------------
+
+void BM_BilinearEnlarge_Pixtrel(benchmark::State& state) {
+  TLinearBitmap dest(5480, 4110, TPixelFormat::Bgr24);
+  Loop(state, [&] { pixtrel::BilinearResize(Photo(), dest, 1); });
+}
+OPS_BENCHMARK(BM_BilinearEnlarge_Pixtrel);
+
+void BM_Lanczos3Half_Pixtrel(benchmark::State& state) {
+  TLinearBitmap dest;
+  Loop(state,
+       [&] { pixtrel::FilteredResize(Photo(), kWidth / 2, kHeight / 2, 1, dest, pixtrel::Lanczos3Resampler()); });
+}
+OPS_BENCHMARK(BM_Lanczos3Half_Pixtrel);
+
+void BM_Rotate30_Pixtrel(benchmark::State& state) {
+  Loop(state, [&] {
+    TLinearBitmap image(Photo());
+    pixtrel::RotateBitmap(image, 0, 1, M_PI / 6);
+    benchmark::DoNotOptimize(image.Pixels());
+  });
+}
+OPS_BENCHMARK(BM_Rotate30_Pixtrel);
+
+#ifdef PIXTREL_HAVE_OPENCV
+cv::Mat Wrap(const TLinearBitmap& image, int type = CV_8UC3) {
+  return cv::Mat(image.Height(), image.Width(), type, const_cast<uint8_t*>(image.Pixels()),
+                 static_cast<size_t>(image.BytesPerLine()));
+}
+
+void BM_Invert_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(LargePhoto()), out;
+  Loop(state, [&] { cv::bitwise_not(in, out); });
+}
+OPS_BENCHMARK(BM_Invert_OpenCV);
+
+void BM_Lut_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(LargePhoto()), out, lut(1, 256, CV_8U);
+  for (int32_t i = 0; i < 256; ++i) lut.at<uint8_t>(i) = static_cast<uint8_t>(255 * std::pow(i / 255.0, 0.8));
+  Loop(state, [&] { cv::LUT(in, lut, out); });
+}
+OPS_BENCHMARK(BM_Lut_OpenCV);
+
+// Argument: OpenCV's flip code (0 top-bottom, 1 left-right).
+void BM_Flip_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(LargePhoto()), out;
+  Loop(state, [&] { cv::flip(in, out, static_cast<int>(state.range(0))); });
+}
+OPS_BENCHMARK(BM_Flip_OpenCV)->Arg(0)->Arg(1);
+
+void BM_RotateRight90_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(LargePhoto()), out;
+  Loop(state, [&] { cv::rotate(in, out, cv::ROTATE_90_CLOCKWISE); });
+}
+OPS_BENCHMARK(BM_RotateRight90_OpenCV);
+
+void BM_Gray_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(LargePhoto()), out;
+  Loop(state, [&] { cv::cvtColor(in, out, cv::COLOR_BGR2GRAY); });
+}
+OPS_BENCHMARK(BM_Gray_OpenCV);
+
+void BM_GaussBlur_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  const double sigma = static_cast<double>(state.range(0));
+  Loop(state, [&] { cv::GaussianBlur(in, out, cv::Size(0, 0), sigma); });
+}
+OPS_BENCHMARK(BM_GaussBlur_OpenCV)->Arg(2)->Arg(10);
+
+// Unsharp mask: the image plus an amount of itself minus its Gaussian blur.
+void BM_Sharpen_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), blurred, out;
+  Loop(state, [&] {
+    cv::GaussianBlur(in, blurred, cv::Size(0, 0), 2);
+    cv::addWeighted(in, 1.5, blurred, -0.5, 0, out);
+  });
+}
+OPS_BENCHMARK(BM_Sharpen_OpenCV);
+
+void BM_Convolution5x5_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  const std::vector<int32_t> k = Kernel5x5();
+  cv::Mat kernel(5, 5, CV_32F);
+  for (int32_t i = 0; i < 25; ++i) kernel.at<float>(i / 5, i % 5) = static_cast<float>(k[i]) / KernelSum(k);
+  Loop(state, [&] { cv::filter2D(in, out, -1, kernel); });
+}
+OPS_BENCHMARK(BM_Convolution5x5_OpenCV);
+
+void BM_Median_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  Loop(state, [&] { cv::medianBlur(in, out, static_cast<int>(state.range(0))); });
+}
+OPS_BENCHMARK(BM_Median_OpenCV)->Arg(3)->Arg(5);
+
+void BM_Morphology_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+  Loop(state, [&] {
+    if (state.range(0) == 0)
+      cv::erode(in, out, cross);
+    else
+      cv::dilate(in, out, cross);
+  });
+}
+OPS_BENCHMARK(BM_Morphology_OpenCV)->Arg(0)->Arg(1);
+
+void BM_BilinearEnlarge_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  Loop(state, [&] { cv::resize(in, out, cv::Size(5480, 4110), 0, 0, cv::INTER_LINEAR); });
+}
+OPS_BENCHMARK(BM_BilinearEnlarge_OpenCV);
+
+void BM_Rotate30_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  const pixtrel::TRotatedSize size = pixtrel::RotatedSize(kWidth, kHeight, M_PI / 6);
+  cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(kWidth / 2.0f, kHeight / 2.0f), 30, 1);
+  turn.at<double>(0, 2) += (size.width - kWidth) / 2.0;
+  turn.at<double>(1, 2) += (size.height - kHeight) / 2.0;
+  Loop(state, [&] { cv::warpAffine(in, out, turn, cv::Size(size.width, size.height)); });
+}
+OPS_BENCHMARK(BM_Rotate30_OpenCV);
+#endif
+
+#ifdef PIXTREL_HAVE_VIPS
+void BM_Lanczos3Half_Vips(benchmark::State& state) {
+  static const bool started = [] {
+    if (VIPS_INIT("OpsBench") != 0) return false;
+    vips_concurrency_set(2);
+    vips_cache_set_max(0);
+    return true;
+  }();
+  if (!started) return state.SkipWithError("libvips did not start");
+  const TLinearBitmap& source = Photo();
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(source.Pixels(), static_cast<size_t>(source.Size()), kWidth, kHeight, 3,
+                                               VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    if (vips_resize(in, &out, 0.5, "kernel", VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
+      g_object_unref(in);
+      return state.SkipWithError("vips_resize failed");
+    }
+    pixtrel::bench::ComputeAndRelease(out, in);
+  }
+}
+OPS_BENCHMARK(BM_Lanczos3Half_Vips);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
