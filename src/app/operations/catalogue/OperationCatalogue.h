@@ -17,8 +17,8 @@ const TCommandRow& CommandRow(TCommandId id);
 // The row whose CLI name is Name, or nullptr.
 const TCommandRow* FindCommandByCliName(std::string_view name);
 
-// The command's CLI name: its English caption in lower case, words joined by "-", without
-// "&", "..." or a trailing colon ("Median filter..." -> "median-filter").
+// The command's CLI name: the row's cliName if it has one, else its caption in lower case, words
+// joined by "-", without "&", "..." or a trailing colon ("Median filter..." -> "median-filter").
 std::string CliName(const TCommandRow& row);
 
 // Caption without accelerator markers ("&&" stays one "&"), without a trailing "..." and then

@@ -8,6 +8,7 @@ bool FillFromSetting(const TParameterSpec& spec, size_t index, const TSettingPar
     case TParameterSource::GammaSetting: values.SetNumber(index, settings.gamma); return true;
     case TParameterSource::RedEyeThresholdSetting: values.SetNumber(index, settings.redEyeThreshold); return true;
     case TParameterSource::LeftButtonColor: values.SetNumber(index, settings.leftButtonColor); return true;
+    case TParameterSource::CommandLineOnly: return true;  // the default stands
     case TParameterSource::Prompt: return false;
   }
   return false;

@@ -17,7 +17,7 @@ struct TSettingParameters {
 };
 
 // Sets parameter Index of Values from Settings when its spec names a setting; false for a
-// parameter that is asked.
+// parameter that is asked. A parameter only the command line sets keeps its default (true).
 bool FillFromSetting(const TParameterSpec& spec, size_t index, const TSettingParameters& settings,
                      TParameterValues& values);
 

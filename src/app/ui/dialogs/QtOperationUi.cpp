@@ -140,11 +140,6 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, settings_.gamma, values);
   if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
-  // Deskewing asks nothing: the background is the image's dominant colour.
-  if (row.id == TCommandId::DeskewImage) {
-    values.SetNumber(1, settings_.gamma);
-    return true;
-  }
   if (row.id == TCommandId::ColorMatching)
     return EditColorMatching(parent_, image, analysisRect_, matchCandidates_, refreshImage_, values);
   if (row.id == TCommandId::ConvertTo256Colors) return EditConvertTo256(parent_, image, values);
@@ -170,7 +165,7 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
     if (spec.type == TParameterType::Text) {
       const QString text = QInputDialog::getText(parent_, caption, label, QLineEdit::Normal, ToQt(values.Text(i)), &ok);
       if (ok) values.Set(spec.name, FromQt(text));
-    } else if (spec.type == TParameterType::Integer) {
+    } else if (spec.type != TParameterType::Float) {
       const int value = QInputDialog::getInt(parent_, caption, label, int(values.Number(i)), int(spec.minimum),
                                              int(spec.maximum), 1, &ok);
       if (ok) values.SetNumber(i, value);

@@ -123,7 +123,7 @@ TEST(ImageDispatcher, RecordsUndoUnderTheCaptionAndDropsItOnCancel) {
   TFakeUi ui;
   TImageDispatcher dispatcher(document, ui);
   dispatcher.Run(TCommandId::Invert);
-  EXPECT_EQ(document.UndoNames(), std::vector<std::string>{"Инвертировать"});
+  EXPECT_EQ(document.UndoNames(), std::vector<std::string>{"Invert"});
   EXPECT_EQ(document.Image().Row(0)[0], 215);
 
   ui.edit = [](TParameterValues&) { return false; };
