@@ -909,6 +909,12 @@ const TCommandRow& CommandRow(TCommandId id) {
   throw Exception("Unknown command");
 }
 
+const TParameterSpec& CommandParameter(TCommandId id, std::string_view name) {
+  for (const TParameterSpec& spec : CommandRow(id).parameters)
+    if (spec.name == name) return spec;
+  throw Exception("Unknown parameter: " + std::string(name));
+}
+
 const TCommandRow* FindCommandByCliName(std::string_view name) {
   for (const TCommandRow& row : kRows)
     if (row.route != TCommandRoute::Shell && CliName(row) == name) return &row;

@@ -14,6 +14,9 @@ std::span<const TCommandRow> OperationCatalogue();
 // The row of a command (every TCommandId has one).
 const TCommandRow& CommandRow(TCommandId id);
 
+// The declaration of the command's parameter Name; raises "Unknown parameter: NAME".
+const TParameterSpec& CommandParameter(TCommandId id, std::string_view name);
+
 // The row whose CLI name is Name, or nullptr.
 const TCommandRow* FindCommandByCliName(std::string_view name);
 

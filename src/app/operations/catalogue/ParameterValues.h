@@ -34,12 +34,6 @@ public:
   void SetNumber(std::string_view name, double value);
   void SetText(std::string_view name, std::string text);
 
-  // Positional access, while readers move to names.
-  double Number(size_t index) const { return values_.at(index).number; }
-  const std::string& Text(size_t index) const { return values_.at(index).text; }
-  void SetNumber(size_t index, double value) { values_.at(index).number = value; }
-  size_t Count() const { return values_.size(); }
-
   std::span<const TParameterSpec> Specs() const { return specs_; }
   // The declaration of parameter Name; raises "Unknown parameter: NAME".
   const TParameterSpec& Spec(std::string_view name) const;

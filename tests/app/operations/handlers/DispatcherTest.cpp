@@ -173,7 +173,7 @@ TEST(ImageDispatcher, FailureMarksTheDocumentChangedAndKeepsTheUndoStep) {
   TBitmapDocument document(image);
   TFakeUi ui;
   ui.edit = [](TParameterValues& values) {
-    values.SetNumber(0, -1);  // a gamma the inversion refuses
+    values.SetNumber("gamma", -1);  // a gamma the inversion refuses
     return true;
   };
   TImageDispatcher dispatcher(document, ui);
