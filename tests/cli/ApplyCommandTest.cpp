@@ -95,6 +95,21 @@ TEST_F(ApplyCommand, InvertWritesTheNegative) {
     for (int32_t x = 0; x < 15; ++x) EXPECT_EQ(after.Row(y)[x], 255 - before.Row(y)[x]);
 }
 
+// An enumeration takes its choice's name as well as its number: both give the same bytes.
+TEST_F(ApplyCommand, ChoicesAreTakenByNameOrNumber) {
+  const std::string byNumber = dir_.File("number.bmp");
+  ASSERT_EQ(RunCli({"apply", "smooth", "filter-size=2", "direction=2", "filter-type=2", input_, byNumber}).exitCode, 0);
+  const TRun run =
+      RunCli({"apply", "smooth", "filter-size=2", "direction=vertical", "filter-type=gauss-blur", input_, output_});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(testing::ReadFileText(output_), testing::ReadFileText(byNumber));
+  const TRun wrong = RunCli({"apply", "smooth", "direction=diagonal", input_, output_});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("Invalid value for direction: diagonal (a number or one of both, horizontal, vertical)"),
+            std::string::npos)
+      << wrong.err;
+}
+
 }  // namespace
 }  // namespace pixtrel
 

@@ -34,7 +34,7 @@ TEST(UndoList, KeepsTheNewestMaxUndoStepsAndForgetsRedoOnANewStep) {
   TImageDocument document(list, RandomImage(6, 4, TPixelFormat::Bgr24, 1), "New0001");
   for (int i = 0; i < 5; ++i) Operate(document, i == 0 ? TCommandId::RotateLeft : TCommandId::Invert);
   EXPECT_EQ(list.UndoCount(), 4);
-  EXPECT_EQ(list.UndoName(), "Инвертировать");
+  EXPECT_EQ(list.UndoName(), "Invert");
   // The oldest step (the rotation) is gone: four undos give the image after it, 4 x 6.
   for (int i = 0; i < 3; ++i) UndoCommand(document);
   EXPECT_EQ(list.RedoCount(), 3);
@@ -203,9 +203,9 @@ TEST(UndoList, CommandStatesFollowTheLists) {
   EXPECT_EQ(state.fade.caption, "Fade");
   Operate(document, TCommandId::Invert);
   state = UndoCommandsState(&document);
-  EXPECT_EQ(state.undo.caption, "Отмена Инвертировать");
+  EXPECT_EQ(state.undo.caption, "Отмена Invert");
   EXPECT_TRUE(state.fade.enabled);
-  EXPECT_EQ(state.fade.caption, "Fade Инвертировать");
+  EXPECT_EQ(state.fade.caption, "Fade Invert");
   Operate(document, TCommandId::RotateLeft);  // the size changed: nothing to fade to
   EXPECT_FALSE(UndoCommandsState(&document).fade.enabled);
   UndoCommand(document);  // something to redo: no fade either

@@ -55,7 +55,7 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
     TAdaptiveNoiseReductionForm form(image, nullptr, [this] { ++refreshes; });
     form.show();
     EXPECT_EQ(form.windowTitle(), "Adaptive noise reduction");
-    EXPECT_TRUE(LabelTexts(form).contains("Сила сглаживания фильтра"));
+    EXPECT_TRUE(LabelTexts(form).contains("Smoothing strength"));
     EXPECT_TRUE(form.GaussButton()->isChecked());
     EXPECT_FALSE(form.DoubleSizeBox()->isEnabled());
     EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
@@ -78,9 +78,9 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
     EXPECT_TRUE(SamePixels(image, original));
     TParameterValues values(CommandRow(TCommandId::AdaptiveNoiseReduction).parameters);
     form.StoreInto(values);
-    EXPECT_EQ(values.Number(0), 15);
-    EXPECT_EQ(values.Number(3), kAdaptivePyramid);
-    EXPECT_EQ(values.Number(4), 1);
+    EXPECT_EQ(values.Number("window-size"), 15);
+    EXPECT_EQ(values.Number("method"), kAdaptivePyramid);
+    EXPECT_EQ(values.Number("double-size"), 1);
   }
   TAdaptiveNoiseReductionForm again(image, nullptr, {});
   EXPECT_TRUE(again.PyramidButton()->isChecked());
@@ -126,7 +126,7 @@ TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {
   TLinearBitmap image(original);
   TAdaptiveSmoothSharpenFilterForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
-  EXPECT_EQ(form.windowTitle(), "_Lingobit_Сглаживание/Обострение");
+  EXPECT_EQ(form.windowTitle(), "Adaptive smooth/sharpen filter");
   EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
   SaveDialogShot(form, "adaptive-smooth-sharpen");
   auto edits = form.findChildren<QDoubleSpinBox*>();

@@ -60,8 +60,8 @@ TEST_F(ColorBalanceFormTest, ScaleRowsReachThePreviewAndOkRestoresTheOriginal) {
   EXPECT_TRUE(SamePixels(image, original));
   TParameterValues values(CommandRow(TCommandId::ColorBalanceAndCurves).parameters);
   form.Model().StoreInto(values);
-  EXPECT_EQ(values.Number(1), static_cast<int>(TBalancePreset::Scale));
-  EXPECT_EQ(values.Number(8), -255);  // row 2
+  EXPECT_EQ(values.Number("preset"), static_cast<int>(TBalancePreset::Scale));
+  EXPECT_EQ(values.Number("row-2"), -255);
 }
 
 TEST_F(ColorBalanceFormTest, TheUserCurveIsEditedByMouse) {

@@ -130,8 +130,8 @@ TEST_F(ColorMapperFormTest, PresetsAndPlanesPreviewWhatTheOperationApplies) {
   edits[1]->setValue(220);
   edits[2]->setValue(2);
   const TParameterValues values = form.Model().Values();
-  EXPECT_EQ(values.Number(1), int(TColorPlane::Red));
-  EXPECT_EQ((std::array<double, 3>{values.Number(2), values.Number(3), values.Number(4)}),
+  EXPECT_EQ(values.Number("plane"), int(TColorPlane::Red));
+  EXPECT_EQ((std::array<double, 3>{values.Number("black"), values.Number("white"), values.Number("gamma")}),
             (std::array<double, 3>{20, 220, 2}));
   EXPECT_TRUE(PreviewMatches(form));
   EXPECT_FALSE(SamePixels(image, original));

@@ -75,10 +75,10 @@ TEST_F(GeometryDialogsTest, RotateDialogHandsTheSignedAngleBackgroundAndGamma) {
   ui.SetSelection({10, 20, 110, 30});
   ASSERT_TRUE(ui.EditParameters(row, image, values));
   EXPECT_TRUE(seen);
-  EXPECT_NEAR(values.Number(0), -5.7106, 1e-4);
-  EXPECT_EQ(values.Number(1), MakeColor(10, 20, 30));
-  EXPECT_EQ(values.Number(2), 1.8);
-  EXPECT_DOUBLE_EQ(TRotateDialogModel::RememberedDegrees(), values.Number(0));
+  EXPECT_NEAR(values.Number("angle"), -5.7106, 1e-4);
+  EXPECT_EQ(values.Number("background"), MakeColor(10, 20, 30));
+  EXPECT_EQ(values.Number("gamma"), 1.8);
+  EXPECT_DOUBLE_EQ(TRotateDialogModel::RememberedDegrees(), values.Number("angle"));
 }
 
 TEST_F(GeometryDialogsTest, RotateDialogPresetsAndTypedAnglesDriveOk) {
@@ -122,10 +122,10 @@ TEST_F(GeometryDialogsTest, ResizeCanvasDialogHandsSizeAnchorAndColor) {
   });
   TQtOperationUi ui(nullptr, 2.2);
   ASSERT_TRUE(ui.EditParameters(row, image, values));
-  EXPECT_EQ(values.Number(0), 64);
-  EXPECT_EQ(values.Number(1), 30);
-  EXPECT_EQ(values.Number(2), 8);
-  EXPECT_EQ(values.Number(3), MakeColor(1, 2, 3));
+  EXPECT_EQ(values.Number("width"), 64);
+  EXPECT_EQ(values.Number("height"), 30);
+  EXPECT_EQ(values.Number("position"), 8);
+  EXPECT_EQ(values.Number("background"), MakeColor(1, 2, 3));
   // The next dialog starts at the remembered anchor and colour.
   TResizeCanvasForm next(10, 10);
   EXPECT_TRUE(next.PositionButton(8)->isChecked());

@@ -94,7 +94,7 @@ TEST_F(LocalContrastFormTest, EveryMethodPreviewsWhatTheOperationDoes) {
     EXPECT_EQ(form.SaturationEdit()->isEnabled(), c.saturation);
     TParameterValues values(CommandRow(TCommandId::IncreaseLocalContrast).parameters);
     form.StoreInto(values);
-    EXPECT_EQ(values.Number(0), c.method);
+    EXPECT_EQ(values.Number("method"), c.method);
     if (c.method != 2) {
       EXPECT_TRUE(PreviewMatches(form, image, original));
       continue;

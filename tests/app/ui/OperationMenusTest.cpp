@@ -67,7 +67,7 @@ TEST_F(OperationMenusTest, InvertFromTheMenuUsesTheGammaSetting) {
   Action(*form, "invert")->trigger();
   const auto table = InversionTable(form->Settings().image_gamma);
   EXPECT_EQ(window->Image().pixel(0, 0), qRgb(table[10], table[220], table[90]));
-  EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{"Инвертировать"});
+  EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{"Invert"});
   EXPECT_EQ(form->statusBar()->currentMessage(), "");
 }
 
@@ -88,11 +88,11 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
   const QRgb inverted = window->Image().pixel(0, 0);
   ASSERT_NE(inverted, original);
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(undo->text(), "Отмена Инвертировать");
+  EXPECT_EQ(undo->text(), "Отмена Invert");
   undo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), original);
   EXPECT_EQ(window->Document().ChangeCount(), 0);
-  EXPECT_EQ(redo->text(), "Повторить Инвертировать");
+  EXPECT_EQ(redo->text(), "Повторить Invert");
   redo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), inverted);
   EXPECT_EQ(window->Document().ChangeCount(), 1);

@@ -64,8 +64,8 @@ TEST(ConversionMethodForm, AskedForManyColorsOnlyAndRemembered) {
     testing::OkButton(modal)->click();
   });
   ASSERT_TRUE(ui.EditParameters(row, many, values));
-  EXPECT_EQ(values.Number(0), 1);
-  EXPECT_EQ(values.Number(1), 1);
+  EXPECT_EQ(values.Number("dithering"), 1);
+  EXPECT_EQ(values.Number("include-windows-system-colors"), 1);
   // The next dialog opens on that choice; Cancel leaves it.
   int shownMethod = -1;
   testing::WhenModalShown([&](QWidget* modal) {
@@ -152,11 +152,11 @@ TEST_F(ColorMatcherTest, OkHandsTheValuesToTheCommandAndNoCandidateOnlyTellsSo) 
     testing::OkButton(modal)->click();
   });
   ASSERT_TRUE(ui.EditParameters(row, image_, values));
-  EXPECT_EQ(values.Number(0), candidates_[0].mean);
-  EXPECT_EQ(values.Number(1), 1);
-  EXPECT_EQ(values.Number(2), 0);
-  EXPECT_EQ(values.Number(3), 1);
-  EXPECT_EQ(values.Number(4), kSource);
+  EXPECT_EQ(values.Number("target-color"), candidates_[0].mean);
+  EXPECT_EQ(values.Number("color-model"), 1);
+  EXPECT_EQ(values.Number("gamma-mapping"), 0);
+  EXPECT_EQ(values.Number("maintain-light"), 1);
+  EXPECT_EQ(values.Number("source-color"), kSource);
   // The command runs afterwards, on the image as it was.
   EXPECT_TRUE(SamePixels(image_, original_));
 }

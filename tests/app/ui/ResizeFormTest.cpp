@@ -52,10 +52,10 @@ TEST(ResizeForm, OkFillsTheCommandsParameters) {
   });
   TQtOperationUi ui(nullptr, 1.8);
   ASSERT_TRUE(ui.EditParameters(row, image, values));
-  EXPECT_EQ(values.Number(0), 600);
-  EXPECT_EQ(values.Number(1), 300);
-  EXPECT_EQ(values.Text(2), "lanczos-a-3");
-  EXPECT_EQ(values.Number(3), 1.8);
+  EXPECT_EQ(values.Number("width"), 600);
+  EXPECT_EQ(values.Number("height"), 300);
+  EXPECT_EQ(values.Text("method"), "lanczos-a-3");
+  EXPECT_EQ(values.Number("gamma"), 1.8);
 }
 
 TEST(RepeatImageForm, SizeLabelAndOk) {

@@ -77,7 +77,7 @@ TEST(SimplePreviewDialogs, NoiseDialogsHandTheirStrengthToTheCommand) {
     });
     TParameterValues values(CommandRow(command).parameters);
     ASSERT_TRUE(EditWithSimplePreviewDialog(command, nullptr, image, {}, values));
-    EXPECT_EQ(values.Number(0), 37) << int(command);
+    EXPECT_EQ(values.Number("noise-strength"), 37) << int(command);
   }
   EXPECT_FALSE(HasSimplePreviewDialog(TCommandId::Invert));
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A user's first edit, driven through the real windows with xdotool on the test display: start
-# Pixtrel with a PNG, "Инвертировать" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
+# Pixtrel with a PNG, "Invert" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
 # Ctrl+Shift+S and the file name typed into the save dialog, then quit from the File menu. With
 # the program's gamma set to 1 the inversion is the plain negative, so the saved BMP must equal
 # ImageMagick's -negate of the input, pixel for pixel. Between the steps the window must show
@@ -78,7 +78,7 @@ view_shows() { [[ "$(pixel_at_view)" == "$1" ]]; }
 
 xdotool key --clearmodifiers alt+o
 sleep 0.5
-xdotool key Return  # the menu opens on its first item, "Инвертировать"
+xdotool key Return  # the menu opens on its first item, "Invert"
 wait_for 20 view_shows "$negative" || fail "Invert did not show the negative"
 xdotool key --clearmodifiers ctrl+z
 wait_for 20 view_shows "$original" || fail "Ctrl+Z did not bring the original back"

@@ -14,11 +14,14 @@ std::span<const TCommandRow> OperationCatalogue();
 // The row of a command (every TCommandId has one).
 const TCommandRow& CommandRow(TCommandId id);
 
+// The declaration of the command's parameter Name; raises "Unknown parameter: NAME".
+const TParameterSpec& CommandParameter(TCommandId id, std::string_view name);
+
 // The row whose CLI name is Name, or nullptr.
 const TCommandRow* FindCommandByCliName(std::string_view name);
 
-// The command's CLI name: its English caption in lower case, words joined by "-", without
-// "&", "..." or a trailing colon ("Median filter..." -> "median-filter").
+// The command's CLI name: the row's cliName if it has one, else its caption in lower case, words
+// joined by "-", without "&", "..." or a trailing colon ("Median filter..." -> "median-filter").
 std::string CliName(const TCommandRow& row);
 
 // Caption without accelerator markers ("&&" stays one "&"), without a trailing "..." and then

@@ -2,12 +2,12 @@
 
 namespace pixtrel {
 
-bool FillFromSetting(const TParameterSpec& spec, size_t index, const TSettingParameters& settings,
-                     TParameterValues& values) {
+bool FillFromSetting(const TParameterSpec& spec, const TSettingParameters& settings, TParameterValues& values) {
   switch (spec.source) {
-    case TParameterSource::GammaSetting: values.SetNumber(index, settings.gamma); return true;
-    case TParameterSource::RedEyeThresholdSetting: values.SetNumber(index, settings.redEyeThreshold); return true;
-    case TParameterSource::LeftButtonColor: values.SetNumber(index, settings.leftButtonColor); return true;
+    case TParameterSource::GammaSetting: values.SetNumber(spec.name, settings.gamma); return true;
+    case TParameterSource::RedEyeThresholdSetting: values.SetNumber(spec.name, settings.redEyeThreshold); return true;
+    case TParameterSource::LeftButtonColor: values.SetNumber(spec.name, settings.leftButtonColor); return true;
+    case TParameterSource::CommandLineOnly: return true;  // the default stands
     case TParameterSource::Prompt: return false;
   }
   return false;

@@ -16,9 +16,8 @@ struct TSettingParameters {
   TColor leftButtonColor = TButtonColors::kStartLeft;  // the painting tools' left button
 };
 
-// Sets parameter Index of Values from Settings when its spec names a setting; false for a
-// parameter that is asked.
-bool FillFromSetting(const TParameterSpec& spec, size_t index, const TSettingParameters& settings,
-                     TParameterValues& values);
+// Sets the parameter Spec of Values from Settings when Spec names a setting; false for a
+// parameter that is asked. A parameter only the command line sets keeps its default (true).
+bool FillFromSetting(const TParameterSpec& spec, const TSettingParameters& settings, TParameterValues& values);
 
 }  // namespace pixtrel

@@ -26,6 +26,11 @@ void TAdaptiveNoiseReductionDialogModel::SetDoubleSize(bool doubleSize) {
   doubleSize_ = doubleSize;
 }
 
+double TAdaptiveNoiseReductionDialogModel::WindowEditMaximum() const {
+  if (Method() == kAdaptivePyramid) return kLargestPyramidWindow;
+  return CommandParameter(TCommandId::AdaptiveNoiseReduction, "window-size").maximum;
+}
+
 std::string TAdaptiveNoiseReductionDialogModel::OptionString() const {
   std::lock_guard<std::mutex> guard(lock_);
   return std::string{char('0' + method_), doubleSize_ ? '1' : '0'};
@@ -40,11 +45,11 @@ void TAdaptiveNoiseReductionDialogModel::LoadOptionString(std::string_view text)
 
 void TAdaptiveNoiseReductionDialogModel::StoreInto(const std::vector<double>& params, TParameterValues& values) const {
   std::lock_guard<std::mutex> guard(lock_);
-  values.SetNumber(0, params.at(0));
-  values.SetNumber(1, params.at(1));
-  values.SetNumber(2, colorImage_ ? params.at(2) : 0);
-  values.SetNumber(3, method_);
-  values.SetNumber(4, doubleSize_ ? 1 : 0);
+  values.SetNumber("window-size", params.at(0));
+  values.SetNumber("strength", params.at(1));
+  values.SetNumber("chroma-strength", colorImage_ ? params.at(2) : 0);
+  values.SetNumber("method", method_);
+  values.SetNumber("double-size", doubleSize_ ? 1 : 0);
 }
 
 void TAdaptiveNoiseReductionDialogModel::Preview(const TLinearBitmap& original, TLinearBitmap& dest,

@@ -16,9 +16,10 @@ namespace pixtrel {
 
 class TAdaptiveNoiseReductionDialogModel {
 public:
-  // Parameter rows: window size, strength, chroma strength.
-  static constexpr double kDefaultWindow = 5, kDefaultStrength = 10, kDefaultChroma = 0;
-  static constexpr double kStrengthEditMaximum = 10000;
+  // The dialog's rows are the command's parameters of these names.
+  static constexpr std::string_view kRows[] = {"window-size", "strength", "chroma-strength"};
+  // The pyramid kernel is at most this wide; the Gauss kernel takes the parameter's whole range.
+  static constexpr double kLargestPyramidWindow = 15;
 
   explicit TAdaptiveNoiseReductionDialogModel(bool colorImage) : colorImage_(colorImage) {}
 
@@ -31,7 +32,7 @@ public:
   bool DoubleSizeEnabled() const { return Method() == 0; }
   bool ChromaEnabled() const { return colorImage_; }
   // The window edit accepts 3 ... 15 for the pyramid and 3 ... 55 for the Gauss kernel.
-  double WindowEditMaximum() const { return Method() == 0 ? 15 : 55; }
+  double WindowEditMaximum() const;
 
   // Two digits: the method index and the double-size box (0/1). Malformed text is ignored.
   std::string OptionString() const;

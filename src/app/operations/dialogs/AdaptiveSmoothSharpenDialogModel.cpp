@@ -23,7 +23,9 @@ void TAdaptiveSmoothSharpenDialogModel::SetEdgeDisplay(bool shown) {
 }
 
 void TAdaptiveSmoothSharpenDialogModel::StoreInto(const std::vector<double>& params, TParameterValues& values) const {
-  for (size_t i = 0; i < 3; ++i) values.SetNumber(i, params.at(i));
+  values.SetNumber("smooth", params.at(0));
+  values.SetNumber("sharpen", params.at(1));
+  values.SetNumber("edge-detection", params.at(2));
 }
 
 void TAdaptiveSmoothSharpenDialogModel::Preview(const TLinearBitmap& original, TLinearBitmap& dest,

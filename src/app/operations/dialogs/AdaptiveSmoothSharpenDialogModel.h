@@ -17,7 +17,6 @@ namespace pixtrel {
 
 class TAdaptiveSmoothSharpenDialogModel {
 public:
-  static constexpr double kDefaultSmooth = 2, kDefaultSharpen = 5, kDefaultEdgeDetection = 1, kEditMaximum = 10000;
   // How long the edge display replaces the preview after the box is checked.
   static constexpr int32_t kEdgeDisplayMilliseconds = 2000;
 

@@ -2,27 +2,24 @@
 
 #include <algorithm>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "image/Histogram.h"
 
 namespace pixtrel {
 
 namespace {
 
-constexpr int32_t kPresetCount = 16;
+const TParameterSpec& Parameter(std::string_view name) {
+  return CommandParameter(TCommandId::ColorBalanceAndCurves, name);
+}
 
-// Positions of the "color-balance-and-curves" parameters (OperationCatalogue.cpp).
-enum TBalanceValue : size_t {
-  kModelValue,
-  kPresetValue,
-  kBlackPointValue,
-  kWhitePointValue,
-  kGammaValue,
-  kBrightnessValue,
-  kContrastValue,
-  kRow1Value,
-  kChannelsValue = 10,
-  kColorRangeValue = 13,
-};
+// The row of one of the command's own parameters ("black-point", "brightness", ...).
+TBalanceRow NamedRow(std::string_view name) {
+  const TParameterSpec& spec = Parameter(name);
+  const TSliderRange slider = SliderRange(spec);
+  return TBalanceRow{std::string(spec.label), spec.minimum,      spec.maximum,      slider.minimum,
+                     slider.maximum,          spec.defaultValue, EditDecimals(spec)};
+}
 
 bool IsPerChannelPreset(TBalancePreset preset) {
   const auto index = static_cast<int32_t>(preset);
@@ -34,12 +31,8 @@ TBalanceRow HiddenRow() { return TBalanceRow{}; }
 // The rows a preset shows, with the model's channel labels for the per-channel presets.
 std::array<TBalanceRow, 3> PresetRows(TBalancePreset preset, const std::array<std::string, 3>& labels) {
   switch (preset) {
-    case TBalancePreset::Exposure:
-      return {TBalanceRow{"Black point:", -85, 255, -85, 255, 0, 0},
-              TBalanceRow{"White point:", 0, 340, 0, 340, 255, 0}, TBalanceRow{"Gamma:", 0, 10, 0, 4, 1, 2}};
-    case TBalancePreset::BrightnessContrast:
-      return {TBalanceRow{"Brightness:", -255, 255, -64, 64, 0, 0}, TBalanceRow{"Contrast:", -255, 255, -64, 64, 0, 0},
-              HiddenRow()};
+    case TBalancePreset::Exposure: return {NamedRow("black-point"), NamedRow("white-point"), NamedRow("gamma")};
+    case TBalancePreset::BrightnessContrast: return {NamedRow("brightness"), NamedRow("contrast"), HiddenRow()};
     case TBalancePreset::UserDefined:
     case TBalancePreset::Expression: return {HiddenRow(), HiddenRow(), HiddenRow()};
     default: break;
@@ -60,29 +53,8 @@ std::array<TBalanceRow, 3> PresetRows(TBalancePreset preset, const std::array<st
 
 }  // namespace
 
-const char* BalancePresetName(TBalancePreset preset) {
-  static constexpr const char* kNames[kPresetCount] = {"Exposure",
-                                                       "Brightness & contrast",
-                                                       "Shadow",
-                                                       "Midtone",
-                                                       "Highlight",
-                                                       "Scale",
-                                                       "WB min",
-                                                       "Add",
-                                                       "Threshold",
-                                                       "Gamma",
-                                                       "Keep",
-                                                       "Replace",
-                                                       "Histogram equalization",
-                                                       "Quantizer",
-                                                       "User defined",
-                                                       "Expression"};
-  return kNames[static_cast<int32_t>(preset)];
-}
-
-const char* BalanceModelName(TBalanceModel model) {
-  static constexpr const char* kNames[] = {"RGB", "CMY", "YCbCr", "YIQ", "Lab", "HSI"};
-  return kNames[static_cast<int32_t>(model)];
+std::string BalancePresetName(TBalancePreset preset) {
+  return std::string(ChoiceText(Parameter("preset"), static_cast<int32_t>(preset)));
 }
 
 std::string ControlPointsText(const std::vector<TControlPoint>& points) {
@@ -127,7 +99,8 @@ void TColorBalanceDialogModel::StartWhiteBalance(const std::array<double, 3>& ro
 
 std::vector<TBalancePreset> TColorBalanceDialogModel::OfferedPresets() const {
   std::vector<TBalancePreset> presets;
-  for (int32_t i = 0; i < kPresetCount; ++i) {
+  const TParameterSpec& spec = Parameter("preset");
+  for (size_t i = 0; i < spec.choices.size(); ++i) {
     const auto preset = static_cast<TBalancePreset>(i);
     if (ModelOffersPreset(settings_.Model, preset)) presets.push_back(preset);
   }
@@ -181,22 +154,24 @@ TColorBalanceSettings TColorBalanceDialogModel::Settings() const {
 }
 
 void TColorBalanceDialogModel::StoreInto(TParameterValues& values) const {
-  values.SetNumber(kModelValue, static_cast<int32_t>(settings_.Model));
-  values.SetNumber(kPresetValue, static_cast<int32_t>(settings_.Preset));
+  values.SetNumber("model", static_cast<int32_t>(settings_.Model));
+  values.SetNumber("preset", static_cast<int32_t>(settings_.Preset));
   if (settings_.Preset == TBalancePreset::Exposure) {
-    values.SetNumber(kBlackPointValue, settings_.Rows[0]);
-    values.SetNumber(kWhitePointValue, settings_.Rows[1]);
-    values.SetNumber(kGammaValue, settings_.Rows[2]);
+    values.SetNumber("black-point", settings_.Rows[0]);
+    values.SetNumber("white-point", settings_.Rows[1]);
+    values.SetNumber("gamma", settings_.Rows[2]);
   } else if (settings_.Preset == TBalancePreset::BrightnessContrast) {
-    values.SetNumber(kBrightnessValue, settings_.Rows[0]);
-    values.SetNumber(kContrastValue, settings_.Rows[1]);
+    values.SetNumber("brightness", settings_.Rows[0]);
+    values.SetNumber("contrast", settings_.Rows[1]);
   } else {
-    for (size_t i = 0; i < 3; ++i) values.SetNumber(kRow1Value + i, settings_.Rows[i]);
+    values.SetNumber("row-1", settings_.Rows[0]);
+    values.SetNumber("row-2", settings_.Rows[1]);
+    values.SetNumber("row-3", settings_.Rows[2]);
   }
-  values.SetNumber(kChannelsValue, settings_.Channels);
-  values.Set("points", ControlPointsText(curve_.Points()));
-  values.Set("map-function", settings_.Expression);
-  values.SetNumber(kColorRangeValue, settings_.ColorRange01 ? 1 : 0);
+  values.SetNumber("channels", settings_.Channels);
+  values.SetText("points", ControlPointsText(curve_.Points()));
+  values.SetText("map-function", settings_.Expression);
+  values.SetNumber("color-range-0-1", settings_.ColorRange01 ? 1 : 0);
 }
 
 }  // namespace pixtrel

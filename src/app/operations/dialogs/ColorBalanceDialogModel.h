@@ -77,9 +77,7 @@ private:
 };
 
 // Caption of a preset in the preset list ("Exposure", "Brightness & contrast", ...).
-const char* BalancePresetName(TBalancePreset preset);
-// Caption of a model in the model list ("RGB", "CMY", ...).
-const char* BalanceModelName(TBalanceModel model);
+std::string BalancePresetName(TBalancePreset preset);
 // The points as the "points" parameter writes them: "0,0 255,255".
 std::string ControlPointsText(const std::vector<TControlPoint>& points);
 

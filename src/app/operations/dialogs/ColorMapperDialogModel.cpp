@@ -17,52 +17,36 @@ constexpr size_t kAllRecord = 3;
 // The curve and the brightness/contrast markers never lose a point below this.
 constexpr size_t kMinimumCurvePoints = 5;
 
-// Positions of the "color-mapper" parameters (OperationCatalogue.cpp).
-enum TMapperValue : size_t {
-  kPresetValue,
-  kPlaneValue,
-  kBlackValue,
-  kWhiteValue,
-  kGammaValue,
-  kBrightnessValue,
-  kContrastValue,
-  kThresholdValue,
-  kLevelsValue,
-  kZeroPointValue,
-  kPointsValue,
-  kMapFunctionValue,
-  kColorRangeValue,
-  kFileValue,
-};
-constexpr size_t kNoValue = ~size_t{0};
+const TParameterSpec& Parameter(std::string_view name) { return CommandParameter(TCommandId::ColorMapper, name); }
 
-// The curve preset's rows: its marked point's position and value.
-constexpr size_t kMarkerX = 100, kMarkerY = 101;
+// The curve preset's rows edit its marked point's position and value, not a parameter.
+constexpr std::string_view kMarkerX = "marker position", kMarkerY = "marker value";
+
+// The row of one of the command's parameters ("black", "threshold", ...).
+TMapperRow NamedRow(std::string_view name) {
+  const TParameterSpec& spec = Parameter(name);
+  return TMapperRow{std::string(spec.label), spec.minimum, spec.maximum, spec.defaultValue, EditDecimals(spec)};
+}
 
 struct TPresetRows {
   std::array<TMapperRow, 3> Rows;
-  std::array<size_t, 3> Values{kNoValue, kNoValue, kNoValue};
+  std::array<std::string_view, 3> Targets;  // what each row edits; empty: nothing (hidden)
 };
 
 TPresetRows RowsOf(TColorMapperPreset preset) {
   switch (preset) {
     case TColorMapperPreset::Exposure:
-      return {{TMapperRow{"Black:", -127, 255, 0, 0}, TMapperRow{"White:", 0, 382, 255, 0},
-               TMapperRow{"Gamma:", 0.1, 5, 1, 2}},
-              {kBlackValue, kWhiteValue, kGammaValue}};
+      return {{NamedRow("black"), NamedRow("white"), NamedRow("gamma")}, {"black", "white", "gamma"}};
     case TColorMapperPreset::BrightnessContrast:
-      return {{TMapperRow{"Brightness:", -127, 127, 0, 0}, TMapperRow{"Contrast:", -127, 127, 0, 0}, TMapperRow{}},
-              {kBrightnessValue, kContrastValue, kNoValue}};
-    case TColorMapperPreset::Threshold:
-      return {{TMapperRow{"Threshold:", -255, 255, 127, 0}, TMapperRow{}, TMapperRow{}}, {kThresholdValue}};
+      return {{NamedRow("brightness"), NamedRow("contrast"), TMapperRow{}}, {"brightness", "contrast"}};
+    case TColorMapperPreset::Threshold: return {{NamedRow("threshold"), TMapperRow{}, TMapperRow{}}, {"threshold"}};
     case TColorMapperPreset::HistogramEqualization:
     case TColorMapperPreset::Quantizer:
-      return {{TMapperRow{"Quantization levels:", 2, 256, 256, 0}, TMapperRow{}, TMapperRow{}}, {kLevelsValue}};
-    case TColorMapperPreset::ZeroPoint:
-      return {{TMapperRow{"Zero point:", 0, 255, 127, 0}, TMapperRow{}, TMapperRow{}}, {kZeroPointValue}};
+      return {{NamedRow("quantization-levels"), TMapperRow{}, TMapperRow{}}, {"quantization-levels"}};
+    case TColorMapperPreset::ZeroPoint: return {{NamedRow("zero-point"), TMapperRow{}, TMapperRow{}}, {"zero-point"}};
     case TColorMapperPreset::DefineCurve:
       return {{TMapperRow{"Marker location:", 0, 255, 127, 0}, TMapperRow{"Value:", 0, 255, 127, 0}, TMapperRow{}},
-              {kMarkerX, kMarkerY, kNoValue}};
+              {kMarkerX, kMarkerY}};
     case TColorMapperPreset::Expression: break;
   }
   return {};
@@ -79,16 +63,12 @@ TCurvePointEditor StartingCurve() {
 
 }  // namespace
 
-const char* ColorMapperPresetName(TColorMapperPreset preset) {
-  static constexpr const char* kNames[kColorMapperPresetCount] = {
-      "Exposure",   "Brightness & contrast", "Threshold", "Histogram equalization", "Quantizer",
-      "Zero point", "Define curve",          "Expression"};
-  return kNames[static_cast<int32_t>(preset)];
+std::string ColorMapperPresetName(TColorMapperPreset preset) {
+  return std::string(ChoiceText(Parameter("preset"), static_cast<int32_t>(preset)));
 }
 
-const char* ColorPlaneName(TColorPlane plane) {
-  static constexpr const char* kNames[] = {"Blue", "Green", "Red", "All", "Luminance"};
-  return kNames[static_cast<int32_t>(plane)];
+std::string ColorPlaneName(TColorPlane plane) {
+  return std::string(ChoiceText(Parameter("plane"), static_cast<int32_t>(plane)));
 }
 
 TColorMapperDialogModel::TColorMapperDialogModel(bool color) : color_(color) { SetPreset(preset_); }
@@ -121,36 +101,36 @@ size_t TColorMapperDialogModel::Record() const {
   return plane_ == TColorPlane::Luminance ? kAllRecord : static_cast<size_t>(plane_);
 }
 
-size_t TColorMapperDialogModel::ValueIndex(size_t row) const { return RowsOf(preset_).Values.at(row); }
+std::string_view TColorMapperDialogModel::RowTarget(size_t row) const { return RowsOf(preset_).Targets.at(row); }
 
 double TColorMapperDialogModel::RowValue(size_t row) const {
-  const size_t index = ValueIndex(row);
-  if (index == kNoValue) return 0;
-  if (index == kMarkerX || index == kMarkerY) {
+  const std::string_view target = RowTarget(row);
+  if (target.empty()) return 0;
+  if (target == kMarkerX || target == kMarkerY) {
     const int32_t selected = Curve().Selected();
     if (selected < 0) return 0;
     const TControlPoint& point = Curve().Points()[static_cast<size_t>(selected)];
-    return index == kMarkerX ? point.X : point.Y;
+    return target == kMarkerX ? point.X : point.Y;
   }
-  return records_[Record()].Number(index);
+  return records_[Record()].Number(target);
 }
 
 void TColorMapperDialogModel::SetRowValue(size_t row, double value) {
-  const size_t index = ValueIndex(row);
-  if (index == kNoValue || !std::isfinite(value)) return;
+  const std::string_view target = RowTarget(row);
+  if (target.empty() || !std::isfinite(value)) return;
   const TMapperRow& shown = rows_[row];
   value = std::clamp(value, shown.Minimum, shown.Maximum);
   if (shown.Decimals == 0) value = std::round(value);
-  if (index == kMarkerX || index == kMarkerY) {
+  if (target == kMarkerX || target == kMarkerY) {
     const int32_t selected = Curve().Selected();
     if (selected < 0) return;
     const TControlPoint point = Curve().Points()[static_cast<size_t>(selected)];
     const auto level = static_cast<int32_t>(value);
-    EditedCurve().Drag(index == kMarkerX ? level : point.X, index == kMarkerY ? level : point.Y);
+    EditedCurve().Drag(target == kMarkerX ? level : point.X, target == kMarkerY ? level : point.Y);
     return;
   }
   DropEdits();
-  records_[Record()].SetNumber(index, value);
+  records_[Record()].SetNumber(target, value);
 }
 
 TCurvePointEditor& TColorMapperDialogModel::EditedCurve() {
@@ -159,7 +139,7 @@ TCurvePointEditor& TColorMapperDialogModel::EditedCurve() {
 }
 
 void TColorMapperDialogModel::DropEdits() {
-  records_[Record()].Set("file", "");
+  records_[Record()].SetText("file", "");
   tables_[Record()].reset();
   markers_[Record()].reset();
 }
@@ -194,7 +174,7 @@ void TColorMapperDialogModel::PressMap(const TLut& shown, int32_t x, int32_t y) 
       return;
     }
     default: {
-      records_[Record()].Set("file", "");
+      records_[Record()].SetText("file", "");
       TLut lut = shown;
       DrawMapLine(lut, x, y, x, y);
       tables_[Record()] = lut;
@@ -231,29 +211,29 @@ void TColorMapperDialogModel::DeleteMarker() {
 void TColorMapperDialogModel::Smooth(const TLut& shown) {
   TLut lut = shown;
   SmoothMap(lut);
-  records_[Record()].Set("file", "");
+  records_[Record()].SetText("file", "");
   tables_[Record()] = lut;
 }
 
-std::string TColorMapperDialogModel::MapFile() const { return records_[Record()].Text(kFileValue); }
+std::string TColorMapperDialogModel::MapFile() const { return records_[Record()].Text("file"); }
 
 void TColorMapperDialogModel::SetMapFile(const std::string& fileName) {
   DropEdits();
-  records_[Record()].Set("file", fileName);
+  records_[Record()].SetText("file", fileName);
 }
 
-std::string TColorMapperDialogModel::Expression() const { return records_[Record()].Text(kMapFunctionValue); }
+std::string TColorMapperDialogModel::Expression() const { return records_[Record()].Text("map-function"); }
 
 void TColorMapperDialogModel::SetExpression(const std::string& expression) {
   DropEdits();
-  records_[Record()].Set("map-function", expression);
+  records_[Record()].SetText("map-function", expression);
 }
 
-bool TColorMapperDialogModel::ColorRange01() const { return records_[Record()].Number(kColorRangeValue) != 0; }
+bool TColorMapperDialogModel::ColorRange01() const { return records_[Record()].Flag("color-range-0-1"); }
 
 void TColorMapperDialogModel::SetColorRange01(bool on) {
   DropEdits();
-  records_[Record()].SetNumber(kColorRangeValue, on ? 1 : 0);
+  records_[Record()].SetNumber("color-range-0-1", on ? 1 : 0);
 }
 
 void TColorMapperDialogModel::AutoBlackWhite(const THistogram& histogram) {
@@ -315,10 +295,10 @@ void TColorMapperDialogModel::AdjustWhiteBalance(TColor color) {
 
 TParameterValues TColorMapperDialogModel::Values() const {
   TParameterValues values = records_[Record()];
-  values.SetNumber(kPresetValue, static_cast<int32_t>(preset_));
-  values.SetNumber(kPlaneValue, static_cast<int32_t>(color_ ? plane_ : TColorPlane::All));
-  values.Set("points", ControlPointsText(Curve().Points()));
-  if (tables_[Record()]) values.Set("table", MapTableText(*tables_[Record()]));
+  values.SetNumber("preset", static_cast<int32_t>(preset_));
+  values.SetNumber("plane", static_cast<int32_t>(color_ ? plane_ : TColorPlane::All));
+  values.SetText("points", ControlPointsText(Curve().Points()));
+  if (tables_[Record()]) values.SetText("table", MapTableText(*tables_[Record()]));
   return values;
 }
 

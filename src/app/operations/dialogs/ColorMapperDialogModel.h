@@ -102,7 +102,8 @@ private:
   // Records: blue, green, red, all (the luminance mode uses "all").
   size_t Record() const;
   // Position of row Row's value among the "color-mapper" parameters.
-  size_t ValueIndex(size_t row) const;
+  // The parameter row Row edits (or the curve marker it moves); empty for a hidden row.
+  std::string_view RowTarget(size_t row) const;
   TCurvePointEditor& EditedCurve();
   // A picked colour's level for the current plane.
   int32_t PickedLevel(TColor color) const;
@@ -128,8 +129,8 @@ const std::string& ColorMapFolder();
 void SetColorMapFolder(const std::string& folder);
 
 // Caption of a preset in the preset list ("Exposure", "Brightness & contrast", ...).
-const char* ColorMapperPresetName(TColorMapperPreset preset);
+std::string ColorMapperPresetName(TColorMapperPreset preset);
 // Caption of a plane in the plane list ("Blue", ..., "Luminance").
-const char* ColorPlaneName(TColorPlane plane);
+std::string ColorPlaneName(TColorPlane plane);
 
 }  // namespace pixtrel

@@ -9,14 +9,9 @@ namespace pixtrel {
 class TLinearBitmap;
 
 struct TConversionMethodChoice {
-  int32_t method = 0;                // index in kConversionMethodCaptions (TReductionMethod)
+  int32_t method = 0;                // the "dithering" choice of the command (TReductionMethod)
   bool includeSystemColors = false;  // "Include Windows system colors", methods 0..2 only
 };
-
-// DitheringBox's entries, in the order of TReductionMethod.
-inline constexpr std::string_view kConversionMethodCaptions[] = {"None, use nearest color", "Burkes",
-                                                                 "Floyd Steinberg",         "IGS high dithering",
-                                                                 "IGS medium dithering",    "IGS low dithering"};
 
 // The choice last confirmed with OK, which presets the dialog for the rest of the run. Main
 // thread only.

@@ -3,6 +3,7 @@
 // method uses, and how the dialog's values become the operation's parameters.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pixtrel {
@@ -21,6 +22,10 @@ enum TLocalContrastDialogValue : size_t {
   kLocalContrastEdgeStrength,
   kLocalContrastValueCount,
 };
+
+// The "increase-local-contrast" parameter of each dialog value (TLocalContrastDialogValue order).
+inline constexpr std::string_view kLocalContrastParameters[kLocalContrastValueCount] = {
+    "contrast", "filter-size", "saturation", "method", "low-gamma", "high-gamma", "edge-detection"};
 
 // What a method shows and enables.
 struct TLocalContrastControls {

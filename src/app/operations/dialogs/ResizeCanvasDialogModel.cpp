@@ -1,15 +1,18 @@
 #include "app/operations/dialogs/ResizeCanvasDialogModel.h"
 
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "base/Arithmetic.h"
 #include "base/TextFormat.h"
 
 namespace pixtrel {
 
 namespace {
 
-constexpr int32_t kLargestSide = 32767;
+// The largest side the command accepts.
+const int32_t kLargestSide = RoundToInt(CommandParameter(TCommandId::ResizeCanvas, "width").maximum);
 
 // Anchor and colour of the last OK, for the life of the program.
-int32_t rememberedAnchor = 0;
+int32_t rememberedAnchor = RoundToInt(CommandParameter(TCommandId::ResizeCanvas, "position").defaultValue);
 TColor rememberedBackground = 0;
 
 }  // namespace

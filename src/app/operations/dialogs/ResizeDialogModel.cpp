@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
@@ -14,7 +15,9 @@ namespace pixtrel {
 
 namespace {
 
-constexpr int32_t kLargestSide = 32767;
+// The largest side and count the command accepts.
+const int32_t kLargestSide = RoundToInt(CommandParameter(TCommandId::Resize, "width").maximum);
+const TParameterSpec& kRepeatCount = CommandParameter(TCommandId::Repeat, "repeat-horizontally");
 constexpr double kLargestPercent = 1e9;
 
 // Method and field kind of the last OK, for the life of the program.
@@ -124,7 +127,9 @@ void TResizeDialogModel::Accept() {
 
 int32_t TRepeatDialogModel::Count(std::string_view text) {
   int64_t value = 0;
-  return TryStrToInt(text, value) && value >= 1 && value <= 1000 ? static_cast<int32_t>(value) : 0;
+  return TryStrToInt(text, value) && value >= kRepeatCount.minimum && value <= kRepeatCount.maximum
+             ? static_cast<int32_t>(value)
+             : 0;
 }
 
 std::string TRepeatDialogModel::SizeCaption() const {

@@ -4,16 +4,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "base/TextFormat.h"
 
 namespace pixtrel {
 
 namespace {
 
-constexpr double kLargestAngle = 1e100;
+const TParameterSpec& kAngle = CommandParameter(TCommandId::Rotate, "angle");
 constexpr double kPresetTolerance = 1e-5;
 
-double rememberedDegrees = 90;
+double rememberedDegrees = kAngle.defaultValue;
 
 // Three significant digits, fixed or with an exponent as "1.23E5".
 std::string ThreeSignificantDigits(double value) {
@@ -62,7 +63,7 @@ void TRotateDialogModel::EditAngle(std::string_view text) {
   choice_ = Free;
   angleText_ = std::string(text);
   double value = 0;
-  valid_ = TryStrToFloat(text, value) && std::abs(value) <= kLargestAngle;
+  valid_ = TryStrToFloat(text, value) && value >= kAngle.minimum && value <= kAngle.maximum;
   if (valid_) degrees_ = value;
 }
 
@@ -76,6 +77,6 @@ void TRotateDialogModel::Accept() { rememberedDegrees = SignedDegrees(); }
 
 double TRotateDialogModel::RememberedDegrees() { return rememberedDegrees; }
 
-void TRotateDialogModel::ForgetForTesting() { rememberedDegrees = 90; }
+void TRotateDialogModel::ForgetForTesting() { rememberedDegrees = kAngle.defaultValue; }
 
 }  // namespace pixtrel

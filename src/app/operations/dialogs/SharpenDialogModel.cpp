@@ -13,9 +13,9 @@ void TSharpenDialogModel::SetSeparatePlanes(bool separate) {
 }
 
 void TSharpenDialogModel::StoreInto(const std::vector<double>& params, TParameterValues& values) const {
-  values.SetNumber(0, params.at(0));
-  values.SetNumber(1, params.at(1));
-  values.SetNumber(2, SeparatePlanes() ? 1 : 0);
+  values.SetNumber("strength", params.at(0));
+  values.SetNumber("edge-detection", params.at(1));
+  values.SetNumber("treat-color-planes-separately", SeparatePlanes() ? 1 : 0);
 }
 
 void TSharpenDialogModel::Preview(const TLinearBitmap& original, TLinearBitmap& dest,

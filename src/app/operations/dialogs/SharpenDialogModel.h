@@ -17,8 +17,6 @@ namespace pixtrel {
 
 class TSharpenDialogModel {
 public:
-  static constexpr double kDefaultStrength = 10, kDefaultEdgeDetection = 1, kEditMaximum = 10000;
-
   explicit TSharpenDialogModel(bool colorImage) : colorImage_(colorImage) {}
 
   bool SeparatePlanesVisible() const { return colorImage_; }

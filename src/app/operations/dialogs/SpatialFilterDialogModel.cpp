@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
@@ -97,14 +99,19 @@ void TSpatialFilterDialogModel::AfterRead() {
 
 void TSpatialFilterDialogModel::Rotate90() { specs_[plane_] = RotateFilterSpec90(Spec()); }
 
+// The command's presets from 0 on (its choice -1 is "no preset: the file").
 const std::vector<std::string>& TSpatialFilterDialogModel::PresetCaptions() {
-  static const std::vector<std::string> captions = {"User",    "Smooth",  "Sharpen", "High boost",     "Highpass",
-                                                    "Roberts", "Prewitt", "Sobel",   "Gauss highpass", "Gauss smooth"};
+  static const std::vector<std::string> captions = [] {
+    const TParameterSpec& preset = CommandParameter(TCommandId::UserDefinedFilter, "preset");
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i <= RoundToInt(preset.maximum); ++i) texts.emplace_back(ChoiceText(preset, i));
+    return texts;
+  }();
   return captions;
 }
 
 void TSpatialFilterDialogModel::SelectPreset(int32_t index) {
-  if (index < 0 || index >= kPresetCount) throw Exception("Not implemented");
+  if (index < 0 || size_t(index) >= PresetCaptions().size()) throw Exception("Not implemented");
   preset_ = index;
   autoDivisor_ = IsExpressionPreset(index);
   const TFilterEditStart edit = FilterEditOf(index);

@@ -34,7 +34,6 @@ struct TFilterGridError {
 class TSpatialFilterDialogModel {
 public:
   static constexpr int32_t kAllPlanes = 3;
-  static constexpr int32_t kPresetCount = 10;
 
   TSpatialFilterDialogModel();
 

@@ -1,7 +1,6 @@
 #include "app/operations/handlers/AdaptiveHandlers.h"
 
 #include "app/operations/handlers/OperationContext.h"
-#include "base/Arithmetic.h"
 #include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
 #include "processing/filters/adaptive/AdaptiveSmoothSharpen.h"
 #include "processing/filters/adaptive/SharpenImage.h"
@@ -10,9 +9,9 @@ namespace pixtrel {
 
 void SharpenHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
-  TSharpenImage sharpen(context.Image(), values.Number(2) != 0);
+  TSharpenImage sharpen(context.Image(), values.Flag("treat-color-planes-separately"));
   TLinearBitmap result;
-  sharpen.Apply(values.Number(0), values.Number(1), result);
+  sharpen.Apply(values.Number("strength"), values.Number("edge-detection"), result);
   context.Image().MoveFrom(result);
 }
 
@@ -21,18 +20,18 @@ void AdaptiveNoiseReductionHandler(TOperationContext& context) {
 }
 
 void RunAdaptiveNoiseReduction(TLinearBitmap& image, const TParameterValues& values, const std::atomic<bool>* abort) {
-  const int32_t strength = RoundToInt(values.Number(1));
-  const int32_t chromaStrength = RoundToInt(values.Number(2));
+  const int32_t strength = values.Integer("strength");
+  const int32_t chromaStrength = values.Integer("chroma-strength");
   if (strength < 1 && chromaStrength < 1) return;
-  AdaptiveNoiseReduction(image, RoundToInt(values.Number(0)), strength, chromaStrength, RoundToInt(values.Number(3)),
-                         values.Number(4) != 0, abort);
+  AdaptiveNoiseReduction(image, values.Integer("window-size"), strength, chromaStrength, values.Integer("method"),
+                         values.Flag("double-size"), abort);
 }
 
 void AdaptiveSmoothSharpenHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
   TAdaptiveSmoothSharpen filter(context.Image());
   TLinearBitmap result;
-  filter.Apply({values.Number(0), values.Number(1), values.Number(2)}, result);
+  filter.Apply({values.Number("smooth"), values.Number("sharpen"), values.Number("edge-detection")}, result);
   context.Image().MoveFrom(result);
 }
 

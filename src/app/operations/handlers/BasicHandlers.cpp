@@ -10,7 +10,7 @@
 namespace pixtrel {
 
 void InvertHandler(TOperationContext& context) {
-  const double gamma = context.Values().Number(0);
+  const double gamma = context.Values().Number("gamma");
   if (context.Kind() == kKindPaletteImage)
     InvertPalette(context.Image(), gamma);
   else

@@ -36,18 +36,18 @@ TPixelRect RequiredSelectionRect(TOperationContext& context, const char* missing
 // The edge filters work on grey: colour images are converted at the gamma setting first.
 void ConvertToGrayKind(TOperationContext& context) {
   if (context.Image().PixelFormat() != TPixelFormat::Indexed8 || context.Kind() != kKindGray)
-    ConvertToGray(context.Image(), context.Values().Number(0));
+    ConvertToGray(context.Image(), context.Values().Number("gamma"));
   context.SetKind(kKindGray);
 }
 
 }  // namespace
 
 void LocalHistogramEqualizationHandler(TOperationContext& context) {
-  LocalHistogramEqualization(context.Image(), RoundToInt(context.Values().Number(0)));
+  LocalHistogramEqualization(context.Image(), context.Values().Integer("window-size"));
 }
 
 void StatisticalImageEnhancementHandler(TOperationContext& context) {
-  StatisticalEnhancement(context.Image(), kStatisticalBlockSize, context.Values().Number(0));
+  StatisticalEnhancement(context.Image(), kStatisticalBlockSize, context.Values().Number("k"));
 }
 
 void JPEGFilterHandler(TOperationContext& context) { JPEGBlockFilter(context.Image()); }
@@ -56,8 +56,8 @@ void JPEGFilterHandler(TOperationContext& context) { JPEGBlockFilter(context.Ima
 void LappFilterHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
   const auto seed = static_cast<uint32_t>(ProgramRandom() * 4294967296.0L);
-  LappFilter(image, RoundToInt(context.Values().Number(0)), kLappThreshold, image.PixelFormat() == TPixelFormat::Bgr24,
-             seed);
+  LappFilter(image, context.Values().Integer("number-of-iterations"), kLappThreshold,
+             image.PixelFormat() == TPixelFormat::Bgr24, seed);
 }
 
 void OutOfFocusBlurHandler(TOperationContext& context) {
@@ -71,9 +71,9 @@ void OutOfFocusBlurHandler(TOperationContext& context) {
   filter.SetMask(mask.HasImage() ? &mask : nullptr);
   filter.SetSource(&image);
   filter.SetDest(&image);
-  filter.SetSize(static_cast<float>(values.Number(0)));
-  filter.SetFocusRow(static_cast<float>(RoundToInt(values.Number(1) * height / 100)));
-  filter.SetDepthRows(static_cast<float>(RoundToInt(values.Number(2) * height / 100)));
+  filter.SetSize(static_cast<float>(values.Number("filter-size")));
+  filter.SetFocusRow(static_cast<float>(RoundToInt(values.Number("focus-position") * height / 100)));
+  filter.SetDepthRows(static_cast<float>(RoundToInt(values.Number("depth-of-field") * height / 100)));
   filter.Execute();
   // The blur already fades out along the mask's own edge: a feather of 3 or more becomes 2.
   context.LimitFeather(kFocusBlurFeather);
@@ -93,15 +93,15 @@ void DifferenceHandler(TOperationContext& context) {
 // the selection.
 void RegionFillHandler(TOperationContext& context) {
   const TPixelRect rect = RequiredSelectionRect(context, "First select a rectangle in the region");
-  const double difference = context.Values().Number(0);
-  const auto color = static_cast<TColor>(RoundToInt(context.Values().Number(1)));
+  const double difference = context.Values().Number("max-channel-difference");
+  const auto color = static_cast<TColor>(context.Values().Integer("color"));
   RegionFill(context.Image(), rect, RoundToInt64(3 * difference * difference), nullptr, color);
   context.SkipSelectionLimiting();
 }
 
 void RedEyeRemovalHandler(TOperationContext& context) {
   const TPixelRect rect = RequiredSelectionRect(context, "First select a rectangle around the eye");
-  RedEyeRemoval(context.Image(), rect, RoundToInt(context.Values().Number(0)));
+  RedEyeRemoval(context.Image(), rect, context.Values().Integer("threshold"));
 }
 
 }  // namespace pixtrel

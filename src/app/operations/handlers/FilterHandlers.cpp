@@ -1,7 +1,6 @@
 #include "app/operations/handlers/FilterHandlers.h"
 
 #include "app/operations/handlers/OperationContext.h"
-#include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "processing/filters/FilterPresets.h"
 #include "processing/filters/FilterSpecFile.h"
@@ -18,38 +17,39 @@ enum : int32_t { kSmoothIIR = 0, kSmoothCircular = 1, kSmoothGauss = 2 };
 }  // namespace
 
 void MedianFilterHandler(TOperationContext& context) {
-  MedianFilter(context.Image(), RoundToInt(context.Values().Number(0)));
+  MedianFilter(context.Image(), context.Values().Integer("size"));
 }
 
 void SmoothHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
-  const double size = values.Number(0);
-  const int32_t direction = RoundToInt(values.Number(1));
-  switch (RoundToInt(values.Number(2))) {
+  const double size = values.Number("filter-size");
+  const int32_t direction = values.Integer("direction");
+  switch (values.Integer("filter-type")) {
     case kSmoothCircular: CircularBlur(context.Image(), direction, nullptr, size); break;
     case kSmoothGauss: GaussBlur(context.Image(), direction, nullptr, size); break;
-    default: SmoothBitmap(context.Image(), direction, nullptr, values.Number(3), size);
+    default: SmoothBitmap(context.Image(), direction, nullptr, values.Number("gamma"), size);
   }
 }
 
 void HighpassFilterHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
-  HighpassBitmap(context.Image(), RoundToInt(values.Number(1)), nullptr, values.Number(2) != 0, values.Number(0));
+  HighpassBitmap(context.Image(), values.Integer("direction"), nullptr, values.Flag("absolute-value"),
+                 values.Number("filter-size"));
 }
 
 void UserDefinedFilterHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
   TFilterSpec spec;
-  if (!values.Text(0).empty()) {
-    spec = LoadFilterSpec(values.Text(0));
+  if (!values.Text("file").empty()) {
+    spec = LoadFilterSpec(values.Text("file"));
   } else {
-    const int32_t preset = RoundToInt(values.Number(1));
+    const int32_t preset = values.Integer("preset");
     if (preset < 0) throw Exception("No filter file or predefined filter given");
-    spec = FilterPreset(preset, values.Number(2));
+    spec = FilterPreset(preset, values.Number("preset-parameter"));
     // These two are the dialog's expression filters, shown with "Auto set divisor" checked.
     if (preset == kPresetUser || preset == kPresetGaussSmooth) spec.Divisor = AutoDivisor(spec);
   }
-  ApplyFilterSpec(spec, context.Image(), nullptr, RoundToInt(values.Number(3)));
+  ApplyFilterSpec(spec, context.Image(), nullptr, values.Integer("color-plane"));
 }
 
 }  // namespace pixtrel

@@ -11,12 +11,6 @@
 
 namespace pixtrel {
 
-namespace {
-
-constexpr size_t kColorPlaneParameter = 3;
-
-}  // namespace
-
 void HandOverFilterPasses(const std::vector<TFilterPass>& passes, TLinearBitmap& image, TParameterValues& values) {
   if (passes.empty()) throw Exception("No filter to apply");
   for (size_t i = 0; i + 1 < passes.size(); ++i) ApplyFilterSpec(passes[i].Spec, image, nullptr, passes[i].Channel);
@@ -26,8 +20,8 @@ void HandOverFilterPasses(const std::vector<TFilterPass>& passes, TLinearBitmap&
   handOverFile = std::make_unique<TNamedTemporaryFileGuard>(CreateNamedTemporaryFile("fir"));
   ::close(handOverFile->TakeHandle());
   SaveFilterSpec(handOverFile->Name(), passes.back().Spec);
-  values.Set("file", handOverFile->Name());
-  values.SetNumber(kColorPlaneParameter, passes.back().Channel);
+  values.SetText("file", handOverFile->Name());
+  values.SetNumber("color-plane", passes.back().Channel);
 }
 
 }  // namespace pixtrel

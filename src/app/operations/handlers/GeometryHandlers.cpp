@@ -19,26 +19,24 @@ void Rotate180Handler(TOperationContext& context) { Rotate180(context.Image()); 
 
 void RotateHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  const double degrees = context.Values().Number(0);
-  const double background = context.Values().Number(1);
-  const double gamma = context.Values().Number(2);
+  const TParameterValues& values = context.Values();
+  const int32_t background = values.Integer("background");
   const TColor color = background < 0 ? DominantColor(image) : static_cast<TColor>(background);
-  RotateBitmap(image, color, gamma, degrees / 180 * std::numbers::pi);
+  RotateBitmap(image, color, values.Number("gamma"), values.Number("angle") / 180 * std::numbers::pi);
 }
 
 void DeskewHandler(TOperationContext& context) {
-  const auto background = static_cast<int64_t>(context.Values().Number(0));
-  DeskewBitmap(context.Image(), background, context.Values().Number(1));
+  DeskewBitmap(context.Image(), context.Values().Integer("background"), context.Values().Number("gamma"));
 }
 
 void ResizeCanvasHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  const auto number = [&](size_t i) { return static_cast<int32_t>(context.Values().Number(i)); };
-  const int32_t width = number(0) > 0 ? number(0) : image.Width();
-  const int32_t height = number(1) > 0 ? number(1) : image.Height();
-  const int32_t anchor = number(2);
+  const TParameterValues& values = context.Values();
+  const int32_t width = values.Integer("width") > 0 ? values.Integer("width") : image.Width();
+  const int32_t height = values.Integer("height") > 0 ? values.Integer("height") : image.Height();
+  const int32_t anchor = values.Integer("position");
   const auto offset = [](int32_t column, int32_t grown) { return column == 0 ? 0 : column == 1 ? grown / 2 : grown; };
-  TColor background = static_cast<TColor>(context.Values().Number(3));
+  TColor background = static_cast<TColor>(values.Integer("background"));
   // The canvas fills an 8-bit image with the grey level of the colour, which for (i, i, i) is
   // index i: a colour palette gets its entry nearest to the background that way.
   if (image.PixelFormat() == TPixelFormat::Indexed8 && !image.IsGrayScale()) {

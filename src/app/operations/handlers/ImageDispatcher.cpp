@@ -22,9 +22,7 @@ TCommandId Redirect(TCommandId command, const TLinearBitmap& image) {
 }
 
 // Image commands go through this dispatcher; shell commands and transforms to maps do not.
-bool IsImageCommand(const TCommandRow& row) {
-  return row.route == TCommandRoute::Identity || row.route == TCommandRoute::Tag;
-}
+bool IsImageCommand(const TCommandRow& row) { return row.route == TCommandRoute::Image; }
 
 uint8_t KindBit(uint8_t kind) { return kind >= 1 && kind <= 4 ? uint8_t(1u << (kind - 1)) : 0; }
 

@@ -11,15 +11,17 @@
 namespace pixtrel {
 
 void ApplyThresholdHandler(TOperationContext& context) {
-  Threshold(context.Image(), RoundToInt(context.Values().Number(0)), nullptr);
+  Threshold(context.Image(), context.Values().Integer("threshold-value"), nullptr);
 }
 
 void DeInterlaceHandler(TOperationContext& context) {
-  const bool even = RoundToInt(context.Values().Number(1)) == 1;
-  Deinterlace(context.Image(), !even, RoundToInt(context.Values().Number(0)));
+  const bool even = context.Values().Integer("even") == 1;
+  Deinterlace(context.Image(), !even, context.Values().Integer("threshold-value"));
 }
 
-void SaturationHandler(TOperationContext& context) { Saturate(context.Image(), nullptr, context.Values().Number(0)); }
+void SaturationHandler(TOperationContext& context) {
+  Saturate(context.Image(), nullptr, context.Values().Number("saturation"));
+}
 
 namespace {
 
@@ -28,12 +30,12 @@ uint32_t NextNoiseSeed() { return static_cast<uint32_t>(ProgramRandom() * 429496
 }  // namespace
 
 void WhiteNoiseHandler(TOperationContext& context) {
-  AddNoise(context.Image(), TNoiseMode::White, RoundToInt(context.Values().Number(0)), NextNoiseSeed());
+  AddNoise(context.Image(), TNoiseMode::White, context.Values().Integer("noise-strength"), NextNoiseSeed());
 }
 
 // The strength is the share of changed pixels in per mille: one pixel in round(1000 / strength).
 void SaltAndPepperNoiseHandler(TOperationContext& context) {
-  const double strength = context.Values().Number(0);
+  const double strength = context.Values().Number("noise-strength");
   if (strength <= 0) return;
   AddNoise(context.Image(), TNoiseMode::SaltAndPepper, RoundToInt(1000 / strength), NextNoiseSeed());
 }

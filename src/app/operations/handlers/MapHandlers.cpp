@@ -63,7 +63,7 @@ std::unique_ptr<TBaseFloatMap> DistanceTransformHandler(const TMapTransformInput
 
 std::unique_ptr<TBaseFloatMap> StatisticsMapHandler(const TMapTransformInput& input, const TParameterValues& values) {
   auto result = std::make_unique<TComplexMap>();
-  StatisticsMapOfImage(ImageOf(input), static_cast<int32_t>(values.Number(0)), *result);
+  StatisticsMapOfImage(ImageOf(input), values.Integer("window-size"), *result);
   return result;
 }
 

@@ -21,20 +21,17 @@ namespace {
 constexpr int32_t kPatternBlockSize = 4;
 constexpr int32_t kAllChannels = 3;
 
-int32_t IntegerValue(const TOperationContext& context, size_t index) {
-  return static_cast<int32_t>(context.Values().Number(index));
-}
-
 }  // namespace
 
 void ConvertToGrayscaleHandler(TOperationContext& context) {
-  ConvertToGray(context.Image(), context.Values().Number(0));
+  ConvertToGray(context.Image(), context.Values().Number("gamma"));
   context.SetKind(kKindGrayImage);
 }
 
 void ConvertTo256ColorsHandler(TOperationContext& context) {
-  ConvertTo256(context.Image(), static_cast<TReductionMethod>(IntegerValue(context, 0)), nullptr,
-               IntegerValue(context, 1) != 0);
+  const TParameterValues& values = context.Values();
+  ConvertTo256(context.Image(), static_cast<TReductionMethod>(values.Integer("dithering")), nullptr,
+               values.Flag("include-windows-system-colors"));
   context.SetKind(kKindPaletteImage);
 }
 
@@ -45,29 +42,29 @@ void OptimizePaletteHandler(TOperationContext& context) {
 }
 
 void SpecifyMaximumNumberOfColorsHandler(TOperationContext& context) {
-  ReduceColors(context.Image(), IntegerValue(context, 0));
+  ReduceColors(context.Image(), context.Values().Integer("specify-maximum-number-of-colors"));
 }
 
 void IGSQuantizeHandler(TOperationContext& context) {
-  IGSQuantize(context.Image(), IntegerValue(context, 0), kAllChannels);
+  IGSQuantize(context.Image(), context.Values().Integer("quantization-levels"), kAllChannels);
 }
 
 void ColorMatchingHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
   const TParameterValues& values = context.Values();
   TColor source = 0;
-  if (const int32_t given = IntegerValue(context, 4); given >= 0) {
+  if (const int32_t given = values.Integer("source-color"); given >= 0) {
     source = static_cast<TColor>(given);
   } else {
     const std::optional<TPixelRect> selected =
         context.Document() != nullptr ? SelectionPixelRect(*context.Document()) : std::nullopt;
     source = MeanColor(image, selected.value_or(WholeImageRect(image.Width(), image.Height())));
   }
-  TColor target = static_cast<TColor>(IntegerValue(context, 0));
-  if (values.Number(3) != 0) target = MaintainLight(source, target);
+  TColor target = static_cast<TColor>(values.Integer("target-color"));
+  if (values.Flag("maintain-light")) target = MaintainLight(source, target);
   const TLinearBitmap original(image);
-  MatchColors(original, image, source, target, static_cast<TMatchModel>(IntegerValue(context, 1)),
-              values.Number(2) != 0);
+  MatchColors(original, image, source, target, static_cast<TMatchModel>(values.Integer("color-model")),
+              values.Flag("gamma-mapping"));
   // The whole image follows the colours, whatever the selection's shape.
   context.SkipSelectionLimiting();
 }

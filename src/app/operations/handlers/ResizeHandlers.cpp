@@ -11,24 +11,25 @@ namespace pixtrel {
 
 void ResizeHandler(TOperationContext& context) {
   TLinearBitmap& image = context.Image();
-  const auto side = [&](size_t i, int32_t present) {
-    const int32_t value = static_cast<int32_t>(context.Values().Number(i));
+  const TParameterValues& values = context.Values();
+  const auto side = [&](std::string_view name, int32_t present) {
+    const int32_t value = values.Integer(name);
     return value > 0 ? value : present;
   };
-  const int32_t width = side(0, image.Width()), height = side(1, image.Height());
-  const std::string& methodName = context.Values().Text(2);
+  const int32_t width = side("width", image.Width()), height = side("height", image.Height());
+  const std::string& methodName = values.Text("method");
   const int32_t method = FindResizeMethod(methodName);
   if (method < 0) throw Exception("Invalid value for method: " + methodName);
   if (width == image.Width() && height == image.Height()) {
     context.Discard();
     return;
   }
-  ResizeWithMethod(image, width, height, context.Values().Number(3), method);
+  ResizeWithMethod(image, width, height, values.Number("gamma"), method);
 }
 
 void RepeatHandler(TOperationContext& context) {
-  const int32_t countX = static_cast<int32_t>(context.Values().Number(0));
-  const int32_t countY = static_cast<int32_t>(context.Values().Number(1));
+  const int32_t countX = context.Values().Integer("repeat-horizontally");
+  const int32_t countY = context.Values().Integer("repeat-vertically");
   if (countX <= 1 && countY <= 1) {
     context.Discard();
     return;

@@ -5,7 +5,6 @@
 
 #include "app/operations/handlers/OperationContext.h"
 #include "app/operations/handlers/SelectionBounds.h"
-#include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 #include "processing/tone/AutoColorCorrection.h"
@@ -19,25 +18,6 @@ namespace pixtrel {
 
 namespace {
 
-// Parameter positions of the colour mapper's row (OperationCatalogue.cpp).
-enum TColorMapperParameter : size_t {
-  kPreset,
-  kPlane,
-  kBlack,
-  kWhite,
-  kGamma,
-  kBrightness,
-  kContrast,
-  kThreshold,
-  kQuantizationLevels,
-  kZeroPoint,
-  kPoints,
-  kMapFunction,
-  kColorRange,
-  kFile,
-  kTable,
-};
-
 // The slot of TPlaneTables that maps every byte, and the luminance.
 constexpr size_t kAllPlanesTable = static_cast<size_t>(TColorPlane::All);
 
@@ -48,27 +28,27 @@ bool OneColorPlane(TColorPlane plane) {
 }  // namespace
 
 TColorMapperSettings ColorMapperSettingsFrom(const TParameterValues& values) {
-  const auto preset = static_cast<TColorMapperPreset>(RoundToInt(values.Number(kPreset)));
+  const auto preset = static_cast<TColorMapperPreset>(values.Integer("preset"));
   TColorMapperSettings settings = DefaultColorMapperSettings(preset);
   switch (preset) {
     case TColorMapperPreset::Exposure:
-      settings.Values = {values.Number(kBlack), values.Number(kWhite), values.Number(kGamma)};
+      settings.Values = {values.Number("black"), values.Number("white"), values.Number("gamma")};
       break;
     case TColorMapperPreset::BrightnessContrast:
-      settings.Values = {values.Number(kBrightness), values.Number(kContrast), 0};
+      settings.Values = {values.Number("brightness"), values.Number("contrast"), 0};
       break;
-    case TColorMapperPreset::Threshold: settings.Values[0] = values.Number(kThreshold); break;
+    case TColorMapperPreset::Threshold: settings.Values[0] = values.Number("threshold"); break;
     case TColorMapperPreset::HistogramEqualization:
-    case TColorMapperPreset::Quantizer: settings.Values[0] = values.Number(kQuantizationLevels); break;
-    case TColorMapperPreset::ZeroPoint: settings.Values[0] = values.Number(kZeroPoint); break;
+    case TColorMapperPreset::Quantizer: settings.Values[0] = values.Number("quantization-levels"); break;
+    case TColorMapperPreset::ZeroPoint: settings.Values[0] = values.Number("zero-point"); break;
     case TColorMapperPreset::DefineCurve:
-      settings.Points = ParseControlPoints(values.Text(kPoints));
+      settings.Points = ParseControlPoints(values.Text("points"));
       std::stable_sort(settings.Points.begin(), settings.Points.end(),
                        [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
       break;
     case TColorMapperPreset::Expression:
-      settings.Expression = values.Text(kMapFunction);
-      settings.ColorRange01 = RoundToInt(values.Number(kColorRange)) != 0;
+      settings.Expression = values.Text("map-function");
+      settings.ColorRange01 = values.Flag("color-range-0-1");
       break;
   }
   return settings;
@@ -76,44 +56,25 @@ TColorMapperSettings ColorMapperSettingsFrom(const TParameterValues& values) {
 
 namespace {
 
-// Parameter positions of the colour balance row (OperationCatalogue.cpp).
-enum TColorBalanceParameter : size_t {
-  kModel,
-  kBalancePreset,
-  kBlackPoint,
-  kWhitePoint,
-  kBalanceGamma,
-  kBalanceBrightness,
-  kBalanceContrast,
-  kRow1,
-  kRow2,
-  kRow3,
-  kChannels,
-  kBalancePoints,
-  kBalanceMapFunction,
-  kBalanceColorRange,
-  kKeepColor,
-};
-
 TColorBalanceSettings BalanceSettingsFromValues(const TParameterValues& values) {
   TColorBalanceSettings settings;
-  settings.Model = static_cast<TBalanceModel>(RoundToInt(values.Number(kModel)));
-  settings.Preset = static_cast<TBalancePreset>(RoundToInt(values.Number(kBalancePreset)));
+  settings.Model = static_cast<TBalanceModel>(values.Integer("model"));
+  settings.Preset = static_cast<TBalancePreset>(values.Integer("preset"));
   if (!ModelOffersPreset(settings.Model, settings.Preset)) throw Exception("Preset not offered for this color model");
   if (settings.Preset == TBalancePreset::Exposure)
-    settings.Rows = {values.Number(kBlackPoint), values.Number(kWhitePoint), values.Number(kBalanceGamma)};
+    settings.Rows = {values.Number("black-point"), values.Number("white-point"), values.Number("gamma")};
   else if (settings.Preset == TBalancePreset::BrightnessContrast)
-    settings.Rows = {values.Number(kBalanceBrightness), values.Number(kBalanceContrast), 0};
+    settings.Rows = {values.Number("brightness"), values.Number("contrast"), 0};
   else
-    settings.Rows = {values.Number(kRow1), values.Number(kRow2), values.Number(kRow3)};
-  settings.Channels = static_cast<uint32_t>(RoundToInt(values.Number(kChannels)));
+    settings.Rows = {values.Number("row-1"), values.Number("row-2"), values.Number("row-3")};
+  settings.Channels = static_cast<uint32_t>(values.Integer("channels"));
   if (settings.Preset == TBalancePreset::UserDefined) {
-    settings.Points = ParseControlPoints(values.Text(kBalancePoints));
+    settings.Points = ParseControlPoints(values.Text("points"));
     std::stable_sort(settings.Points.begin(), settings.Points.end(),
                      [](const TControlPoint& a, const TControlPoint& b) { return a.X < b.X; });
   }
-  settings.Expression = values.Text(kBalanceMapFunction);
-  settings.ColorRange01 = RoundToInt(values.Number(kBalanceColorRange)) != 0;
+  settings.Expression = values.Text("map-function");
+  settings.ColorRange01 = values.Flag("color-range-0-1");
   return settings;
 }
 
@@ -158,10 +119,10 @@ void SetLastColorCurves(const TColorCurves& curves) { lastColorCurves = curves; 
 TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, const THistogram& histogram,
                          int64_t pixelCount) {
   TLut lut;
-  if (!values.Text(kTable).empty())
-    lut = ParseMapTable(values.Text(kTable));
-  else if (!values.Text(kFile).empty())
-    LoadColorMap(lut, values.Text(kFile));
+  if (!values.Text("table").empty())
+    lut = ParseMapTable(values.Text("table"));
+  else if (!values.Text("file").empty())
+    LoadColorMap(lut, values.Text("file"));
   else
     lut = ColorMapperTable(ColorMapperSettingsFrom(values), histogram, pixelCount, plane == TColorPlane::All ? 3 : 1);
   return lut;
@@ -169,7 +130,7 @@ TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, cons
 
 TColorPlane ColorMapperPlane(const TLinearBitmap& image, const TParameterValues& values) {
   if (image.PixelFormat() != TPixelFormat::Bgr24) return TColorPlane::All;
-  return static_cast<TColorPlane>(RoundToInt(values.Number(kPlane)));
+  return static_cast<TColorPlane>(values.Integer("plane"));
 }
 
 TColorMapperTables ColorMapperTablesFor(const TLinearBitmap& image, const TParameterValues& values) {
@@ -177,7 +138,7 @@ TColorMapperTables ColorMapperTablesFor(const TLinearBitmap& image, const TParam
   result.Plane = ColorMapperPlane(image, values);
   for (TLut& table : result.Tables) IdentityMap(table);
   const size_t slot = OneColorPlane(result.Plane) ? static_cast<size_t>(result.Plane) : kAllPlanesTable;
-  const bool givenTable = !values.Text(kFile).empty() || !values.Text(kTable).empty();
+  const bool givenTable = !values.Text("file").empty() || !values.Text("table").empty();
   const THistogram histogram = !givenTable ? ColorPlaneHistogram(image, result.Plane) : THistogram{};
   result.Tables[slot] = ColorMapperTableFor(values, result.Plane, histogram, int64_t{image.Width()} * image.Height());
   return result;
@@ -196,7 +157,7 @@ void ColorMapperHandler(TOperationContext& context) {
 
 void ColorBalanceAndCurvesHandler(TOperationContext& context) {
   const TColorBalanceSettings settings = BalanceSettingsFromValues(context.Values());
-  ColorBalance(context.Image(), settings, static_cast<TColor>(RoundToInt(context.Values().Number(kKeepColor))));
+  ColorBalance(context.Image(), settings, static_cast<TColor>(context.Values().Integer("color")));
 }
 
 void AdjustWhiteBalanceHandler(TOperationContext& context) {
@@ -205,7 +166,7 @@ void AdjustWhiteBalanceHandler(TOperationContext& context) {
   TColorBalanceSettings settings;
   settings.Model = TBalanceModel::RGB;
   settings.Preset = TBalancePreset::Scale;
-  const std::string& rows = context.Values().Text(0);
+  const std::string& rows = context.Values().Text("rows");
   settings.Rows = rows.empty()
                       ? WhiteBalanceRows(image, selected.value_or(WholeImageRect(image.Width(), image.Height())))
                       : ParseWhiteBalanceRows(rows);
@@ -218,19 +179,19 @@ void AutoColorCorrectionHandler(TOperationContext& context) {
   const std::optional<TPixelRect> selected = SelectedRect(context);
   if (hasSelection && (!selected || SelectionTooSmallForAnalysis(*selected, image.Width(), image.Height())))
     throw Exception("Selection too small for analysis");
-  const auto mode = static_cast<TAutoColorMode>(RoundToInt(context.Values().Number(0)));
+  const auto mode = static_cast<TAutoColorMode>(context.Values().Integer("mode"));
   AutoColorCorrection(image, selected ? &*selected : nullptr, mode);
 }
 
 TLocalContrastSettings LocalContrastSettingsFrom(const TParameterValues& values) {
   TLocalContrastSettings settings;
-  settings.Method = static_cast<TLocalContrastMethod>(RoundToInt(values.Number(0)));
-  settings.Contrast = values.Number(1);
-  settings.FilterSize = values.Number(2);
-  settings.Saturation = values.Number(3);
-  settings.LowGamma = RoundToInt(values.Number(4));
-  settings.HighGamma = RoundToInt(values.Number(5));
-  settings.EdgeStrength = values.Number(6);
+  settings.Method = static_cast<TLocalContrastMethod>(values.Integer("method"));
+  settings.Contrast = values.Number("contrast");
+  settings.FilterSize = values.Number("filter-size");
+  settings.Saturation = values.Number("saturation");
+  settings.LowGamma = values.Integer("low-gamma");
+  settings.HighGamma = values.Integer("high-gamma");
+  settings.EdgeStrength = values.Number("edge-detection");
   return settings;
 }
 

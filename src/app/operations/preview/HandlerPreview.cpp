@@ -7,11 +7,10 @@
 
 namespace pixtrel {
 
-void StoreHandlerNumbers(const std::vector<double>& numbers, const std::vector<double>& trailing,
-                         TParameterValues& values) {
-  size_t index = 0;
-  for (const double number : numbers) values.SetNumber(index++, number);
-  for (const double number : trailing) values.SetNumber(index++, number);
+void StoreHandlerNumbers(const std::vector<std::string_view>& names, const std::vector<double>& numbers,
+                         const TFixedValues& fixed, TParameterValues& values) {
+  for (size_t i = 0; i < names.size(); ++i) values.SetNumber(names[i], numbers.at(i));
+  for (const auto& [name, value] : fixed) values.SetNumber(name, value);
 }
 
 void RunHandlerOnCopy(TCommandId command, const TParameterValues& values, const TLinearBitmap& original,
@@ -22,11 +21,12 @@ void RunHandlerOnCopy(TCommandId command, const TParameterValues& values, const 
   dest.MoveFrom(result);
 }
 
-TPreviewFilter HandlerPreviewFilter(TCommandId command, std::vector<double> trailing) {
-  return [command, trailing = std::move(trailing)](const TLinearBitmap& original, TLinearBitmap& dest,
-                                                   const std::vector<double>& params, const std::atomic<bool>&) {
+TPreviewFilter HandlerPreviewFilter(TCommandId command, std::vector<std::string_view> names, TFixedValues fixed) {
+  return [command, names = std::move(names), fixed = std::move(fixed)](
+             const TLinearBitmap& original, TLinearBitmap& dest, const std::vector<double>& params,
+             const std::atomic<bool>&) {
     TParameterValues values(CommandRow(command).parameters);
-    StoreHandlerNumbers(params, trailing, values);
+    StoreHandlerNumbers(names, params, fixed, values);
     RunHandlerOnCopy(command, values, original, dest);
   };
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Previews that run a command's own handler: a dialog whose values are the handler's numeric
-// parameters in order shows exactly the bytes the command (and pixtrel-cli) will produce.
+// Previews that run a command's own handler: a dialog whose rows are some of the handler's
+// numeric parameters shows exactly the bytes the command (and pixtrel-cli) will produce.
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/operations/catalogue/CommandId.h"
@@ -11,16 +13,18 @@ namespace pixtrel {
 
 class TLinearBitmap;
 
-// Numbers are the dialog's values followed by Trailing (values the dialog does not show, such as
-// the gamma setting); they fill the command's parameters 0, 1, 2, ... in order.
-void StoreHandlerNumbers(const std::vector<double>& numbers, const std::vector<double>& trailing,
-                         TParameterValues& values);
+// Parameters a dialog fills without showing them (the gamma setting), by name.
+using TFixedValues = std::vector<std::pair<std::string_view, double>>;
+
+// Numbers are the dialog's row values: number i goes to the parameter Names[i]; then Fixed.
+void StoreHandlerNumbers(const std::vector<std::string_view>& names, const std::vector<double>& numbers,
+                         const TFixedValues& fixed, TParameterValues& values);
 
 // Dest := Original after the command's handler has run on it with Values.
 void RunHandlerOnCopy(TCommandId command, const TParameterValues& values, const TLinearBitmap& original,
                       TLinearBitmap& dest);
 
-// The preview filter that does the above with the dialog's parameters and Trailing.
-TPreviewFilter HandlerPreviewFilter(TCommandId command, std::vector<double> trailing = {});
+// The preview filter that does the above with the dialog's row values under Names, and Fixed.
+TPreviewFilter HandlerPreviewFilter(TCommandId command, std::vector<std::string_view> names, TFixedValues fixed = {});
 
 }  // namespace pixtrel

@@ -9,7 +9,10 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/DialogWidgets.h"
+#include "processing/filters/adaptive/AdaptiveNoiseReduction.h"
 
 namespace pixtrel {
 
@@ -18,10 +21,13 @@ namespace {
 constexpr char kClassName[] = "TAdaptiveNoiseReductionForm";
 constexpr size_t kRevisionParameter = 3;  // a hidden fourth parameter: the state of the boxes
 
-const TPreviewParameter kWindowRow{"Размер фильтра", 3, 15, TAdaptiveNoiseReductionDialogModel::kDefaultWindow};
-const TPreviewParameter kStrengthRow{"Сила сглаживания фильтра", 0, 100,
-                                     TAdaptiveNoiseReductionDialogModel::kDefaultStrength};
-const TPreviewParameter kChromaRow{"Цветовой шум", 0, 100, TAdaptiveNoiseReductionDialogModel::kDefaultChroma};
+const TParameterSpec& Parameter(std::string_view name) {
+  return CommandParameter(TCommandId::AdaptiveNoiseReduction, name);
+}
+
+const TParameterSpec& RowSpec(size_t index) { return Parameter(TAdaptiveNoiseReductionDialogModel::kRows[index]); }
+
+QString LabelOf(std::string_view name) { return ParameterLabel(Parameter(name)); }
 
 }  // namespace
 
@@ -35,7 +41,8 @@ TAdaptiveNoiseReductionForm::TAdaptiveNoiseReductionForm(TLinearBitmap& target, 
                                                          std::function<void()> refreshOwner,
                                                          std::shared_ptr<TAdaptiveNoiseReductionDialogModel> model)
     : TImageManipulationBaseForm(
-          "Adaptive noise reduction", kClassName, {kWindowRow, kStrengthRow, kChromaRow, {"", 0, 1e9, 0}},
+          "Adaptive noise reduction", kClassName,
+          {PreviewParameter(RowSpec(0)), PreviewParameter(RowSpec(1)), PreviewParameter(RowSpec(2)), {"", 0, 1e9, 0}},
           [model](const TLinearBitmap& original, TLinearBitmap& dest, const std::vector<double>& params,
                   const std::atomic<bool>& abort) { model->Preview(original, dest, params, abort); },
           true, target, owner, std::move(refreshOwner)),
@@ -48,14 +55,15 @@ TAdaptiveNoiseReductionForm::TAdaptiveNoiseReductionForm(TLinearBitmap& target, 
 void TAdaptiveNoiseReductionForm::BuildControls() {
   auto* grid = static_cast<QGridLayout*>(layout());
   auto* buttons = findChild<QDialogButtonBox*>();
-  auto* group = new QGroupBox("Тип файла");
+  const TParameterSpec& method = Parameter("method");
+  auto* group = new QGroupBox(LabelOf("method"));
   group->setObjectName("FilterTypeGroup");
   auto* types = new QHBoxLayout(group);
-  pyramidButton_ = new QRadioButton("Пирамида");
-  gaussButton_ = new QRadioButton("Гаусов шум");
+  pyramidButton_ = new QRadioButton(ChoiceCaption(method.choices[kAdaptivePyramid]));
+  gaussButton_ = new QRadioButton(ChoiceCaption(method.choices[kAdaptiveGauss]));
   types->addWidget(pyramidButton_);
   types->addWidget(gaussButton_);
-  doubleSizeBox_ = new QCheckBox("Фильтр и двойной размер");
+  doubleSizeBox_ = new QCheckBox(LabelOf("double-size"));
   doubleSizeBox_->setObjectName("DoubleSizeCheckBox");
   grid->addWidget(group, 3, 0, 1, 2);
   grid->addWidget(doubleSizeBox_, 3, 2);
@@ -79,10 +87,10 @@ void TAdaptiveNoiseReductionForm::BuildControls() {
 }
 
 void TAdaptiveNoiseReductionForm::ShowModel() {
-  ConfigureRow(0, kWindowRow, 3, Model().WindowEditMaximum(), 0, Param(0));
-  ConfigureRow(1, kStrengthRow, 0, TAdaptiveNoiseReductionDialogModel::kStrengthEditMaximum, 0, Param(1));
-  ConfigureRow(2, kChromaRow, 0, TAdaptiveNoiseReductionDialogModel::kStrengthEditMaximum, 0,
-               Model().ChromaEnabled() ? Param(2) : 0);
+  const TParameterSpec& window = RowSpec(0);
+  ConfigureRow(0, PreviewParameter(window), window.minimum, Model().WindowEditMaximum(), 0, Param(0));
+  ConfigureRow(1, RowSpec(1), Param(1));
+  ConfigureRow(2, RowSpec(2), Model().ChromaEnabled() ? Param(2) : 0);
   // A window the pyramid cannot use is brought into its range.
   if (Param(0) > Model().WindowEditMaximum()) Controller().SetParam(0, Model().WindowEditMaximum());
   doubleSizeBox_->setEnabled(Model().DoubleSizeEnabled());

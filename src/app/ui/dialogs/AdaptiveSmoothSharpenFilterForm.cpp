@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/catalogue/RememberedParameters.h"
 
 namespace pixtrel {
@@ -16,6 +17,12 @@ namespace {
 constexpr char kClassName[] = "TAdaptiveSmoothSharpenFilterForm";
 constexpr size_t kRevisionParameter = 3;  // a hidden fourth parameter: the edge display
 using TModel = TAdaptiveSmoothSharpenDialogModel;
+// The command's parameters, in the order of the dialog's rows.
+constexpr std::string_view kRows[] = {"smooth", "sharpen", "edge-detection"};
+
+const TParameterSpec& RowSpec(size_t index) {
+  return CommandParameter(TCommandId::AdaptiveSmoothSharpen, kRows[index]);
+}
 
 }  // namespace
 
@@ -27,19 +34,14 @@ TAdaptiveSmoothSharpenFilterForm::TAdaptiveSmoothSharpenFilterForm(TLinearBitmap
                                                                    std::function<void()> refreshOwner,
                                                                    std::shared_ptr<TModel> model)
     : TImageManipulationBaseForm(
-          "_Lingobit_Сглаживание/Обострение", kClassName,
-          {{"Smooth:", 0, 8, TModel::kDefaultSmooth},
-           {"Sharpen:", 0, 100, TModel::kDefaultSharpen},
-           {"Edge detection:", 0, 10, TModel::kDefaultEdgeDetection},
-           {"", 0, 1e9, 0}},
+          "Adaptive smooth/sharpen filter", kClassName,
+          {PreviewParameter(RowSpec(0)), PreviewParameter(RowSpec(1)), PreviewParameter(RowSpec(2)), {"", 0, 1e9, 0}},
           [model](const TLinearBitmap& original, TLinearBitmap& dest, const std::vector<double>& params,
                   const std::atomic<bool>&) { model->Preview(original, dest, params); },
           false, target, owner, std::move(refreshOwner)),
       model_(std::move(model)) {
   if (auto options = RememberedExtraText(kClassName)) model_->LoadOptionString(*options);
-  ConfigureRow(0, {"Smooth:", 0, 8, TModel::kDefaultSmooth}, 0, TModel::kEditMaximum, 2, Param(0));
-  ConfigureRow(1, {"Sharpen:", 0, 100, TModel::kDefaultSharpen}, 0, TModel::kEditMaximum, 2, Param(1));
-  ConfigureRow(2, {"Edge detection:", 0, 10, TModel::kDefaultEdgeDetection}, 0, TModel::kEditMaximum, 2, Param(2));
+  for (size_t i = 0; i < std::size(kRows); ++i) ConfigureRow(i, RowSpec(i), Param(i));
   RowEdit(0)->setToolTip("Smooth between edges");
   RowSlider(0)->setToolTip("Smooth between edges");
   RowEdit(1)->setToolTip("Sharpen edges");

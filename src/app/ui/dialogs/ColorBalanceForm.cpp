@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/ui/dialogs/BalanceCurvePanel.h"
+#include "app/ui/dialogs/DialogWidgets.h"
+#include "app/ui/shell/QtText.h"
 #include "processing/tone/ColorBalancePreview.h"
 #include "processing/tone/ColorMapper.h"
 
@@ -20,6 +23,10 @@ TBalancePreviewState::TBalancePreviewState() = default;
 TBalancePreviewState::~TBalancePreviewState() = default;
 
 namespace {
+
+const TParameterSpec& BalanceParameter(std::string_view name) {
+  return CommandParameter(TCommandId::ColorBalanceAndCurves, name);
+}
 
 constexpr size_t kRevisionParameter = 3;
 
@@ -61,14 +68,16 @@ TColorBalanceForm::TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std:
 
 TColorBalanceForm::TColorBalanceForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
                                      std::shared_ptr<TBalancePreviewState> state)
-    : TImageManipulationBaseForm(
-          "Color balance", "TColorBalanceForm",
-          {{"Black point:", -85, 255, 0}, {"White point:", 0, 340, 255}, {"Gamma:", 0, 4, 1}, {"", 0, 1e9, 0}},
-          BalanceFilter(state), true, target, owner,
-          [this, refreshOwner] {
-            if (refreshOwner) refreshOwner();
-            ShowResultHistograms();
-          }),
+    : TImageManipulationBaseForm("Color balance", "TColorBalanceForm",
+                                 {PreviewParameter(BalanceParameter("black-point")),
+                                  PreviewParameter(BalanceParameter("white-point")),
+                                  PreviewParameter(BalanceParameter("gamma")),
+                                  {"", 0, 1e9, 0}},
+                                 BalanceFilter(state), true, target, owner,
+                                 [this, refreshOwner] {
+                                   if (refreshOwner) refreshOwner();
+                                   ShowResultHistograms();
+                                 }),
       state_(std::move(state)),
       target_(target) {
   state_->Settings = model_.Settings();
@@ -83,14 +92,15 @@ void TColorBalanceForm::BuildControls() {
   auto* top = new QHBoxLayout;
   modelBox_ = new QComboBox;
   modelBox_->setObjectName("ColorModelBox");
-  for (int32_t i = 0; i < 6; ++i) modelBox_->addItem(BalanceModelName(static_cast<TBalanceModel>(i)), i);
+  const TParameterSpec& model = BalanceParameter("model");
+  for (size_t i = 0; i < model.choices.size(); ++i) modelBox_->addItem(ChoiceItemText(model.choices[i]), int(i));
   presetBox_ = new QComboBox;
   presetBox_->setObjectName("PresetCurveBox");
-  auto* modelLabel = new QLabel("Color &model:");
+  auto* modelLabel = new QLabel("Color &model:");  // the parameter's label with an accelerator
   modelLabel->setBuddy(modelBox_);
   top->addWidget(modelLabel);
   top->addWidget(modelBox_);
-  top->addWidget(new QLabel("Preset curves:"));
+  top->addWidget(new QLabel(ParameterLabel(BalanceParameter("preset"))));
   top->addWidget(presetBox_, 1);
   grid->addLayout(top, 4, 0, 1, 3);
 
@@ -201,7 +211,7 @@ void TColorBalanceForm::ShowModel() {
   modelBox_->setCurrentIndex(static_cast<int>(model_.Model()));
   presetBox_->clear();
   for (TBalancePreset preset : model_.OfferedPresets()) {
-    presetBox_->addItem(BalancePresetName(preset), static_cast<int>(preset));
+    presetBox_->addItem(ToQt(BalancePresetName(preset)), static_cast<int>(preset));
     if (preset == model_.Preset()) presetBox_->setCurrentIndex(presetBox_->count() - 1);
   }
   for (size_t i = 0; i < 3; ++i) {

@@ -29,6 +29,7 @@
 #include "app/operations/handlers/ToneHandlers.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/dialogs/BalanceCurvePanel.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/InputText.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/formats/FileDialogs.h"
@@ -43,6 +44,8 @@ struct TMapperPreviewState {
 };
 
 namespace {
+
+QString MapperLabel(std::string_view name) { return ParameterLabel(CommandParameter(TCommandId::ColorMapper, name)); }
 
 constexpr size_t kRevisionParameter = 3;
 // Counts drawn full height in the square-root view of a histogram.
@@ -119,11 +122,11 @@ void TColorMapperForm::BuildControls() {
   presetBox_ = new QComboBox;
   presetBox_->setObjectName("PresetBox");
   for (int32_t i = 0; i < kColorMapperPresetCount; ++i)
-    presetBox_->addItem(ColorMapperPresetName(static_cast<TColorMapperPreset>(i)), i);
+    presetBox_->addItem(QString::fromStdString(ColorMapperPresetName(static_cast<TColorMapperPreset>(i))), i);
   auto* load = new QPushButton("&Load");
   auto* save = new QPushButton("Sa&ve");
   smoothButton_ = new QPushButton("&Smooth");
-  presets->addWidget(new QLabel("Presets"));
+  presets->addWidget(new QLabel(MapperLabel("preset")));
   presets->addWidget(presetBox_, 1);
   presets->addWidget(smoothButton_);
   presets->addWidget(load);
@@ -134,8 +137,8 @@ void TColorMapperForm::BuildControls() {
   auto* expression = new QHBoxLayout(expressionRow_);
   expression->setContentsMargins(0, 0, 0, 0);
   expressionEdit_ = new QLineEdit;
-  colorRangeBox_ = new QCheckBox("Color range [0;1]");
-  expression->addWidget(new QLabel("Map function:"));
+  colorRangeBox_ = new QCheckBox(MapperLabel("color-range-0-1"));
+  expression->addWidget(new QLabel(MapperLabel("map-function")));
   expression->addWidget(new QLabel("T(x)="));
   expression->addWidget(expressionEdit_, 1);
   expression->addWidget(colorRangeBox_);
@@ -144,7 +147,8 @@ void TColorMapperForm::BuildControls() {
   auto* planes = new QHBoxLayout;
   planeBox_ = new QComboBox;
   planeBox_->setObjectName("PlaneSelector");
-  for (int32_t i = 0; i < 5; ++i) planeBox_->addItem(ColorPlaneName(static_cast<TColorPlane>(i)), i);
+  for (int32_t i = 0; i < 5; ++i)
+    planeBox_->addItem(QString::fromStdString(ColorPlaneName(static_cast<TColorPlane>(i))), i);
   auto* planeLabel = new QLabel("&Color plane:");
   planeLabel->setBuddy(planeBox_);
   planeLabel->setVisible(model_.PlanesOffered());

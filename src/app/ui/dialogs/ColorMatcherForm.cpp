@@ -13,6 +13,7 @@
 #include "app/operations/catalogue/ParameterValues.h"
 #include "app/operations/handlers/SelectionBounds.h"
 #include "app/operations/preview/HandlerPreview.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/shell/OpenImageWindows.h"
 #include "processing/reduction/ColorMatching.h"
@@ -28,15 +29,19 @@ constexpr size_t kFlagsRow = 2;  // 1: gamma mapping, 2: maintain light
 constexpr int32_t kGammaFlag = 1;
 constexpr int32_t kLightFlag = 2;
 
-// The command's parameters in catalogue order: target, model, gamma, light, source.
+const TParameterSpec& MatchingParameter(std::string_view name) {
+  return CommandParameter(TCommandId::ColorMatching, name);
+}
+
+// The command's parameters from the dialog's rows and the source colour.
 TParameterValues MatchingValues(const std::vector<double>& rows, TColor source) {
   TParameterValues values(CommandRow(TCommandId::ColorMatching).parameters);
   const auto flags = static_cast<int32_t>(std::lround(rows[kFlagsRow]));
-  values.SetNumber(0, rows[kTargetRow]);
-  values.SetNumber(1, rows[kModelRow]);
-  values.SetNumber(2, (flags & kGammaFlag) != 0 ? 1 : 0);
-  values.SetNumber(3, (flags & kLightFlag) != 0 ? 1 : 0);
-  values.SetNumber(4, source);
+  values.SetNumber("target-color", rows[kTargetRow]);
+  values.SetNumber("color-model", rows[kModelRow]);
+  values.SetNumber("gamma-mapping", (flags & kGammaFlag) != 0 ? 1 : 0);
+  values.SetNumber("maintain-light", (flags & kLightFlag) != 0 ? 1 : 0);
+  values.SetNumber("source-color", source);
   return values;
 }
 
@@ -52,8 +57,10 @@ TPreviewFilter MatchingFilter(TColor source) {
 TColorMatcherForm::TColorMatcherForm(TColor source, QList<TMatchCandidate> candidates, TLinearBitmap& target,
                                      QWidget* owner, std::function<void()> refreshOwner)
     : TImageManipulationBaseForm("Color matcher", "TColorMatcherForm",
-                                 {{"", 0, 0xFFFFFF, 0}, {"", 0, 2, 0}, {"", 0, 3, kLightFlag}}, MatchingFilter(source),
-                                 false, target, owner, std::move(refreshOwner)),
+                                 {PreviewParameter(MatchingParameter("target-color")),
+                                  PreviewParameter(MatchingParameter("color-model")),
+                                  {"", 0, 3, kLightFlag}},
+                                 MatchingFilter(source), false, target, owner, std::move(refreshOwner)),
       source_(source),
       candidates_(std::move(candidates)),
       images_(new QComboBox),
@@ -65,7 +72,8 @@ TColorMatcherForm::TColorMatcherForm(TColor source, QList<TMatchCandidate> candi
   images_->setObjectName("ImageComboBox");
   for (const TMatchCandidate& candidate : candidates_) images_->addItem(candidate.name);
   models_->setObjectName("ColorModelBox");
-  models_->addItems({"RGB", "YCbCr", "HSI"});
+  for (const TParameterChoice& model : MatchingParameter("color-model").choices)
+    models_->addItem(ChoiceItemText(model));
   gamma_->setObjectName("GammaCheckBox");
   light_->setObjectName("LightCheckBox");
   light_->setChecked(true);

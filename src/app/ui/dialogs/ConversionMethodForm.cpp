@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/ui/dialogs/DialogWidgets.h"
 
 namespace pixtrel {
@@ -15,9 +16,11 @@ TConversionMethodForm::TConversionMethodForm(TConversionMethodChoice preset, QWi
   setWindowTitle(tr("Select conversion method"));
   ditheringBox_ = new QComboBox(this);
   ditheringBox_->setObjectName("DitheringBox");
-  for (std::string_view caption : kConversionMethodCaptions) ditheringBox_->addItem(tr(std::string(caption).c_str()));
+  const TParameterSpec& dithering = CommandParameter(TCommandId::ConvertTo256Colors, "dithering");
+  for (const TParameterChoice& method : dithering.choices) ditheringBox_->addItem(ChoiceItemText(method));
   ditheringBox_->setCurrentIndex(preset.method);
-  includeSystemColors_ = new QCheckBox(tr("Include Windows system colors"), this);
+  includeSystemColors_ = new QCheckBox(
+      ParameterLabel(CommandParameter(TCommandId::ConvertTo256Colors, "include-windows-system-colors")), this);
   includeSystemColors_->setObjectName("IncludeWindowsColors");
   includeSystemColors_->setChecked(preset.includeSystemColors);
   connect(ditheringBox_, &QComboBox::currentIndexChanged, this, [this] { EnableSystemColors(); });
@@ -25,7 +28,7 @@ TConversionMethodForm::TConversionMethodForm(TConversionMethodChoice preset, QWi
 
   QPushButton* ok = nullptr;
   auto* fields = new QFormLayout;
-  fields->addRow(tr("Dithering:"), ditheringBox_);
+  fields->addRow(ParameterLabel(dithering), ditheringBox_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(includeSystemColors_);

@@ -26,4 +26,14 @@ QLineEdit* NamedEdit(const char* name) {
   return edit;
 }
 
+QString ParameterLabel(const TParameterSpec& spec) {
+  return QString::fromUtf8(spec.label.data(), qsizetype(spec.label.size()));
+}
+
+QString ChoiceItemText(const TParameterChoice& choice) {
+  return QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
+}
+
+QString ChoiceCaption(const TParameterChoice& choice) { return ChoiceItemText(choice).replace("&", "&&"); }
+
 }  // namespace pixtrel

@@ -1,24 +1,47 @@
 #include "app/ui/dialogs/HandlerPreviewForm.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
-#include "app/operations/preview/HandlerPreview.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/ui/dialogs/DialogWidgets.h"
+#include "base/Arithmetic.h"
 
 namespace pixtrel {
 
+namespace {
+
+std::vector<TPreviewParameter> PreviewParameters(TCommandId command, const std::vector<std::string_view>& rows) {
+  std::vector<TPreviewParameter> parameters;
+  for (const std::string_view name : rows) parameters.push_back(PreviewParameter(CommandParameter(command, name)));
+  return parameters;
+}
+
+}  // namespace
+
 THandlerPreviewForm::THandlerPreviewForm(const QString& caption, std::string className, TCommandId command,
-                                         std::vector<TPreviewParameter> parameters, std::vector<double> trailing,
-                                         TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner)
-    : TImageManipulationBaseForm(caption, std::move(className), parameters, HandlerPreviewFilter(command, trailing),
-                                 true, target, owner, std::move(refreshOwner)),
-      parameterCount_(parameters.size()),
-      trailing_(std::move(trailing)) {}
+                                         std::vector<std::string_view> rows, TFixedValues fixed, TLinearBitmap& target,
+                                         QWidget* owner, std::function<void()> refreshOwner)
+    : TImageManipulationBaseForm(caption, std::move(className), PreviewParameters(command, rows),
+                                 HandlerPreviewFilter(command, rows, fixed), true, target, owner,
+                                 std::move(refreshOwner)),
+      command_(command),
+      rows_(std::move(rows)),
+      fixed_(std::move(fixed)) {
+  for (size_t i = 0; i < rows_.size(); ++i) ConfigureRow(i, RowSpec(i), Param(i));
+}
+
+const TParameterSpec& THandlerPreviewForm::RowSpec(size_t index) const {
+  return CommandParameter(command_, rows_.at(index));
+}
 
 void THandlerPreviewForm::StoreInto(TParameterValues& values) const {
-  std::vector<double> numbers;
-  for (size_t i = 0; i < parameterCount_; ++i) numbers.push_back(Param(i));
-  StoreHandlerNumbers(numbers, trailing_, values);
+  StoreHandlerNumbers(rows_, Controller().Params(), fixed_, values);
 }
 
 void THandlerPreviewForm::accept() {
@@ -34,6 +57,33 @@ void THandlerPreviewForm::MoveButtonsBelow(int32_t row) {
   auto* buttons = findChild<QDialogButtonBox*>();
   grid->removeWidget(buttons);
   grid->addWidget(buttons, row + 1, 0, 1, 3);
+}
+
+QButtonGroup* THandlerPreviewForm::AddChoiceGroup(size_t index, int32_t row) {
+  const TParameterSpec& spec = RowSpec(index);
+  HideRow(index);
+  auto* box = new QGroupBox(ParameterLabel(spec));
+  auto* column = new QVBoxLayout(box);
+  auto* group = new QButtonGroup(box);
+  for (size_t i = 0; i < spec.choices.size(); ++i) {
+    auto* button = new QRadioButton(ChoiceCaption(spec.choices[i]));
+    column->addWidget(button);
+    group->addButton(button, int(i));
+  }
+  const auto valueOf = [minimum = spec.minimum](int id) { return minimum + id; };
+  if (QAbstractButton* button = group->button(RoundToInt(Param(index) - spec.minimum))) button->setChecked(true);
+  connect(group, &QButtonGroup::idClicked, this, [this, index, valueOf](int id) { SetChoice(index, valueOf(id)); });
+  // The hidden edit carries the value: "&Reset" moves it, and the buttons follow.
+  connect(RowEdit(index), &QDoubleSpinBox::valueChanged, group, [group, minimum = spec.minimum](double value) {
+    if (QAbstractButton* button = group->button(RoundToInt(value - minimum))) button->setChecked(true);
+  });
+  static_cast<QGridLayout*>(layout())->addWidget(box, row, 0, 1, 3);
+  MoveButtonsBelow(row);
+  return group;
+}
+
+void THandlerPreviewForm::SetChoice(size_t index, double value) {
+  if (Param(index) != value) RowEdit(index)->setValue(value);
 }
 
 bool RunHandlerPreviewForm(THandlerPreviewForm& form, TLinearBitmap& image, TParameterValues& values) {

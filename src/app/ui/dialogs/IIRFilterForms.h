@@ -19,16 +19,9 @@ public:
   QButtonGroup* DirectionGroup() { return direction_; }
 
 protected:
-  // Parameter 0 is the filter size (Slider spans the track bar; the edit 0 ... 100000), 1 the
-  // direction, 2 the subclass's choice.
-  TIIRFilterImageForm(const QString& caption, std::string className, TCommandId command, TPreviewParameter slider,
-                      TPreviewParameter choice, std::vector<double> trailing, TLinearBitmap& target, QWidget* owner,
-                      std::function<void()> refreshOwner);
-
-  // A group of radio buttons that shows and sets parameter Index (button id = value).
-  QButtonGroup* AddChoiceGroup(const QString& title, const QStringList& captions, size_t index, int32_t row);
-  // Sets parameter Index from a control of the subclass.
-  void SetChoice(size_t index, double value);
+  // The rows are the filter size, the direction and Choice, the subclass's own parameter.
+  TIIRFilterImageForm(const QString& caption, std::string className, TCommandId command, std::string_view choice,
+                      TFixedValues fixed, TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner);
 
 private:
   QButtonGroup* direction_;

@@ -8,10 +8,17 @@
 #include <QSlider>
 #include <cmath>
 
+#include "app/operations/catalogue/ParameterValues.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "base/Arithmetic.h"
 
 namespace pixtrel {
+
+TPreviewParameter PreviewParameter(const TParameterSpec& spec) {
+  const TSliderRange slider = SliderRange(spec);
+  return {ParameterLabel(spec), slider.minimum, slider.maximum, spec.defaultValue};
+}
 
 TImageManipulationBaseForm::TImageManipulationBaseForm(const QString& caption, std::string className,
                                                        std::vector<TPreviewParameter> parameters, TPreviewFilter filter,
@@ -113,6 +120,10 @@ void TImageManipulationBaseForm::ConfigureRow(size_t index, const TPreviewParame
   edits_.at(index)->setRange(editMinimum, editMaximum);
   updating_ = false;
   ShowValue(index, value);
+}
+
+void TImageManipulationBaseForm::ConfigureRow(size_t index, const TParameterSpec& spec, double value) {
+  ConfigureRow(index, PreviewParameter(spec), spec.minimum, spec.maximum, EditDecimals(spec), value);
 }
 
 void TImageManipulationBaseForm::ShowRow(size_t index, bool shown) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/operations/catalogue/CommandRow.h"
 #include "app/operations/preview/PreviewController.h"
 #include "app/operations/preview/PreviewThreadWorker.h"
 #include "app/ui/dialogs/StyleForm.h"
@@ -27,6 +28,9 @@ struct TPreviewParameter {
   double maximum;
   double defaultValue;
 };
+
+// The row of a catalogue parameter: its label, track-bar span and default.
+TPreviewParameter PreviewParameter(const TParameterSpec& spec);
 
 class TImageManipulationBaseForm : public TStyleForm {
   Q_OBJECT
@@ -54,6 +58,8 @@ protected:
   // shows Value without reporting a change.
   void ConfigureRow(size_t index, const TPreviewParameter& parameter, double editMinimum, double editMaximum,
                     int32_t decimals, double value);
+  // The same from the parameter's declaration: its label, track-bar span, range and decimals.
+  void ConfigureRow(size_t index, const TParameterSpec& spec, double value);
   void ShowValue(size_t index, double value);
   // Shows or hides row Index; a hidden row carries a value the subclass's own controls set.
   void ShowRow(size_t index, bool shown);

@@ -18,6 +18,7 @@
 #include "app/operations/catalogue/RememberedParameters.h"
 #include "app/operations/dialogs/LocalContrastDialogModel.h"
 #include "app/operations/handlers/ToneHandlers.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "base/Arithmetic.h"
 #include "processing/tone/LocalContrast.h"
 
@@ -51,14 +52,17 @@ TPreviewFilter LocalContrastFilter(std::shared_ptr<TLocalContrastPreview> previe
   };
 }
 
+const TParameterSpec& DialogValueSpec(size_t index) {
+  return CommandParameter(TCommandId::IncreaseLocalContrast, kLocalContrastParameters[index]);
+}
+
+// The three rows, then the values of the controls beside them (their rows stay hidden).
 std::vector<TPreviewParameter> LocalContrastParameters(bool color) {
-  return {{"Contrast:", 0, 400, 100},
-          {"Brightness estimation filter size:", 0, 100, 50},
-          {"Saturation:", 0, 100, 100},
-          {"", 0, 3, color ? 0.0 : 1.0},
-          {"", 0, 100, 0},
-          {"", 0, 100, 0},
-          {"", 0, 1000, 0}};
+  std::vector<TPreviewParameter> parameters;
+  for (size_t i = 0; i < kLocalContrastValueCount; ++i) parameters.push_back(PreviewParameter(DialogValueSpec(i)));
+  TPreviewParameter& method = parameters[kLocalContrastMethod];
+  method.defaultValue = LocalContrastDialogMethod(RoundToInt(method.defaultValue), color);
+  return parameters;
 }
 
 }  // namespace
@@ -78,9 +82,7 @@ TLocalContrastForm::TLocalContrastForm(TLinearBitmap& target, std::optional<TPix
       color_(target.PixelFormat() == TPixelFormat::Bgr24) {
   preview_->Selection = selection;
   // The edits accept more than their track bars span.
-  const std::array<double, 3> editMinimum{1, 1, 0}, editMaximum{10000, 1000, 100};
-  const std::vector<TPreviewParameter> rows = LocalContrastParameters(color_);
-  for (size_t i = 0; i < 3; ++i) ConfigureRow(i, rows[i], editMinimum[i], editMaximum[i], 0, Param(i));
+  for (size_t i = 0; i < 3; ++i) ConfigureRow(i, DialogValueSpec(i), Param(i));
   RowLabel(1)->setToolTip("% of image diagonal length");
   BuildControls();
   SetMethod(RoundToInt(Param(kLocalContrastMethod)));
@@ -90,13 +92,13 @@ void TLocalContrastForm::BuildControls() {
   auto* grid = static_cast<QGridLayout*>(layout());
   auto* buttons = findChild<QDialogButtonBox*>();
 
-  auto* methods = new QGroupBox("Method");
+  const TParameterSpec& method = DialogValueSpec(kLocalContrastMethod);
+  auto* methods = new QGroupBox(ParameterLabel(method));
   methods->setObjectName("MethodGroup");
   auto* methodLayout = new QGridLayout(methods);
   methodGroup_ = new QButtonGroup(this);
-  const char* names[] = {"Histogram (RGB)", "Histogram (Y)", "Reduce shadows", "Auto gradient"};
   for (int32_t i = 0; i < 4; ++i) {
-    methodButtons_[static_cast<size_t>(i)] = new QRadioButton(names[i]);
+    methodButtons_[static_cast<size_t>(i)] = new QRadioButton(ChoiceCaption(method.choices[size_t(i)]));
     methodGroup_->addButton(methodButtons_[static_cast<size_t>(i)], i);
     methodLayout->addWidget(methodButtons_[static_cast<size_t>(i)], i % 2, i / 2);
   }
@@ -106,27 +108,30 @@ void TLocalContrastForm::BuildControls() {
   gammaGroup_->setObjectName("GammaAdjustGroup");
   auto* gammaLayout = new QGridLayout(gammaGroup_);
   gammaLayout->setContentsMargins(0, 0, 0, 0);
-  auto gammaEdit = [](const char* name) {
+  auto gammaEdit = [](const char* name, const TParameterSpec& spec) {
     auto* edit = new QSpinBox;
     edit->setObjectName(name);
-    edit->setRange(0, 100);
-    edit->setSingleStep(10);
+    edit->setRange(RoundToInt(spec.minimum), RoundToInt(spec.maximum));
+    edit->setSingleStep(RoundToInt(spec.step));
     return edit;
   };
-  lowGamma_ = gammaEdit("LowGammaEdit");
-  highGamma_ = gammaEdit("HighGammaEdit");
-  gammaLayout->addWidget(new QLabel("Low tone gamma adjustment:"), 0, 0);
+  const TParameterSpec& low = DialogValueSpec(kLocalContrastLowGamma);
+  const TParameterSpec& high = DialogValueSpec(kLocalContrastHighGamma);
+  lowGamma_ = gammaEdit("LowGammaEdit", low);
+  highGamma_ = gammaEdit("HighGammaEdit", high);
+  gammaLayout->addWidget(new QLabel(ParameterLabel(low)), 0, 0);
   gammaLayout->addWidget(lowGamma_, 0, 1);
-  gammaLayout->addWidget(new QLabel("High tone gamma adjustment:"), 1, 0);
+  gammaLayout->addWidget(new QLabel(ParameterLabel(high)), 1, 0);
   gammaLayout->addWidget(highGamma_, 1, 1);
   grid->addWidget(gammaGroup_, 5, 0, 1, 3);
 
-  edgeLabel_ = new QLabel("Edge detection:");
+  const TParameterSpec& edge = DialogValueSpec(kLocalContrastEdgeStrength);
+  edgeLabel_ = new QLabel(ParameterLabel(edge));
   edgeLabel_->setObjectName("EdgeDetectLabel");
   edgeStrength_ = new QDoubleSpinBox;
   edgeStrength_->setObjectName("EdgeDetectStrengthEdit");
   edgeStrength_->setToolTip("Strength");
-  edgeStrength_->setRange(0, 1000);
+  edgeStrength_->setRange(edge.minimum, edge.maximum);
   edgeStrength_->setSingleStep(1);
   grid->addWidget(edgeLabel_, 6, 0);
   grid->addWidget(edgeStrength_, 6, 2);

@@ -30,10 +30,10 @@ bool EditResize(QWidget* parent, const TLinearBitmap& image, double gamma, TPara
   const bool colorPalette = image.PixelFormat() == TPixelFormat::Indexed8 && !image.IsGrayScale();
   TResizeForm form(image.Width(), image.Height(), colorPalette, gamma, parent);
   if (form.exec() != QDialog::Accepted) return false;
-  values.SetNumber(0, form.Model().NewWidth());
-  values.SetNumber(1, form.Model().NewHeight());
-  values.Set("method", ResizeMethodName(form.Model().Method()));
-  values.SetNumber(3, gamma);
+  values.SetNumber("width", form.Model().NewWidth());
+  values.SetNumber("height", form.Model().NewHeight());
+  values.SetText("method", ResizeMethodName(form.Model().Method()));
+  values.SetNumber("gamma", gamma);
   return true;
 }
 
@@ -41,8 +41,8 @@ bool EditResize(QWidget* parent, const TLinearBitmap& image, double gamma, TPara
 bool EditRepeat(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
   TRepeatImageForm form(image.Width(), image.Height(), parent);
   if (form.exec() != QDialog::Accepted) return false;
-  values.SetNumber(0, form.Model().CountX());
-  values.SetNumber(1, form.Model().CountY());
+  values.SetNumber("repeat-horizontally", form.Model().CountX());
+  values.SetNumber("repeat-vertically", form.Model().CountY());
   return true;
 }
 
@@ -51,9 +51,9 @@ bool EditRotate(QWidget* parent, const TLinearBitmap& image, const TSelectionRec
                 TParameterValues& values) {
   TRotateForm form(DominantColor(image), selection, parent);
   if (form.exec() != QDialog::Accepted) return false;
-  values.SetNumber(0, form.Model().SignedDegrees());
-  values.SetNumber(1, form.Model().Background());
-  values.SetNumber(2, gamma);
+  values.SetNumber("angle", form.Model().SignedDegrees());
+  values.SetNumber("background", form.Model().Background());
+  values.SetNumber("gamma", gamma);
   return true;
 }
 
@@ -61,10 +61,10 @@ bool EditRotate(QWidget* parent, const TLinearBitmap& image, const TSelectionRec
 bool EditResizeCanvas(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
   TResizeCanvasForm form(image.Width(), image.Height(), parent);
   if (form.exec() != QDialog::Accepted) return false;
-  values.SetNumber(0, form.Model().NewWidth());
-  values.SetNumber(1, form.Model().NewHeight());
-  values.SetNumber(2, form.Model().Anchor());
-  values.SetNumber(3, form.Model().Background());
+  values.SetNumber("width", form.Model().NewWidth());
+  values.SetNumber("height", form.Model().NewHeight());
+  values.SetNumber("position", form.Model().Anchor());
+  values.SetNumber("background", form.Model().Background());
   return true;
 }
 
@@ -112,8 +112,8 @@ bool EditLocalContrast(QWidget* parent, TLinearBitmap& image, std::optional<TPix
 bool EditConvertTo256(QWidget* parent, const TLinearBitmap& image, TParameterValues& values) {
   if (!NeedsConversionMethod(image)) return true;
   if (!AskConversionMethod(LastConversionMethod(), parent)) return false;
-  values.SetNumber(0, LastConversionMethod().method);
-  values.SetNumber(1, LastConversionMethod().includeSystemColors ? 1 : 0);
+  values.SetNumber("dithering", LastConversionMethod().method);
+  values.SetNumber("include-windows-system-colors", LastConversionMethod().includeSystemColors ? 1 : 0);
   return true;
 }
 
@@ -140,11 +140,6 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::Repeat) return EditRepeat(parent_, image, values);
   if (row.id == TCommandId::Rotate) return EditRotate(parent_, image, selection_, settings_.gamma, values);
   if (row.id == TCommandId::ResizeCanvas) return EditResizeCanvas(parent_, image, values);
-  // Deskewing asks nothing: the background is the image's dominant colour.
-  if (row.id == TCommandId::DeskewImage) {
-    values.SetNumber(1, settings_.gamma);
-    return true;
-  }
   if (row.id == TCommandId::ColorMatching)
     return EditColorMatching(parent_, image, analysisRect_, matchCandidates_, refreshImage_, values);
   if (row.id == TCommandId::ConvertTo256Colors) return EditConvertTo256(parent_, image, values);
@@ -162,22 +157,22 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
   if (row.id == TCommandId::HighpassFilter) return EditHighpassFilter(parent_, image, refreshImage_, values);
   if (row.id == TCommandId::UserDefinedFilter) return EditUserDefinedFilter(parent_, image, refreshImage_, values);
   const QString caption = ToQt(UndoName(row.caption));
-  for (size_t i = 0; i < row.parameters.size(); ++i) {
-    const TParameterSpec& spec = row.parameters[i];
-    if (FillFromSetting(spec, i, settings_, values)) continue;
+  for (const TParameterSpec& spec : row.parameters) {
+    if (FillFromSetting(spec, settings_, values)) continue;
     const QString label = ToQt(std::string(spec.name)) + ":";
     bool ok = false;
     if (spec.type == TParameterType::Text) {
-      const QString text = QInputDialog::getText(parent_, caption, label, QLineEdit::Normal, ToQt(values.Text(i)), &ok);
-      if (ok) values.Set(spec.name, FromQt(text));
-    } else if (spec.type == TParameterType::Integer) {
-      const int value = QInputDialog::getInt(parent_, caption, label, int(values.Number(i)), int(spec.minimum),
+      const QString text =
+          QInputDialog::getText(parent_, caption, label, QLineEdit::Normal, ToQt(values.Text(spec.name)), &ok);
+      if (ok) values.SetText(spec.name, FromQt(text));
+    } else if (spec.type != TParameterType::Float) {
+      const int value = QInputDialog::getInt(parent_, caption, label, values.Integer(spec.name), int(spec.minimum),
                                              int(spec.maximum), 1, &ok);
-      if (ok) values.SetNumber(i, value);
+      if (ok) values.SetNumber(spec.name, value);
     } else {
-      const double value =
-          QInputDialog::getDouble(parent_, caption, label, values.Number(i), spec.minimum, spec.maximum, 2, &ok);
-      if (ok) values.SetNumber(i, value);
+      const double value = QInputDialog::getDouble(parent_, caption, label, values.Number(spec.name), spec.minimum,
+                                                   spec.maximum, 2, &ok);
+      if (ok) values.SetNumber(spec.name, value);
     }
     if (!ok) return false;
   }

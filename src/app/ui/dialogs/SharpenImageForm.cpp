@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/catalogue/RememberedParameters.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 
 namespace pixtrel {
 
@@ -15,6 +17,12 @@ namespace {
 
 constexpr char kClassName[] = "TSharpenImageForm";
 constexpr size_t kRevisionParameter = 2;  // a hidden third parameter: the state of the box
+
+const TParameterSpec& Strength() { return CommandParameter(TCommandId::Sharpen, "strength"); }
+const TParameterSpec& EdgeDetection() { return CommandParameter(TCommandId::Sharpen, "edge-detection"); }
+const TParameterSpec& SeparatePlanes() {
+  return CommandParameter(TCommandId::Sharpen, "treat-color-planes-separately");
+}
 
 }  // namespace
 
@@ -25,10 +33,7 @@ TSharpenImageForm::TSharpenImageForm(TLinearBitmap& target, QWidget* owner, std:
 TSharpenImageForm::TSharpenImageForm(TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner,
                                      std::shared_ptr<TSharpenDialogModel> model)
     : TImageManipulationBaseForm(
-          "Sharpen", kClassName,
-          {{"Strength:", 0, 100, TSharpenDialogModel::kDefaultStrength},
-           {"Edge detection:", 0, 20, TSharpenDialogModel::kDefaultEdgeDetection},
-           {"", 0, 1e9, 0}},
+          "Sharpen", kClassName, {PreviewParameter(Strength()), PreviewParameter(EdgeDetection()), {"", 0, 1e9, 0}},
           [model](const TLinearBitmap& original, TLinearBitmap& dest, const std::vector<double>& params,
                   const std::atomic<bool>&) { model->Preview(original, dest, params); },
           false, target, owner, std::move(refreshOwner)),
@@ -36,13 +41,11 @@ TSharpenImageForm::TSharpenImageForm(TLinearBitmap& target, QWidget* owner, std:
   if (auto options = RememberedExtraText(kClassName)) model_->LoadOptionString(*options);
   // The third row only carries the revision.
   HideRow(2);
-  ConfigureRow(0, {"Strength:", 0, 100, TSharpenDialogModel::kDefaultStrength}, 0, TSharpenDialogModel::kEditMaximum, 2,
-               Param(0));
-  ConfigureRow(1, {"Edge detection:", 0, 20, TSharpenDialogModel::kDefaultEdgeDetection}, 0,
-               TSharpenDialogModel::kEditMaximum, 2, Param(1));
+  ConfigureRow(0, Strength(), Param(0));
+  ConfigureRow(1, EdgeDetection(), Param(1));
 
   auto* grid = static_cast<QGridLayout*>(layout());
-  separateBox_ = new QCheckBox("Treat color planes separately");
+  separateBox_ = new QCheckBox(ParameterLabel(SeparatePlanes()));
   separateBox_->setObjectName("RGBColorCheckBox");
   separateBox_->setChecked(model_->SeparatePlanes());
   separateBox_->setVisible(model_->SeparatePlanesVisible());

@@ -6,48 +6,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/HandlerPreviewForm.h"
 
 namespace pixtrel {
 
 namespace {
 
-// One row: the track bar's range and default, the edit's range and its decimals.
-struct TRow {
-  TPreviewParameter slider;
-  double editMinimum, editMaximum;
-  int32_t decimals;
-};
-
 struct TSimpleDialog {
   TCommandId command;
   const char* caption;
   const char* className;
-  std::vector<TRow> rows;
+  std::vector<std::string_view> rows;  // the command's parameters the rows show
 };
 
 const std::vector<TSimpleDialog>& SimpleDialogs() {
   static const std::vector<TSimpleDialog> dialogs = {
-      {TCommandId::WhiteNoise, "White noise", "TApplyWhiteNoiseForm", {{{"Noise strength:", 0, 200, 11}, 0, 20000, 0}}},
-      {TCommandId::SaltAndPepperNoise,
-       "Salt & pepper noise",
-       "TApplySaltPebberNoiseForm",
-       {{{"Noise strength:", 0, 100, 10}, 0, 1000, 2}}},
-      {TCommandId::Saturation, "Saturation", "TImageSaturationForm", {{{"Saturation:", 0, 3, 1}, 0, 100, 2}}},
-      {TCommandId::ApplyThreshold,
-       "Threshold",
-       "TImageThresholdForm",
-       {{{"Threshold value:", 0, 254, 127}, 0, 254, 0}}},
-      {TCommandId::DeInterlace,
-       "De-interlace",
-       "TDeInterlaceImageForm",
-       {{{"Threshold value:", 0, 100, 10}, 0, 255, 0}, {{"", 0, 1, 0}, 0, 1, 0}}},
+      {TCommandId::WhiteNoise, "White noise", "TApplyWhiteNoiseForm", {"noise-strength"}},
+      {TCommandId::SaltAndPepperNoise, "Salt & pepper noise", "TApplySaltPebberNoiseForm", {"noise-strength"}},
+      {TCommandId::Saturation, "Saturation", "TImageSaturationForm", {"saturation"}},
+      {TCommandId::ApplyThreshold, "Threshold", "TImageThresholdForm", {"threshold-value"}},
+      {TCommandId::DeInterlace, "De-interlace", "TDeInterlaceImageForm", {"threshold-value", "even"}},
       {TCommandId::OutOfFocusBlur,
        "Out of focus blur",
        "TOutOfFocusBlurForm",
-       {{{"Filter size:", 0, 200, 4}, 1, 1000, 1},
-        {{"Focus position", 0, 100, 70}, 0, 100, 1},
-        {{"Depth of field", 0, 200, 30}, 0, 200, 1}}},
+       {"filter-size", "focus-position", "depth-of-field"}},
   };
   return dialogs;
 }
@@ -63,30 +46,22 @@ class TSimplePreviewForm : public THandlerPreviewForm {
 public:
   TSimplePreviewForm(const TSimpleDialog& dialog, TLinearBitmap& target, QWidget* owner,
                      std::function<void()> refreshOwner)
-      : THandlerPreviewForm(dialog.caption, dialog.className, dialog.command, Sliders(dialog), {}, target, owner,
+      : THandlerPreviewForm(dialog.caption, dialog.className, dialog.command, dialog.rows, {}, target, owner,
                             std::move(refreshOwner)) {
     setObjectName(QString(dialog.className).mid(1));
-    for (size_t i = 0; i < dialog.rows.size(); ++i) {
-      const TRow& row = dialog.rows[i];
-      ConfigureRow(i, row.slider, row.editMinimum, row.editMaximum, row.decimals, Param(i));
-    }
     if (dialog.command == TCommandId::DeInterlace) AddFieldChoice();
   }
 
 private:
-  static std::vector<TPreviewParameter> Sliders(const TSimpleDialog& dialog) {
-    std::vector<TPreviewParameter> sliders;
-    for (const TRow& row : dialog.rows) sliders.push_back(row.slider);
-    return sliders;
-  }
-
-  // De-interlace: which rows are rebuilt, "Even" or "Odd" (the hidden second parameter).
+  // De-interlace: which rows are rebuilt, "Even" or "Odd" beside each other (the hidden second
+  // parameter: 1 even, 0 odd).
   void AddFieldChoice() {
     constexpr size_t kEvenParameter = 1;
     HideRow(kEvenParameter);
-    auto* even = new QRadioButton("Even");
+    const TParameterSpec& field = RowSpec(kEvenParameter);
+    auto* even = new QRadioButton(ChoiceCaption(field.choices[1]));
     even->setObjectName("EvenButton");
-    auto* odd = new QRadioButton("Odd");
+    auto* odd = new QRadioButton(ChoiceCaption(field.choices[0]));
     odd->setObjectName("OddButton");
     (Param(kEvenParameter) >= 0.5 ? even : odd)->setChecked(true);
     connect(even, &QRadioButton::toggled, this,

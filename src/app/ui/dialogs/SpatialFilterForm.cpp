@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/document/BitmapToQImage.h"
 #include "app/ui/formats/FileDialogs.h"
@@ -173,7 +175,8 @@ QWidget* TSpatialFilterForm::BuildSideColumn(bool colorImage) {
 
   planeSelector_ = new QComboBox;
   planeSelector_->setObjectName("PlaneSelector");
-  planeSelector_->addItems({"Blue", "Green", "Red", "All"});
+  for (const TParameterChoice& plane : CommandParameter(TCommandId::UserDefinedFilter, "color-plane").choices)
+    planeSelector_->addItem(ChoiceItemText(plane));
   planeSelector_->setCurrentIndex(TSpatialFilterDialogModel::kAllPlanes);
   connect(planeSelector_, &QComboBox::activated, this, [this](int plane) {
     if (!ReadGrid(true)) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/catalogue/ParameterValues.h"
 
 namespace pixtrel {
 namespace {
@@ -86,6 +87,54 @@ TEST(Catalogue, FixedParameterNamesAndSaneDefaults) {
         EXPECT_TRUE(spec.minimum <= spec.defaultValue && spec.defaultValue <= spec.maximum)
             << CliName(row) << " " << spec.name;
       }
+}
+
+// What a dialog or prompt needs of a parameter is declared with it: a label the user can read, a
+// default the parameter accepts, and for an enumeration one choice per value of its range.
+TEST(Catalogue, EveryParameterIsDeclaredForItsDialog) {
+  for (const TCommandRow& row : OperationCatalogue())
+    for (const TParameterSpec& spec : row.parameters) {
+      SCOPED_TRACE(CliName(row) + " " + std::string(spec.name));
+      EXPECT_FALSE(spec.label.empty());
+      EXPECT_NE(spec.label, spec.name);
+      if (spec.type == TParameterType::Text) {
+        EXPECT_TRUE(spec.choices.empty());
+        continue;
+      }
+      EXPECT_LE(spec.minimum, spec.defaultValue);
+      EXPECT_LE(spec.defaultValue, spec.maximum);
+      const TSliderRange slider = SliderRange(spec);
+      EXPECT_LT(slider.minimum, slider.maximum);
+      EXPECT_GT(spec.step, 0);
+      if (spec.type == TParameterType::Flag) {
+        EXPECT_EQ(spec.minimum, 0);
+        EXPECT_EQ(spec.maximum, 1);
+      }
+      if (spec.choices.empty()) continue;
+      EXPECT_EQ(spec.type, TParameterType::Integer);
+      EXPECT_EQ(double(spec.choices.size()), spec.maximum - spec.minimum + 1);
+      std::set<std::string> cliNames;
+      for (const TParameterChoice& choice : spec.choices) {
+        EXPECT_FALSE(choice.text.empty());
+        EXPECT_TRUE(cliNames.insert(ChoiceCliName(choice)).second) << choice.text;
+      }
+    }
+}
+
+// The built-in texts are English; translations come from the language files.
+bool HasCyrillic(std::string_view text) {
+  return text.find('\xD0') != std::string_view::npos || text.find('\xD1') != std::string_view::npos;
+}
+
+TEST(Catalogue, CaptionsAndLabelsAreEnglish) {
+  for (const TCommandRow& row : OperationCatalogue()) {
+    EXPECT_FALSE(HasCyrillic(row.caption)) << row.caption;
+    EXPECT_FALSE(HasCyrillic(row.promptCaption)) << row.promptCaption;
+    for (const TParameterSpec& spec : row.parameters) {
+      EXPECT_FALSE(HasCyrillic(spec.label)) << spec.label;
+      for (const TParameterChoice& choice : spec.choices) EXPECT_FALSE(HasCyrillic(choice.text)) << choice.text;
+    }
+  }
 }
 
 TEST(Catalogue, UndoNamesDropMarkersAndDots) {

@@ -63,8 +63,8 @@ TEST(AdaptiveNoiseReductionDialogModel, PreviewIsTheOperationOnTheValuesItStores
   model.SetMethod(kAdaptivePyramid);
   TParameterValues values(CommandRow(TCommandId::AdaptiveNoiseReduction).parameters);
   model.StoreInto({7, 30.4, 60}, values);
-  EXPECT_EQ(values.Number(2), 0) << "chroma is forced to 0 for an 8-bit image";
-  EXPECT_EQ(values.Number(3), kAdaptivePyramid);
+  EXPECT_EQ(values.Number("chroma-strength"), 0) << "chroma is forced to 0 for an 8-bit image";
+  EXPECT_EQ(values.Number("method"), kAdaptivePyramid);
   TLinearBitmap preview;
   model.Preview(gray, preview, {7, 30.4, 60}, kNoAbort);
   TLinearBitmap expected(gray);

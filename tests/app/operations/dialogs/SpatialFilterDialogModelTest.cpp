@@ -268,7 +268,7 @@ TEST(SpatialFilterDialogModel, HandOverGivesThePreviewedImage) {
   ASSERT_EQ(result.Size(), previewed.Size());
   EXPECT_TRUE(std::equal(result.Pixels(), result.Pixels() + result.Size(), previewed.Pixels()));
   EXPECT_FALSE(std::equal(result.Pixels(), result.Pixels() + result.Size(), original.Pixels()));
-  EXPECT_EQ(values.Number(3), 2);
+  EXPECT_EQ(values.Number("color-plane"), 2);
 }
 
 }  // namespace

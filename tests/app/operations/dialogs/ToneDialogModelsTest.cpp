@@ -16,8 +16,6 @@
 namespace pixtrel {
 namespace {
 
-enum : size_t { kPresetValue, kPlaneValue, kBlackValue, kWhiteValue, kGammaValue, kFileValue = 13, kTableValue = 14 };
-
 TEST(ColorMapperDialogModel, EachPresetShowsItsRows) {
   struct TCase {
     TColorMapperPreset preset;
@@ -42,7 +40,7 @@ TEST(ColorMapperDialogModel, EachPresetShowsItsRows) {
       EXPECT_EQ(model.Rows()[i].Label, c.labels[i]);
       EXPECT_EQ(model.RowValue(i), c.values[i]);
     }
-    EXPECT_EQ(model.Values().Number(kPresetValue), static_cast<int>(c.preset));
+    EXPECT_EQ(model.Values().Number("preset"), static_cast<int>(c.preset));
   }
 }
 
@@ -61,17 +59,17 @@ TEST(ColorMapperDialogModel, PlanesKeepTheirOwnValues) {
   model.SetPlane(TColorPlane::Red);
   EXPECT_EQ(model.RowValue(0), 255);
   const TParameterValues values = model.Values();
-  EXPECT_EQ(values.Number(kPlaneValue), static_cast<int>(TColorPlane::Red));
-  EXPECT_EQ(values.Number(kBlackValue), 255);
-  EXPECT_EQ(values.Number(kWhiteValue), 201);
-  EXPECT_DOUBLE_EQ(values.Number(kGammaValue), 1.2345);
+  EXPECT_EQ(values.Number("plane"), static_cast<int>(TColorPlane::Red));
+  EXPECT_EQ(values.Number("black"), 255);
+  EXPECT_EQ(values.Number("white"), 201);
+  EXPECT_DOUBLE_EQ(values.Number("gamma"), 1.2345);
 
   model.SetPreset(TColorMapperPreset::Exposure);  // a preset starts every plane again
   EXPECT_EQ(model.RowValue(0), 0);
 
   TColorMapperDialogModel gray(false);
   gray.SetPlane(TColorPlane::Blue);
-  EXPECT_EQ(gray.Values().Number(kPlaneValue), static_cast<int>(TColorPlane::All));
+  EXPECT_EQ(gray.Values().Number("plane"), static_cast<int>(TColorPlane::All));
 }
 
 TEST(ColorMapperDialogModel, TheMarkerRowsMoveThePickedPointAndEditsForgetAMapFile) {
@@ -81,12 +79,12 @@ TEST(ColorMapperDialogModel, TheMarkerRowsMoveThePickedPointAndEditsForgetAMapFi
   model.SetRowValue(1, 180);
   model.SetRowValue(0, 150);
   EXPECT_EQ(model.Curve().Points(), (std::vector<TControlPoint>{{0, 0}, {63, 63}, {150, 180}, {192, 192}, {255, 255}}));
-  EXPECT_EQ(model.Values().Text(10), "0,0 63,63 150,180 192,192 255,255");
+  EXPECT_EQ(model.Values().Text("points"), "0,0 63,63 150,180 192,192 255,255");
 
   model.SetMapFile("/tmp/some.col");
-  EXPECT_EQ(model.Values().Text(kFileValue), "/tmp/some.col");
+  EXPECT_EQ(model.Values().Text("file"), "/tmp/some.col");
   model.DragCurve(150, 170);
-  EXPECT_EQ(model.Values().Text(kFileValue), "");
+  EXPECT_EQ(model.Values().Text("file"), "");
   model.SetMapFile("/tmp/some.col");
   model.SetExpression("x");
   EXPECT_EQ(model.MapFile(), "");
@@ -100,7 +98,7 @@ TLut IdentityTable() {
 
 // The table the values carry as "table"; none when the preset or a file makes it.
 std::optional<TLut> CarriedTable(const TColorMapperDialogModel& model) {
-  const std::string text = model.Values().Text(kTableValue);
+  const std::string text = model.Values().Text("table");
   if (text.empty()) return std::nullopt;
   return ParseMapTable(text);
 }
@@ -191,7 +189,7 @@ TEST(ColorMapperDialogModel, PickedColorsSetTheBlackAndWhitePointsAndTheWhiteBal
   EXPECT_EQ(model.RowValue(1), 255);
   model.SetPlane(TColorPlane::Red);
   EXPECT_EQ(model.RowValue(1), 319);
-  EXPECT_EQ(model.Values().Number(kWhiteValue), 319);
+  EXPECT_EQ(model.Values().Number("white"), 319);
 
   model.SetPreset(TColorMapperPreset::Threshold);  // only "Exposure" takes picked points
   model.PickBlackPoint(color);

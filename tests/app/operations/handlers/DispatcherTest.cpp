@@ -123,7 +123,7 @@ TEST(ImageDispatcher, RecordsUndoUnderTheCaptionAndDropsItOnCancel) {
   TFakeUi ui;
   TImageDispatcher dispatcher(document, ui);
   dispatcher.Run(TCommandId::Invert);
-  EXPECT_EQ(document.UndoNames(), std::vector<std::string>{"Инвертировать"});
+  EXPECT_EQ(document.UndoNames(), std::vector<std::string>{"Invert"});
   EXPECT_EQ(document.Image().Row(0)[0], 215);
 
   ui.edit = [](TParameterValues&) { return false; };
@@ -173,7 +173,7 @@ TEST(ImageDispatcher, FailureMarksTheDocumentChangedAndKeepsTheUndoStep) {
   TBitmapDocument document(image);
   TFakeUi ui;
   ui.edit = [](TParameterValues& values) {
-    values.SetNumber(0, -1);  // a gamma the inversion refuses
+    values.SetNumber("gamma", -1);  // a gamma the inversion refuses
     return true;
   };
   TImageDispatcher dispatcher(document, ui);

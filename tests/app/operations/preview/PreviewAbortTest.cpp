@@ -64,15 +64,21 @@ private:
 struct TAbortCase {
   const char* name;
   TCommandId command;
-  std::vector<double> slowValues;   // the run that is aborted
-  std::vector<double> quickValues;  // the slider's new position, computed after the abort
-  std::vector<double> trailing;     // values the dialog does not show (the gamma setting)
+  std::vector<std::string_view> names;  // the parameters of the dialog's rows
+  std::vector<double> slowValues;       // the run that is aborted
+  std::vector<double> quickValues;      // the slider's new position, computed after the abort
+  TFixedValues fixed;                   // values the dialog does not show (the gamma setting)
 };
 
 TEST(PreviewAbort, ASliderMoveStopsARunningFilterAndLeavesTheDocumentIntact) {
   const TAbortCase cases[] = {
-      {"median 15", TCommandId::MedianFilter, {15}, {3}, {}},
-      {"Gauss blur 12", TCommandId::Smooth, {12, 0, 2}, {2, 0, 2}, {1.0}},
+      {"median 15", TCommandId::MedianFilter, {"size"}, {15}, {3}, {}},
+      {"Gauss blur 12",
+       TCommandId::Smooth,
+       {"filter-size", "direction", "filter-type"},
+       {12, 0, 2},
+       {2, 0, 2},
+       {{"gamma", 1.0}}},
   };
   const ProcessorCountOverride twoThreads(2);
   for (const TAbortCase& test : cases) {
@@ -82,8 +88,8 @@ TEST(PreviewAbort, ASliderMoveStopsARunningFilterAndLeavesTheDocumentIntact) {
     TProgressReceiver* previous = SetProgressReceiver(&statusBar);
     TFakeTimer timer;
     TPreviewThreadWorker worker(nullptr);
-    TPreviewController controller("TAbortTestForm", test.slowValues, HandlerPreviewFilter(test.command, test.trailing),
-                                  timer, worker);
+    TPreviewController controller("TAbortTestForm", test.slowValues,
+                                  HandlerPreviewFilter(test.command, test.names, test.fixed), timer, worker);
     TLinearBitmap image = testing::RandomImage(640, 480, TPixelFormat::Bgr24, 7);
     const TLinearBitmap original = image;
 
@@ -108,7 +114,7 @@ TEST(PreviewAbort, ASliderMoveStopsARunningFilterAndLeavesTheDocumentIntact) {
     controller.OnWorkerDone();
     TLinearBitmap expected;
     TParameterValues values(CommandRow(test.command).parameters);
-    StoreHandlerNumbers(test.quickValues, test.trailing, values);
+    StoreHandlerNumbers(test.names, test.quickValues, test.fixed, values);
     RunHandlerOnCopy(test.command, values, original, expected);
     EXPECT_TRUE(testing::SamePixels(image, expected));
     SetProgressReceiver(previous);
