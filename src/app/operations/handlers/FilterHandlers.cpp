@@ -3,6 +3,7 @@
 #include "app/operations/handlers/OperationContext.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/FileNamingErrors.h"
 #include "processing/filters/FilterPresets.h"
 #include "processing/filters/FilterSpecFile.h"
 #include "processing/filters/KernelExpressionFilter.h"
@@ -41,7 +42,7 @@ void UserDefinedFilterHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
   TFilterSpec spec;
   if (!values.Text(0).empty()) {
-    spec = LoadFilterSpec(values.Text(0));
+    NamingFileInErrors(values.Text(0), [&] { spec = LoadFilterSpec(values.Text(0)); });
   } else {
     const int32_t preset = RoundToInt(values.Number(1));
     if (preset < 0) throw Exception("No filter file or predefined filter given");

@@ -7,6 +7,7 @@
 #include "app/operations/handlers/SelectionBounds.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
+#include "base/FileNamingErrors.h"
 #include "base/TextFormat.h"
 #include "processing/tone/AutoColorCorrection.h"
 #include "processing/tone/ColorBalance.h"
@@ -161,7 +162,7 @@ TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, cons
   if (!values.Text(kTable).empty())
     lut = ParseMapTable(values.Text(kTable));
   else if (!values.Text(kFile).empty())
-    LoadColorMap(lut, values.Text(kFile));
+    NamingFileInErrors(values.Text(kFile), [&] { LoadColorMap(lut, values.Text(kFile)); });
   else
     lut = ColorMapperTable(ColorMapperSettingsFrom(values), histogram, pixelCount, plane == TColorPlane::All ? 3 : 1);
   return lut;
