@@ -3,7 +3,7 @@
 
 X.ico / X.cur  files written by icotool (1, 4, 8 and 32 bits, a PNG image, a cursor with a hot
                spot), ImageMagick and Pillow (PNG images); split_idat.ico holds a PNG image
-               whose compressed data run through IDAT chunks of one byte each.
+               whose zlib trailer is split over its last two IDAT chunks.
 X.png          Pillow's decode of the file's first image as RGBA: the reference. A reader that
                shows transparent pixels in magenta must show magenta where its alpha is 0 and
                the colour elsewhere.
@@ -62,7 +62,8 @@ def chunk(kind, body):
 
 
 def split_idat_icon(picture):
-    """An icon of one PNG image (written by Pillow) whose IDAT data are cut into 1-byte chunks."""
+    """An icon of one PNG image (written by Pillow) whose IDAT data are cut in two so that the
+    last chunk holds only two bytes of the zlib trailer."""
     out = io.BytesIO()
     picture.save(out, "PNG")
     chunks = png_chunks(out.getvalue())
@@ -71,7 +72,7 @@ def split_idat_icon(picture):
     for kind, body in chunks:
         if kind == b"IDAT":
             if stream:
-                png += b"".join(chunk(b"IDAT", stream[i : i + 1]) for i in range(len(stream)))
+                png += chunk(b"IDAT", stream[:-2]) + chunk(b"IDAT", stream[-2:])
                 stream = b""
         else:
             png += chunk(kind, body)

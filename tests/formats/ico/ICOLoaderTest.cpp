@@ -94,7 +94,7 @@ TEST(ICOLoader, FilesOfOtherWritersLoadWithTheirPixelsAndTransparency) {
       {"icotool_cursor.cur", TPixelFormat::Bgrx32, TIconKind::Cursor, 3, 7},
       {"im_24.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},
       {"pillow_png.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},
-      {"split_idat.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},  // IDAT chunks of one byte
+      {"split_idat.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},  // zlib trailer over two chunks
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);
