@@ -7,6 +7,7 @@
 // of other encoders on the same pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -16,6 +17,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "formats/bmp/BMPLoader.h"
 #include "formats/png/PNGLoader.h"
+#include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "streams/MemBlockStream.h"
 #include "streams/MemStream.h"
@@ -165,21 +167,46 @@ const std::vector<uint8_t>& LargeFile() {
   return file;
 }
 
-// Wall time: the point is the second thread. threads = 1 forces the one-thread path.
-void BM_DecodeLargePixtrel(benchmark::State& state) {
-  const auto& file = LargeFile();
+// Decodes File with our reader as often as the state asks, with range(0) processors (1 forces
+// the one-thread path); the decoded image is left in Bitmap.
+void DecodeOursWithProcessors(benchmark::State& state, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
   ProcessorCountOverride processors(static_cast<int32_t>(state.range(0)));
   TPNGLoader loader;
-  TLinearBitmap bitmap;
   for (auto _ : state) {
     TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
     loader.LoadFromStream(stream, "PNG", bitmap);
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+
+// Wall time: the point is the second thread. threads = 1 forces the one-thread path.
+void BM_DecodeLargePixtrel(benchmark::State& state) {
+  TLinearBitmap bitmap;
+  DecodeOursWithProcessors(state, LargeFile(), bitmap);
   state.SetBytesProcessed(state.iterations() * int64_t{bitmap.Width()} * bitmap.Height() * 3);
 }
 BENCHMARK(BM_DecodeLargePixtrel)->Arg(1)->Arg(2)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1 x 10,000,000 grey pixels (a 19 KB file): very many one-pixel rows, where whatever a decoder
+// spends per row (progress, hand-over between threads, filter set-up) shows.
+constexpr int32_t kTallHeight = 10'000'000;
+
+const std::vector<uint8_t>& TallFile() {
+  static const std::vector<uint8_t> file = [] {
+    TestImage image{TLinearBitmap(1, kTallHeight, TPixelFormat::Indexed8), nullptr};
+    std::copy(kGrayPalette.begin(), kGrayPalette.end(), image.pixels.Palette());
+    for (int32_t y = 0; y < kTallHeight; ++y) image.pixels.Row(y)[0] = static_cast<uint8_t>(y / 1000);
+    return SaveOurs(image, 0);
+  }();
+  return file;
+}
+
+void BM_DecodeTallPixtrel(benchmark::State& state) {
+  TLinearBitmap bitmap;
+  DecodeOursWithProcessors(state, TallFile(), bitmap);
+}
+BENCHMARK(BM_DecodeTallPixtrel)->Arg(1)->Arg(2)->ArgNames({"threads"})->Unit(benchmark::kMillisecond);
 
 void BM_EncodePixtrel(benchmark::State& state) {
   const TestImage& image = ImageFor(state.range(0));
@@ -209,6 +236,7 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 void DecodeWithLibpng(const std::vector<uint8_t>& file) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // the tall file has more than a million rows
   MemoryReader reader{&file, 0};
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_read_info(png, info);
@@ -236,6 +264,11 @@ void BM_DecodeLargeLibpng(benchmark::State& state) {
   for (auto _ : state) DecodeWithLibpng(LargeFile());
 }
 BENCHMARK(BM_DecodeLargeLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeTallLibpng(benchmark::State& state) {
+  for (auto _ : state) DecodeWithLibpng(TallFile());
+}
+BENCHMARK(BM_DecodeTallLibpng)->Unit(benchmark::kMillisecond);
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

@@ -28,3 +28,12 @@ if(TARGET test_processing)
   target_include_directories(test_processing SYSTEM PRIVATE ${OPENCV_TEST_INCLUDE_DIR})
   target_link_libraries(test_processing PRIVATE ${OPENCV_TEST_IMGPROC_LIBRARY} ${OPENCV_TEST_CORE_LIBRARY})
 endif()
+
+# libpng: one of the readers that files of the PNG writer must satisfy.
+find_package(PNG)
+if(TARGET test_formats)
+  if(NOT PNG_FOUND)
+    message(FATAL_ERROR "test_formats needs libpng (libpng-dev) as a reference reader")
+  endif()
+  target_link_libraries(test_formats PRIVATE PNG::PNG)
+endif()

@@ -21,7 +21,8 @@ public:
   enum class TTemporary { UnnamedWherePossible, Named };
 
   // Raises EInOutError "Error opening \"<target>\" - <reason>" when the target exists and the
-  // user may not write it (nothing is written then) or when its folder cannot take a new file.
+  // user may not write it, when it is (or a link to) a device, FIFO or socket (nothing is written
+  // then), or when its folder cannot take a new file (the reason then names the folder).
   explicit TSafeReplace(const std::string& targetName, TNewFileMode newFileMode = TNewFileMode::Usual,
                         TTemporary temporary = TTemporary::UnnamedWherePossible);
   // Without a successful Commit() the temporary file goes.
@@ -34,7 +35,8 @@ public:
   // Gives the new file the target's permissions (and, where the user may, its group), forces it
   // to the device and renames it over the target. Raises EInOutError "Error writing
   // \"<target>\" - <reason>" on failure; the target then keeps its old content. A second call
-  // does nothing.
+  // does nothing. After success, temporary files of this user that a killed save left in the
+  // folder before this process started are removed.
   void Commit();
   const std::string& TargetName() const noexcept { return targetName_; }
   // The temporary file's name while it has one ("" while it is unnamed).
@@ -47,6 +49,7 @@ private:
   void SetPermissions();
   void RemoveTemporary() noexcept;
   [[noreturn]] void RaiseWriting(int error) const;
+  [[noreturn]] void RaiseFolderNotWritable(int error) const;
 
   std::string targetName_;      // as the caller named it, for messages
   std::string resolvedTarget_;  // the file that is replaced (a symbolic link is followed)

@@ -87,7 +87,7 @@ std::unique_ptr<TBaseFloatMap> LoadMap(const TCommandRow& row, const std::string
     map = std::make_unique<TFloatMap>();
   else
     map = std::make_unique<TComplexMap>();
-  map->LoadFromFile(fileName);
+  LoadMapFile(fileName, *map);
   return map;
 }
 
@@ -106,13 +106,19 @@ void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments)
     image = LoadImage(arguments.input);
     input.image = &image;
   }
-  row.mapHandler(input, values)->SaveToFile(arguments.output);
+  SaveMapFile(arguments.output, *row.mapHandler(input, values));
 }
 
 // Runs an image operation through the shell's dispatcher and saves the image.
 void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& arguments) {
   TBitmapDocument document(LoadImage(arguments.input));
-  if (arguments.selection) document.SetSelection(*arguments.selection);
+  if (arguments.selection) {
+    // A selection partly outside is clipped by the operation; one wholly outside selects nothing.
+    const TSelectionRect& selection = *arguments.selection;
+    if (selection.left >= document.Image().Width() || selection.top >= document.Image().Height())
+      throw UsageError{"The selection lies outside the image"};
+    document.SetSelection(selection);
+  }
   TCommandLineUi ui(arguments);
   TImageDispatcher dispatcher(document, ui);
   dispatcher.Run(row.id);

@@ -18,9 +18,9 @@ int ConvertCommand(std::span<const std::string> args) {
   const std::string& out = args[1];
   if (IsMapFileName(in)) {
     TComplexMap map;
-    map.LoadFromFile(in);
+    LoadMapFile(in, map);
     if (IsMapFileName(out)) {
-      map.SaveToFile(out);
+      SaveMapFile(out, map);
       return 0;
     }
     TLinearBitmap bitmap;
@@ -33,7 +33,7 @@ int ConvertCommand(std::span<const std::string> args) {
   if (IsMapFileName(out)) {
     TFloatMap map;
     ImageToMap(bitmap, map);
-    map.SaveToFile(out);
+    SaveMapFile(out, map);
     return 0;
   }
   SaveImageFile(out, bitmap);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/QuotedFileText.h"
 #include "base/TextFormat.h"
 #include "image/ProgressUpdate.h"
 #include "maps/FloatMap.h"
@@ -63,7 +64,8 @@ size_t ParseLine(std::string_view line, std::vector<double>& values) {
     while (i < line.size() && !IsSeparator(line[i])) ++i;
     const std::string_view token = line.substr(start, i - start);
     double value;
-    if (!ParseNumber(token, value)) throw EUnsupportedFileFormat(FormatText("Invalid number format: %s", {token}));
+    if (!ParseNumber(token, value))
+      throw EUnsupportedFileFormat(FormatText("Invalid number format: %s", {QuoteFileText(token)}));
     values.push_back(value);
     ++count;
   }

@@ -6,6 +6,7 @@
 #include "app/settings/SettingsFile.h"
 #include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
+#include "base/QuotedFileText.h"
 #include "base/TextFormat.h"
 #include "base/Utf8.h"
 
@@ -19,13 +20,13 @@ std::unique_ptr<TTranslationManager>& ActiveManager() {
 }
 
 [[noreturn]] void RaiseReadError(const std::string& fileName, const std::string& message, std::string_view line) {
-  throw Exception("Error reading \"" + fileName + "\": " + message + "\n" + std::string(line));
+  throw Exception("Error reading \"" + fileName + "\": " + message + "\n" + QuoteFileText(line));
 }
 
 int32_t ParseInteger(std::string_view text) {
   int64_t value = 0;
   if (!TryStrToInt(text, value) || value < INT32_MIN || value > INT32_MAX)
-    throw Exception("'" + std::string(text) + "' is not a valid integer value");
+    throw Exception("'" + QuoteFileText(text) + "' is not a valid integer value");
   return static_cast<int32_t>(value);
 }
 

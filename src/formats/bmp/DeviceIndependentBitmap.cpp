@@ -116,7 +116,8 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   layout.pixel_offset = offset + layout.color_count * kColorTableEntrySize;
   layout.row_size = PaddedRowSize(layout.width, layout.bits);
   const int64_t available = static_cast<int64_t>(length) - layout.pixel_offset;
-  if (available < 0) RaiseInvalidSize();
+  // The block ends inside the colour table: the data are cut short, whatever the size says.
+  if (available < 0) throw ELinearBitmap("The bitmap data end inside their colour table");
   if (IsRunLength(layout)) {
     // A few codes may describe a huge image: the load limits refuse it before allocating.
     if (!DeclaredPixelsFit(int64_t{layout.width} * layout.height, available)) RaiseInvalidSize();

@@ -23,9 +23,10 @@ std::vector<uint8_t> EncodePackedDIB(const TLinearBitmap& bitmap);
 // RLE4 run-length data are read; 8 bits give Indexed8 (table entries beyond the table are
 // black), all others Bgr24. Raises ELinearBitmap: "Unsupported pixel format" for an unknown
 // header version, bit count or compression; "Invalid bitmap size" for a bad width or height
-// (INT_MIN included), a block shorter than the header, colour table and rows it declares, or
-// run-length codes that end early or would describe an implausibly large image; "Out of
-// memory" above the image model's size limit.
+// (INT_MIN included), a block shorter than the header and rows it declares, or run-length codes
+// that end early or would describe an implausibly large image; "The bitmap data end inside
+// their colour table" for a block cut short there; "Out of memory" above the image model's
+// size limit.
 void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result);
 
 // The clipboard's bitmap format: MakeDIB encodes as EncodePackedDIB; LoadFromDIB decodes aside

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gif_lib.h>
@@ -10,6 +11,7 @@
 #include "base/Exceptions.h"
 #include "formats/gif/GIFInterlace.h"
 #include "formats/gif/GIFStreamBridge.h"
+#include "formats/gif/GIFWideCodeDecoder.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
@@ -87,16 +89,16 @@ uint8_t BackgroundIndex(const GifFileType* file) {
 }
 
 // Decodes the image whose descriptor giflib has just read into the screen-sized Image,
-// clipped to the screen.
-void ReadImageRows(GifFileType* file, TGIFStreamBridge& bridge, TLinearBitmap& image) {
-  const GifImageDesc& desc = file->Image;
+// clipped to the screen. ReadLine delivers the next row of the image in file order.
+template <class ReadLine>
+void ReadImageRows(const GifImageDesc& desc, TLinearBitmap& image, ReadLine readLine) {
   const int32_t width = desc.Width;
   const int32_t height = desc.Height;
   const int32_t left = std::min(desc.Left, image.Width());
   const int32_t visibleWidth = std::clamp(image.Width() - desc.Left, 0, width);
   std::vector<GifPixelType> line(static_cast<size_t>(std::max(width, 1)));
   for (int32_t fileRow = 0; fileRow < height; ++fileRow) {
-    Check(DGifGetLine(file, line.data(), width), file, bridge);
+    readLine(line.data(), width);
     const int32_t row = desc.Interlace ? gif::InterlacedRow(fileRow, height) : fileRow;
     const int64_t y = int64_t{desc.Top} + row;
     if (y < image.Height() && visibleWidth > 0)
@@ -104,15 +106,47 @@ void ReadImageRows(GifFileType* file, TGIFStreamBridge& bridge, TLinearBitmap& i
   }
 }
 
-void ReadFirstImage(GifFileType* file, TGIFStreamBridge& bridge, int64_t inputBytes, TLinearBitmap& image) {
-  Check(DGifGetImageDesc(file), file, bridge);
+// The LZW minimum code size above 8 that giflib has just refused in an image's data; 0 when it
+// refused something else. giflib reads that byte last before it gives up on it.
+int RefusedMinCodeSize(GifFileType* file, TGIFStreamBridge& bridge, TSeekableStream& stream) {
+  bridge.RethrowCaught();
+  if (file->Error != D_GIF_ERR_READ_FAILED || bridge.ReadCameShort() || stream.Position() < 1) return 0;
+  stream.Seek(stream.Position() - 1);
+  uint8_t size = 0;
+  stream.Read(&size, 1);
+  return size > 8 ? size : 0;
+}
+
+// The image descriptor, read by giflib; the minimum code size when it lies above 8 bits (the
+// wide-code decoder reads the data then), else 0.
+int ReadImageDescriptor(GifFileType* file, TGIFStreamBridge& bridge, TSeekableStream& stream) {
+  // giflib fills the descriptor before it looks at the code size that follows it.
+  if (DGifGetImageDesc(file) != GIF_ERROR) return 0;
+  const int size = RefusedMinCodeSize(file, bridge, stream);
+  if (size == 0) RaiseDecodeError(file->Error, bridge);
+  if (size > gif::TGIFWideCodeDecoder::kMaxMinCodeSize)
+    throw ELinearBitmap("Error in bitmap data (an LZW minimum code size of " + std::to_string(size) +
+                        " bits, above the largest GIF allows, 11)");
+  return size;
+}
+
+void ReadFirstImage(GifFileType* file, TGIFStreamBridge& bridge, TSeekableStream& stream, int64_t inputBytes,
+                    TLinearBitmap& image) {
+  const int wideCodeSize = ReadImageDescriptor(file, bridge, stream);
+  const bool giflibDecodes = wideCodeSize == 0;
   const GifImageDesc& desc = file->Image;
   CheckDeclaredSize(desc.Width, desc.Height, inputBytes);
   image.Allocate(file->SWidth, file->SHeight, TPixelFormat::Indexed8);
   const uint8_t background = BackgroundIndex(file);
   for (int32_t y = 0; y < image.Height(); ++y) std::memset(image.Row(y), background, image.Width());
   FillPalette(file, image);
-  ReadImageRows(file, bridge, image);
+  if (giflibDecodes) {
+    ReadImageRows(desc, image,
+                  [&](GifPixelType* line, int32_t width) { Check(DGifGetLine(file, line, width), file, bridge); });
+  } else {
+    gif::TGIFWideCodeDecoder decoder(stream, wideCodeSize);
+    ReadImageRows(desc, image, [&](GifPixelType* line, int32_t width) { decoder.ReadLine(line, width); });
+  }
 }
 
 }  // namespace
@@ -135,7 +169,7 @@ TGIFLoadFindings LoadGIF(TSeekableStream& stream, TLinearBitmap& bitmap) {
     if (record == EXTENSION_RECORD_TYPE) {
       ReadExtension(file.get(), bridge, transparentIndex);
     } else if (record == IMAGE_DESC_RECORD_TYPE) {
-      ReadFirstImage(file.get(), bridge, inputBytes, image);
+      ReadFirstImage(file.get(), bridge, stream, inputBytes, image);
       break;
     }
   }

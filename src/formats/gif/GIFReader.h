@@ -1,6 +1,7 @@
 #pragma once
 // Reading the first image of a GIF file through giflib into an Indexed8 bitmap the size of the
-// file's logical screen.
+// file's logical screen. Image data with an LZW minimum code size of 9 to 11 bits, which giflib
+// refuses, are decoded by TGIFWideCodeDecoder.
 #include <cstdint>
 
 namespace pixtrel {
@@ -21,8 +22,8 @@ struct TGIFLoadFindings {
 // colour map the palette is the grey ramp; entries beyond the file's colour map are black.
 // Failures: EUnsupportedFileFormat "Unsupported file format" (not a GIF, an empty screen, no
 // image); EInOutError "Read less than expected" (the file or its compressed data ends early);
-// ELinearBitmap "Error in bitmap data" (broken compressed data), "Out of memory" (beyond the
-// load limits).
+// ELinearBitmap "Error in bitmap data" (broken compressed data; with the code size named when it
+// lies above 11 bits), "Out of memory" (beyond the load limits).
 TGIFLoadFindings LoadGIF(TSeekableStream& stream, TLinearBitmap& bitmap);
 
 }  // namespace pixtrel

@@ -1,6 +1,7 @@
 #include "formats/hips/HIPSHeaderReader.h"
 
 #include "base/Exceptions.h"
+#include "base/QuotedFileText.h"
 #include "base/TextFormat.h"
 
 namespace pixtrel::hips {
@@ -45,7 +46,7 @@ TBufferedStream& THIPSHeaderReader::Samples() {
 
 int64_t StrictInteger(const std::string& line) {
   int64_t value = 0;
-  if (!TryStrToInt(line, value)) throw EConvertError("'" + line + "' is not a valid integer value");
+  if (!TryStrToInt(line, value)) throw EConvertError("'" + QuoteFileText(line) + "' is not a valid integer value");
   return value;
 }
 

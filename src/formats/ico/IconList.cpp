@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "base/ByteOrder.h"
 #include "base/Exceptions.h"
@@ -50,7 +51,9 @@ uint32_t BigEndian32(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{
 void AddPNGImage(TIconList& list, TSeekableStream& stream, uint32_t offset, const uint8_t* start, int64_t& pixels) {
   // The size in the IHDR chunk, which directly follows the 8-byte signature and chunk head.
   const uint32_t width = BigEndian32(start + 16), height = BigEndian32(start + 20);
-  if (width > TIconList::kMaxPNGSide || height > TIconList::kMaxPNGSide) throw Exception("Image is too large for icon");
+  if (width > TIconList::kMaxPNGSide || height > TIconList::kMaxPNGSide)
+    throw ELinearBitmap("Invalid bitmap size: " + std::to_string(width) + " x " + std::to_string(height) +
+                        " (an icon image has at most " + std::to_string(TIconList::kMaxPNGSide) + " pixels a side)");
   pixels += int64_t{width} * height;
   CheckPixelLimit(pixels);
   SeekTo(stream, offset);

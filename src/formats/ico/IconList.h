@@ -20,7 +20,7 @@ enum class TIconKind : uint8_t { Other = 0, Icon = 1, Cursor = 2 };
 class TIconList {
 public:
   // The largest side of a PNG image the reader decodes; larger ones are refused with
-  // Exception "Image is too large for icon" before anything is decoded.
+  // ELinearBitmap "Invalid bitmap size: W x H (...)" before anything is decoded.
   static constexpr int32_t kMaxPNGSide = 1024;
 
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
@@ -33,8 +33,8 @@ public:
 
   // Reads the file from the stream's start. On a failure the images read before it stay in the
   // list. Failures: Exception "Size mismatch in icon %d" when a bitmap header disagrees with its
-  // directory entry, "Unsupported pixel format (N)", "Image is too large for icon" for a PNG
-  // image above kMaxPNGSide, the PNG reader's errors, EInOutError "Read less than expected"; all
+  // directory entry, "Unsupported pixel format (N)", ELinearBitmap "Invalid bitmap size: W x H
+  // (...)" for a PNG image above kMaxPNGSide, the PNG reader's errors, EInOutError "Read less than expected"; all
   // images together must pass the load limits.
   void LoadFromStream(TSeekableStream& stream);
   // Writes the file; a kind other than icon or cursor raises Exception "Unsupported file format".

@@ -63,7 +63,7 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
     done += got;
   }
   position_ += done;
-  lastBlock_.assign(out, out + done);
+  Remember(out, static_cast<size_t>(done));
   if (done < count && ExactTransfer()) throw EInOutError("Read less than expected");
   return done;
 }
@@ -81,16 +81,23 @@ int32_t TIDATStream::Size() const {
   return static_cast<int32_t>(std::min<int64_t>(position_ + RemainingInChunk(), INT32_MAX));
 }
 
+void TIDATStream::Remember(const uint8_t* data, size_t count) {
+  recent_.insert(recent_.end(), data, data + count);
+  // Trimmed only now and then, so remembering costs a copy per byte, not per read.
+  if (recent_.size() > 2 * kSeekBackLimit)
+    recent_.erase(recent_.begin(), recent_.end() - static_cast<ptrdiff_t>(kSeekBackLimit));
+}
+
 void TIDATStream::Seek(int32_t position) {
   const int64_t back = position_ - position;
-  if (back < 0 || back > static_cast<int64_t>(lastBlock_.size())) throw EInOutError("Error moving stream pointer");
+  if (back < 0 || back > static_cast<int64_t>(recent_.size())) throw EInOutError("Error moving stream pointer");
   if (back == 0) return;
   // The handed-back bytes come before whatever was still waiting to be replayed.
-  std::vector<uint8_t> replay(lastBlock_.end() - back, lastBlock_.end());
+  std::vector<uint8_t> replay(recent_.end() - back, recent_.end());
   replay.insert(replay.end(), replay_.begin() + static_cast<ptrdiff_t>(replayPos_), replay_.end());
   replay_ = std::move(replay);
   replayPos_ = 0;
-  lastBlock_.resize(lastBlock_.size() - static_cast<size_t>(back));
+  recent_.resize(recent_.size() - static_cast<size_t>(back));
   position_ = position;
 }
 

@@ -4,8 +4,9 @@
 // Any other chunk ends the stream there; the reader takes up that chunk's header and the last
 // IDAT chunk's CRC from it (only the last IDAT chunk's CRC is checked).
 //
-// It is seekable within the last block it delivered, so the decompressor over it can read
-// ahead in blocks and hand back what it did not use once the compressed data ends.
+// It is seekable back over the bytes it delivered last, however the chunks cut them, so the
+// decompressor over it can read ahead and hand back what it did not use once the compressed data
+// ends (its trailer may lie in the next chunks).
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TFollowingChunk {
 
 class TIDATStream : public TSeekableStream {
 public:
+  // How far back a seek may go: more than any decompressor reads ahead.
+  static constexpr size_t kSeekBackLimit = size_t{1} << 16;
+
   // Starts in an IDAT chunk of `chunk_length` bytes whose header has just been read through
   // `chunks` (the CRC stream over the file).
   TIDATStream(TCRC32Stream& chunks, uint32_t chunkLength);
@@ -36,7 +40,7 @@ public:
   int32_t Available() override;
   int32_t Position() const override;
   int32_t Size() const override;
-  // Only back within the block delivered last (or forward to the current position).
+  // Only back over at most kSeekBackLimit bytes delivered (or to the current position).
   void Seek(int32_t position) override;
   void Truncate() override;
   const char* ClassName() const noexcept override { return "TIDATStream"; }
@@ -52,6 +56,7 @@ public:
 private:
   // Moves into the next chunk; false (and Ended()) when it is not IDAT.
   bool EnterNextChunk();
+  void Remember(const uint8_t* data, size_t count);
   int32_t ReadFromChunk(uint8_t* out, int32_t count);
 
   TCRC32Stream& chunks_;
@@ -59,8 +64,8 @@ private:
   int64_t position_ = 0;  // bytes delivered
   bool ended_ = false;
   TFollowingChunk following_;
-  std::vector<uint8_t> lastBlock_;  // the block delivered last, for seeking back
-  std::vector<uint8_t> replay_;     // bytes handed back, delivered again before the file's
+  std::vector<uint8_t> recent_;  // the bytes delivered last (up to twice the limit), for seeking back
+  std::vector<uint8_t> replay_;  // bytes handed back, delivered again before the file's
   size_t replayPos_ = 0;
 };
 

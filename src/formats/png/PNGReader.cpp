@@ -295,12 +295,22 @@ private:
 
   size_t ImagePixelSize() const { return static_cast<size_t>(bitmap_.PixelSize()); }
 
+  // Rows are checksummed, reported and handed between threads in blocks of about this many
+  // bytes, so an image of very many short rows pays those costs per block, not per row.
+  static constexpr uint64_t kBlockBytes = uint64_t{1} << 16;
+
   struct TPassLayout {
     uint32_t width = 0, rows = 0;
     uint64_t rowSize = 0;       // bytes of a row without its filter byte
     size_t distance = 0;        // bytes of one complete pixel, at least 1
     uint8_t* pixels = nullptr;  // the pass buffers, or null for the image itself
     uint8_t* alpha = nullptr;
+    uint32_t rowsPerBlock = 1;
+
+    uint64_t FilteredSize() const { return rowSize + 1; }
+    uint32_t Blocks() const { return (rows - 1) / rowsPerBlock + 1; }
+    uint32_t FirstRowOf(uint32_t block) const { return block * rowsPerBlock; }
+    uint32_t RowsIn(uint32_t block) const { return std::min(rowsPerBlock, rows - FirstRowOf(block)); }
   };
 
   // Decodes one pass into the image (pass_pixels null) or into the pass buffers. A large pass is
@@ -315,20 +325,24 @@ private:
     layout.distance = static_cast<size_t>((bitsPerPixel + 7) / 8);
     layout.pixels = passPixels;
     layout.alpha = passAlpha;
-    if (InflatesAlongside(layout) && DecodeRowsOverlapped(inflate, layout)) return;
-    std::vector<uint8_t> current, previous;
-    for (uint32_t r = 0; r < layout.rows; ++r) {
-      ReadFilteredRow(inflate, current, layout.rowSize + 1);
-      if (previous.empty()) previous.assign(current.size(), 0);  // the row above the first
-      ConvertRow(layout, r, current.data(), previous.data());
-      std::swap(current, previous);
+    layout.rowsPerBlock =
+        static_cast<uint32_t>(std::clamp<uint64_t>(kBlockBytes / layout.FilteredSize(), 1, layout.rows));
+    lastProgress_ = -1;
+    if (InflatesAlongside(layout) && DecodeBlocksOverlapped(inflate, layout)) return;
+    TRowBlock current, previous;
+    std::vector<uint8_t> firstAbove;
+    const uint8_t* above = nullptr;
+    for (uint32_t b = 0; b < layout.Blocks(); ++b) {
+      InflateBlock(inflate, layout, b, current);
+      above = ConvertBlock(layout, b, current, above, firstAbove);
+      std::swap(current, previous);  // `above` now points into `previous`
     }
   }
 
   // Below this many pixels a pass decodes faster than a second thread starts and hands rows over.
   static constexpr uint64_t kOverlapMinPixels = uint64_t{1} << 20;
-  // Rows the inflating thread may run ahead of the converting one.
-  static constexpr size_t kRingRows = 32;
+  // Blocks the inflating thread may run ahead of the converting one.
+  static constexpr size_t kRingBlocks = 16;
 
   static bool InflatesAlongside(const TPassLayout& layout) {
     return uint64_t{layout.width} * layout.rows >= kOverlapMinPixels && ParallelEnabled() && ProcessorCount() > 1;
@@ -338,35 +352,70 @@ private:
   // happens before an error of either thread leaves this function. False, with nothing read,
   // when no second thread can be started (a process at its thread or address-space limit): the
   // caller then decodes on this thread alone.
-  bool DecodeRowsOverlapped(TDeflateStream& inflate, const TPassLayout& layout) {
-    const uint64_t filteredSize = layout.rowSize + 1;
-    std::optional<TRowRing> started;
+  bool DecodeBlocksOverlapped(TDeflateStream& inflate, const TPassLayout& layout) {
+    std::optional<TRowBlockRing> started;
     try {
-      started.emplace(layout.rows, kRingRows, [&inflate, filteredSize](std::vector<uint8_t>& row) {
-        ReadFilteredRow(inflate, row, filteredSize);
+      started.emplace(layout.Blocks(), kRingBlocks, [&inflate, &layout](uint32_t b, TRowBlock& block) {
+        return InflateBlock(inflate, layout, b, block);
       });
     } catch (const std::system_error&) {
       return false;
     }
-    TRowRing& ring = *started;
-    std::vector<uint8_t> firstAbove;  // sized once the first row has really been inflated
-    const uint8_t* previous = nullptr;
-    for (uint32_t r = 0; r < layout.rows; ++r) {
-      std::vector<uint8_t>& current = ring.Take(r);
-      if (!previous) {
-        firstAbove.assign(filteredSize, 0);
-        previous = firstAbove.data();
-      }
-      ConvertRow(layout, r, current.data(), previous);
-      if (r > 0) ring.Release(r - 1);
-      previous = current.data();
+    TRowBlockRing& ring = *started;
+    std::vector<uint8_t> firstAbove;
+    const uint8_t* above = nullptr;
+    for (uint32_t b = 0; b < layout.Blocks(); ++b) {
+      above = ConvertBlock(layout, b, ring.Take(b), above, firstAbove);
+      if (b > 0) ring.Release(b - 1);  // its last row served as the row above this block
     }
     return true;
   }
 
-  // Checksums, unfilters (in place) and converts filtered row `r` of a pass.
+  // Inflates the rows of block `b`, each with its filter byte. One read per row, so that a
+  // failure keeps the rows before it: they are converted before the failure is raised, as when
+  // rows are read one at a time. False when the block records a failure.
+  static bool InflateBlock(TDeflateStream& inflate, const TPassLayout& layout, uint32_t b, TRowBlock& block) {
+    block.rows = 0;
+    block.failure = nullptr;
+    const uint64_t size = layout.FilteredSize();
+    try {
+      for (uint32_t i = 0; i < layout.RowsIn(b); ++i) {
+        ReadFilteredRow(inflate, block.bytes, uint64_t{i} * size, size);
+        block.rows = i + 1;
+      }
+    } catch (...) {
+      block.failure = std::current_exception();
+      return false;
+    }
+    return true;
+  }
+
+  // Checksums, unfilters (in place) and converts the complete rows of block `b`, then raises the
+  // failure the block records, if any. `above` is the unfiltered row above its first row (null
+  // for the pass's first block: zeros, sized only now that a row has really been inflated).
+  // Returns the block's last row.
+  const uint8_t* ConvertBlock(const TPassLayout& layout, uint32_t b, TRowBlock& block, const uint8_t* above,
+                              std::vector<uint8_t>& firstAbove) {
+    const uint64_t size = layout.FilteredSize();
+    uint8_t* filtered = block.bytes.data();
+    AdlerUpdate(adler_, filtered, size * block.rows);
+    if (!above && block.rows > 0) {
+      firstAbove.assign(size, 0);
+      above = firstAbove.data();
+    }
+    const bool reporting = layout.rows > 1 && CurrentProgressReceiver() != nullptr;
+    for (uint32_t i = 0; i < block.rows; ++i, filtered += size) {
+      const uint32_t r = layout.FirstRowOf(b) + i;
+      ConvertRow(layout, r, filtered, above);
+      above = filtered;
+      if (reporting) ReportRow(r, layout.rows);
+    }
+    if (block.failure) std::rethrow_exception(block.failure);
+    return above;
+  }
+
+  // Unfilters (in place) and converts filtered row `r` of a pass.
   void ConvertRow(const TPassLayout& layout, uint32_t r, uint8_t* filtered, const uint8_t* previous) {
-    AdlerUpdate(adler_, filtered, layout.rowSize + 1);
     if (!UnfilterRow(filtered[0], filtered + 1, previous + 1, layout.rowSize, layout.distance)) InvalidData();
     uint8_t* pixels;
     uint8_t* alpha = nullptr;
@@ -379,19 +428,25 @@ private:
     }
     UnpackRow(filtered + 1, header_.depth, header_.channels, layout.width, pixels, alpha);
     if (!layout.pixels) rowsDone_ = r + 1;
-    if (layout.rows > 1 && CurrentProgressReceiver() != nullptr)
-      ProgressUpdate(static_cast<int32_t>(int64_t{r} * 100 / (layout.rows - 1)));
   }
 
-  // Reads a filter byte and its row (Size bytes, the same for every row of a pass) into Row.
-  // The buffer grows with the data actually decompressed, in pieces the decompressor's 32-bit
-  // counts can carry, so a header's width alone never sizes it.
-  static void ReadFilteredRow(TDeflateStream& inflate, std::vector<uint8_t>& row, uint64_t size) {
+  // Row index x 100 / (rows - 1) after each row, passed on only when the percentage changes.
+  void ReportRow(uint32_t r, uint32_t rows) {
+    const auto progress = static_cast<int32_t>(int64_t{r} * 100 / (rows - 1));
+    if (progress == lastProgress_) return;
+    lastProgress_ = progress;
+    ProgressUpdate(progress);
+  }
+
+  // Reads a filter byte and its row (Size bytes) into Rows at Offset. The buffer grows with the
+  // data actually decompressed, in pieces the decompressor's 32-bit counts can carry, so a
+  // header's width alone never sizes it.
+  static void ReadFilteredRow(TDeflateStream& inflate, std::vector<uint8_t>& rows, uint64_t offset, uint64_t size) {
     constexpr uint64_t kPiece = uint64_t{1} << 16;
     for (uint64_t done = 0; done < size;) {
       const uint64_t piece = std::min(kPiece, size - done);
-      if (row.size() < done + piece) row.resize(done + piece);
-      inflate.Read(row.data() + done, static_cast<int32_t>(piece));  // short data raises
+      if (rows.size() < offset + done + piece) rows.resize(offset + done + piece);
+      inflate.Read(rows.data() + offset + done, static_cast<int32_t>(piece));  // short data raises
       done += piece;
     }
   }
@@ -463,7 +518,8 @@ private:
   TAdler32 adler_;
   bool hasHeader_ = false;
   bool decoded_ = false;
-  uint32_t rowsDone_ = 0;  // image rows decoded straight into the bitmap
+  uint32_t rowsDone_ = 0;      // image rows decoded straight into the bitmap
+  int32_t lastProgress_ = -1;  // the percentage reported last in this pass
   bool isMng_ = false;
   std::optional<TFollowingChunk> following_;
 };

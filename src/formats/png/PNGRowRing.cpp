@@ -7,14 +7,14 @@
 
 namespace pixtrel::png {
 
-TRowRing::TRowRing(uint32_t rows, size_t slots, TFillRow fillRow)
-    : rows_(rows), slots_(std::max<size_t>(slots, 2)), fillRow_(std::move(fillRow)) {
-  thread_ = multicore_detail::StartCountedThread(&TRowRing::Fill, this);
+TRowBlockRing::TRowBlockRing(uint32_t blocks, size_t slots, TFillBlock fillBlock)
+    : blocks_(blocks), slots_(std::max<size_t>(slots, 2)), fillBlock_(std::move(fillBlock)) {
+  thread_ = multicore_detail::StartCountedThread(&TRowBlockRing::Fill, this);
 }
 
-TRowRing::~TRowRing() { Stop(); }
+TRowBlockRing::~TRowBlockRing() { Stop(); }
 
-void TRowRing::Stop() noexcept {
+void TRowBlockRing::Stop() noexcept {
   {
     std::lock_guard guard(lock_);
     stopping_ = true;
@@ -23,18 +23,18 @@ void TRowRing::Stop() noexcept {
   if (thread_.joinable()) thread_.join();
 }
 
-std::vector<uint8_t>& TRowRing::Take(uint32_t index) {
+TRowBlock& TRowBlockRing::Take(uint32_t index) {
   std::unique_lock guard(lock_);
-  rowFilled_.wait(guard, [&] { return filled_ > index || failure_; });
+  blockFilled_.wait(guard, [&] { return filled_ > index || failure_; });
   if (filled_ > index) return slots_[index % slots_.size()];
-  // The worker stopped at this row: its error is this row's error.
+  // The worker stopped at this block: its error is this block's error.
   std::exception_ptr failure = std::exchange(failure_, nullptr);
   guard.unlock();
   Stop();
   std::rethrow_exception(failure);
 }
 
-void TRowRing::Release(uint32_t index) {
+void TRowBlockRing::Release(uint32_t index) {
   {
     std::lock_guard guard(lock_);
     released_ = std::max(released_, index + 1);
@@ -42,28 +42,29 @@ void TRowRing::Release(uint32_t index) {
   slotFreed_.notify_one();
 }
 
-void TRowRing::Fill() {
+void TRowBlockRing::Fill() {
   try {
-    for (uint32_t row = 0; row < rows_; ++row) {
+    for (uint32_t block = 0; block < blocks_; ++block) {
       {
         std::unique_lock guard(lock_);
-        slotFreed_.wait(guard, [&] { return stopping_ || row < released_ + slots_.size(); });
+        slotFreed_.wait(guard, [&] { return stopping_ || block < released_ + slots_.size(); });
         if (stopping_) break;
       }
       // The slot is the worker's alone until `filled_` passes it, so it is filled unlocked.
-      fillRow_(slots_[row % slots_.size()]);
+      const bool goOn = fillBlock_(block, slots_[block % slots_.size()]);
       {
         std::lock_guard guard(lock_);
-        filled_ = row + 1;
+        filled_ = block + 1;
       }
-      rowFilled_.notify_one();
+      blockFilled_.notify_one();
+      if (!goOn) break;
     }
   } catch (...) {
     {
       std::lock_guard guard(lock_);
       failure_ = std::current_exception();
     }
-    rowFilled_.notify_one();
+    blockFilled_.notify_one();
   }
   multicore_detail::ThreadFinished();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A bounded ring of row buffers between two threads: a worker fills the rows of one pass in order
-// (inflating them), while the calling thread takes them in the same order to unfilter and convert
-// them. The worker never gets more than the ring's size ahead of the oldest row still held.
+// A bounded ring of buffers between two threads: a worker fills the blocks of rows of one pass in
+// order (inflating them), while the calling thread takes them in the same order to unfilter and
+// convert them. The worker never gets more than the ring's size ahead of the oldest block still
+// held.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,36 +14,45 @@
 
 namespace pixtrel::png {
 
-class TRowRing {
+// Rows of a pass inflated together: their filter bytes and data, one row after the other.
+struct TRowBlock {
+  std::vector<uint8_t> bytes;  // may hold more than the complete rows
+  uint32_t rows = 0;           // complete rows in `bytes`
+  std::exception_ptr failure;  // why the block holds fewer rows than it should, if it does
+};
+
+class TRowBlockRing {
 public:
-  // Fills one row buffer (it may be resized); called on the worker thread, once per row, in order.
-  using TFillRow = std::function<void(std::vector<uint8_t>& row)>;
+  // Fills block `index`; called on the worker thread, once per block, in order, until it
+  // returns false (a block that records a failure: nothing after it can be read).
+  using TFillBlock = std::function<bool(uint32_t index, TRowBlock& block)>;
 
-  // Starts the worker at once. `slots` is at least 2: the row being converted and the one above.
-  TRowRing(uint32_t rows, size_t slots, TFillRow fillRow);
-  // Stops the worker after the row it is filling and waits for it; never throws.
-  ~TRowRing();
-  TRowRing(const TRowRing&) = delete;
-  TRowRing& operator=(const TRowRing&) = delete;
+  // Starts the worker at once. `slots` is at least 2: the block being converted and the one
+  // holding the row above it.
+  TRowBlockRing(uint32_t blocks, size_t slots, TFillBlock fillBlock);
+  // Stops the worker after the block it is filling and waits for it; never throws.
+  ~TRowBlockRing();
+  TRowBlockRing(const TRowBlockRing&) = delete;
+  TRowBlockRing& operator=(const TRowBlockRing&) = delete;
 
-  // Waits for row `index` (rows are taken in order). When the worker failed on this row, it is
-  // joined first and its exception is raised unchanged, so a failure shows at the same row, with
-  // the same type and message, as when the rows are filled on the calling thread.
-  std::vector<uint8_t>& Take(uint32_t index);
-  // Row `index` and the rows before it are no longer used: their buffers may be refilled.
+  // Waits for block `index` (blocks are taken in order). When the worker failed on this block, it
+  // is joined first and its exception is raised unchanged, so a failure shows at the same block,
+  // with the same type and message, as when the blocks are filled on the calling thread.
+  TRowBlock& Take(uint32_t index);
+  // Block `index` and the blocks before it are no longer used: their buffers may be refilled.
   void Release(uint32_t index);
 
 private:
   void Fill();
   void Stop() noexcept;
 
-  const uint32_t rows_;
-  std::vector<std::vector<uint8_t>> slots_;
-  TFillRow fillRow_;
+  const uint32_t blocks_;
+  std::vector<TRowBlock> slots_;
+  TFillBlock fillBlock_;
   std::mutex lock_;
-  std::condition_variable rowFilled_, slotFreed_;
-  uint32_t filled_ = 0;    // rows the worker has finished
-  uint32_t released_ = 0;  // rows the calling thread has given back
+  std::condition_variable blockFilled_, slotFreed_;
+  uint32_t filled_ = 0;    // blocks the worker has finished
+  uint32_t released_ = 0;  // blocks the calling thread has given back
   bool stopping_ = false;
   std::exception_ptr failure_;  // what the worker threw while filling row filled_
   std::thread thread_;

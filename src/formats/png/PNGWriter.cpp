@@ -50,8 +50,9 @@ public:
     const RowLayout layout = ChooseLayout();
     WriteSignature();
     WriteHeader(layout);
-    WritePalette(layout);
+    // The chunk order PNG prescribes: gamma before the palette, transparency after it.
     WriteGamma();
+    WritePalette(layout);
     WriteTransparency(layout);
     WriteImageData(layout);
     WriteChunk(out_, kIEND, {});
@@ -109,9 +110,26 @@ private:
     if (!palette) return;
     int count = kPaletteEntryCount;
     while (count > 1 && HasBlackEntry(palette[count - 1])) --count;
+    // Black entries after the last coloured one are left out only while no pixel (and no
+    // transparent index) refers to them: every index must lie inside the written palette.
+    if (layout.color_type == kPalette) {
+      count = std::max(count, HighestIndexUsed() + 1);
+      const int32_t key = options_.TransparentColor;
+      if (key >= 0 && key < kPaletteEntryCount) count = std::max(count, key + 1);
+    }
     std::vector<uint8_t> data;
     for (int i = 0; i < count; ++i) data.insert(data.end(), {palette[i].Red, palette[i].Green, palette[i].Blue});
     WriteChunk(out_, kPLTE, data);
+  }
+
+  int HighestIndexUsed() const {
+    const auto width = static_cast<size_t>(image_.Width());
+    uint8_t highest = 0;
+    for (int32_t y = 0; y < image_.Height() && highest < kPaletteEntryCount - 1; ++y) {
+      const uint8_t* row = image_.Row(y);
+      highest = std::max(highest, *std::max_element(row, row + width));
+    }
+    return highest;
   }
 
   void WriteGamma() {

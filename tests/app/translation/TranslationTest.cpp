@@ -100,7 +100,7 @@ TEST(LanguageFile, TranslatesResourceStringsAndAddsFormTexts) {
 TEST(LanguageFile, ErrorsNameTheLine) {
   EXPECT_EQ(testing::MessageOf([] { ManagerWith("Open\tÖffnen\tMain_SOpen\nOnly\ttwo fields\n"); }),
             "Error reading \"0407_German.lrs.txt\": Missing string ID: two fields (line 2)\n"
-            "Only\ttwo fields");
+            "Only\\x09two fields");  // the line as quoted: its tab shown as a code
   EXPECT_EQ(testing::MessageOf([] { ManagerWith("Open\t#24x\tMain_SOpen\n"); }),
             "Error decoding \"#24x\"\n'#' is not followed by a three-digit character code");
 }

@@ -48,6 +48,9 @@ def main():
         "early_terminator.gif": base[: code + 1] + b"\x04" + base[code + 2 : code + 6] + b"\x00\x3b",
         "endless_extension.gif": base[:code - 10] + b"\x21\xf9" + b"\x04\x01\x00\x00\x05" * 50,
     }
+    with open(os.path.join(SOURCE, "wide_codes.gif"), "rb") as f:
+        wide = f.read()
+    variants["wide_codes_cut.gif"] = wide[: image_data_offset(wide) + 300]
     for name, data in variants.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)

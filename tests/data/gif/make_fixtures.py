@@ -4,7 +4,8 @@
 X.gif         GIF files written by gifbuild (giflib-tools), ImageMagick and Pillow:
               palette and colour images, interlaced rows, a transparent index, a frame placed
               off the origin and reaching past the logical screen, a second frame, a file
-              without any colour map.
+              without any colour map, and one whose LZW minimum code size is 11 (giflib refuses
+              such data, Pillow and gifsicle decode it; wide_codes.gif, coded by lzw_codes below).
 X.expect      what Pillow reads from X.gif, as a small binary record:
                 width, height (16-bit little-endian): Pillow's image size
                 palette count (16-bit little-endian), then count red, green, blue triples
@@ -16,6 +17,7 @@ Run from this folder: /usr/bin/python3 make_fixtures.py (needs giflib-tools, Ima
 """
 import io
 import os
+import random
 import struct
 import subprocess
 
@@ -118,6 +120,76 @@ def without_colour_map(gif):
     return gif[:10] + bytes([flags & 0x7F]) + gif[11:13] + gif[13 + table :]
 
 
+def lzw_codes(indexes, min_size):
+    """GIF's LZW coding of Indexes with the given minimum code size, codes at most 12 bits wide:
+    a clear code first and whenever the table is full, the end code last."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    out = bytearray()
+    state = {"bits": 0, "value": 0, "width": min_size + 1, "decoder_next": end + 1, "first": True}
+
+    def put(code):
+        state["value"] |= code << state["bits"]
+        state["bits"] += state["width"]
+        while state["bits"] >= 8:
+            out.append(state["value"] & 255)
+            state["value"] >>= 8
+            state["bits"] -= 8
+
+    def put_data(code):
+        # The decoder adds an entry for every data code but the first after a clear, and widens
+        # its codes when its next entry reaches the width's limit.
+        put(code)
+        if not state["first"]:
+            state["decoder_next"] += 1
+            if state["decoder_next"] == 1 << state["width"] and state["width"] < 12:
+                state["width"] += 1
+        state["first"] = False
+
+    def put_clear():
+        put(clear)
+        state.update(width=min_size + 1, decoder_next=end + 1, first=True)
+
+    put_clear()
+    table, next_code, clears = {}, end + 1, 0
+    prefix = indexes[0]
+    for p in indexes[1:]:
+        if (prefix, p) in table:
+            prefix = table[(prefix, p)]
+            continue
+        put_data(prefix)
+        if next_code < 4096:
+            table[(prefix, p)] = next_code
+            next_code += 1
+        else:
+            put_clear()
+            table, next_code, clears = {}, end + 1, clears + 1
+        prefix = p
+    put_data(prefix)
+    put(end)
+    if state["bits"]:
+        out.append(state["value"] & 255)
+    assert clears > 0, "the table never filled"
+    return bytes(out)
+
+
+def wide_code_gif():
+    """80 x 60 pixels of 40 colours coded with an LZW minimum code size of 11; noisy enough that
+    the code table fills and is cleared."""
+    w, h, min_size = 80, 60, 11
+    noise = random.Random(11)
+    indexes = [(x // 4 + y // 3 + noise.randrange(12)) % 40 for y in range(h) for x in range(w)]
+    palette = bytes(c for i in range(64) for c in (i * 4, 255 - i * 3, (i * 37) % 256))
+    data = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF5, 0, 0) + palette
+    data += b"," + struct.pack("<HHHHB", 0, 0, w, h, 0) + bytes([min_size])
+    codes = lzw_codes(indexes, min_size)
+    for i in range(0, len(codes), 255):
+        data += bytes([len(codes[i : i + 255])]) + codes[i : i + 255]
+    data += b"\0;"
+    decoded = Image.open(io.BytesIO(data))
+    assert list(decoded.getdata()) == indexes, "Pillow reads other pixels than were coded"
+    return data
+
+
 def pillow_gif(im, **options):
     out = io.BytesIO()
     im.save(out, "GIF", **options)
@@ -150,6 +222,7 @@ def main():
         "gifbuild_interlaced.gif": gifbuild(interlaced_two_frames_text()),
     }
     fixtures["nomap.gif"] = without_colour_map(fixtures["pillow_palette.gif"])
+    fixtures["wide_codes.gif"] = wide_code_gif()
     for name, data in fixtures.items():
         with open(os.path.join(HERE, name), "wb") as f:
             f.write(data)

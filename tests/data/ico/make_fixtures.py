@@ -2,7 +2,8 @@
 """Makes the icon and cursor test fixtures.
 
 X.ico / X.cur  files written by icotool (1, 4, 8 and 32 bits, a PNG image, a cursor with a hot
-               spot), ImageMagick and Pillow (PNG images).
+               spot), ImageMagick and Pillow (PNG images); split_idat.ico holds a PNG image
+               whose zlib trailer is split over its last two IDAT chunks.
 X.png          Pillow's decode of the file's first image as RGBA: the reference. A reader that
                shows transparent pixels in magenta must show magenta where its alpha is 0 and
                the colour elsewhere.
@@ -10,8 +11,10 @@ Run from this folder: /usr/bin/python3 make_fixtures.py (needs icoutils, ImageMa
 """
 import io
 import os
+import struct
 import subprocess
 import tempfile
+import zlib
 
 from PIL import Image
 
@@ -45,6 +48,38 @@ def icotool(name, pictures, *options):
         run(*args, *options)
 
 
+def png_chunks(data):
+    at, chunks = 8, []
+    while at < len(data):
+        length = struct.unpack(">I", data[at : at + 4])[0]
+        chunks.append((data[at + 4 : at + 8], data[at + 8 : at + 8 + length]))
+        at += 12 + length
+    return chunks
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def split_idat_icon(picture):
+    """An icon of one PNG image (written by Pillow) whose IDAT data are cut in two so that the
+    last chunk holds only two bytes of the zlib trailer."""
+    out = io.BytesIO()
+    picture.save(out, "PNG")
+    chunks = png_chunks(out.getvalue())
+    stream = b"".join(body for kind, body in chunks if kind == b"IDAT")
+    png = out.getvalue()[:8]
+    for kind, body in chunks:
+        if kind == b"IDAT":
+            if stream:
+                png += chunk(b"IDAT", stream[:-2]) + chunk(b"IDAT", stream[-2:])
+                stream = b""
+        else:
+            png += chunk(kind, body)
+    w, h = picture.size
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(png), 22) + png
+
+
 def reference(name):
     """Pillow's decode of the first image of the file (Pillow orders images by size: pick it by its size)."""
     with open(os.path.join(HERE, name), "rb") as f:
@@ -68,6 +103,8 @@ def main():
         source(24, 24, 255).save(path)
         run(IM, path, os.path.join(HERE, "im_24.ico"))
     source(32, 32, 255).save(os.path.join(HERE, "pillow_png.ico"), sizes=[(32, 32), (16, 16)])
+    with open(os.path.join(HERE, "split_idat.ico"), "wb") as f:
+        f.write(split_idat_icon(source(10, 6, 255)))
     for name in sorted(os.listdir(HERE)):
         if name.endswith((".ico", ".cur")):
             reference(name)

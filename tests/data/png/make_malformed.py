@@ -2,7 +2,7 @@
 """Writes a small malformed PNG corpus (seeds for the PNG fuzz target) by editing a valid file:
 bad CRCs, an unknown critical chunk, an oversized palette and transparency table, impossible
 depth and colour type pairs, a bad zlib header, a wrong Adler-32, a huge chunk length and a
-truncated file. The PNG tests build the same edits in code and check each message."""
+truncated file; and two valid files whose image data are cut into chunks at odd places. The PNG tests build the same edits in code and check each message."""
 import os
 import struct
 import zlib
@@ -64,6 +64,12 @@ huge = bytearray(source)
 huge[33:37] = struct.pack(">I", 0x80000000)
 cases["huge_chunk_length.png"] = bytes(huge)
 cases["truncated.png"] = source[:100]
+# Valid files whose image data are cut into chunks anywhere: the zlib trailer over the last two
+# chunks, and chunks of one byte each.
+others = [p for p in chunks(source) if p[0] not in (b"IDAT", b"IEND")]
+cases["trailer_split.png"] = join(others + [[b"IDAT", idat_all[:-2]], [b"IDAT", idat_all[-2:]], [b"IEND", b""]])
+cases["one_byte_idats.png"] = join(others + [[b"IDAT", idat_all[i:i + 1]] for i in range(len(idat_all))] +
+                                   [[b"IEND", b""]])
 
 for name, data in cases.items():
     with open(os.path.join(out, name), "wb") as f:

@@ -175,7 +175,7 @@ TEST(LoadFromDib, BadBlocksAreRefusedAndLeaveTheImage) {
       {"masks cut", withRows({.bits = 32, .compression = 3}, 8), "Invalid bitmap size"},
       {"rows one byte short", withRows({}, 15), "Invalid bitmap size"},
       {"bottom-up rows short", withRows({.height = -2}, 15), "Invalid bitmap size"},
-      {"table cut", withRows({.bits = 8, .colors_used = 200}, 600), "Invalid bitmap size"},
+      {"table cut", withRows({.bits = 8, .colors_used = 200}, 600), "The bitmap data end inside their colour table"},
       {"rows overflow 32 bits", withRows({.width = INT_MAX, .height = INT_MAX, .bits = 32}, 64), "Invalid bitmap size"},
       {"huge but present", withRows({.width = 1 << 30, .height = 1, .bits = 1}, 8 + (1 << 27)), "Out of memory"},
   };

@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Writers, GIFFixture,
                                            TFixtureCase{"im_grey.gif", 13, 19, 0, 0, 0},
                                            TFixtureCase{"gifbuild_offset.gif", 9, 6, 4, 3, 2},
                                            TFixtureCase{"gifbuild_interlaced.gif", 13, 19, 0, 0, 0},
-                                           TFixtureCase{"nomap.gif", 13, 19, 0, 0, 0}),
+                                           TFixtureCase{"nomap.gif", 13, 19, 0, 0, 0},
+                                           TFixtureCase{"wide_codes.gif", 80, 60, 0, 0, 0}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            return name.substr(0, name.size() - 4);
@@ -212,9 +213,47 @@ TEST(GIFLoader, BrokenCompressedDataRaises) {
   TLinearBitmap bitmap;
   EXPECT_EQ(MessageOf([&] { LoadBytes(file, bitmap); }), "Error in bitmap data");
   TBytes wideCodes = Fixture("im_colour.gif");
-  wideCodes[data - 1] = 13;  // LZW codes start wider than the format's 12 bits
-  EXPECT_EQ(MessageOf([&] { LoadBytes(wideCodes, bitmap); }), "Error in bitmap data");
+  wideCodes[data - 1] = 12;  // LZW codes start wider than the format's 12 bits
+  EXPECT_EQ(MessageOf([&] { LoadBytes(wideCodes, bitmap); }),
+            "Error in bitmap data (an LZW minimum code size of 12 bits, above the largest GIF allows, 11)");
   EXPECT_FALSE(bitmap.HasImage());
+}
+
+// Data with a minimum code size above 8 (wide_codes.gif, 11) are read by our own decoder; it
+// fails as giflib does on data that are broken or cut short.
+TEST(GIFLoader, WideCodeDataThatAreBrokenRaise) {
+  const TBytes whole = Fixture("wide_codes.gif");
+  const size_t data = ImageDataOffset(whole);
+  ASSERT_EQ(whole[data - 1], 11);
+  ASSERT_EQ(whole[data], 255);
+  TBytes endsEarly(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(data + 1 + 100));
+  endsEarly[data] = 100;  // one sub-block of 100 bytes, then the terminator
+  endsEarly.insert(endsEarly.end(), {0, 0x3B});
+  // The first code after the clear code (bits 12 to 23) names index 300, beyond 8 bits.
+  TBytes bigIndex = whole;
+  bigIndex[data + 2] = static_cast<uint8_t>((bigIndex[data + 2] & 0x0F) | (300 & 0x0F) << 4);
+  bigIndex[data + 3] = 300 >> 4;
+  // The second code names a table entry that does not exist yet.
+  TBytes unknownCode = whole;
+  unknownCode[data + 5] = 0xFF;
+  unknownCode[data + 6] = 0xFF;
+  struct TCase {
+    const char* what;
+    TBytes bytes;
+    const char* message;
+  } cases[] = {
+      {"cut in its data", TBytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(data + 600)),
+       "Read less than expected"},
+      {"data end before the image", endsEarly, "Error in bitmap data"},
+      {"index above 255", bigIndex, "Error in bitmap data"},
+      {"code beyond the table", unknownCode, "Error in bitmap data"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLinearBitmap bitmap(3, 2, TPixelFormat::Bgr24);
+    EXPECT_EQ(MessageOf([&] { LoadBytes(c.bytes, bitmap); }), c.message);
+    EXPECT_EQ(bitmap.Width(), 3);
+  }
 }
 
 TEST(GIFLoader, RefusesWhatIsNotAGifOrHasNoImage) {

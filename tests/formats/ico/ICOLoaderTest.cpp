@@ -94,6 +94,7 @@ TEST(ICOLoader, FilesOfOtherWritersLoadWithTheirPixelsAndTransparency) {
       {"icotool_cursor.cur", TPixelFormat::Bgrx32, TIconKind::Cursor, 3, 7},
       {"im_24.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},
       {"pillow_png.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},
+      {"split_idat.ico", TPixelFormat::Bgrx32, TIconKind::Icon, 0, 0},  // zlib trailer over two chunks
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -316,7 +317,7 @@ TEST(ICOLoader, DamagedFilesFailOnlyWhenNoImageCouldBeRead) {
       {"first image damaged", patched(6, {3}), "Size mismatch in icon 0"},
       {"no images", patched(4, {0, 0}), "No icons in file"},
       {"16-bit image", patched(firstImage + 14, {16}), "Unsupported pixel format (16)"},
-      {"PNG of 1025 pixels", tinyPNG, "Image is too large for icon"},
+      {"PNG of 1025 pixels", tinyPNG, "Invalid bitmap size: 1025 x 1 (an icon image has at most 1024 pixels a side)"},
       {"offset past the end", patched(6 + 12, {0xFF, 0xFF, 0, 0}), "Read less than expected"},
       {"directory cut short", TBytes(good.begin(), good.begin() + 12), "Read less than expected"},
   };

@@ -214,16 +214,48 @@ TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
   EXPECT_EQ(chunks[trns].data, (std::vector<uint8_t>{0, 0x56, 0, 0x34, 0, 0x12}));
 }
 
-TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlack) {
+// Chunks stand where PNG puts them: gamma before the palette, transparency after it.
+TEST(PNGLoader, ChunksAreWrittenInTheirPrescribedOrder) {
+  TPNGLoader loader;
+  loader.Gamma = 0.45455;
+  loader.TransparentColor = 2;
+  std::string order;
+  for (const Chunk& chunk : SplitChunks(SaveBytes(loader, MakeImage(TPixelFormat::Indexed8))))
+    order += chunk.type + " ";
+  EXPECT_EQ(order, "IHDR gAMA PLTE tRNS IDAT IEND ");
+  loader.SuggestedPalette = std::make_unique<TPalette>();
+  loader.SuggestedPalette->fill({1, 2, 3});
+  order.clear();
+  for (const Chunk& chunk : SplitChunks(SaveBytes(loader, MakeImage(TPixelFormat::Bgr24)))) order += chunk.type + " ";
+  EXPECT_EQ(order, "IHDR gAMA PLTE tRNS IDAT IEND ");
+}
+
+// Black entries after the last coloured one are left out only while no pixel and no
+// transparent index refers to them.
+TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlackUnlessUsed) {
   TLinearBitmap image = MakeImage(TPixelFormat::Indexed8);
   for (int i = 56; i < 256; ++i) image.Palette()[i] = {0, 0, 0};
   image.Palette()[55] = {0, 0, 1};
+  for (int32_t y = 0; y < image.Height(); ++y)
+    for (int32_t x = 0; x < image.Width(); ++x) image.Row(y)[x] %= 56;
   TPNGLoader loader;
   auto chunks = SplitChunks(SaveBytes(loader, image));
   EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 56u * 3);
   loader.TransparentColor = 3;
   chunks = SplitChunks(SaveBytes(loader, image));
   EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data, (std::vector<uint8_t>{255, 255, 255, 0}));
+
+  loader.TransparentColor = 120;  // a black entry beyond the cut
+  chunks = SplitChunks(SaveBytes(loader, image));
+  EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 121u * 3);
+  EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data.size(), 121u);
+  loader.TransparentColor = -1;
+  image.Row(9)[17] = 200;  // a pixel of a black entry beyond the cut
+  chunks = SplitChunks(SaveBytes(loader, image));
+  EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 201u * 3);
+  TLinearBitmap back;
+  LoadBytes(loader, JoinChunks(chunks), back);
+  EXPECT_EQ(PackedPixels(back), PackedPixels(image));
 }
 
 TEST(PNGLoader, MngHoldsOneDifferencedImage) {
@@ -390,6 +422,42 @@ TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {
   TLinearBitmap back;
   LoadBytes(loader, JoinChunks(chunks), back);
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
+}
+
+// The compressed data may be cut into IDAT chunks at any byte, the zlib trailer included:
+// files of one-byte chunks and files cut in two at every place read as Pillow reads the
+// original.
+TEST(PNGLoader, ImageDataCutAtAnyByteLoads) {
+  for (const std::string name : {"pypng_ct2_d8", "pypng_ct3_d4_i", "magick_png32"}) {
+    SCOPED_TRACE(name);
+    const auto expected = ReadFileBytes(kFixtures / (name + ".expected"));
+    const auto pixelsAt = std::find(expected.begin(), expected.end(), '\n') + 1;
+    std::vector<Chunk> chunks = SplitChunks(ReadFileBytes(kFixtures / (name + ".png")));
+    std::vector<uint8_t> data;
+    const size_t firstIDAT = FindChunk(chunks, "IDAT");
+    while (FindChunk(chunks, "IDAT") < chunks.size()) {
+      const auto at = chunks.begin() + static_cast<long>(FindChunk(chunks, "IDAT"));
+      data.insert(data.end(), at->data.begin(), at->data.end());
+      chunks.erase(at);
+    }
+    auto loadWithIDATs = [&](const std::vector<std::vector<uint8_t>>& pieces) {
+      std::vector<Chunk> file = chunks;
+      for (size_t i = 0; i < pieces.size(); ++i)
+        file.insert(file.begin() + static_cast<long>(firstIDAT + i), Chunk{"IDAT", pieces[i]});
+      TPNGLoader loader;
+      TLinearBitmap bitmap;
+      LoadBytes(loader, JoinChunks(file), bitmap);
+      const auto pixels = PackedPixels(bitmap);
+      return std::equal(pixels.begin(), pixels.end(), pixelsAt, pixelsAt + static_cast<long>(pixels.size()));
+    };
+    std::vector<std::vector<uint8_t>> bytes;
+    for (uint8_t b : data) bytes.push_back({b});
+    EXPECT_TRUE(loadWithIDATs(bytes)) << "chunks of one byte";
+    for (size_t cut = 1; cut < data.size(); ++cut)
+      EXPECT_TRUE(loadWithIDATs(
+          {{data.begin(), data.begin() + static_cast<long>(cut)}, {data.begin() + static_cast<long>(cut), data.end()}}))
+          << "cut at " << cut << " of " << data.size();
+  }
 }
 
 TEST(PNGLoader, CompositeAlphaBlendsOverTheBackground) {

@@ -2,6 +2,7 @@
 
 #include "app/operations/handlers/OperationContext.h"
 #include "base/Exceptions.h"
+#include "base/FileNamingErrors.h"
 #include "processing/filters/FilterPresets.h"
 #include "processing/filters/FilterSpecFile.h"
 #include "processing/filters/KernelExpressionFilter.h"
@@ -41,7 +42,7 @@ void UserDefinedFilterHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
   TFilterSpec spec;
   if (!values.Text("file").empty()) {
-    spec = LoadFilterSpec(values.Text("file"));
+    NamingFileInErrors(values.Text("file"), [&] { spec = LoadFilterSpec(values.Text("file")); });
   } else {
     const int32_t preset = values.Integer("preset");
     if (preset < 0) throw Exception("No filter file or predefined filter given");

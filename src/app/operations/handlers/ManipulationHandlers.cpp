@@ -1,5 +1,7 @@
 #include "app/operations/handlers/ManipulationHandlers.h"
 
+#include <cstdint>
+
 #include "app/operations/handlers/OperationContext.h"
 #include "base/Arithmetic.h"
 #include "expr/ProgramRandom.h"
@@ -34,10 +36,13 @@ void WhiteNoiseHandler(TOperationContext& context) {
 }
 
 // The strength is the share of changed pixels in per mille: one pixel in round(1000 / strength).
+// A strength so small that the share cannot be counted in 32 bits changes (practically) nothing.
 void SaltAndPepperNoiseHandler(TOperationContext& context) {
   const double strength = context.Values().Number("noise-strength");
   if (strength <= 0) return;
-  AddNoise(context.Image(), TNoiseMode::SaltAndPepper, RoundToInt(1000 / strength), NextNoiseSeed());
+  constexpr double kRarest = INT32_MAX;
+  const double oneIn = strength * kRarest <= 1000 ? kRarest : 1000 / strength;
+  AddNoise(context.Image(), TNoiseMode::SaltAndPepper, RoundToInt(oneIn), NextNoiseSeed());
 }
 
 }  // namespace pixtrel

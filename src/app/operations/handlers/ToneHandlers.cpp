@@ -6,6 +6,7 @@
 #include "app/operations/handlers/OperationContext.h"
 #include "app/operations/handlers/SelectionBounds.h"
 #include "base/Exceptions.h"
+#include "base/FileNamingErrors.h"
 #include "base/TextFormat.h"
 #include "processing/tone/AutoColorCorrection.h"
 #include "processing/tone/ColorBalance.h"
@@ -122,7 +123,7 @@ TLut ColorMapperTableFor(const TParameterValues& values, TColorPlane plane, cons
   if (!values.Text("table").empty())
     lut = ParseMapTable(values.Text("table"));
   else if (!values.Text("file").empty())
-    LoadColorMap(lut, values.Text("file"));
+    NamingFileInErrors(values.Text("file"), [&] { LoadColorMap(lut, values.Text("file")); });
   else
     lut = ColorMapperTable(ColorMapperSettingsFrom(values), histogram, pixelCount, plane == TColorPlane::All ? 3 : 1);
   return lut;

@@ -8,6 +8,7 @@
 #include "processing/color/ColorMatrix.h"
 #include "processing/color/FloatPlanes.h"
 #include "processing/filters/adaptive/AdaptiveRecursiveSmooth.h"
+#include "processing/filters/adaptive/HighBoostGain.h"
 
 namespace pixtrel {
 
@@ -28,8 +29,12 @@ void TAdaptiveSmoothSharpen::UpdateEdges(double edgeDetection) {
   haveEdges_ = false;
   EdgeMagnitude(planes_[0], kBothDirections, &edgesX_, &edgesY_, edgeDetection);
   if (edgeDetection > 0) {
-    // Scaled so that a step of about 100 / (X + 1) counts as a full edge.
-    const double scale = 0.01 / edgeDetection * (edgeDetection + 1);
+    // Scaled so that a step of about 100 / (X + 1) counts as a full edge. A tiny X would make the
+    // scale overflow; capped, every step that is not practically 0 still counts as full.
+    constexpr double kMaxScale = 1e200;
+    const double scale = 0.01 * (edgeDetection + 1) >= kMaxScale * edgeDetection
+                             ? kMaxScale
+                             : 0.01 / edgeDetection * (edgeDetection + 1);
     for (TFloatMap* edges : {&edgesX_, &edgesY_}) {
       double* value = edges->Elements();
       for (int64_t i = 0, n = int64_t(edges->Width()) * edges->Height(); i < n; ++i)
@@ -78,7 +83,7 @@ void TAdaptiveSmoothSharpen::Apply(const TSmoothSharpenParams& params, TLinearBi
   TFloatMap first = smoothed_[0];
   const double e = params.EdgeDetection / 2;
   if (e > 0 && params.Sharpen > 0) {
-    const double a = params.Sharpen * (e + 1) / (e * e);
+    const double a = HighBoostGain(params.Sharpen, e);
     double* value = first.Elements();
     const double* hx = highPassX_.Elements();
     const double* hy = highPassY_.Elements();

@@ -7,6 +7,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "processing/color/ColorPlanes.h"
+#include "processing/filters/adaptive/HighBoostGain.h"
 
 namespace pixtrel {
 
@@ -46,7 +47,7 @@ void TSharpenImage::Apply(double strength, double edgeDetection, TLinearBitmap& 
     haveHighPass_ = true;
     highPassEdge_ = edgeDetection;
   }
-  const double k = strength * (e + 1) / (e * e);
+  const double k = HighBoostGain(strength, e);
   std::vector<TLinearBitmap> out(planes_.begin(), planes_.end());
   ParallelFor(0, static_cast<int32_t>(sharpened_) - 1, [&](int32_t i) {
     TLinearBitmap& plane = out[i];
