@@ -46,8 +46,8 @@ TEST(AdaptiveCommand, SharpenAndAdaptiveFiltersMatchTheirReferences) {
 }
 
 // Wiring only: the defaults (the Gaussian kernel, window 5, strength 10, no chroma) reach the
-// filter. Its arithmetic is compared with the algorithm tests' references; here the point is
-// that an empty parameter list selects that filter and those values.
+// filter. The algorithm tests compare that kernel with a brute-force transcription of its
+// formula; here the point is that an empty parameter list selects that filter and those values.
 TEST(AdaptiveCommand, NoiseReductionDefaultsReachTheGaussianFilter) {
   const std::string input = testing::kFixtureFolder + kCommandColor;
   TLinearBitmap expected = testing::Load(input);

@@ -105,9 +105,9 @@ TEST(GeometryCommand, ResizeCanvasPlacesTheImageAtTheAnchor) {
 }
 
 // "deskew-image" levels a turned page onto its dominant colour, or onto the given one. Wiring only:
-// the angle search and the rotation are compared with independent references by the algorithm
-// tests; here the point is that the default background (-1, the dominant colour) and a given
-// background and gamma reach DeskewBitmap.
+// the algorithm tests check the angle found on pages that another program turned, and the
+// rotation has its references above; here the point is that the default background (-1, the
+// dominant colour) and a given background and gamma reach DeskewBitmap.
 TEST(GeometryCommand, DeskewLevelsThePage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"deskew-image"}, {"deskew-image", "background=8421504", "gamma=1"}}) {

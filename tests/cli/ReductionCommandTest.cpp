@@ -66,8 +66,8 @@ TEST_F(ReductionCommand, ConvertTo256FollowsThePhotoAsImageMagickDoes) {
 }
 
 // Wiring only: the dithering index and the system-colour box select the reduction method and its
-// option. The methods' results are the quantiser's own (checked against ImageMagick above and by
-// the algorithm tests); here the point is that each index reaches the right one.
+// option. The quantiser and its palette are this program's own choice (held to ImageMagick's
+// quality above and by the algorithm tests); here the point is that each index reaches its method.
 TEST_F(ReductionCommand, DitheringIndexSelectsTheMethod) {
   const TLinearBitmap rose = Load(kRose);
   const struct {
