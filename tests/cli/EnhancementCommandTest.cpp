@@ -1,22 +1,14 @@
+// The enhancement filters through pixtrel-cli, against references computed from their
+// descriptions (tests/data/cli/commands and tests/data/enhancement).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/Arithmetic.h"
-#include "cli/ApplyOnRose.h"
+#include "cli/ReferenceCases.h"
 #include "cli/RunCli.h"
 #include "image/Color.h"
-#include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
-#include "processing/filters/DifferenceFilters.h"
-#include "processing/filters/JPEGBlockFilter.h"
-#include "processing/filters/LocalHistogramEqualization.h"
-#include "processing/filters/StatisticalEnhancement.h"
-#include "processing/manipulation/FocusBlur.h"
-#include "processing/manipulation/RedEyeRemoval.h"
-#include "processing/manipulation/RegionFill.h"
-#include "support/FixtureImages.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
@@ -24,50 +16,33 @@ namespace {
 
 using testing::ApplyCommand;
 using testing::ApplyThroughCli;
-using testing::Load;
-using testing::RunCli;
+using testing::CommandReference;
+using testing::kCommandColor;
+using testing::kCommandGray;
 using testing::SamePixels;
 using testing::Save;
 
-const std::string kColorInput = std::string(PIXTREL_TEST_DATA) + "/median/colour.png";
-const std::string kGrayInput = std::string(PIXTREL_TEST_DATA) + "/median/grey.png";
-
-TEST(EnhancementCommand, FiltersGiveTheAlgorithmsResults) {
-  const struct {
-    std::vector<std::string> operation;
-    void (*algorithm)(TLinearBitmap&);
-  } cases[] = {
-      {{"local-histogram-equalization", "window-size=5"}, [](TLinearBitmap& b) { LocalHistogramEqualization(b, 5); }},
-      {{"statistical-image-enhancement"}, [](TLinearBitmap& b) { StatisticalEnhancement(b, 15, 0.5); }},
-      {{"jpeg-filter"}, [](TLinearBitmap& b) { JPEGBlockFilter(b); }},
-      {{"difference"},
-       [](TLinearBitmap& b) {
-         ConvertToGray(b, 1);
-         DifferenceFilter(b);
-       }},
-      {{"square-difference"},
-       [](TLinearBitmap& b) {
-         ConvertToGray(b, 1);
-         SquareDifferenceFilter(b);
-       }},
+TEST(EnhancementCommand, FiltersMatchTheirReferences) {
+  testing::ExpectReferenceResults({
+      {{"local-histogram-equalization", "window-size=5"}, "enhancement/colour.png", "enhancement/colour_lhe_5.png"},
+      {{"local-histogram-equalization"}, "enhancement/grey.png", "enhancement/grey_lhe_11.png"},
+      {{"statistical-image-enhancement"}, "enhancement/grey.png", "enhancement/grey_statistical_0.5.png"},
+      {{"statistical-image-enhancement", "k=2"}, "enhancement/colour.png", "enhancement/colour_statistical_2.png"},
+      {{"jpeg-filter"}, kCommandColor, CommandReference("jpeg_filter.png")},
+      {{"jpeg-filter"}, kCommandGray, CommandReference("jpeg_filter_grey.png")},
+      // Both difference filters make the image grey first.
+      {{"difference"}, kCommandColor, CommandReference("difference.png")},
+      {{"square-difference"}, kCommandGray, CommandReference("square_difference_grey.png")},
       {{"out-of-focus-blur", "filter-size=6", "focus-position=50"},
-       [](TLinearBitmap& b) {
-         TFocusBlurFilter filter;
-         filter.SetSource(&b);
-         filter.SetDest(&b);
-         filter.SetSize(6);
-         filter.SetFocusRow(static_cast<float>(RoundToInt(b.Height() * 0.5)));
-         filter.SetDepthRows(static_cast<float>(RoundToInt(b.Height() * 0.3)));
-         filter.Execute();
-       }},
-  };
-  for (const auto& c : cases)
-    for (const std::string& input : {kColorInput, kGrayInput}) {
-      SCOPED_TRACE(c.operation[0] + " on " + input);
-      TLinearBitmap expected = Load(input);
-      c.algorithm(expected);
-      EXPECT_TRUE(SamePixels(ApplyThroughCli(c.operation, input), expected));
-    }
+       kCommandColor,
+       CommandReference("focus_blur_6_50_30.png")},
+      {{"out-of-focus-blur", "filter-size=9", "focus-position=20", "depth-of-field=10"},
+       kCommandGray,
+       CommandReference("focus_blur_9_20_10_grey.png")},
+      {{"red-eye-removal", "--select", "1,1,12,8"},
+       CommandReference("two_colours.png"),
+       CommandReference("two_colours_red_eye.png")},
+  });
 }
 
 TEST(EnhancementCommand, LappFilterRemovesASpeckle) {
@@ -80,26 +55,30 @@ TEST(EnhancementCommand, LappFilterRemovesASpeckle) {
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"lapp-filter", "number-of-iterations=3"}, dir.File("in.png")), flat));
 }
 
-// Two flat colours side by side, the selection in the left one.
-TEST(EnhancementCommand, RegionFillAndRedEyeRemovalUseTheSelection) {
+// Two flat colours side by side, the selection in the left one: the fill learns the left colour
+// inside the selection and covers the whole left area, beyond the selection, but not the right.
+TEST(EnhancementCommand, RegionFillGrowsFromTheSelection) {
   testing::TempDir dir;
+  const auto left = [](int32_t x) { return x < 9; };
   TLinearBitmap image(16, 10, TPixelFormat::Bgr24);
   for (int32_t y = 0; y < 10; ++y)
-    for (int32_t x = 0; x < 16; ++x) image.SetPixelColor(x, y, x < 9 ? MakeColor(200, 40, 50) : MakeColor(20, 90, 30));
+    for (int32_t x = 0; x < 16; ++x)
+      image.SetPixelColor(x, y, left(x) ? MakeColor(200, 40, 50) : MakeColor(20, 90, 30));
   const std::string input = dir.File("in.png");
   Save(image, input);
 
-  TLinearBitmap filled(image);
-  RegionFill(filled, {2, 3, 4, 4}, 3 * 5 * 5, nullptr, 0x00FF00);
-  const TLinearBitmap viaCli =
+  const TLinearBitmap filled =
       ApplyThroughCli({"region-fill", "--select", "2,3,3,2", "max-channel-difference=5", "color=65280"}, input);
-  EXPECT_TRUE(SamePixels(viaCli, filled));
-  EXPECT_EQ(viaCli.GetPixelColor(0, 9), 0x00FF00u);  // filled beyond the selection
+  ASSERT_EQ(filled.Width(), 16);
+  for (int32_t y = 0; y < 10; ++y)
+    for (int32_t x = 0; x < 16; ++x)
+      ASSERT_EQ(filled.GetPixelColor(x, y), left(x) ? MakeColor(0, 255, 0) : image.GetPixelColor(x, y))
+          << x << "," << y;
+}
 
-  TLinearBitmap redEye(image);
-  RedEyeRemoval(redEye, {1, 1, 12, 8}, kDefaultRedEyeThreshold);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli({"red-eye-removal", "--select", "1,1,12,8"}, input), redEye));
-
+TEST(EnhancementCommand, RetouchingWithoutASelectionIsRefused) {
+  testing::TempDir dir;
+  const std::string input = testing::kFixtureFolder + CommandReference("two_colours.png");
   const struct {
     const char* operation;
     const char* message;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "cli/ReferenceCases.h"
 #include "cli/RunCli.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
-#include "processing/geometry/BitmapRotate.h"
 #include "processing/geometry/Deskew.h"
 #include "processing/geometry/DominantColor.h"
 #include "support/GeometryFixtures.h"
@@ -56,20 +55,17 @@ TEST(GeometryCommand, ExactTurnsMatchImageMagick) {
 }
 
 // "rotate" takes degrees, counter-clockwise: -90 and 90 are ImageMagick's -rotate 90 and 270.
-// Other angles resample onto the background; huge angles reduce at once.
+// Other angles resample onto the background (gamma-correct bilinear at the default gamma 2.2,
+// fixed-point bilinear at gamma 1); huge angles reduce at once.
 TEST(GeometryCommand, RotateTakesDegreesCounterClockwise) {
   EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=-90"}, "colour"), LoadGeometryFixture("colour_rotate90")));
   EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=90"}, "palette"), LoadGeometryFixture("palette_rotate270")));
-
-  const TLinearBitmap turned = ApplyThroughCli({"rotate", "angle=45", "background=255"}, "colour");
-  const TRotatedSize size = RotatedSize(41, 29, std::numbers::pi / 4);
-  EXPECT_EQ(turned.Width(), size.width);
-  EXPECT_EQ(turned.Height(), size.height);
-  EXPECT_EQ(turned.GetPixelColor(0, 0), MakeColor(255, 0, 0));
-
-  TLinearBitmap expected = LoadGeometryFixture("colour");
-  RotateBitmap(expected, DominantColor(expected), 2.2, NormalisedAngle(-1e100 / 180 * std::numbers::pi));
-  EXPECT_TRUE(SameColors(ApplyThroughCli({"rotate", "angle=-1e100"}, "colour"), expected));
+  testing::ExpectReferenceResults({
+      {{"rotate", "angle=45", "background=255"}, "geometry/colour.png", testing::CommandReference("rotate_45.png")},
+      {{"rotate", "angle=-1e100", "background=0", "gamma=1"},
+       "geometry/colour.png",
+       testing::CommandReference("rotate_huge_gamma1.png")},
+  });
 }
 
 // "resize-canvas" places the old image at one of nine anchors without resampling; width and
@@ -108,7 +104,10 @@ TEST(GeometryCommand, ResizeCanvasPlacesTheImageAtTheAnchor) {
   EXPECT_EQ(grown.GetPixelColor(36, 22), palette.GetPixelColor(36, 22));
 }
 
-// "deskew-image" levels a turned page onto its dominant colour, or onto the given one.
+// "deskew-image" levels a turned page onto its dominant colour, or onto the given one. Wiring only:
+// the algorithm tests check the angle found on pages that another program turned, and the
+// rotation has its references above; here the point is that the default background (-1, the
+// dominant colour) and a given background and gamma reach DeskewBitmap.
 TEST(GeometryCommand, DeskewLevelsThePage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"deskew-image"}, {"deskew-image", "background=8421504", "gamma=1"}}) {

@@ -1,61 +1,38 @@
+// Median, threshold, de-interlacing, saturation and noise through pixtrel-cli; the deterministic
+// ones against references computed from their descriptions (tests/data/cli/commands).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/ApplyOnRose.h"
+#include "cli/ReferenceCases.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
-#include "processing/filters/MedianFilter.h"
-#include "processing/manipulation/Deinterlace.h"
-#include "processing/manipulation/Threshold.h"
-#include "support/MorphologyFixtures.h"
-#include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
 
 using testing::ApplyThroughCli;
-using testing::Load;
-using testing::RunCli;
+using testing::CommandReference;
+using testing::kCommandColor;
+using testing::kCommandGray;
 using testing::SamePixels;
 
-const std::string kMedianFolder = std::string(PIXTREL_TEST_DATA) + "/median/";
-
-// The command gives the algorithm's result, and inside the border the scipy reference.
-TEST(ManipulationCommand, MedianFilter) {
-  for (const char* name : {"grey", "colour"}) {
-    SCOPED_TRACE(name);
-    const std::string input = kMedianFolder + name + ".png";
-    const TLinearBitmap result = ApplyThroughCli({"median-filter", "size=5"}, input);
-    TLinearBitmap expected = Load(input);
-    MedianFilter(expected, 5);
-    EXPECT_TRUE(SamePixels(result, expected));
-    const TLinearBitmap scipy = Load(kMedianFolder + name + "_5.png");
-    const int32_t channels = result.PixelSize();
-    for (int32_t y = 2; y < result.Height() - 2; ++y)
-      for (int32_t b = 2 * channels; b < (result.Width() - 2) * channels; ++b)
-        ASSERT_EQ(result.Row(y)[b], scipy.Row(y)[b]) << "row " << y << " byte " << b;
-  }
-}
-
-TEST(ManipulationCommand, ThresholdAndDeinterlace) {
-  const std::string input = kMedianFolder + "colour.png";
-  TLinearBitmap thresholded = Load(input);
-  Threshold(thresholded, 100, nullptr);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli({"apply-threshold", "threshold-value=100"}, input), thresholded));
-
-  // The defaults: threshold 10, the odd rows.
-  TLinearBitmap odd = Load(input);
-  Deinterlace(odd, true, 10);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli({"de-interlace"}, input), odd));
-  TLinearBitmap even = Load(input);
-  Deinterlace(even, false, 0);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli({"de-interlace", "threshold-value=0", "even=1"}, input), even));
+TEST(ManipulationCommand, MatchTheirReferences) {
+  testing::ExpectReferenceResults({
+      // The median window is clipped at the border; an even window takes the upper median.
+      {{"median-filter", "size=5"}, kCommandColor, CommandReference("median_5.png")},
+      {{"median-filter", "size=4"}, kCommandGray, CommandReference("median_4_grey.png")},
+      {{"apply-threshold", "threshold-value=100"}, kCommandColor, CommandReference("threshold_100.png")},
+      // The defaults: threshold 10, the odd rows.
+      {{"de-interlace"}, kCommandColor, CommandReference("deinterlace_odd_10.png")},
+      {{"de-interlace", "threshold-value=0", "even=1"}, kCommandGray, CommandReference("deinterlace_even_0_grey.png")},
+      {{"saturation", "saturation=1.7"}, kCommandColor, CommandReference("saturation_1.7.png")},
+  });
 }
 
 TEST(ManipulationCommand, SaturationZeroMakesGray) {
-  const TLinearBitmap result = ApplyThroughCli({"saturation", "saturation=0"}, kMedianFolder + "colour.png");
+  const TLinearBitmap result = ApplyThroughCli({"saturation", "saturation=0"}, testing::kFixtureFolder + kCommandColor);
   ASSERT_TRUE(result.HasImage());
   for (int32_t y = 0; y < result.Height(); ++y)
     for (int32_t x = 0; x < result.Width(); ++x) {
@@ -65,8 +42,8 @@ TEST(ManipulationCommand, SaturationZeroMakesGray) {
 }
 
 TEST(ManipulationCommand, Noise) {
-  const std::string input = kMedianFolder + "grey.png";
-  const TLinearBitmap original = Load(input);
+  const std::string input = testing::kFixtureFolder + kCommandGray;
+  const TLinearBitmap original = testing::Load(input);
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"white-noise", "noise-strength=0"}, input), original));
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"salt-pepper-noise", "noise-strength=0"}, input), original));
 
@@ -74,6 +51,8 @@ TEST(ManipulationCommand, Noise) {
   const TLinearBitmap first = ApplyThroughCli({"white-noise", "noise-strength=40"}, input);
   EXPECT_TRUE(SamePixels(ApplyThroughCli({"white-noise", "noise-strength=40"}, input), first));
   EXPECT_FALSE(SamePixels(first, original));
+  // Uniform noise of width 40: no byte moves by more than half of it.
+  EXPECT_TRUE(testing::SamplesWithin(first, original, 20));
 
   const TLinearBitmap salted = ApplyThroughCli({"salt-pepper-noise", "noise-strength=1000"}, input);
   ASSERT_TRUE(salted.HasImage());

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "cli/RunCli.h"
-#include "image/Color.h"
 #include "image/LinearBitmap.h"
-#include "processing/morphology/Skeleton.h"
-#include "processing/morphology/StructuringElement.h"
 #include "support/MorphologyFixtures.h"
 #include "support/TempDir.h"
 
@@ -47,15 +44,8 @@ TEST(MorphologyCommand, AppliesTheCross) {
 
 // A colour image becomes grey (the image model's grey level) before its skeleton is taken.
 TEST(MorphologyCommand, SkeletonizeMakesColorGrayFirst) {
-  const TLinearBitmap color = LoadMorphologyFixture("random_colour");
-  TLinearBitmap gray(color.Width(), color.Height(), TPixelFormat::Indexed8);
-  for (int32_t y = 0; y < color.Height(); ++y)
-    for (int32_t x = 0; x < color.Width(); ++x) {
-      const uint8_t* bgr = color.Row(y) + 3 * x;
-      gray.Row(y)[x] = GrayLevel(bgr[2], bgr[1], bgr[0]);
-    }
-  Skeletonize(gray, CrossElement(255), 1, nullptr, 1);
-  EXPECT_TRUE(SamePixels(ApplyThroughCli("skeletonize", "random_colour"), gray));
+  EXPECT_TRUE(SamePixels(ApplyThroughCli("skeletonize", "random_colour"),
+                         testing::LoadFixtureImage("cli/commands/skeleton_of_grey.png")));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// "resize" and "repeat" through pixtrel-cli: the same results as the algorithms.
+// "resize" and "repeat" through pixtrel-cli.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cli/ReferenceCases.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
-#include "processing/resize/FilterResample.h"
-#include "processing/resize/FilteredResize.h"
 #include "processing/resize/WienerEnlarge.h"
 #include "support/ResizeFixtures.h"
 #include "support/TempDir.h"
@@ -38,27 +37,42 @@ TApplied Apply(const std::vector<std::string>& operation, const std::string& inp
   return applied;
 }
 
+// Halving, bilinear and pixel resize against references of their own formulation (block means,
+// scipy's map_coordinates on linear light, index arithmetic); Lanczos as a weight matrix in double
+// precision, where the program accumulates in single precision (hence one level).
 TEST(ResizeCommand, MethodsByName) {
-  const TLinearBitmap color = LoadResizeFixture("colour.png");
-  TLinearBitmap lanczos, wiener;
-  FilteredResize(color, 15, 9, 2.2, lanczos, Lanczos3Resampler());
-  WienerEnlarge(color, 80, 50, 2.2, wiener, 4);
-  const struct {
-    std::vector<std::string> operation;
-    TLinearBitmap expected;
-  } cases[] = {
+  testing::ExpectReferenceResults({
       {{"resize", "width=18", "height=11", "method=bilinear-interpolation", "gamma=1"},
-       LoadResizeFixture("colour_halve_18x11_g1.png")},
+       "resize/colour.png",
+       testing::CommandReference("resize_halve_18x11.png")},
       {{"resize", "width=60", "height=40", "method=bilinear-interpolation", "gamma=2.2"},
-       LoadResizeFixture("colour_bilinear_60x40_g2.2.png")},
-      {{"resize", "width=60", "height=10", "method=pixel-resize"}, LoadResizeFixture("colour_pixel_60x10_g1.png")},
-      {{"resize", "width=15", "height=9", "method=lanczos-a-3"}, lanczos},
-      {{"resize", "width=80", "height=50", "method=wiener-filter-m-4"}, wiener},
-  };
-  for (const auto& c : cases) {
-    const TApplied applied = Apply(c.operation, "colour.png");
+       "resize/colour.png",
+       testing::CommandReference("resize_bilinear_60x40_g2.2.png")},
+      {{"resize", "width=60", "height=10", "method=pixel-resize"},
+       "resize/colour.png",
+       testing::CommandReference("resize_pixel_60x10.png")},
+      {{"resize", "width=15", "height=9", "method=lanczos-a-3"},
+       "resize/colour.png",
+       testing::CommandReference("resize_lanczos3_15x9_g2.2.png"),
+       1},
+      {{"resize", "width=50", "height=30", "method=lanczos-a-3", "gamma=1"},
+       "resize/colour.png",
+       testing::CommandReference("resize_lanczos3_50x30_g1.png"),
+       1},
+  });
+}
+
+// Wiring only: the method name (and its default) selects the Wiener enlargement with M = 4, whose
+// arithmetic the map-filter and resize algorithm tests compare with their references.
+TEST(ResizeCommand, WienerMethodReachesTheWienerEnlargement) {
+  const TLinearBitmap color = LoadResizeFixture("colour.png");
+  TLinearBitmap wiener;
+  WienerEnlarge(color, 80, 50, 2.2, wiener, 4);
+  for (const std::vector<std::string>& operation : {std::vector<std::string>{"resize", "width=80", "height=50"},
+                                                    {"resize", "width=80", "height=50", "method=wiener-filter-m-4"}}) {
+    const TApplied applied = Apply(operation, "colour.png");
     ASSERT_EQ(applied.run.exitCode, 0) << applied.run.err;
-    EXPECT_TRUE(SamePixels(applied.image, c.expected)) << c.operation[3];
+    EXPECT_TRUE(SamePixels(applied.image, wiener)) << operation.size();
   }
 }
 

@@ -4,95 +4,58 @@
 #include <vector>
 
 #include "cli/ApplyOnRose.h"
+#include "cli/ReferenceCases.h"
 #include "cli/RunCli.h"
 #include "image/LinearBitmap.h"
-#include "image/LoaderRegistry.h"
-#include "processing/tone/ApplyMap.h"
-#include "processing/tone/AutoColorCorrection.h"
-#include "processing/tone/ColorBalance.h"
-#include "processing/tone/ColorMapFile.h"
-#include "processing/tone/LocalContrast.h"
-#include "processing/tone/MapTableText.h"
 #include "support/Files.h"
-#include "support/MorphologyFixtures.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
 
-using testing::RunCli;
-using testing::SamePixels;
+using testing::CommandReference;
 
 using testing::kRose;
 using testing::Load;
 
 class ToneCommand : public testing::TApplyOnRose {};
 
+// The tables of the colour mapper, the automatic correction and the colour balance against
+// references written from the descriptions of the table generators and colour models
+// (tests/data/cli/commands/make_references.py).
 TEST_F(ToneCommand, ColorMapperPresetsAndFiles) {
-  const TLinearBitmap rose = Load(kRose);
-  TLut exposure, gamma;
-  LevelsMap(exposure, 20, 220);
-  GammaMap(gamma, 2);
-  ComposeMap(exposure, gamma);
-  TLinearBitmap expected(rose);
-  ApplyMapToBitmap(exposure, expected, kChannelAllBytes);
-  EXPECT_TRUE(SamePixels(Apply({"color-mapper", "preset=0", "black=20", "white=220", "gamma=2"}), expected))
-      << run_.err;
-
-  // A colour-map file on the green plane only.
-  TLut ramp;
-  for (size_t i = 0; i < 256; ++i) ramp[i] = static_cast<uint8_t>(i / 3);
-  SaveColorMap(ramp, dir_.File("third.col"));
-  expected = rose;
-  ApplyMapToBitmap(ramp, expected, kChannelGreen);
-  EXPECT_TRUE(SamePixels(Apply({"color-mapper", "plane=1", "file=" + dir_.File("third.col")}), expected)) << run_.err;
-
-  // The expression preset: 1 - x over the unit range is the negative.
-  TLut negative;
-  for (size_t i = 0; i < 256; ++i) negative[i] = static_cast<uint8_t>(255 - i);
-  expected = rose;
-  ApplyMapToBitmap(negative, expected, kChannelAllBytes);
-  EXPECT_TRUE(SamePixels(Apply({"color-mapper", "preset=7", "map-function=1-x"}), expected)) << run_.err;
-
+  const std::string thirdFile = testing::kFixtureFolder + CommandReference("third.col");
   // A whole table given as text, as the dialog hands over a smoothed or hand-drawn one: it wins
   // over a file and the preset, on the chosen plane.
-  TLut drawn;
-  for (size_t i = 0; i < 256; ++i) drawn[i] = static_cast<uint8_t>(i < 100 ? 2 * i : 255 - i / 2);
-  expected = rose;
-  ApplyMapToBitmap(drawn, expected, kChannelRed);
-  EXPECT_TRUE(SamePixels(
-      Apply({"color-mapper", "preset=6", "plane=2", "file=" + dir_.File("third.col"), "table=" + MapTableText(drawn)}),
-      expected))
-      << run_.err;
+  std::string drawn;
+  for (int i = 0; i < 256; ++i) drawn += (i ? " " : "") + std::to_string(i < 100 ? 2 * i : 255 - i / 2);
+  testing::ExpectReferenceResults({
+      {{"color-mapper", "preset=0", "black=20", "white=220", "gamma=2"},
+       "colour/rose.png",
+       CommandReference("mapper_exposure.png")},
+      {{"color-mapper", "plane=1", "file=" + thirdFile}, "colour/rose.png", CommandReference("mapper_third_green.png")},
+      {{"color-mapper", "preset=6", "plane=2", "file=" + thirdFile, "table=" + drawn},
+       "colour/rose.png",
+       CommandReference("mapper_drawn_red.png")},
+  });
+
+  // The expression preset: 1 - x over the unit range is the negative.
+  const TLinearBitmap rose = Load(kRose);
+  const TLinearBitmap negative = Apply({"color-mapper", "preset=7", "map-function=1-x"});
+  ASSERT_EQ(negative.Size(), rose.Size()) << run_.err;
+  for (int32_t i = 0; i < rose.Size(); ++i) ASSERT_EQ(negative.Pixels()[i], 255 - rose.Pixels()[i]) << i;
 }
 
 TEST_F(ToneCommand, AutoColorCorrectionModes) {
-  for (int mode = 0; mode <= 2; ++mode) {
-    TLinearBitmap expected = Load(kRose);
-    AutoColorCorrection(expected, nullptr, static_cast<TAutoColorMode>(mode));
-    EXPECT_TRUE(SamePixels(Apply({"auto-color-correction", "mode=" + std::to_string(mode)}), expected))
-        << mode << ": " << run_.err;
-  }
-}
-
-TEST_F(ToneCommand, AutoColorCorrectionAnalysesTheSelectionAndChangesOnlyIt) {
-  const TLinearBitmap rose = Load(kRose);
-  const TLinearBitmap result = Apply({"auto-color-correction", "mode=1", "--feather", "0", "--select", "10,10,30,20"});
-  ASSERT_EQ(run_.exitCode, 0) << run_.err;
-  const TPixelRect rect{10, 10, 39, 29};
-  TLinearBitmap analysed(rose), whole(rose);
-  AutoColorCorrection(analysed, &rect, TAutoColorMode::SplitPlanes);
-  AutoColorCorrection(whole, nullptr, TAutoColorMode::SplitPlanes);
-  int32_t differsFromWhole = 0;
-  for (int32_t y = 0; y < rose.Height(); ++y)
-    for (int32_t x = 0; x < rose.Width(); ++x)
-      for (int32_t c = 0; c < 3; ++c) {
-        const bool inside = x >= rect.Left && x <= rect.Right && y >= rect.Top && y <= rect.Bottom;
-        const uint8_t expected = inside ? analysed.PixelAddress(x, y)[c] : rose.PixelAddress(x, y)[c];
-        ASSERT_EQ(result.PixelAddress(x, y)[c], expected) << x << "," << y;
-        differsFromWhole += inside && expected != whole.PixelAddress(x, y)[c];
-      }
-  EXPECT_GT(differsFromWhole, 0);  // the selection's own levels, not the whole image's
+  testing::ExpectReferenceResults({
+      {{"auto-color-correction", "mode=0"}, "colour/rose.png", CommandReference("auto_colour_0.png")},
+      {{"auto-color-correction", "mode=1"}, "colour/rose.png", CommandReference("auto_colour_1.png")},
+      {{"auto-color-correction", "mode=2"}, "colour/rose.png", CommandReference("auto_colour_2.png")},
+      // The levels and gammas come from the selection, and only the selection changes.
+      {{"auto-color-correction", "mode=1", "--feather", "0", "--select", "10,10,30,20"},
+       "colour/rose.png",
+       CommandReference("auto_colour_1_rect.png")},
+  });
 }
 
 TEST_F(ToneCommand, ColorBalanceAndWhiteBalance) {
@@ -106,64 +69,59 @@ TEST_F(ToneCommand, ColorBalanceAndWhiteBalance) {
       ASSERT_EQ(scaled.PixelAddress(x, y)[1], 0);
       ASSERT_EQ(scaled.PixelAddress(x, y)[2], rose.PixelAddress(x, y)[2]);
     }
-  // Every model through the command gives the algorithm's bytes.
-  for (int model = 0; model <= 5; ++model) {
-    TColorBalanceSettings settings;
-    settings.Model = static_cast<TBalanceModel>(model);
-    settings.Preset = TBalancePreset::Exposure;
-    settings.Rows = {10, 230, 1.4};
-    TLinearBitmap expected(rose);
-    ColorBalance(expected, settings, 0);
-    EXPECT_TRUE(SamePixels(Apply({"color-balance-and-curves", "model=" + std::to_string(model), "black-point=10",
-                                  "white-point=230", "gamma=1.4"}),
-                           expected))
-        << model << ": " << run_.err;
-  }
-  // White balance over the selection: that rectangle's mean becomes neutral, the whole image
-  // is scaled.
-  TLinearBitmap expected(rose);
-  TColorBalanceSettings white;
-  white.Preset = TBalancePreset::Scale;
-  white.Rows = WhiteBalanceRows(rose, {5, 5, 24, 14});
-  ColorBalance(expected, white, 0);
-  EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "--select", "5,5,20,10"}), expected)) << run_.err;
-  // Rows as the white balance dialog hands them on, a gain of 2.5 (row 382.5) included.
-  white.Rows = {-95.625, 63.75, 382.5};
-  expected = rose;
-  ColorBalance(expected, white, 0);
-  EXPECT_TRUE(SamePixels(Apply({"adjust-white-balance", "rows=-95.625,63.75,382.5"}), expected)) << run_.err;
+  // "Exposure" in every model, on the channels the model leaves on. Lab goes through floating
+  // point in another order than the reference's, which may move a byte by two levels.
+  std::vector<testing::TReferenceCase> cases;
+  for (int model = 0; model <= 5; ++model)
+    cases.push_back({{"color-balance-and-curves", "model=" + std::to_string(model), "black-point=10", "white-point=230",
+                      "gamma=1.4"},
+                     "colour/rose.png",
+                     CommandReference("balance_exposure_model_" + std::to_string(model) + ".png"),
+                     model == 4 ? 2 : 0});
+  // White balance over the selection: that rectangle's mean becomes neutral, the whole image is
+  // scaled; then rows as the white balance dialog hands them on, a gain of 2.5 (row 382.5) included.
+  cases.push_back({{"adjust-white-balance", "--select", "5,5,20,10"},
+                   "colour/rose.png",
+                   CommandReference("white_balance_rect.png")});
+  cases.push_back({{"adjust-white-balance", "rows=-95.625,63.75,382.5"},
+                   "colour/rose.png",
+                   CommandReference("white_balance_rows.png")});
+  testing::ExpectReferenceResults(cases);
 }
 
-TEST_F(ToneCommand, IncreaseLocalContrastGivesTheFilterResult) {
-  const TLinearBitmap rose = Load(kRose);
-  TLocalContrastSettings blend;
-  blend.Method = TLocalContrastMethod::HistogramY;
-  blend.Contrast = 150;
-  blend.Saturation = 50;
-  blend.LowGamma = 10;
-  blend.EdgeStrength = 20;
-  TLinearBitmap expected;
-  TLocalContrastFilter(rose).Apply(blend, expected);
-  EXPECT_TRUE(SamePixels(Apply({"increase-local-contrast", "method=1", "contrast=150", "saturation=50", "low-gamma=10",
-                                "edge-detection=20"}),
-                         expected))
-      << run_.err;
-  // "Reduce shadows" keeps the mean brightness of the selection's bounding rectangle.
-  TLocalContrastSettings shadows;
-  shadows.Method = TLocalContrastMethod::ReduceShadows;
-  shadows.FilterSize = 20;
-  // The result shows inside the selection only.
-  const TPixelRect rect{5, 5, 24, 14};
-  TLocalContrastFilter(rose, rect).Apply(shadows, expected);
+// Against the local contrast filter's references (tests/data/localcontrast), which sum in another
+// order than the program: one level of tolerance, as in the algorithm tests.
+TEST_F(ToneCommand, IncreaseLocalContrastMatchesItsReferences) {
+  testing::ExpectReferenceResults({
+      {{"increase-local-contrast", "method=1", "filter-size=30", "edge-detection=50"},
+       "localcontrast/colour.png",
+       "localcontrast/case_3.png",
+       1},
+      {{"increase-local-contrast", "method=1", "filter-size=30", "saturation=40", "low-gamma=20", "high-gamma=20"},
+       "localcontrast/colour.png",
+       "localcontrast/case_4.png",
+       1},
+  });
+  // "Reduce shadows" keeps the mean brightness of the selection's rectangle; the result shows
+  // inside the selection only.
+  const std::string input = testing::kFixtureFolder + "localcontrast/colour.png";
+  const TLinearBitmap original = Load(input);
+  const TLinearBitmap expected = testing::LoadFixtureImage("localcontrast/case_7.png");
   const TLinearBitmap result =
-      Apply({"increase-local-contrast", "method=2", "filter-size=20", "--feather", "0", "--select", "5,5,20,10"});
-  ASSERT_EQ(run_.exitCode, 0) << run_.err;
-  for (int32_t y = 0; y < rose.Height(); ++y)
-    for (int32_t x = 0; x < rose.Width(); ++x) {
-      const bool inside = x >= rect.Left && x <= rect.Right && y >= rect.Top && y <= rect.Bottom;
-      const TLinearBitmap& source = inside ? expected : rose;
-      for (int32_t c = 0; c < 3; ++c)
-        ASSERT_EQ(result.PixelAddress(x, y)[c], source.PixelAddress(x, y)[c]) << x << "," << y;
+      testing::ApplyThroughCli({"increase-local-contrast", "method=2", "contrast=80", "filter-size=25", "saturation=0",
+                                "--feather", "0", "--select", "10,5,21,16"},
+                               input);
+  ASSERT_EQ(result.Size(), original.Size());
+  for (int32_t y = 0; y < original.Height(); ++y)
+    for (int32_t x = 0; x < original.Width(); ++x) {
+      const bool inside = x >= 10 && x <= 30 && y >= 5 && y <= 20;
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t actual = result.PixelAddress(x, y)[c];
+        if (inside)
+          ASSERT_NEAR(actual, expected.PixelAddress(x, y)[c], 1) << x << "," << y;
+        else
+          ASSERT_EQ(actual, original.PixelAddress(x, y)[c]) << x << "," << y;
+      }
     }
 }
 

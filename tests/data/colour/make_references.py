@@ -127,6 +127,7 @@ def write_pca_reference():
             out.write(" ".join(repr(float(v)) for v in vectors[:, k]) + "\n")
 
 
-write_colour_references()
-write_combine_reference()
-write_pca_reference()
+if __name__ == "__main__":
+    write_colour_references()
+    write_combine_reference()
+    write_pca_reference()

@@ -5,6 +5,9 @@ Window of size s: offsets -(s // 2) ... s - s // 2 - 1 around the pixel, clipped
 Local histogram equalisation counts all channels of the window in one histogram; statistical
 enhancement works per channel with a 15 x 15 window. Rounding is half to even (np.rint).
 
+No library formulation exists for either filter (the clipped window, the histogram of all channels
+together and the rounding rules are the definition), so both follow the description pixel by pixel.
+
 Run from this folder: /usr/bin/python3 make_references.py
 """
 import numpy as np

@@ -6,6 +6,8 @@ local contrast filter, one case per line of CASES (a single run from scratch eac
 envelopes, the smoothing and the edge magnitude are the transcriptions of
 tests/data/mapfilters/make_references.py; everything else (colour planes, the point steps, the
 gradient levels and the output modes) is written out here in float32 as the filter defines it.
+No library stands in for the filter: its envelopes, point steps and output modes are the
+definition, written out from the description.
 Outputs are PNG files case_<i>.png (RGB, or L for the grey source).
 Run: /usr/bin/python3 tests/data/localcontrast/make_references.py
 """

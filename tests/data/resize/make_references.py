@@ -11,6 +11,11 @@ by the numpy transcriptions below. halve, double, box, bilinear and pixel follow
 arithmetic step by step (same operation order, double precision, halves to even) and must match
 byte for byte; lanczos2, lanczos3, sinc and spline accumulate in single precision like the
 program but their kernels go through Python's libm calls.
+Kept as a transcription: the block tests compare every building block byte for byte with it, and
+the halving, doubling, box and bilinear arithmetic with the 8-bit gamma tables (a fixed chain of
+sums, shifts and roundings) is itself the definition. The command tests use independent
+formulations of the same resizes (block means, scipy's map_coordinates, weight matrices) from
+../cli/commands/make_references.py.
 photo.png 240 x 160 (smooth shapes and mild noise) and photo_lanczos_80x53.png, ImageMagick's
 -filter Lanczos -resize 80x53! of it.
 """
