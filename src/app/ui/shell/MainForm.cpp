@@ -25,13 +25,13 @@
 #include "app/operations/dialogs/ColorMapperDialogModel.h"
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/SelectionBounds.h"
-#include "app/operations/preview/BusyStatusText.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/StyleForm.h"
 #include "app/ui/document/ClipboardCommands.h"
@@ -541,7 +541,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
     window->Refresh();
     UpdateActions();
   };
-  if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
+  if (const std::string_view busy = OperationBusyText(command); !busy.empty()) {
     statusBar()->showMessage(ToQt(std::string(busy)));
     statusBar()->repaint();  // the command runs on this thread
   }
