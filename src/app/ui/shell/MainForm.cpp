@@ -30,6 +30,7 @@
 #include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
+#include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
@@ -106,6 +107,13 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
     viewPanels_[i]->setObjectName(panelNames[i]);
     statusBar()->addPermanentWidget(viewPanels_[i]);
   }
+  // The left-button colour, which the painting tools and "Region fill..." use: shown here and
+  // changed with a click.
+  leftColorPanel_ = new TColorPanel(buttonColors_.left);
+  leftColorPanel_->setObjectName("LeftButtonColorPanel");
+  leftColorPanel_->setToolTip("Left button color");
+  statusBar()->addPermanentWidget(leftColorPanel_);
+  connect(leftColorPanel_, &TColorPanel::ColorChosen, this, [this](TColor color) { buttonColors_.left = color; });
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
