@@ -86,6 +86,8 @@ void DistanceTransformOfImage(const TLinearBitmap& image, uint8_t background, TC
   result.DistanceTransform(GrayLevels8(image), background);
 }
 
+void FloatingPointMapOfImage(const TLinearBitmap& image, TComplexMap& result) { result.Assign(GrayLevels8(image)); }
+
 void StatisticsMapOfImage(const TLinearBitmap& image, int32_t windowSize, TComplexMap& result) {
   result.StatisticsMap(GrayLevels8(image), windowSize);
 }

@@ -28,6 +28,8 @@ void DiscreteCosineTransformOfImage(const TLinearBitmap& image, TFloatMap& resul
 void InverseDiscreteCosineTransform(TFloatMap& map);
 // Vector distance transform of the image's 8-bit grey levels against Background.
 void DistanceTransformOfImage(const TLinearBitmap& image, uint8_t background, TComplexMap& result);
+// The image's 8-bit grey levels as the real parts of a map (a grey image's indices as they are).
+void FloatingPointMapOfImage(const TLinearBitmap& image, TComplexMap& result);
 // Local mean and standard deviation of the image's 8-bit grey levels.
 void StatisticsMapOfImage(const TLinearBitmap& image, int32_t windowSize, TComplexMap& result);
 

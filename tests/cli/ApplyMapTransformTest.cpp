@@ -101,6 +101,30 @@ TEST_F(ApplyMapTransform, StatisticsOfAConstantImageAndDistancesToTheNearestPixe
   EXPECT_NEAR(std::hypot(distance.ElementAt(0, 0).re, distance.ElementAt(0, 0).im), 0, 1e-12);
 }
 
+// A colour image becomes its grey levels, (2 red + 3 green + blue + 3) div 6, as real parts.
+TEST_F(ApplyMapTransform, ConvertToFloatingPointMapTakesTheGreyLevels) {
+  BitmapLoaders();
+  TLinearBitmap colour(3, 2, TPixelFormat::Bgr24);
+  const uint8_t rgb[6][3] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 200, 31}};
+  for (int32_t i = 0; i < 6; ++i) colour.SetPixelColor(i % 3, i / 3, MakeColor(rgb[i][0], rgb[i][1], rgb[i][2]));
+  colour.SaveToFile(dir_.File("colour.bmp"));
+  Apply({"convert-to-floating-point-map", dir_.File("colour.bmp"), dir_.File("levels.map")});
+  TComplexMap levels;
+  levels.LoadFromFile(dir_.File("levels.map"));
+  ASSERT_EQ(levels.Width(), 3);
+  ASSERT_EQ(levels.Height(), 2);
+  for (int32_t i = 0; i < 6; ++i) {
+    const int32_t expected = (2 * rgb[i][0] + 3 * rgb[i][1] + rgb[i][2] + 3) / 6;
+    EXPECT_EQ(levels.ElementAt(i % 3, i / 3).re, expected) << i;
+    EXPECT_EQ(levels.ElementAt(i % 3, i / 3).im, 0) << i;
+  }
+  // A grey image keeps its levels.
+  Apply({"convert-to-floating-point-map", GrayImage(2, 1, {7, 250}), dir_.File("grey.map")});
+  levels.LoadFromFile(dir_.File("grey.map"));
+  EXPECT_EQ(levels.ElementAt(0, 0).re, 7);
+  EXPECT_EQ(levels.ElementAt(1, 0).re, 250);
+}
+
 TEST_F(ApplyMapTransform, RefusalsLeaveTheOutputAlone) {
   const std::string image = GrayImage(4, 4, std::vector<uint8_t>(16, 1));
   const std::string output = dir_.File("out.csv");

@@ -2,13 +2,16 @@
 // not yet available, running Invert on an open image, and the progress text.
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "UiTestHelpers.h"
 #include "app/settings/ProgramSetup.h"
+#include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/shell/MainForm.h"
 #include "app/ui/shell/MainMenus.h"
@@ -69,6 +72,35 @@ TEST_F(OperationMenusTest, InvertFromTheMenuUsesTheGammaSetting) {
   EXPECT_EQ(window->Image().pixel(0, 0), qRgb(table[10], table[220], table[90]));
   EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{"Invert"});
   EXPECT_EQ(form->statusBar()->currentMessage(), "");
+}
+
+// The left-button colour shows in the status bar; a click there chooses another, and "Region
+// fill..." paints with it.
+TEST_F(OperationMenusTest, RegionFillPaintsWithTheLeftButtonColorChosenInTheStatusBar) {
+  auto form = Start();
+  auto* panel = form->findChild<TColorPanel*>("LeftButtonColorPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(), "FF00FF");  // magenta at start
+  EXPECT_EQ(panel->toolTip(), "Left button color");
+  testing::WhenModalShown([](QWidget* modal) {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    dialog->accept();
+  });
+  QTest::mouseClick(panel, Qt::LeftButton);
+  EXPECT_EQ(panel->text(), "123456");
+  EXPECT_EQ(form->ButtonColors().left, MakeColor(0x12, 0x34, 0x56));
+
+  form->OpenFile(TestData("colour.bmp"));
+  auto* window = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[0]->widget());
+  window->Document().SetSelection({0, 0, 1, 1});
+  testing::WhenModalShown([](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), "Region fill");
+    testing::OkButton(modal)->click();
+  });
+  Action(*form, "region-fill")->trigger();
+  EXPECT_EQ(window->Image().pixel(0, 0), qRgb(0x12, 0x34, 0x56));
 }
 
 // Undo and Redo in the Edit menu, with the keys users expect; the history belongs to the active

@@ -79,7 +79,6 @@ TEST(SimplePreviewDialogs, NoiseDialogsHandTheirStrengthToTheCommand) {
     ASSERT_TRUE(EditWithSimplePreviewDialog(command, nullptr, image, {}, values));
     EXPECT_EQ(values.Number("noise-strength"), 37) << int(command);
   }
-  EXPECT_FALSE(HasSimplePreviewDialog(TCommandId::Invert));
 }
 
 }  // namespace

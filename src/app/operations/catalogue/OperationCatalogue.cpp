@@ -896,7 +896,8 @@ constexpr TCommandRow kRows[] = {
      .caption = "Convert to floating point map",
      .menu = kMaps,
      .route = R::MapTransform,
-     .kinds = GC},
+     .kinds = GC,
+     .mapHandler = ConvertToFloatingPointMapHandler},
 };
 
 }  // namespace

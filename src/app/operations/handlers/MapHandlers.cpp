@@ -67,4 +67,11 @@ std::unique_ptr<TBaseFloatMap> StatisticsMapHandler(const TMapTransformInput& in
   return result;
 }
 
+std::unique_ptr<TBaseFloatMap> ConvertToFloatingPointMapHandler(const TMapTransformInput& input,
+                                                                const TParameterValues&) {
+  auto result = std::make_unique<TComplexMap>();
+  FloatingPointMapOfImage(ImageOf(input), *result);
+  return result;
+}
+
 }  // namespace pixtrel

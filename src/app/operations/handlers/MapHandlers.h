@@ -1,6 +1,6 @@
 #pragma once
-// Handlers of the transforms to maps (Fourier, cosine, distance, statistics) over the map
-// functions of maps/MapOperations.h.
+// Handlers of the transforms to maps (Fourier, cosine, distance, statistics, plain conversion)
+// over the map functions of maps/MapOperations.h.
 #include <memory>
 
 #include "app/operations/handlers/MapTransform.h"
@@ -17,5 +17,7 @@ std::unique_ptr<TBaseFloatMap> InverseDiscreteCosineTransformHandler(const TMapT
 std::unique_ptr<TBaseFloatMap> DistanceTransformHandler(const TMapTransformInput& input,
                                                         const TParameterValues& values);
 std::unique_ptr<TBaseFloatMap> StatisticsMapHandler(const TMapTransformInput& input, const TParameterValues& values);
+std::unique_ptr<TBaseFloatMap> ConvertToFloatingPointMapHandler(const TMapTransformInput& input,
+                                                                const TParameterValues& values);
 
 }  // namespace pixtrel

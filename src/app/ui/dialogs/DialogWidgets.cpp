@@ -1,12 +1,17 @@
 #include "app/ui/dialogs/DialogWidgets.h"
 
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
+#include "base/Arithmetic.h"
 
 namespace pixtrel {
 
@@ -35,5 +40,18 @@ QString ChoiceItemText(const TParameterChoice& choice) {
 }
 
 QString ChoiceCaption(const TParameterChoice& choice) { return ChoiceItemText(choice).replace("&", "&&"); }
+
+QGroupBox* ChoiceGroupBox(const TParameterSpec& spec, double value, QButtonGroup*& group) {
+  auto* box = new QGroupBox(ParameterLabel(spec));
+  auto* column = new QVBoxLayout(box);
+  group = new QButtonGroup(box);
+  for (size_t i = 0; i < spec.choices.size(); ++i) {
+    auto* button = new QRadioButton(ChoiceCaption(spec.choices[i]));
+    column->addWidget(button);
+    group->addButton(button, int(i));
+  }
+  if (QAbstractButton* button = group->button(RoundToInt(value - spec.minimum))) button->setChecked(true);
+  return box;
+}
 
 }  // namespace pixtrel

@@ -4,7 +4,9 @@
 
 #include "app/operations/catalogue/CommandRow.h"
 
+class QButtonGroup;
 class QDialog;
+class QGroupBox;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
@@ -23,5 +25,9 @@ QString ParameterLabel(const TParameterSpec& spec);
 QString ChoiceItemText(const TParameterChoice& choice);
 // The caption of a radio button for Choice ("&" stays a plain "&", not an accelerator marker).
 QString ChoiceCaption(const TParameterChoice& choice);
+// A group box titled with the enumeration's label, one radio button per choice (button id i
+// for choice i, standing for minimum + i), the one for Value checked. Group is set to the
+// buttons' group, owned by the box.
+QGroupBox* ChoiceGroupBox(const TParameterSpec& spec, double value, QButtonGroup*& group);
 
 }  // namespace pixtrel

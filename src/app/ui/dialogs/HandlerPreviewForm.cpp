@@ -1,12 +1,11 @@
 #include "app/ui/dialogs/HandlerPreviewForm.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/ui/dialogs/DialogWidgets.h"
@@ -62,16 +61,9 @@ void THandlerPreviewForm::MoveButtonsBelow(int32_t row) {
 QButtonGroup* THandlerPreviewForm::AddChoiceGroup(size_t index, int32_t row) {
   const TParameterSpec& spec = RowSpec(index);
   HideRow(index);
-  auto* box = new QGroupBox(ParameterLabel(spec));
-  auto* column = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (size_t i = 0; i < spec.choices.size(); ++i) {
-    auto* button = new QRadioButton(ChoiceCaption(spec.choices[i]));
-    column->addWidget(button);
-    group->addButton(button, int(i));
-  }
+  QButtonGroup* group = nullptr;
+  QGroupBox* box = ChoiceGroupBox(spec, Param(index), group);
   const auto valueOf = [minimum = spec.minimum](int id) { return minimum + id; };
-  if (QAbstractButton* button = group->button(RoundToInt(Param(index) - spec.minimum))) button->setChecked(true);
   connect(group, &QButtonGroup::idClicked, this, [this, index, valueOf](int id) { SetChoice(index, valueOf(id)); });
   // The hidden edit carries the value: "&Reset" moves it, and the buttons follow.
   connect(RowEdit(index), &QDoubleSpinBox::valueChanged, group, [group, minimum = spec.minimum](double value) {

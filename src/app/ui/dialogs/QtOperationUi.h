@@ -34,10 +34,10 @@ public:
   // The other images "Color matching..." offers (file name and mean colour of their selection).
   void SetMatchCandidates(QList<TMatchCandidate> candidates) { matchCandidates_ = std::move(candidates); }
 
-  // Parameters from the settings are filled in; the others are asked one by one in a
-  // prompt captioned with the command (operations with their own dialogs replace this).
+  // Parameters from the settings are filled in; the others are asked by the command's editor
+  // (OperationEditors), or by the prompt generated from its row.
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
-  // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
+  // "Apply filter" / "Apply the selected effect?" + blank line + "Feather:", 0..254.
   bool AskFeather(int32_t& feather) override;
 
 private:

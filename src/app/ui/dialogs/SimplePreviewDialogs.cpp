@@ -77,8 +77,6 @@ private:
 
 }  // namespace
 
-bool HasSimplePreviewDialog(TCommandId command) { return FindDialog(command) != nullptr; }
-
 bool EditWithSimplePreviewDialog(TCommandId command, QWidget* parent, TLinearBitmap& image,
                                  const std::function<void()>& refreshImage, TParameterValues& values) {
   const TSimpleDialog* dialog = FindDialog(command);

@@ -13,7 +13,6 @@ namespace pixtrel {
 
 class TLinearBitmap;
 
-bool HasSimplePreviewDialog(TCommandId command);
 // The dialog of Command as the dispatcher's parameter prompt: true when confirmed, Values then
 // hold its numbers and Image its original pixels.
 bool EditWithSimplePreviewDialog(TCommandId command, QWidget* parent, TLinearBitmap& image,

@@ -25,13 +25,14 @@
 #include "app/operations/dialogs/ColorMapperDialogModel.h"
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/SelectionBounds.h"
-#include "app/operations/preview/BusyStatusText.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/HandOverMessage.h"
 #include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
+#include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/StyleForm.h"
 #include "app/ui/document/ClipboardCommands.h"
@@ -106,6 +107,13 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
     viewPanels_[i]->setObjectName(panelNames[i]);
     statusBar()->addPermanentWidget(viewPanels_[i]);
   }
+  // The left-button colour, which the painting tools and "Region fill..." use: shown here and
+  // changed with a click.
+  leftColorPanel_ = new TColorPanel(buttonColors_.left);
+  leftColorPanel_->setObjectName("LeftButtonColorPanel");
+  leftColorPanel_->setToolTip("Left button color");
+  statusBar()->addPermanentWidget(leftColorPanel_);
+  connect(leftColorPanel_, &TColorPanel::ColorChosen, this, [this](TColor color) { buttonColors_.left = color; });
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
@@ -541,7 +549,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
     window->Refresh();
     UpdateActions();
   };
-  if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
+  if (const std::string_view busy = OperationBusyText(command); !busy.empty()) {
     statusBar()->showMessage(ToQt(std::string(busy)));
     statusBar()->repaint();  // the command runs on this thread
   }

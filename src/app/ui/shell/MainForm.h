@@ -24,6 +24,7 @@ class QMenu;
 
 namespace pixtrel {
 
+class TColorPanel;
 class TDocumentDragOut;
 class TDocumentWindowCommands;
 class TLoadQuestionHandlers;
@@ -59,6 +60,8 @@ public:
   // Enables the catalogue's actions for the active window.
   void UpdateActions();
   QList<QAction*> OperationActions() const { return operationActions_; }
+  // The painting tools' button colours; "Region fill..." fills with the left one.
+  const TButtonColors& ButtonColors() const { return buttonColors_; }
   // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
   void ShowProgress(int32_t value);
   bool StartupDone() const { return startupDone_; }
@@ -138,7 +141,8 @@ private:
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
-  TButtonColors buttonColors_;  // the painting tools' colours, for this session
+  TButtonColors buttonColors_;             // the painting tools' colours, for this session
+  TColorPanel* leftColorPanel_ = nullptr;  // shows and changes buttonColors_.left
   TShellSettings settings_;
   QString openFilter_;
   QPointer<TSplashForm> splash_;
