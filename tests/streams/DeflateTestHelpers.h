@@ -40,6 +40,11 @@ inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMetho
   return ReadAll(out);
 }
 
+// Sets the effort before every piece (DeflateOurs' hook).
+inline std::function<void(TDeflateStream&, size_t)> WithEffort(int effort) {
+  return [effort](TDeflateStream& s, size_t) { s.SetEffort(effort); };
+}
+
 // Decompresses Expected bytes with our stream over a memory block (the read-ahead path) or,
 // with Buffered, over a buffered stream (decoding in its read buffer). Reads in pieces of PieceSize.
 inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered = false, size_t pieceSize = 0) {
