@@ -39,7 +39,8 @@ bool DeflateLikelyPays(const uint8_t* bytes, size_t count) {
     uint32_t& slot = newest[ProbeHash(bytes + i)];
     const uint32_t candidate = slot;
     slot = static_cast<uint32_t>(i);
-    if (candidate != kNone && i - candidate <= kMaxDistance && LoadFourBytes(bytes + candidate) == LoadFourBytes(bytes + i)) {
+    if (candidate != kNone && i - candidate <= kMaxDistance &&
+        LoadFourBytes(bytes + candidate) == LoadFourBytes(bytes + i)) {
       const int limit = static_cast<int>(std::min<size_t>(count - i, kMaxMatch));
       i += static_cast<size_t>(CommonMatchLength(bytes + candidate, bytes + i, kProbeKeyBytes, limit));
       ++matches;

@@ -31,7 +31,9 @@ TDeflateMatch TDeflateHashChains::Search(const uint8_t* window, uint16_t p, int6
       const uint8_t* bytes = window + static_cast<uint16_t>(p - distance);
       // A candidate that differs in the four bytes up to the best length cannot beat it, nor
       // one whose key differs (another key with the same hash).
-      if (LoadFourBytes(bytes + best.Length - 3) != LoadFourBytes(current + best.Length - 3) || LoadFourBytes(bytes) != key) continue;
+      if (LoadFourBytes(bytes + best.Length - 3) != LoadFourBytes(current + best.Length - 3) ||
+          LoadFourBytes(bytes) != key)
+        continue;
       const int length = CommonMatchLength(bytes, current, 4, maxLength);
       if (length > best.Length) {
         best = {length, static_cast<int>(distance)};
@@ -46,7 +48,8 @@ TDeflateMatch TDeflateHashChains::Search(const uint8_t* window, uint16_t p, int6
   if (static_cast<uint32_t>(triple >> 32) != (key & kTripleMask)) return kNone;
   const uint32_t distance = Reach(streamPos, static_cast<uint32_t>(triple));
   // The window holds what the entry saw unless the entry has outlived 2^32 positions.
-  if (distance == 0 || ((LoadFourBytes(window + static_cast<uint16_t>(p - distance)) ^ key) & kTripleMask) != 0) return kNone;
+  if (distance == 0 || ((LoadFourBytes(window + static_cast<uint16_t>(p - distance)) ^ key) & kTripleMask) != 0)
+    return kNone;
   return {3, static_cast<int>(distance)};
 }
 

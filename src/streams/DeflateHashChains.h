@@ -37,7 +37,9 @@ public:
   }
 
   // Starts loading the chain head that a search at window position P will read.
-  void Prefetch(const uint8_t* window, uint16_t p) const { __builtin_prefetch(&heads_[Hash(LoadFourBytes(window + p))]); }
+  void Prefetch(const uint8_t* window, uint16_t p) const {
+    __builtin_prefetch(&heads_[Hash(LoadFourBytes(window + p))]);
+  }
 
   // The longest match of more than AtLeast bytes (3 to MaxLength) for the bytes at window
   // position P (stream position StreamPos) among the Candidates nearest positions of the same

@@ -61,6 +61,13 @@ inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered
   return out;
 }
 
+inline Bytes RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes) b = static_cast<uint8_t>(random());
+  return bytes;
+}
+
 // Data of the kinds the program compresses: text-like, smooth image rows, runs and noise.
 inline Bytes MixedSample(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
