@@ -95,10 +95,12 @@ const Bytes& Corpus() {
   return corpus;
 }
 
-Bytes DeflateOurs(const Bytes& input, int effort = TDeflateStream::kEffortGreedy) {
+Bytes DeflateOurs(const Bytes& input, int effort = TDeflateStream::kEffortGreedy,
+                  int method = TDeflateStream::kMethodDynamic) {
   TMemStream out;
   TDeflateStream deflate(out, TDeflateStream::kModeCompress);
   deflate.SetEffort(effort);
+  deflate.SetMethod(method);
   for (size_t offset = 0; offset < input.size(); offset += kPiece)
     deflate.Write(input.data() + offset, static_cast<int32_t>(std::min(kPiece, input.size() - offset)));
   deflate.Finish();
@@ -121,6 +123,18 @@ void BM_Compress_Ours(benchmark::State& state) {
 }
 // Effort 0 = greedy, 1 = lazy.
 BENCHMARK(BM_Compress_Ours)->ArgName("effort")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Greedy, dynamic blocks except where a sample shows that deflate would hardly shrink a block
+// (the map writer's method): the random pieces of the corpus are stored.
+void BM_Compress_OursDynamicOrStored(benchmark::State& state) {
+  const Bytes& corpus = Corpus();
+  size_t compressed = 0;
+  for (auto _ : state)
+    compressed = DeflateOurs(corpus, TDeflateStream::kEffortGreedy, TDeflateStream::kMethodDynamicOrStored).size();
+  SetBytes(state, corpus.size());
+  state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(corpus.size());
+}
+BENCHMARK(BM_Compress_OursDynamicOrStored)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Our decoder over a memory block (reads ahead, seeks back) or over a buffered stream (decodes
 // in its read buffer).

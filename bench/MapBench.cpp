@@ -3,7 +3,8 @@
 //    (mean and mean square; OpenCV then still lacks the square root our map includes);
 //  - correlation of a 2048 x 2048 double map with 3 x 3, 15 x 15 and 31 x 31 kernels against
 //    cv::filter2D (CV_64F, BORDER_REFLECT_101), at 2 threads both;
-//  - saving and loading a 128 MiB map in the own format (deflate) through memory streams.
+//  - saving and loading a 128 MiB map in the own format (deflate) through memory streams, and a
+//    64 MiB map of noisy values (as a transform of a photo gives), whose blocks are stored.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -77,6 +78,26 @@ void OursMapSaveLoad128MiB(benchmark::State& state) {
   }
 }
 BENCHMARK(OursMapSaveLoad128MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 2048 x 2048 complex values with random mantissas: deflate would shrink them by about 4%.
+void OursNoisyMapSaveLoad64MiB(benchmark::State& state) {
+  pixtrel::TComplexMap map(2048, 2048);
+  std::mt19937_64 random(8);
+  std::normal_distribution<double> value(0, 1000);
+  for (int32_t i = 0; i < map.Count(); ++i) map.Elements()[i] = {value(random), value(random)};
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    pixtrel::TMemStream stream;
+    map.SaveToStream(stream);
+    bytes = stream.Size();
+    stream.Seek(0);
+    pixtrel::TComplexMap loaded;
+    loaded.LoadFromStream(stream);
+    benchmark::DoNotOptimize(loaded.Elements());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(OursNoisyMapSaveLoad64MiB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 #ifdef PIXTREL_HAVE_OPENCV
 void OpenCVBoxStatistics9(benchmark::State& state) {

@@ -3,8 +3,9 @@
 // image. Encoding reports the output size as the counter "bytes". A 50-megapixel colour image is
 // decoded with the reader's one-thread path and with inflating overlapped with unfiltering.
 //
-// `PNGBench --write-photo=FILE.bmp` writes the photo as a BMP file and exits, for size checks
-// of other encoders on the same pixels.
+// `PNGBench --write-photo=FILE.bmp` writes the photo as a BMP file and exits, for size and
+// whole-process checks of other encoders on the same pixels; `--write-screenshot=FILE.bmp` does
+// the same for the screenshot's colour pixels (BMP has no alpha channel).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -332,10 +333,13 @@ BENCHMARK(BM_DecodeSpng)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string writePhoto = "--write-photo=";
-  if (argc == 2 && std::string(argv[1]).rfind(writePhoto, 0) == 0) {
-    TBMPLoader().SaveToFile(argv[1] + writePhoto.size(), "BMP", Photo().pixels);
-    return 0;
+  for (const auto& [option, image] :
+       {std::pair{"--write-photo=", &Photo}, std::pair{"--write-screenshot=", &Screenshot}}) {
+    const std::string prefix = option;
+    if (argc == 2 && std::string(argv[1]).rfind(prefix, 0) == 0) {
+      TBMPLoader().SaveToFile(argv[1] + prefix.size(), "BMP", image().pixels);
+      return 0;
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -111,7 +111,9 @@ void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments)
 
 // Runs an image operation through the shell's dispatcher and saves the image.
 void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& arguments) {
-  TBitmapDocument document(LoadImage(arguments.input));
+  // Nobody can undo in a one-shot process: no undo step is recorded (a copy of the whole image
+  // each time). Limiting to the selection keeps a copy of its own where it needs one.
+  TBitmapDocument document(LoadImage(arguments.input), 0);
   if (arguments.selection) {
     // A selection partly outside is clipped by the operation; one wholly outside selects nothing.
     const TSelectionRect& selection = *arguments.selection;

@@ -123,11 +123,18 @@ TDecompressor OpenDecompressor(TBaseStream& stream, uint8_t compression) {
   }
 }
 
+// Doubles of noisy data (transforms, measurements) hardly shrink: their blocks are stored, which
+// costs a few percent of size and saves most of the time.
+void StoreIncompressibleBlocks(TDeflateStream& compressor) {
+  compressor.SetMethod(TDeflateStream::kMethodDynamicOrStored);
+}
+
 }  // namespace
 
 void SaveMapFile(TBaseStream& stream, const TFloatMap& map) {
   WriteHeader(stream, map.Width(), map.Height(), 1);
   TDeflateStream compressor(stream, TDeflateStream::kModeCompress);
+  StoreIncompressibleBlocks(compressor);
   const double* values = map.Elements();
   WritePlane(compressor, map.Count(), [values](int32_t i) { return values[i]; });
   compressor.Finish();
@@ -137,6 +144,7 @@ void SaveMapFile(TBaseStream& stream, const TComplexMap& map) {
   const bool real = map.IsReal();
   WriteHeader(stream, map.Width(), map.Height(), real ? 1 : 2);
   TDeflateStream compressor(stream, TDeflateStream::kModeCompress);
+  StoreIncompressibleBlocks(compressor);
   const TComplex* values = map.Elements();
   WritePlane(compressor, map.Count(), [values](int32_t i) { return values[i].re; });
   if (!real) WritePlane(compressor, map.Count(), [values](int32_t i) { return values[i].im; });

@@ -3,7 +3,8 @@
 //   "MAP", version (int32, 1), element type (int32: 1 uint8, 2 uint16, 64 single, 128 double),
 //   width, height (int32), planes (byte: 1 real, 2 real then imaginary), compression (byte:
 //   0 none, 1 raw deflate, 2 LZ77), then the planes' elements row by row through the compression.
-// Writers use doubles and deflate. The same bytes are the clipboard's map payload.
+// Writers use doubles and deflate, storing the blocks that deflate would hardly shrink. The
+// same bytes are the clipboard's map payload.
 #include <cstdint>
 #include <span>
 

@@ -23,9 +23,12 @@ public:
   static constexpr int kModeDecompress = 0;
   static constexpr int kModeCompress = 1;
 
-  static constexpr int kMethodDynamic = 0;
-  static constexpr int kMethodFixed = 1;
-  static constexpr int kMethodStored = 2;
+  static constexpr int kMethodDynamic = TDeflateEncoder::kMethodDynamic;
+  static constexpr int kMethodFixed = TDeflateEncoder::kMethodFixed;
+  static constexpr int kMethodStored = TDeflateEncoder::kMethodStored;
+  // Dynamic blocks, but a block that a sample shows deflate would shrink by less than a
+  // sixteenth is stored (incompressible data such as the mantissas of doubles).
+  static constexpr int kMethodDynamicOrStored = TDeflateEncoder::kMethodDynamicOrStored;
 
   explicit TDeflateStream(TBaseStream& next, int mode = kModeDecide);
   ~TDeflateStream() override;

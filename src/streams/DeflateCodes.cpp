@@ -1,7 +1,5 @@
 #include "streams/DeflateCodes.h"
 
-#include <bit>
-
 namespace pixtrel {
 
 const uint8_t kCodeLengthOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -16,22 +14,6 @@ const TBaseWithExtra kDistanceBase[30] = {{1, 0},     {2, 0},     {3, 0},     {4
                                           {65, 5},    {97, 5},    {129, 6},   {193, 6},    {257, 7},    {385, 7},
                                           {513, 8},   {769, 8},   {1025, 9},  {1537, 9},   {2049, 10},  {3073, 10},
                                           {4097, 11}, {6145, 11}, {8193, 12}, {12289, 12}, {16385, 13}, {24577, 13}};
-
-TSymbolWithExtra LengthSymbol(int length) {
-  if (length <= 10) return {254 + length, 0, 0};
-  if (length == kMaxMatch) return {285, 0, 0};
-  // 1 extra bit for 11-18, 2 for 19-34, ... 5 for 131-257.
-  const int extraBits = std::bit_width(static_cast<unsigned>(length - 3)) - 3;
-  const int e = length - ((4 << extraBits) | 3);
-  return {261 + 4 * extraBits + (e >> extraBits), static_cast<uint32_t>(e & ((1 << extraBits) - 1)), extraBits};
-}
-
-TSymbolWithExtra DistanceSymbol(int distance) {
-  if (distance <= 4) return {distance - 1, 0, 0};
-  const unsigned d = static_cast<unsigned>(distance - 1);
-  const int extraBits = std::bit_width(d) - 2;  // halvings of d / 4 until 0
-  return {2 * (extraBits + 1) + static_cast<int>((d >> extraBits) & 1), d & ((1u << extraBits) - 1), extraBits};
-}
 
 void FixedLiteralLengths(uint8_t* lengths) {
   for (int i = 0; i < kLiteralSymbols; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed tables of the deflate format (RFC 1951 3.2.5-3.2.7): length and distance symbols
 // with their extra bits, the order of the code-length code, and the fixed Huffman code.
+#include <bit>
 #include <cstdint>
 
 namespace pixtrel {
@@ -23,8 +24,21 @@ struct TSymbolWithExtra {
   uint32_t Extra;
   int ExtraBits;
 };
-TSymbolWithExtra LengthSymbol(int length);
-TSymbolWithExtra DistanceSymbol(int distance);
+// (Inline: the compressor asks for them at every match it weighs.)
+inline TSymbolWithExtra LengthSymbol(int length) {
+  if (length <= 10) return {254 + length, 0, 0};
+  if (length == kMaxMatch) return {285, 0, 0};
+  // 1 extra bit for 11-18, 2 for 19-34, ... 5 for 131-257.
+  const int extraBits = std::bit_width(static_cast<unsigned>(length - 3)) - 3;
+  const int e = length - ((4 << extraBits) | 3);
+  return {261 + 4 * extraBits + (e >> extraBits), static_cast<uint32_t>(e & ((1 << extraBits) - 1)), extraBits};
+}
+inline TSymbolWithExtra DistanceSymbol(int distance) {
+  if (distance <= 4) return {distance - 1, 0, 0};
+  const unsigned d = static_cast<unsigned>(distance - 1);
+  const int extraBits = std::bit_width(d) - 2;  // halvings of d / 4 until 0
+  return {2 * (extraBits + 1) + static_cast<int>((d >> extraBits) & 1), d & ((1u << extraBits) - 1), extraBits};
+}
 
 // Base value and extra bit count of length symbols 257..285 and distance symbols 0..29.
 struct TBaseWithExtra {

@@ -17,7 +17,17 @@ uint8_t BitsOf(const THuffmanCode& code) {
 
 TDeflateCostModel::TDeflateCostModel() {
   FixedLiteralLengths(literalBits_);
-  for (uint8_t& bits : distanceBits_) bits = kFixedDistanceBits;
+  for (uint8_t& bits : distanceCodeBits_) bits = kFixedDistanceBits;
+  PriceMatches();
+}
+
+void TDeflateCostModel::PriceMatches() {
+  for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+    const TSymbolWithExtra symbol = LengthSymbol(length);
+    lengthBits_[length] = static_cast<uint8_t>(literalBits_[symbol.Symbol] + symbol.ExtraBits);
+  }
+  for (int s = 0; s < kDistanceSymbols; ++s)
+    distanceBits_[s] = static_cast<uint8_t>(distanceCodeBits_[s] + (s < 30 ? kDistanceBase[s].ExtraBits : 0));
 }
 
 void TDeflateCostModel::Learn(const THuffmanCodeTable& literals, const THuffmanCodeTable& distances,
@@ -29,21 +39,8 @@ void TDeflateCostModel::Learn(const THuffmanCodeTable& literals, const THuffmanC
   BuildCodeLengths(byteCode, byteFrequencies, kMaxCodeLength);
   for (int s = 0; s < kByteValues; ++s) literalBits_[s] = BitsOf(byteCode.Entries[s]);
   for (int s = kByteValues; s < kLiteralSymbols; ++s) literalBits_[s] = BitsOf(literals.Entries[s]);
-  for (int s = 0; s < kDistanceSymbols; ++s) distanceBits_[s] = BitsOf(distances.Entries[s]);
-}
-
-bool TDeflateCostModel::MatchPays(const uint8_t* bytes, const TDeflateMatch& match) const {
-  const TSymbolWithExtra length = LengthSymbol(match.Length);
-  const TSymbolWithExtra distance = DistanceSymbol(match.Distance);
-  const int matchBits =
-      literalBits_[length.Symbol] + length.ExtraBits + distanceBits_[distance.Symbol] + distance.ExtraBits;
-  // Stops as soon as the literals cost more: long matches decide after a few bytes.
-  int literalBits = 0;
-  for (int i = 0; i < match.Length; ++i) {
-    literalBits += literalBits_[bytes[i]];
-    if (literalBits > matchBits) return true;
-  }
-  return false;
+  for (int s = 0; s < kDistanceSymbols; ++s) distanceCodeBits_[s] = BitsOf(distances.Entries[s]);
+  PriceMatches();
 }
 
 }  // namespace pixtrel

@@ -23,10 +23,24 @@ public:
   void Learn(const THuffmanCodeTable& literals, const THuffmanCodeTable& distances, const uint8_t* window, uint16_t end,
              int count);
   // Whether the match costs fewer bits than its bytes (at Bytes) sent as literals.
-  bool MatchPays(const uint8_t* bytes, const TDeflateMatch& match) const;
+  bool MatchPays(const uint8_t* bytes, const TDeflateMatch& match) const {
+    const int matchBits = lengthBits_[match.Length] + distanceBits_[DistanceSymbol(match.Distance).Symbol];
+    // Stops as soon as the literals cost more: long matches decide after a few bytes.
+    int literalBits = 0;
+    for (int i = 0; i < match.Length; ++i) {
+      literalBits += literalBits_[bytes[i]];
+      if (literalBits > matchBits) return true;
+    }
+    return false;
+  }
 
 private:
+  // Prices a length and a distance by their symbols' code lengths plus their extra bits.
+  void PriceMatches();
+
   uint8_t literalBits_[kLiteralSymbols];
+  uint8_t distanceCodeBits_[kDistanceSymbols];
+  uint8_t lengthBits_[kMaxMatch + 1];
   uint8_t distanceBits_[kDistanceSymbols];
 };
 

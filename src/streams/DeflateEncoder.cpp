@@ -5,6 +5,7 @@
 
 #include "base/Exceptions.h"
 #include "streams/DeflateCodes.h"
+#include "streams/DeflateGainProbe.h"
 
 namespace pixtrel {
 
@@ -18,8 +19,14 @@ constexpr int64_t kPricedHistory = 32768;
 // The lazy effort's first block, priced by the fixed code, is kept short: what follows is
 // priced by the data themselves.
 constexpr int kFirstLazyBlockSymbols = 4096;
-// Candidates per search of the lazy effort after a block of almost only literals.
+// Candidates per search of the lazy effort, and after a block of almost only literals.
+constexpr int kLazyCandidates = 512;
 constexpr int kShallowCandidates = 8;
+constexpr int kLiteralRunBeforeSkipping = 16;
+// Method 3 decides on a sample of this many bytes from the start of each block.
+constexpr int32_t kGainSampleBytes = 8192;
+// Below this many pending bytes method 3 does not consider a stored block.
+constexpr int32_t kMinStoredChoice = 64;
 
 // One code-length code symbol with its extra bits (RFC 1951 3.2.7).
 struct TCodeLengthItem {
@@ -62,40 +69,46 @@ int RunLengthCode(const uint8_t* lengths, int count, TCodeLengthItem* items) {
 }  // namespace
 
 TDeflateEncoder::TDeflateEncoder(TBaseStream& next)
-    : out_(next), window_(new uint8_t[kDeflateWindowSize + kDeflateWindowMirror]()), symbols_(kSymbolBufferSize) {
+    : out_(next),
+      window_(new uint8_t[kDeflateWindowSize + kDeflateWindowMirror]()),
+      symbols_(kSymbolBufferSize),
+      lazyCandidates_(kLazyCandidates) {
   InitCodeTable(literalCodes_, kLiteralSymbols);
   InitCodeTable(distanceCodes_, kDistanceSymbols);
 }
 
 void TDeflateEncoder::SetMethod(int method) {
-  if (method < 0 || method > 2) throw ERangeError("Invalid compression method");
+  if (method < kMethodDynamic || method > kMethodDynamicOrStored) throw ERangeError("Invalid compression method");
   if (method == method_) return;
   // Stored lookahead beyond the Huffman limit would let new bytes overwrite the history that the
-  // match table still points to, so it is written out as well.
-  if (blockOpen_ || (method_ == 2 && pending_ > kHuffmanLookahead)) Flush();
+  // match index still needs, so it is written out as well.
+  if (blockOpen_ || (method_ == kMethodStored && pending_ > kHuffmanLookahead)) Flush();
   method_ = static_cast<uint8_t>(method);
 }
 
 void TDeflateEncoder::SetEffort(int effort) {
   if (effort != kEffortGreedy && effort != kEffortLazy) throw ERangeError("Invalid compression effort");
   effort_ = static_cast<uint8_t>(effort);
+  deferredAt_ = -1;
 }
 
 void TDeflateEncoder::Write(const uint8_t* bytes, size_t count) {
   while (count > 0 || flushing_) {
-    const int32_t limit = method_ == 2 ? kStoredLookahead : kHuffmanLookahead;
+    const int32_t limit = method_ == kMethodStored ? kStoredLookahead : kHuffmanLookahead;
     const auto n = static_cast<int32_t>(std::min<size_t>(
         {count, static_cast<size_t>(limit - pending_), static_cast<size_t>(kDeflateWindowSize - mark_)}));
     CopyIn(bytes, n);
     bytes += n;
     count -= static_cast<size_t>(n);
-    if (method_ == 2) {
+    if (method_ == kMethodStored) {
       if (pending_ == kStoredLookahead || flushing_) WriteStoredBlock();
+    } else if (method_ == kMethodDynamicOrStored && !blockOpen_) {
+      if (pending_ == kHuffmanLookahead || flushing_) ChooseBlockType();
     } else if (pending_ >= kMaxMatch || flushing_) {
-      if (method_ == 0)
-        CompressDynamic();
-      else
+      if (method_ == kMethodFixed)
         CompressFixed();
+      else
+        CompressDynamic();
     }
   }
 }
@@ -128,39 +141,42 @@ void TDeflateEncoder::CopyIn(const uint8_t* bytes, int32_t count) {
 }
 
 void TDeflateEncoder::Advance(int count) {
+  // The match indexes take the bytes in when they next search.
   pending_ -= count;
-  if (streamPos_ == 0 && count > 0) {
-    // The first byte of the stream has no byte before it to pair with.
-    ++windowPos_;
-    ++streamPos_;
-    --count;
-  }
-  const uint8_t* window = window_.get();
-  for (; count > 0; --count) {
-    matches_.Insert(window, windowPos_, streamPos_);
-    ++windowPos_;
-    ++streamPos_;
-  }
+  windowPos_ = static_cast<uint16_t>(windowPos_ + count);
+  streamPos_ += count;
 }
 
-TDeflateMatch TDeflateEncoder::FindMatch() const {
-  if (pending_ >= 3) matches_.Prefetch(window_.get(), static_cast<uint16_t>(windowPos_ + 1));
-  return matches_.Search(window_.get(), windowPos_, streamPos_, std::min(pending_, kMaxMatch), Candidates());
+void TDeflateEncoder::ChooseBlockType() {
+  const int32_t sampleBytes = std::min(pending_, kGainSampleBytes);
+  sample_.resize(static_cast<size_t>(sampleBytes));
+  const int32_t first = std::min(sampleBytes, kDeflateWindowSize - windowPos_);
+  std::memcpy(sample_.data(), window_.get() + windowPos_, static_cast<size_t>(first));
+  std::memcpy(sample_.data() + first, window_.get(), static_cast<size_t>(sampleBytes - first));
+  // An empty final block, or a few bytes at a flush, cost less as a dynamic block.
+  if (pending_ >= kMinStoredChoice && !DeflateLikelyPays(sample_.data(), sample_.size()))
+    WriteStoredBlock();
+  else
+    CompressDynamic();
+}
+
+TDeflateMatch TDeflateEncoder::GreedyMatch() {
+  if (!pairs_) pairs_ = std::make_unique<TDeflateMatchFinder>();
+  const uint8_t* window = window_.get();
+  pairs_->IndexUpTo(window, windowPos_, streamPos_);
+  if (pending_ >= 3) pairs_->Prefetch(window, static_cast<uint16_t>(windowPos_ + 1));
+  return pairs_->Search(window, windowPos_, streamPos_, std::min(pending_, kMaxMatch));
 }
 
 int TDeflateEncoder::SymbolLimit() const {
   return effort_ == kEffortLazy && lazyBlocksWritten_ == 0 ? kFirstLazyBlockSymbols : kSymbolBufferLimit;
 }
 
-int TDeflateEncoder::Candidates() const {
-  return effort_ == kEffortGreedy ? TDeflateMatchFinder::kSlots : lazyCandidates_;
-}
-
 void TDeflateEncoder::AdaptSearchDepth(int literals) {
   // Where nearly every byte went out as a literal (grainy image rows), deep searches find
   // nothing that pays; a shallow one keeps the lazy effort near the greedy one's speed.
   const int64_t bytes = streamPos_ - lastLazyBlockEnd_;
-  lazyCandidates_ = literals * 10 >= bytes * 9 ? kShallowCandidates : TDeflateMatchFinder::kSlots;
+  lazyCandidates_ = literals * 10 >= bytes * 9 ? kShallowCandidates : kLazyCandidates;
   lastLazyBlockEnd_ = streamPos_;
 }
 
@@ -168,16 +184,41 @@ bool TDeflateEncoder::WorthAMatch(const TDeflateMatch& match, uint16_t at) const
   return match.Length >= kMinMatch && costs_.MatchPays(window_.get() + at, match);
 }
 
-TDeflateMatch TDeflateEncoder::ChooseMatch() const {
-  const TDeflateMatch match = FindMatch();
-  if (effort_ == kEffortGreedy) return match;
+TDeflateMatch TDeflateEncoder::ChooseMatch() { return effort_ == kEffortGreedy ? GreedyMatch() : LazyMatch(); }
+
+TDeflateMatch TDeflateEncoder::LazySearch(uint16_t p, int64_t streamPos, int maxLength, int atLeast) {
+  // The key bytes of the positions to index and of this one must all be pending.
+  if (maxLength < kMinMatch) return {0, 0};
+  if (!chains_) chains_ = std::make_unique<TDeflateHashChains>();
+  chains_->IndexUpTo(window_.get(), p, streamPos);
+  chains_->Prefetch(window_.get(), static_cast<uint16_t>(p + 1));
+  return chains_->Search(window_.get(), p, streamPos, maxLength, lazyCandidates_, atLeast);
+}
+
+TDeflateMatch TDeflateEncoder::LazyMatch() {
   constexpr TDeflateMatch kLiteral{0, 0};
-  if (!WorthAMatch(match, windowPos_)) return kLiteral;
-  if (match.Length >= std::min(pending_, kMaxMatch)) return match;  // nothing longer can start next
+  const int maxLength = std::min(pending_, kMaxMatch);
+  // In a block of almost only literals, a long run of them is searched at every other byte.
+  if (deferredAt_ != streamPos_ && lazyCandidates_ == kShallowCandidates && literalRun_ >= kLiteralRunBeforeSkipping &&
+      (streamPos_ & 1) != 0) {
+    ++literalRun_;
+    return kLiteral;
+  }
+  const TDeflateMatch match = deferredAt_ == streamPos_ ? deferred_ : LazySearch(windowPos_, streamPos_, maxLength, 0);
+  deferredAt_ = -1;
+  if (!WorthAMatch(match, windowPos_)) {
+    ++literalRun_;
+    return kLiteral;
+  }
+  literalRun_ = 0;
+  if (match.Length >= maxLength) return match;  // nothing longer can start next
   const auto nextPos = static_cast<uint16_t>(windowPos_ + 1);
-  const TDeflateMatch next =
-      matches_.Search(window_.get(), nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch), Candidates());
-  return next.Length > match.Length && WorthAMatch(next, nextPos) ? kLiteral : match;
+  const TDeflateMatch next = LazySearch(nextPos, streamPos_ + 1, std::min(pending_ - 1, kMaxMatch), match.Length);
+  if (next.Length <= match.Length || !WorthAMatch(next, nextPos)) return match;
+  // The byte goes out as a literal; the next position takes the longer match without a search.
+  deferred_ = next;
+  deferredAt_ = streamPos_ + 1;
+  return kLiteral;
 }
 
 void TDeflateEncoder::CompressDynamic() {

@@ -1,10 +1,13 @@
 #pragma once
-// The deflate compressor: a matcher over a 32 KiB history (TDeflateMatchFinder) feeding
-// dynamic Huffman blocks (method 0), fixed Huffman blocks (1) or stored blocks (2).
+// The deflate compressor: a matcher over a 32 KiB history feeding dynamic Huffman blocks
+// (method 0), fixed Huffman blocks (1) or stored blocks (2); method 3 writes dynamic blocks
+// but stores a block whose sample shows that deflate would hardly shrink it (DeflateGainProbe).
 //
-// Two efforts: greedy (the default) takes the longest match at each position at once; lazy
-// takes a match only where it costs fewer bits than its bytes as literals (TDeflateCostModel),
-// and first looks one byte further: when a longer match starts there, it emits a literal.
+// Two efforts: greedy (the default) takes the longest match at each position at once, from the
+// 64 newest positions of its byte pair (TDeflateMatchFinder); lazy searches chains of four-byte
+// keys (TDeflateHashChains), takes a match only where it costs fewer bits than its bytes as
+// literals (TDeflateCostModel), and first looks one byte further: when a longer match starts
+// there, it emits a literal.
 //
 // The output is fully determined by the bytes and the calls (Flush, SetMethod, Finish), not by
 // how the bytes are split over Write calls.
@@ -15,6 +18,7 @@
 #include "streams/DeflateBitWriter.h"
 #include "streams/DeflateCodes.h"
 #include "streams/DeflateCostModel.h"
+#include "streams/DeflateHashChains.h"
 #include "streams/DeflateMatchFinder.h"
 #include "streams/Huffman.h"
 
@@ -26,6 +30,11 @@ public:
 
   static constexpr int kEffortGreedy = 0;
   static constexpr int kEffortLazy = 1;
+
+  static constexpr int kMethodDynamic = 0;
+  static constexpr int kMethodFixed = 1;
+  static constexpr int kMethodStored = 2;
+  static constexpr int kMethodDynamicOrStored = 3;
 
   // Closes the open block first when the method changes and anything is pending.
   void SetMethod(int method);
@@ -53,11 +62,17 @@ private:
 
   void CopyIn(const uint8_t* bytes, int32_t count);
   void Advance(int count);
-  TDeflateMatch FindMatch() const;
+  // Method 3 with no block open: stores the pending bytes or starts a dynamic block, once a
+  // whole block's worth is pending (or at a flush), so that the choice does not depend on how
+  // the input was split into writes.
+  void ChooseBlockType();
   // The match to emit at the current position; a length below kMinMatch means a literal.
-  TDeflateMatch ChooseMatch() const;
-  // Candidates examined per match search.
-  int Candidates() const;
+  TDeflateMatch ChooseMatch();
+  TDeflateMatch GreedyMatch();
+  TDeflateMatch LazyMatch();
+  // The lazy effort's search at window position P, stream position StreamPos, for a match of
+  // more than AtLeast bytes.
+  TDeflateMatch LazySearch(uint16_t p, int64_t streamPos, int maxLength, int atLeast);
   // Lazy effort: chooses the search depth for the next block from the share of the bytes
   // since the last lazy block that went out as literals (Literals of them).
   void AdaptSearchDepth(int literals);
@@ -80,14 +95,22 @@ private:
 
   TDeflateBitWriter out_;
   std::unique_ptr<uint8_t[]> window_;
-  TDeflateMatchFinder matches_;
+  // Each effort's index, made on its first search; it catches up with the history then.
+  std::unique_ptr<TDeflateMatchFinder> pairs_;
+  std::unique_ptr<TDeflateHashChains> chains_;
+  // Lazy effort: the match found one byte ahead when the current byte went out as a literal
+  // for its sake, and the stream position it starts at (-1: none).
+  TDeflateMatch deferred_{0, 0};
+  int64_t deferredAt_ = -1;
+  int literalRun_ = 0;  // literals chosen in a row by the lazy effort
   std::vector<TSymbolEntry> symbols_;
+  std::vector<uint8_t> sample_;  // method 3: the bytes its choice is made on
   int symbolCount_ = 0;
   // Lazy effort: dynamic blocks written, the stream position after the last one, and the
   // search depth it chose.
   int64_t lazyBlocksWritten_ = 0;
   int64_t lastLazyBlockEnd_ = 0;
-  int lazyCandidates_ = TDeflateMatchFinder::kSlots;
+  int lazyCandidates_;
   uint16_t windowPos_ = 0;  // next byte to compress
   uint16_t mark_ = 0;       // where the next incoming byte goes
   int32_t pending_ = 0;     // bytes between windowPos_ and mark_

@@ -1,29 +1,11 @@
 #include "streams/DeflateMatchFinder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "streams/DeflateCodes.h"
 
 namespace pixtrel {
-
-namespace {
-
-// Length of the common run of A and B from offset Start on, at most MaxLength.
-int CommonLength(const uint8_t* a, const uint8_t* b, int start, int maxLength) {
-  int length = start;
-  while (length + 8 <= maxLength) {
-    uint64_t x;
-    uint64_t y;
-    std::memcpy(&x, a + length, 8);
-    std::memcpy(&y, b + length, 8);
-    if (x != y) return length + __builtin_ctzll(x ^ y) / 8;
-    length += 8;
-  }
-  while (length < maxLength && a[length] == b[length]) ++length;
-  return length;
-}
-
-}  // namespace
 
 TDeflateMatchFinder::TDeflateMatchFinder(int64_t rebaseThreshold)
     : slots_(new int32_t[size_t{65536} * kSlots]),
@@ -39,6 +21,13 @@ void TDeflateMatchFinder::Rebase(int64_t streamPos) {
   for (size_t i = 0; i < size_t{65536} * kSlots; ++i)
     slot[i] = slot[i] < shift ? kEmptySlot : static_cast<int32_t>(slot[i] - shift);
   base_ += shift;
+}
+
+void TDeflateMatchFinder::IndexUpTo(const uint8_t* window, uint16_t p, int64_t streamPos) {
+  // A slot holding Q is reached from StreamPos when StreamPos - Q + 1 <= kMaxDistance.
+  for (int64_t position = std::max(indexedEnd_, streamPos - kMaxDistance); position < streamPos; ++position)
+    Insert(window, static_cast<uint16_t>(p - (streamPos - position)), position);
+  indexedEnd_ = std::max(indexedEnd_, streamPos);
 }
 
 TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int64_t streamPos, int maxLength,
@@ -64,7 +53,7 @@ TDeflateMatch TDeflateMatchFinder::Search(const uint8_t* window, uint16_t p, int
     } else if (candidate[best.Length] != current[best.Length]) {
       continue;
     }
-    const int length = CommonLength(candidate, current, 2, maxLength);
+    const int length = CommonMatchLength(candidate, current, 2, maxLength);
     if (length > best.Length) {
       best.Length = length;
       best.Distance = static_cast<int>(distance);

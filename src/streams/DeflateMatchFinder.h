@@ -2,6 +2,7 @@
 // The compressor's match table: for every pair of byte values, the stream positions of its 64
 // newest occurrences, searched newest first for the longest match within 32 KiB.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace pixtrel {
@@ -16,6 +17,28 @@ struct TDeflateMatch {
   int Distance;
 };
 
+// The four bytes at Bytes as one little-endian number (unaligned).
+inline uint32_t LoadFourBytes(const uint8_t* bytes) {
+  uint32_t value;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+
+// Length of the common run of A and B from offset Start on, at most MaxLength.
+inline int CommonMatchLength(const uint8_t* a, const uint8_t* b, int start, int maxLength) {
+  int length = start;
+  while (length + 8 <= maxLength) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + length, 8);
+    std::memcpy(&y, b + length, 8);
+    if (x != y) return length + __builtin_ctzll(x ^ y) / 8;
+    length += 8;
+  }
+  while (length < maxLength && a[length] == b[length]) ++length;
+  return length;
+}
+
 class TDeflateMatchFinder {
 public:
   static constexpr int64_t kDefaultRebaseThreshold = int64_t{1} << 30;
@@ -24,6 +47,11 @@ public:
   // RebaseThreshold past it, so that streams beyond 2 GiB never overflow them. Tests pass a
   // small threshold; the matches found do not depend on it.
   explicit TDeflateMatchFinder(int64_t rebaseThreshold = kDefaultRebaseThreshold);
+
+  // Enters every position before StreamPos (at window position P) from the second byte of the
+  // stream on that is not entered yet and can still be reached. Positions more than 32 KiB back
+  // are left out: what a search finds is the same as if every position had been entered.
+  void IndexUpTo(const uint8_t* window, uint16_t p, int64_t streamPos);
 
   // Enters the pair that ends at window position P (stream position StreamPos): the pair key
   // is window[P - 1], window[P]; the slot stands for the pair starting at StreamPos - 1.
@@ -61,6 +89,7 @@ private:
   std::unique_ptr<uint8_t[]> counters_;
   int64_t base_ = 0;
   int64_t rebaseThreshold_;
+  int64_t indexedEnd_ = 1;
 };
 
 }  // namespace pixtrel

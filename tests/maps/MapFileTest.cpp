@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -76,6 +77,33 @@ TEST(MapFile, HeaderOfARealMapAndRoundTrips) {
   loaded.LoadFromStream(complexStream);
   ASSERT_EQ(loaded.Size(), complex.Size());
   EXPECT_EQ(std::memcmp(loaded.Elements(), complex.Elements(), static_cast<size_t>(complex.Size())), 0);
+}
+
+// Noisy doubles hardly shrink: their blocks are stored now. A file of the same values from the
+// writer before that (every block dynamic Huffman, made by make_old_writer_map.sh) still loads.
+TEST(MapFile, NoisyDoublesAreStoredAndOldWriterFilesStillLoad) {
+  std::ifstream text(Fixture("old_writer_noise.txt"));
+  std::vector<double> values;
+  for (std::string token; text >> token;) values.push_back(std::strtod(token.c_str(), nullptr));
+  ASSERT_EQ(values.size(), 48u * 32u);
+
+  TComplexMap old;
+  old.LoadFromFile(Fixture("old_writer_noise.map").string());
+  ASSERT_EQ(old.Width(), 48);
+  ASSERT_EQ(old.Height(), 32);
+  for (int32_t i = 0; i < old.Count(); ++i) ASSERT_EQ(old.Elements()[i].re, values[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(testing::ReadFileBytes(Fixture("old_writer_noise.map"))[21] & 6, 4);  // a dynamic block
+
+  TMemStream stream;
+  old.SaveToStream(stream);
+  const std::vector<uint8_t> bytes = StreamBytes(stream);
+  EXPECT_EQ(bytes[21] & 7, 1);  // one final stored block of all 12,288 bytes
+  EXPECT_EQ(bytes.size(), 21u + 5u + 48u * 32u * 8u);
+  stream.Seek(0);
+  TComplexMap loaded;
+  loaded.LoadFromStream(stream);
+  ASSERT_EQ(loaded.Size(), old.Size());
+  EXPECT_EQ(std::memcmp(loaded.Elements(), old.Elements(), static_cast<size_t>(old.Size())), 0);
 }
 
 // Compression 2: the planes through the LZ77 nibble stream (our writers use deflate only).

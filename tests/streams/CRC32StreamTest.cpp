@@ -11,13 +11,6 @@
 namespace pixtrel::test {
 namespace {
 
-Bytes RandomBytes(size_t size, uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(size);
-  for (auto& b : bytes) b = static_cast<uint8_t>(random());
-  return bytes;
-}
-
 TEST(ChecksumTest, StandardCheckValues) {
   const char* digits = "123456789";
   EXPECT_EQ(CRC32Of(digits, 9), 0xCBF43926u);

@@ -41,11 +41,6 @@ std::vector<SampleKind> Samples() {
           {"empty", {}}};
 }
 
-// Sets the effort before every piece (DeflateOurs' hook).
-std::function<void(TDeflateStream&, size_t)> WithEffort(int effort) {
-  return [effort](TDeflateStream& s, size_t) { s.SetEffort(effort); };
-}
-
 TEST(DeflateTest, AllMethodsRoundTripThroughZlibAndOurDecoder) {
   for (const auto& sample : Samples()) {
     for (int method = 0; method <= 2; ++method) {

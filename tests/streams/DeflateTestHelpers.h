@@ -40,6 +40,11 @@ inline Bytes DeflateOurs(const Bytes& input, int method = TDeflateStream::kMetho
   return ReadAll(out);
 }
 
+// Sets the effort before every piece (DeflateOurs' hook).
+inline std::function<void(TDeflateStream&, size_t)> WithEffort(int effort) {
+  return [effort](TDeflateStream& s, size_t) { s.SetEffort(effort); };
+}
+
 // Decompresses Expected bytes with our stream over a memory block (the read-ahead path) or,
 // with Buffered, over a buffered stream (decoding in its read buffer). Reads in pieces of PieceSize.
 inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered = false, size_t pieceSize = 0) {
@@ -54,6 +59,13 @@ inline Bytes InflateOurs(const Bytes& compressed, size_t expected, bool buffered
     inflate.Read(out.data() + offset, static_cast<int32_t>(n));
   }
   return out;
+}
+
+inline Bytes RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes) b = static_cast<uint8_t>(random());
+  return bytes;
 }
 
 // Data of the kinds the program compresses: text-like, smooth image rows, runs and noise.
