@@ -33,18 +33,18 @@ private:
   bool active_ = false;
 };
 
-// Values: the dialog's numbers for the command's parameters in order; Trailing: those it does
-// not show (the gamma setting).
-void FirstPreview(benchmark::State& state, TCommandId command, std::vector<double> values,
-                  std::vector<double> trailing) {
+// Names and Values: the dialog's rows and their numbers; Fixed: what it does not show (the gamma
+// setting).
+void FirstPreview(benchmark::State& state, TCommandId command, std::vector<std::string_view> names,
+                  std::vector<double> values, pixtrel::TFixedValues fixed) {
   for (auto _ : state) {
     state.PauseTiming();
     TLinearBitmap document(LargePhoto());
     state.ResumeTiming();
     TManualTimer timer;
     pixtrel::TPreviewThreadWorker worker(nullptr);
-    pixtrel::TPreviewController controller("OpsPreviewBench", values, pixtrel::HandlerPreviewFilter(command, trailing),
-                                           timer, worker);
+    pixtrel::TPreviewController controller("OpsPreviewBench", values,
+                                           pixtrel::HandlerPreviewFilter(command, names, fixed), timer, worker);
     controller.Show(document);
     for (size_t i = 0; i < values.size(); ++i) controller.SetParam(i, values[i]);
     controller.OnTimer();
@@ -56,33 +56,37 @@ void FirstPreview(benchmark::State& state, TCommandId command, std::vector<doubl
 }
 
 // Smooth dialog: filter size, direction (both), filter type (1 circular, 2 Gauss); gamma 2.2.
-BENCHMARK_CAPTURE(FirstPreview, GaussBlurP2_8, TCommandId::Smooth, {2.8, 0, 2}, {2.2})
+BENCHMARK_CAPTURE(FirstPreview, GaussBlurP2_8, TCommandId::Smooth, {"filter-size", "direction", "filter-type"},
+                  {2.8, 0, 2}, {{"gamma", 2.2}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(FirstPreview, GaussBlurP14_1, TCommandId::Smooth, {14.1, 0, 2}, {2.2})
+BENCHMARK_CAPTURE(FirstPreview, GaussBlurP14_1, TCommandId::Smooth, {"filter-size", "direction", "filter-type"},
+                  {14.1, 0, 2}, {{"gamma", 2.2}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(FirstPreview, CircularBlurP5, TCommandId::Smooth, {5, 0, 1}, {2.2})
+BENCHMARK_CAPTURE(FirstPreview, CircularBlurP5, TCommandId::Smooth, {"filter-size", "direction", "filter-type"},
+                  {5, 0, 1}, {{"gamma", 2.2}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(FirstPreview, Median3, TCommandId::MedianFilter, {3}, {})
+BENCHMARK_CAPTURE(FirstPreview, Median3, TCommandId::MedianFilter, {"size"}, {3}, {})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(FirstPreview, Median5, TCommandId::MedianFilter, {5}, {})
+BENCHMARK_CAPTURE(FirstPreview, Median5, TCommandId::MedianFilter, {"size"}, {5}, {})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
 // Sharpen dialog at its defaults: strength 10, edge detection 1, brightness only.
-BENCHMARK_CAPTURE(FirstPreview, Sharpen, TCommandId::Sharpen, {10, 1, 0}, {})
+BENCHMARK_CAPTURE(FirstPreview, Sharpen, TCommandId::Sharpen,
+                  {"strength", "edge-detection", "treat-color-planes-separately"}, {10, 1, 0}, {})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
