@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,7 +267,9 @@ TEST(WMFLoaderTest, BadRecordsAreLeftOut) {
   // The saved bitmap record again, its bitmap's offset moved far outside the record.
   const uint32_t emfBitmapBytes = ReadLE32(emfFile.data() + 88 + 4);
   TBytes emfBadBitmap(emfFile.begin() + 88, emfFile.begin() + 88 + emfBitmapBytes);
-  WriteLE32(emfBadBitmap.data() + 48, 0x7FFFFFF0);
+  ASSERT_GE(emfBadBitmap.size(), 52U);
+  const TBytes farOffset = LE32(0x7FFFFFF0);
+  std::copy(farOffset.begin(), farOffset.end(), emfBadBitmap.begin() + 48);
   TBytes emfWithBadBitmap = emfFile;
   emfWithBadBitmap.insert(emfWithBadBitmap.begin() + 88 + emfBitmapBytes, emfBadBitmap.begin(), emfBadBitmap.end());
 
