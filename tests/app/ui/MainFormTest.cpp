@@ -13,10 +13,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <atomic>
 #include <thread>
 
 #include "UiTestHelpers.h"
@@ -310,12 +313,16 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
       {EncodeHandOverRequest({kHandOverFileId, "colour.bmp"}), kHandOverDeclined, 3, 1,
        "Error opening \"colour.bmp\" - not an absolute path"},
       {EncodeHandOverRequest({kHandOverFileListId, color}), kHandOverDeclined, 3, 0, ""},
-      // The good file of a list still opens; the refused one is reported and declines.
+      // Existing files are accepted before they load: one that then fails to load is reported
+      // by this instance, and the good file of the list still opens.
       {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), color})}),
-       kHandOverDeclined, 4, 1, "Unsupported file format"},
-      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 4, 1,
+       kHandOverAccepted, 4, 1, "Unsupported file format"},
+      // The good file of a list still opens; the refused one is reported and declines.
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({"/no/such/file.bmp", palette})}), kHandOverDeclined,
+       5, 1, "Error opening \"/no/such/file.bmp\" - No such file"},
+      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 5, 1,
        "Error opening \"/dev/zero\" - No such file"},
-      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 4, 0, ""},
+      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 5, 0, ""},
   };
   for (const auto& c : cases) {
     int boxes = 0;
@@ -333,8 +340,50 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
       EXPECT_TRUE(WaitUntil([&] { return boxes == c.errorBoxes; })) << c.request.substr(8);
       EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message))) << shown.toStdString();
     }
-    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows) << c.request.substr(8);
+    EXPECT_TRUE(WaitUntil([&] { return form->Workspace()->subWindowList().size() == c.windows; }))
+        << c.request.substr(8) << ": " << form->Workspace()->subWindowList().size() << " windows";
   }
+}
+
+// Opening a handed-over file may ask a question, which runs an event loop of its own. The other
+// start gets its answer before that (it must not wait for the user, nor may the socket be served
+// from inside the question), and a file handed over while the question waits opens after it.
+TEST_F(MainFormTest, HandOverAnswersAtOnceAndOpensFilesAfterAQuestionOfTheLoad) {
+  auto form = Start({});
+  THandOverServer server([&](const QStringList& files) { return form->ReceiveHandOver(files); });
+  const QString name = dir_.path() + "/instance";
+  ASSERT_TRUE(server.Listen(name));
+  std::atomic<bool> answered = false;
+  QByteArray answer;
+  bool answeredWhileAsking = false;
+  QByteArray secondAnswer;
+  WhenModalShown([&](QWidget* question) {  // "Merge the alpha channel with the photo?"
+    answeredWhileAsking = WaitUntil([&] { return answered.load(); }, 10000);
+    secondAnswer = Exchange(name, EncodeHandOverRequest({kHandOverFileId, TestData("colour.bmp").toStdString()}));
+    EXPECT_EQ(form->Workspace()->subWindowList().size(), 1) << "opened inside the question";
+    auto* box = qobject_cast<TMessageForm*>(question);
+    ASSERT_NE(box, nullptr);
+    for (QPushButton* button : box->Buttons())
+      if (button->text() == "&No") QTest::mouseClick(button, Qt::LeftButton);  // the alpha as an image of its own
+  });
+  std::thread client([&] {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(3000)) {
+      const std::string request = EncodeHandOverRequest({kHandOverFileId, TestData("alpha.png").toStdString()});
+      socket.write(request.data(), static_cast<qint64>(request.size()));
+      socket.waitForBytesWritten(3000);
+      while (answer.size() < 4 && socket.waitForReadyRead(8000)) answer += socket.readAll();
+    }
+    answered = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return form->Workspace()->subWindowList().size() == 3; }, 20000));
+  client.join();
+  EXPECT_TRUE(answeredWhileAsking);
+  EXPECT_EQ(DecodeHandOverAnswer(std::string_view(answer.constData(), answer.size())), kHandOverAccepted);
+  EXPECT_EQ(DecodeHandOverAnswer(std::string_view(secondAnswer.constData(), secondAnswer.size())), kHandOverAccepted);
+  EXPECT_EQ(WindowTitles(*form),
+            (QStringList{"alpha.png [1:1] 24 bit", "alpha Alpha channel [1:1] Grayscale", "colour.bmp [1:1] 24 bit"}));
 }
 
 TEST_F(MainFormTest, StaleSocketFileIsReplaced) {

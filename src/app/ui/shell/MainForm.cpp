@@ -27,7 +27,7 @@
 #include "app/operations/handlers/SelectionBounds.h"
 #include "app/operations/preview/BusyStatusText.h"
 #include "app/settings/ProgramSetup.h"
-#include "app/shell/HandOverMessage.h"
+#include "app/shell/MenuSearchMatch.h"
 #include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
@@ -46,6 +46,7 @@
 #include "app/ui/shell/AboutBox.h"
 #include "app/ui/shell/AssociateForm.h"
 #include "app/ui/shell/ErrorHandler.h"
+#include "app/ui/shell/HandOverInbox.h"
 #include "app/ui/shell/LanguageSelectorForm.h"
 #include "app/ui/shell/MainMenus.h"
 #include "app/ui/shell/MenuItems.h"
@@ -109,6 +110,13 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
+  handOver_ =
+      new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
+  connect(handOver_, &THandOverInbox::FilesOpened, this, [this] {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  });
   loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
@@ -254,6 +262,7 @@ void TMainForm::RunStartup() {
   ClearFloatingPointFlags();
   GiveActionsHints();
   OpenCommandLine();
+  commandLineOpened_ = true;
   statusBar()->clearMessage();
   setAcceptDrops(true);
   emit StartupFinished();
@@ -597,32 +606,7 @@ void TMainForm::ShowProgress(int32_t value) {
     });
 }
 
-int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
-  std::vector<std::exception_ptr> errors;
-  for (const QString& file : files) {
-    try {
-      // Only absolute names of plain files: a relative one would be taken from this process's
-      // working folder, and a pipe or device would never finish loading.
-      const QFileInfo info(file);
-      if (!info.isAbsolute()) throw Exception("Error opening \"" + FromQt(file) + "\" - not an absolute path");
-      if (!info.isFile()) throw Exception("Error opening \"" + FromQt(file) + "\" - No such file");
-      OpenFile(file);
-    } catch (...) {
-      errors.push_back(std::current_exception());
-    }
-  }
-  if (errors.size() < static_cast<size_t>(files.size())) {
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
-  }
-  // The other start waits for the answer: the errors are shown after it has gone.
-  if (!errors.empty())
-    QTimer::singleShot(0, this, [errors] {
-      for (const std::exception_ptr& error : errors) ShowException(error, "TMainForm");
-    });
-  return errors.empty() ? kHandOverAccepted : kHandOverDeclined;
-}
+int32_t TMainForm::ReceiveHandOver(const QStringList& files) { return handOver_->Receive(files); }
 
 void TMainForm::ChooseAndOpen() {
   // The folder of the last opened file while it exists, else the default.

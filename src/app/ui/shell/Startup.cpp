@@ -68,8 +68,8 @@ int RunPixtrel(const QStringList& arguments) {
         SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
         return 0;
       case THandOverResult::Failed:
-        // The running instance has shown why; a second main window would only hide it.
-        std::fprintf(stderr, "The running Pixtrel did not open every file; its window says why.\n");
+        // The running instance shows why; a second main window would only hide it.
+        std::fprintf(stderr, "The running Pixtrel refused some of the files; its window says why.\n");
         SetProgramSetup(nullptr);
         return 1;
       case THandOverResult::NoInstance: break;  // nobody listens although the name is taken: run on, without receiving
