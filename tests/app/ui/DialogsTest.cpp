@@ -2,9 +2,13 @@
 // error handler's choices, the text prompt, and form translation through ancestor classes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,7 +184,32 @@ TEST(FileDialogTest, SaveStartsInTheFolderWithNameAndMatchingFilter) {
   EXPECT_EQ(folder, dir.path());
   EXPECT_EQ(name, "photo");
   EXPECT_EQ(chosenFilter, "PNG image (*.png)");
-  EXPECT_EQ(path, dir.path() + "/photo.png");  // the default suffix is the old extension
+  EXPECT_EQ(path, dir.path() + "/photo.png");  // the preselected entry gives the extension
+}
+
+TEST(FileDialogTest, SaveWritesTheExtensionOfTheChosenFilterEntry) {
+  QTemporaryDir dir;
+  const QString filter = "JPEG (*.jpg)|*.jpg;*.jpeg|Portable Network Graphics (*.png)|*.png|";
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"shot", "shot.png"}, {"shot.jpeg", "shot.jpeg"}, {"shot.v2", "shot.v2.png"}};
+  for (const auto& c : cases) {
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(types, nullptr);
+      types->setCurrentIndex(1);  // as a user picks it
+      emit types->activated(1);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      testing::Type(name, c.typed);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString path = dir.path() + "/photo.jpg";  // the JPEG entry is preselected
+    ASSERT_TRUE(SaveFileDialog(path, filter));
+    EXPECT_EQ(path, dir.path() + "/" + c.written) << c.typed;
+  }
 }
 
 TEST(InputTextTest, AcceptReturnsTheTextAndCancelKeepsTheValue) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A user's first edit, driven through the real windows with xdotool on the test display: start
 # Pixtrel with a PNG, "Инвертировать" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
-# Ctrl+Shift+S and the file name typed into the save dialog; a second start with an RGBA PNG whose
-# alpha question is left open for 8 s; then quit from the File menu. With the program's gamma set
-# to 1 the inversion is the plain negative, so the saved BMP must equal ImageMagick's -negate of
-# the input, pixel for pixel.
+# Ctrl+Shift+S and the file name typed into the save dialog; Save as again with the PNG entry of
+# the type list and a bare name; a second start with an RGBA PNG whose alpha question is left
+# open for 8 s; then quit from the File menu. With the program's gamma set to 1 the inversion is
+# the plain negative, so the saved BMP must equal ImageMagick's -negate of the input, pixel for
+# pixel.
 # Between the steps the window must show what the step did (undo: the original colours again).
 set -euo pipefail
 pixtrel=$1
@@ -97,7 +98,21 @@ xdotool key Return
 wait_for 20 test -s "$work/out.bmp" || fail "nothing saved"
 wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Save As' | grep -q ." || fail "dialog stayed open"
 
+# Save as with "Portable Network Graphics" chosen in the type list and a name without an
+# extension: the chosen type decides, so a PNG named .png is written.
 xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+shift+s
+wait_for 20 visible_window "^Save As" || fail "the second Save as opened no dialog"
+dialog=$(visible_window "^Save As")
+xdotool windowfocus --sync "$dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 "$work/bare"
+xdotool key Tab  # to the type list
+xdotool type --delay 10 "Portable"
+xdotool key shift+Tab Return
+wait_for 20 test -s "$work/bare.png" || fail "Save as with the PNG type wrote no bare.png ($(ls "$work"))"
+[[ "$(identify -format '%m' "$work/bare.png")" == PNG ]] || fail "bare.png is no PNG"
+[[ ! -e "$work/bare" && ! -e "$work/bare.bmp" ]] || fail "the bare name was saved in another format"
 
 # A second start with an RGBA PNG hands it over and ends at once with 0. The running Pixtrel
 # then asks whether to merge the alpha channel; the question stays open for 8 s (longer than any
