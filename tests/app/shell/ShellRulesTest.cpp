@@ -54,7 +54,7 @@ TEST(RecentFileList, CaptionsNumberFromTheEndAndDoubleAmpersands) {
   list.LoadFromSetting("/home/u/Tom & Jerry.png|/x/b.bmp|");
   EXPECT_EQ(list.Caption(0), "2 Tom && Jerry.png");
   EXPECT_EQ(list.Caption(1), "1 b.bmp");
-  EXPECT_EQ(list.Hint(0), "Открыть /home/u/Tom & Jerry.png");
+  EXPECT_EQ(list.Hint(0), "Open /home/u/Tom & Jerry.png");
   std::set<std::string> existing = {"/x/b.bmp"};
   auto exists = [&](const std::string& path) { return existing.count(path) > 0; };
   EXPECT_FALSE(list.IsEnabled(0, exists));

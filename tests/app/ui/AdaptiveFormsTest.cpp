@@ -55,7 +55,7 @@ TEST_F(AdaptiveFormsTest, NoiseReductionPreviewsAndHandsOverItsValues) {
     TAdaptiveNoiseReductionForm form(image, nullptr, [this] { ++refreshes; });
     form.show();
     EXPECT_EQ(form.windowTitle(), "Adaptive noise reduction");
-    EXPECT_TRUE(LabelTexts(form).contains("Сила сглаживания фильтра"));
+    EXPECT_TRUE(LabelTexts(form).contains("Strength"));
     EXPECT_TRUE(form.GaussButton()->isChecked());
     EXPECT_FALSE(form.DoubleSizeBox()->isEnabled());
     EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
@@ -126,7 +126,7 @@ TEST_F(AdaptiveFormsTest, SmoothSharpenShowsEdgesAndEnablesOkOnlyWithWork) {
   TLinearBitmap image(original);
   TAdaptiveSmoothSharpenFilterForm form(image, nullptr, [this] { ++refreshes; });
   form.show();
-  EXPECT_EQ(form.windowTitle(), "_Lingobit_Сглаживание/Обострение");
+  EXPECT_EQ(form.windowTitle(), "Smooth/sharpen");
   EXPECT_TRUE(WaitUntil([&] { return refreshes > 0 && !SamePixels(image, original); }));
   SaveDialogShot(form, "adaptive-smooth-sharpen");
   auto edits = form.findChildren<QDoubleSpinBox*>();

@@ -146,7 +146,7 @@ TEST_F(GeometryDialogsTest, DeskewShowsItsStatusTextAndStraightensThePage) {
   QStringList messages;
   QObject::connect(form.statusBar(), &QStatusBar::messageChanged, [&](const QString& message) { messages << message; });
   form.findChild<QAction*>("Command_deskew-image")->trigger();
-  EXPECT_TRUE(messages.contains("Выравнивание...")) << messages.join("|").toStdString();
+  EXPECT_TRUE(messages.contains("Aligning...")) << messages.join("|").toStdString();
   EXPECT_GT(window->Document().Image().Width(), width);
 }
 

@@ -92,7 +92,7 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
     EXPECT_DOUBLE_EQ(form->Settings().image_gamma, 1.8);
     EXPECT_EQ(form->Settings().red_eye_threshold, 24);  // out of range: the default
     EXPECT_EQ(form->Settings().color_map_path, folder_.toStdString());
-    EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|Известные форматы изображений ("));
+    EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|All image formats ("));
     EXPECT_TRUE(form->OpenFilter().contains("*.bmp"));
     EXPECT_TRUE(form->OpenFilter().endsWith("Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|"));
     ASSERT_EQ(WindowTitles(*form), QStringList{"colour.bmp [1:1] 24 bit"});
@@ -230,7 +230,7 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
   form->OpenFile(paths[5]);
   EXPECT_EQ(RecentCaptions(*form),
             (QStringList{"5 f6 && co.bmp", "4 f3 && co.bmp", "3 f5 && co.bmp", "2 f4 && co.bmp", "1 f2 && co.bmp"}));
-  EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Открыть " + paths[5]);
+  EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Open " + paths[5]);
   // Items of files that have gone are disabled when the File menu opens.
   QFile::remove(paths[4]);
   emit form->FileMenu()->aboutToShow();

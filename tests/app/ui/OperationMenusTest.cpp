@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "UiTestHelpers.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/shell/MainForm.h"
@@ -88,11 +89,12 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
   const QRgb inverted = window->Image().pixel(0, 0);
   ASSERT_NE(inverted, original);
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(undo->text(), "Отмена Инвертировать");
+  const QString invert = QString::fromStdString(UndoName(CommandRow(TCommandId::Invert).caption));
+  EXPECT_EQ(undo->text(), "Undo " + invert);
   undo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), original);
   EXPECT_EQ(window->Document().ChangeCount(), 0);
-  EXPECT_EQ(redo->text(), "Повторить Инвертировать");
+  EXPECT_EQ(redo->text(), "Redo " + invert);
   redo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), inverted);
   EXPECT_EQ(window->Document().ChangeCount(), 1);
@@ -105,7 +107,7 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
 TEST_F(OperationMenusTest, ProgressShowsInTheStatusBarAndClearsWhenIdle) {
   auto form = Start();
   form->ShowProgress(-3);
-  EXPECT_EQ(form->statusBar()->currentMessage(), "Процесс: 3");
+  EXPECT_EQ(form->statusBar()->currentMessage(), "Process: 3");
   form->ShowProgress(55);
   EXPECT_EQ(form->statusBar()->currentMessage(), "55% done");
   form->statusBar()->showMessage("other");

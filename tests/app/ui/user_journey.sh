@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # A user's first edit, driven through the real windows with xdotool on the test display: start
-# Pixtrel with a PNG, "Инвертировать" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
-# Ctrl+Shift+S and the file name typed into the save dialog; Save as again with the PNG entry of
-# the type list and a bare name; a second start with an RGBA PNG whose alpha question is left
-# open for 8 s; then quit from the File menu. With the program's gamma set to 1 the inversion is
-# the plain negative, so the saved BMP must equal ImageMagick's -negate of the input, pixel for
-# pixel.
+# Pixtrel with a PNG, "Invert" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y, Ctrl+Shift+S
+# and the file name typed into the save dialog; Save as again with the PNG entry of the type list
+# and a bare name; a second start with an RGBA PNG whose alpha question is left open for 8 s;
+# then quit from the File menu. With the program's gamma set to 1 the inversion is the plain
+# negative, so the saved BMP must equal ImageMagick's -negate of the input, pixel for pixel.
 # Between the steps the window must show what the step did (undo: the original colours again).
 set -euo pipefail
 pixtrel=$1
@@ -81,7 +80,7 @@ view_shows() { [[ "$(pixel_at_view)" == "$1" ]]; }
 
 xdotool key --clearmodifiers alt+o
 sleep 0.5
-xdotool key Return  # the menu opens on its first item, "Инвертировать"
+xdotool key Return  # the menu opens on its first item, "Invert"
 wait_for 20 view_shows "$negative" || fail "Invert did not show the negative"
 xdotool key --clearmodifiers ctrl+z
 wait_for 20 view_shows "$original" || fail "Ctrl+Z did not bring the original back"

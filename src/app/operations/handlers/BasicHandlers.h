@@ -7,7 +7,7 @@ namespace pixtrel {
 
 class TOperationContext;
 
-// "Инвертировать": the palette of a palette-colour image, the pixels of the others, through
+// "Invert": the palette of a palette-colour image, the pixels of the others, through
 // the inversion lookup with the parameter "gamma".
 void InvertHandler(TOperationContext& context);
 // "Convert to 24 bit": 8-bit images become Bgr24; kind 3.

@@ -15,7 +15,7 @@ public:
   // Lets the user set the command's parameters (a prompt, or a preview dialog that shows the
   // result on Image). False when cancelled.
   virtual bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) = 0;
-  // "Применить фильтр": asks whether to limit the effect to the selection, and with which
+  // "Apply filter": asks whether to limit the effect to the selection, and with which
   // feather (0..254). Feather holds the current setting on entry. False when cancelled.
   virtual bool AskFeather(int32_t& feather) = 0;
 

@@ -3,7 +3,7 @@
 namespace pixtrel {
 
 std::string_view BusyStatusText(TCommandId command) {
-  if (command == TCommandId::DeskewImage) return "Выравнивание...";
+  if (command == TCommandId::DeskewImage) return "Aligning...";
   return {};
 }
 

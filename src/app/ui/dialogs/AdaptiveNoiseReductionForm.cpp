@@ -18,10 +18,9 @@ namespace {
 constexpr char kClassName[] = "TAdaptiveNoiseReductionForm";
 constexpr size_t kRevisionParameter = 3;  // a hidden fourth parameter: the state of the boxes
 
-const TPreviewParameter kWindowRow{"Размер фильтра", 3, 15, TAdaptiveNoiseReductionDialogModel::kDefaultWindow};
-const TPreviewParameter kStrengthRow{"Сила сглаживания фильтра", 0, 100,
-                                     TAdaptiveNoiseReductionDialogModel::kDefaultStrength};
-const TPreviewParameter kChromaRow{"Цветовой шум", 0, 100, TAdaptiveNoiseReductionDialogModel::kDefaultChroma};
+const TPreviewParameter kWindowRow{"Window size", 3, 15, TAdaptiveNoiseReductionDialogModel::kDefaultWindow};
+const TPreviewParameter kStrengthRow{"Strength", 0, 100, TAdaptiveNoiseReductionDialogModel::kDefaultStrength};
+const TPreviewParameter kChromaRow{"Chroma strength", 0, 100, TAdaptiveNoiseReductionDialogModel::kDefaultChroma};
 
 }  // namespace
 
@@ -48,14 +47,14 @@ TAdaptiveNoiseReductionForm::TAdaptiveNoiseReductionForm(TLinearBitmap& target, 
 void TAdaptiveNoiseReductionForm::BuildControls() {
   auto* grid = static_cast<QGridLayout*>(layout());
   auto* buttons = findChild<QDialogButtonBox*>();
-  auto* group = new QGroupBox("Тип файла");
+  auto* group = new QGroupBox("Filter type");
   group->setObjectName("FilterTypeGroup");
   auto* types = new QHBoxLayout(group);
-  pyramidButton_ = new QRadioButton("Пирамида");
-  gaussButton_ = new QRadioButton("Гаусов шум");
+  pyramidButton_ = new QRadioButton("Pyramid");
+  gaussButton_ = new QRadioButton("Gauss");
   types->addWidget(pyramidButton_);
   types->addWidget(gaussButton_);
-  doubleSizeBox_ = new QCheckBox("Фильтр и двойной размер");
+  doubleSizeBox_ = new QCheckBox("Filter at double size");
   doubleSizeBox_->setObjectName("DoubleSizeCheckBox");
   grid->addWidget(group, 3, 0, 1, 2);
   grid->addWidget(doubleSizeBox_, 3, 2);

@@ -27,7 +27,7 @@ TAdaptiveSmoothSharpenFilterForm::TAdaptiveSmoothSharpenFilterForm(TLinearBitmap
                                                                    std::function<void()> refreshOwner,
                                                                    std::shared_ptr<TModel> model)
     : TImageManipulationBaseForm(
-          "_Lingobit_Сглаживание/Обострение", kClassName,
+          "Smooth/sharpen", kClassName,
           {{"Smooth:", 0, 8, TModel::kDefaultSmooth},
            {"Sharpen:", 0, 100, TModel::kDefaultSharpen},
            {"Edge detection:", 0, 10, TModel::kDefaultEdgeDetection},

@@ -4,6 +4,7 @@
 
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/dialogs/ConversionMethodChoice.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/AdaptiveFilterDialogs.h"
 #include "app/ui/dialogs/ColorBalanceForm.h"
 #include "app/ui/dialogs/ColorMapperForm.h"
@@ -186,8 +187,10 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
 
 bool TQtOperationUi::AskFeather(int32_t& feather) {
   bool ok = false;
-  const int value = QInputDialog::getInt(parent_, "Применить фильтр",
-                                         "Применить выбранный эффект?\n\nFeather:", feather, 0, 254, 1, &ok);
+  const int value =
+      QInputDialog::getInt(parent_, ToQt(LoadResString(TResId::SApplyFilter)),
+                           ToQt(LoadResString(TResId::SApplySelectedEffect) + "\n\n" + LoadResString(TResId::SFeather)),
+                           feather, 0, 254, 1, &ok);
   if (ok) feather = value;
   return ok;
 }

@@ -37,7 +37,7 @@ public:
   // Parameters from the settings are filled in; the others are asked one by one in a
   // prompt captioned with the command (operations with their own dialogs replace this).
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
-  // "Применить фильтр" / "Применить выбранный эффект?" + blank line + "Feather:", 0..254.
+  // "Apply filter" / "Apply the selected effect?" + blank line + "Feather:", 0..254.
   bool AskFeather(int32_t& feather) override;
 
 private:

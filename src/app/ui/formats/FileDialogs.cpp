@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/FileDialogSetup.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
 
 namespace pixtrel {
@@ -101,7 +102,7 @@ void AddSidePanel(QFileDialog& dialog, const QString& text, const std::function<
   label->setObjectName("SavePanelText");
   column->addWidget(label);
   if (formatOptions) {
-    auto* button = new QPushButton(QObject::tr("&File format options"), panel);
+    auto* button = new QPushButton(ToQt(LoadResString(TResId::SFileFormatOptionsButton)), panel);
     button->setObjectName("FileFormatOptionsButton");
     QObject::connect(button, &QPushButton::clicked, &dialog, formatOptions);
     column->addWidget(button);

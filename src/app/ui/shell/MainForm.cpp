@@ -148,11 +148,11 @@ void TMainForm::BuildMenus() {
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
   AddFileCommands();
-  QMenu* acquire = fileMenu_->addMenu("TWAIN источник");
+  QMenu* acquire = fileMenu_->addMenu("TWAIN source");
   acquire->setObjectName(kTwainSourceMenu);
   acquire->menuAction()->setObjectName(kTwainSourceMenu);
   auto* sources = new QActionGroup(acquire);
-  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
+  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "Default");
   defaultSource->setCheckable(true);
   defaultSource->setChecked(true);
   sources->addAction(defaultSource);
@@ -166,23 +166,23 @@ void TMainForm::BuildMenus() {
   connect(fileMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
 
   QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
-  undoAction_ = AddItem(edit, "EditUndoItem", "Отмена");
+  undoAction_ = AddItem(edit, "EditUndoItem", ToQt(LoadResString(TResId::SUndo)));
   undoAction_->setShortcut(QKeySequence::Undo);
   connect(undoAction_, &QAction::triggered, this, [this] { UndoOrRedo(false); });
-  redoAction_ = AddItem(edit, "EditRedoItem", "Повторить");
+  redoAction_ = AddItem(edit, "EditRedoItem", ToQt(LoadResString(TResId::SRedo)));
   // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
   windowCommands_->AddToEditMenu(edit);
   AddClipboardCommands(edit);
   edit->addSeparator();
-  QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
+  QMenu* selectFrom = edit->addMenu("Select from image");
   selectFrom->setObjectName(kSelectFromImageMenu);
   selectFrom->menuAction()->setObjectName(kSelectFromImageMenu);
-  selectFrom->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
+  selectFrom->menuAction()->setStatusTip("Use the bright areas of an image as the selection mask");
   QAction* none = AddItem(selectFrom, "SelectFromImageNoneItem", "None");
   none->setEnabled(false);
-  none->setStatusTip("Не черно-белое изображение");
+  none->setStatusTip("Not a black-and-white image");
 
   QMenu* view = AddMenu(bar, kViewMenu, "&View");
   fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
@@ -201,7 +201,7 @@ void TMainForm::BuildMenus() {
           [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
   connect(AddItem(options, "FileFormatOptionsItem", "File format options..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunFileFormatOptionsDialog(ActiveImageWindow(), workspace_, this); }); });
-  connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
+  connect(AddItem(options, "AssociateFormatsItem", "File format associations..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
@@ -392,7 +392,7 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
     if (TPlainImageWindow* window = ActiveImageWindow())
       Guarded([&] { CopyToClipboard(window->Document(), *QApplication::clipboard()); });
   });
-  QAction* paste = AddItem(edit, "EditPasteItem", "Вставить");
+  QAction* paste = AddItem(edit, "EditPasteItem", "Paste");
   paste->setShortcut(QKeySequence::Paste);
   connect(paste, &QAction::triggered, this, [this] { Guarded([this] { PasteAsNewImage(); }); });
 }
@@ -551,7 +551,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
     UpdateActions();
   };
   if (const std::string_view busy = BusyStatusText(command); !busy.empty()) {
-    statusBar()->showMessage(ToQt(std::string(busy)));
+    statusBar()->showMessage(ToQt(TranslatedMessage(busy)));
     statusBar()->repaint();  // the command runs on this thread
   }
   try {

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/settings/ProgramSetupIni.h"
 #include "app/settings/ProgramSetupRegistry.h"
 #include "app/shell/CommandLine.h"
+#include "app/translation/LanguageNames.h"
 #include "app/translation/TranslationTools.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/shell/MainForm.h"
@@ -44,9 +48,23 @@ QStringList AbsolutePaths(const std::vector<std::string>& files) {
   return paths;
 }
 
+// Qt's own texts (the file dialog, the input boxes) in the language chosen, when Qt's
+// translations are installed.
+void LoadQtTranslation(const std::string& languageCode) {
+  const QString iso = ToQt(LanguageIsoCode(languageCode));
+  if (iso.isEmpty()) return;
+  auto* translator = new QTranslator(qApp);
+  if (translator->load("qtbase_" + iso, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
 void LoadUserInterfaceLanguage(const QString& folder) {
-  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
+  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)),
+                                                  FromQt(QLocale::system().name()));
   if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK);
+  if (result.activated) LoadQtTranslation(result.code);
 }
 }  // namespace
 
