@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -115,6 +116,46 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
 TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
   auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
   EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp [1:1] 256 colors", "colour.bmp [1:1] 24 bit"}));
+}
+
+// Each new window opens a title bar further right and down, as large as its image (zoomed out
+// when the image is larger than the workspace): never squeezed into what the others leave free.
+// Cascade lines them up the same way, each as large as its view.
+TEST_F(MainFormTest, WindowsOpenAtTheirImageSizeCascadedAndCascadeKeepsThatSize) {
+  auto form = Start({});
+  form->resize(1000, 800);
+  ASSERT_TRUE(WaitUntil([&] { return form->Workspace()->viewport()->width() > 900; }));
+  const QSize sizes[] = {{300, 200}, {260, 180}, {220, 160}, {3000, 2000}};
+  for (const QSize& size : sizes) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(40, 90, 160));
+    const QString path = dir_.path() + QString("/%1x%2.png").arg(size.width()).arg(size.height());
+    ASSERT_TRUE(image.save(path));
+    form->OpenFile(path);
+  }
+  const QList<QMdiSubWindow*> subs = form->Workspace()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 4);
+  const QSize area = form->Workspace()->viewport()->size();
+  const auto checkPlaces = [&](const char* when) {
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+      auto* window = qobject_cast<TPlainImageWindow*>(subs[i]->widget());
+      const int zoom = i < 3 ? 1 : -4;  // 3000 x 2000 in about 1000 x 750: max(3, 2) + 1
+      EXPECT_EQ(window->Zoom(), zoom) << when << " " << i;
+      EXPECT_EQ(window->horizontalScrollBar()->maximum(), 0) << when << " " << i << ": squeezed";
+      EXPECT_EQ(window->verticalScrollBar()->maximum(), 0) << when << " " << i << ": squeezed";
+      EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(subs[i]->geometry())) << when << " " << i;
+    }
+    // A title bar apart.
+    const int step = subs[1]->x() - subs[0]->x();
+    EXPECT_GT(step, 8) << when;
+    EXPECT_EQ(subs[0]->pos(), QPoint(0, 0)) << when;
+    EXPECT_EQ(subs[1]->pos(), QPoint(step, step)) << when;
+    EXPECT_EQ(subs[2]->pos(), QPoint(2 * step, 2 * step)) << when;
+  };
+  checkPlaces("opened");
+  for (QMdiSubWindow* sub : subs) sub->setGeometry(500, 400, 130, 90);
+  form->findChild<QAction*>("WindowCascadeItem")->trigger();
+  checkPlaces("cascaded");
 }
 
 TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
@@ -241,6 +282,14 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
   form->RecentFileActions()[3]->trigger();
   EXPECT_EQ(form->Workspace()->subWindowList().size(), before + 1);
   EXPECT_EQ(RecentCaptions(*form).first(), "5 f4 && co.bmp");
+}
+
+// An item without a hint of its own shows its caption without the accelerator marks, and a
+// doubled "&" (one shown "&") stays.
+TEST_F(MainFormTest, StatusTipsAreTheCaptionsWithTheirAmpersands) {
+  auto form = Start({});
+  EXPECT_EQ(form->findChild<QAction*>("Command_salt-pepper-noise")->statusTip(), "Salt & pepper noise...");
+  EXPECT_EQ(form->findChild<QAction*>(menu_names::kFileOpenItem)->statusTip(), "Open...");
 }
 
 TEST_F(MainFormTest, MenusCarryTheAnchorsOtherPartsInsertAt) {

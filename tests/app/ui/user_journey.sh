@@ -90,6 +90,8 @@ wait_for 20 view_shows "$negative" || fail "Ctrl+Y did not redo the inversion"
 xdotool key --clearmodifiers ctrl+shift+s
 wait_for 20 visible_window "^Save As" || fail "Ctrl+Shift+S opened no save dialog"
 dialog=$(visible_window "^Save As")
+# The dialog's own title, not cut short by the program's name appended to it.
+[[ "$(xdotool getwindowname "$dialog")" == "Save As" ]] || fail "dialog title: $(xdotool getwindowname "$dialog")"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 "$work/out.bmp"

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -17,7 +16,6 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 
 #include "app/document/LoadFollowUp.h"
@@ -37,6 +35,7 @@
 #include "app/ui/document/ClipboardCommands.h"
 #include "app/ui/document/DocumentDragOut.h"
 #include "app/ui/document/DocumentFiles.h"
+#include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/formats/FileDialogs.h"
@@ -55,7 +54,6 @@
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/SplashForm.h"
 #include "app/ui/shell/WaitCursor.h"
-#include "app/view/FitToWindow.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
 
@@ -206,8 +204,8 @@ void TMainForm::BuildMenus() {
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
-  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
-          &QMdiArea::cascadeSubWindows);
+  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, this,
+          [this] { CascadeDocumentWindows(*workspace_); });
   windowCommands_->AddToWindowMenu(window);
   window->addSeparator();
   // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
@@ -298,7 +296,8 @@ void TMainForm::ApplyWindowState() {
 void TMainForm::GiveActionsHints() {
   for (QAction* action : findChildren<QAction*>()) {
     if (action->statusTip().isEmpty() && !action->isSeparator())
-      action->setStatusTip(QString(action->text()).remove('&'));
+      action->setStatusTip(
+          QString::fromStdU16String(WithoutAcceleratorMarks<char16_t>(action->text().toStdU16String())));
   }
 }
 
@@ -412,18 +411,7 @@ void TMainForm::PasteAsNewImage() {
 
 void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
   window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
-  const TLinearBitmap& image = window->Document().Image();
-  const bool maximized = sub->isMaximized();
-  // What the frames add to the view, without scroll bars: the window is sized so that the view
-  // needs none.
-  if (sub->layout() != nullptr) sub->layout()->activate();
-  const QSize view = window->ViewportSizeWithoutScrollBars();
-  const int extraX = maximized ? 0 : sub->width() - view.width() + 1;
-  const int extraY = maximized ? 0 : sub->height() - view.height() + 1;
-  const TFitResult fit = FitToWindow({image.Width(), image.Height(), std::max(1, workspace_->width()),
-                                      std::max(1, workspace_->height()), extraX, extraY, sub->x(), sub->y()});
-  window->SetZoom(fit.zoom);
-  if (!maximized) sub->resize(std::max(fit.windowWidth, 120), std::max(fit.windowHeight, 80));
+  PlaceNewDocumentWindow(*workspace_, *sub, *window);
 }
 
 void TMainForm::ApplyViewSettings() {

@@ -69,8 +69,10 @@ void LoadUserInterfaceLanguage(const QString& folder) {
 }  // namespace
 
 int RunPixtrel(const QStringList& arguments) {
+  // The name only, no display name: Qt would append a display name to every window title on
+  // X11 ("Image Pixtrel - [photo.png] — Image Pixtrel"), and window managers then cut dialog
+  // titles short.
   QApplication::setApplicationName(kApplicationTitle);
-  QApplication::setApplicationDisplayName(kApplicationTitle);
   QApplication::setWindowIcon(QPixmap::fromImage(TSplashForm::LogoImage()));
   const QString folder = ProgramFolder();
   SetProgramSetup(ChooseSettingsStore(folder));
