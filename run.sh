@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Pixtrel with the files given.
+# Installs what the programs need, builds Pixtrel, Zelvik and pixtrel-cli (no tests, no
+# benchmarks: ./test.sh builds those) and starts Pixtrel with the files given.
 set -euo pipefail
 # Files named relative to the caller's folder stay valid after the cd below.
 files=()
@@ -8,13 +9,8 @@ for argument in "$@"; do
 done
 set -- "${files[@]+"${files[@]}"}"
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-if [[ -x build/bin/Pixtrel ]]; then
-  exec build/bin/Pixtrel "$@"
-fi
-# Until the shell is built, show what the headless front end reads from each file.
-for file in "$@"; do
-  build/bin/pixtrel-cli info "$file"
-done
+scripts/install-deps.sh run
+# A folder of its own: the test build (build/) keeps its settings and objects.
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXTREL_BUILD_TESTS=OFF -DPIXTREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-run -j "$(nproc)" --target Pixtrel Zelvik pixtrel-cli
+exec build-run/bin/Pixtrel "$@"

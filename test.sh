@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc)
 
-scripts/install-deps.sh
+scripts/install-deps.sh run test
 
 step() { printf '\n=== %s ===\n' "$*"; }
 

@@ -10,6 +10,8 @@ foreach(program IN ITEMS Pixtrel Zelvik pixtrel-cli)
 endforeach()
 
 if(PIXTREL_BUILD_UI)
+  # Beside the program: Pixtrel looks for its language files in its own folder.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/0419_Russian.lrs.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/data/pixtrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/data/pixtrel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           RENAME pixtrel.xml)

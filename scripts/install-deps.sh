@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package listed in scripts/packages.txt that is not installed yet.
-# Idempotent: with everything present it only checks and returns.
+# Installs every Debian package of the named lists that is not installed yet:
+#   scripts/install-deps.sh run    what building and running the programs needs (packages-run.txt)
+#   scripts/install-deps.sh test   what the tests, benchmarks and fuzzing add (packages-test.txt)
+# Without an argument both lists. Idempotent: with everything present it only checks and returns.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -v '^[[:space:]]*\(#\|$\)' "$here/packages.txt")
+lists=("$@")
+[[ ${#lists[@]} -gt 0 ]] || lists=(run test)
+
+wanted=()
+for list in "${lists[@]}"; do
+  case "$list" in
+    run | test) ;;
+    *) echo "usage: $0 [run] [test]" >&2; exit 2 ;;
+  esac
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^[[:space:]]*\(#\|$\)' "$here/packages-$list.txt")
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/FormatList.h"
 #include "base/Exceptions.h"
 #include "base/MainThread.h"
 #include "cli/Commands.h"
@@ -17,7 +18,9 @@ namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: pixtrel-cli COMMAND [ARGS...]\ncommands:\n";
-  for (const CliCommand& command : CommandTable()) out << "  pixtrel-cli " << command.usage << "\n";
+  for (const CliCommand& command : CommandTable())
+    out << "  pixtrel-cli " << command.usage << "\n      " << command.summary << "\n";
+  out << "file formats:\n" << pixtrel::FormatListText();
 }
 
 const CliCommand* FindCommand(const std::string& name) {

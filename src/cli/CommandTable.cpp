@@ -12,13 +12,15 @@ int ApplyCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
-      {"help", "help", nullptr},  // handled by main
-      {"info", "info FILE", InfoCommand},
-      {"convert", "convert IN OUT", ConvertCommand},
-      {"eval", "eval TEXT", EvalCommand},
-      {"identifiers", "identifiers OUT", IdentifiersCommand},
-      {"ops", "ops", OpsCommand},
-      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT", ApplyCommand},
+      {"help", "help", "this text (also --help, -h)", nullptr},  // handled by main
+      {"info", "info FILE", "size and pixel format of an image: WIDTHxHEIGHT FORMAT", InfoCommand},
+      {"convert", "convert IN OUT", "load IN, save it as OUT in the format of OUT's extension", ConvertCommand},
+      {"eval", "eval TEXT", "evaluate an expression and print the result", EvalCommand},
+      {"identifiers", "identifiers OUT", "write the identifier file of the resource strings (for translators)",
+       IdentifiersCommand},
+      {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
+      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
+       "run an operation on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
   };
   return table;
 }

@@ -12,7 +12,8 @@ using CommandHandler = int (*)(std::span<const std::string> args);
 
 struct CliCommand {
   std::string_view name;
-  std::string_view usage;  // shown by "pixtrel-cli help"
+  std::string_view usage;    // shown by "pixtrel-cli help"
+  std::string_view summary;  // what it does, one line under the usage
   CommandHandler handler;
 };
 

@@ -1,11 +1,9 @@
 #pragma once
-// The about box: the program's name and web site, the year, and a link to the site.
+// The about box: the program's name and the year (Zelvik has no web site to name or link).
 
 #include <QDialog>
 
-class QLabel;
 class QPushButton;
-class QUrl;
 
 namespace zelvik {
 
@@ -15,14 +13,9 @@ class TAboutBox : public QDialog {
 public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
-  QLabel* SiteLink() const { return siteLink_; }
   QPushButton* OkButton() const { return okButton_; }
 
-signals:
-  void linkRequested(const QUrl& url);
-
 private:
-  QLabel* siteLink_ = nullptr;
   QPushButton* okButton_ = nullptr;
 };
 

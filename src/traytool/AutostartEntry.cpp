@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "AtomicFile.h"
@@ -66,6 +67,10 @@ QString AutostartEntryPath() {
 bool WriteAutostartEntry(const QString& entryPath, const QString& executablePath) {
   if (!QDir().mkpath(QFileInfo(entryPath).absolutePath())) return false;
   return WriteFileAtomically(entryPath, AutostartEntryText(executablePath).toUtf8());
+}
+
+bool RemoveAutostartEntry(const QString& entryPath) {
+  return QFile::remove(entryPath) || !QFileInfo::exists(entryPath);
 }
 
 }  // namespace zelvik

@@ -1,7 +1,7 @@
 #pragma once
 // Start with the desktop session: an XDG autostart entry ($XDG_CONFIG_HOME/autostart/zelvik.desktop)
-// whose Exec line starts this executable, rewritten at every start so that it follows the
-// program when it moves.
+// whose Exec line starts this executable. It is written only when the user ticks "Start with the
+// desktop" in the tray menu, and removed when the user unticks it.
 
 #include <QString>
 
@@ -19,5 +19,7 @@ QString AutostartEntryPath();
 
 // Writes the entry atomically; false (and the old entry kept) when it cannot be written.
 bool WriteAutostartEntry(const QString& entryPath, const QString& executablePath);
+// Removes the entry; true when none is left.
+bool RemoveAutostartEntry(const QString& entryPath);
 
 }  // namespace zelvik

@@ -49,7 +49,7 @@ TNotaraWindow::TNotaraWindow(TUserPrompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       prompts_(prompts) {
   setObjectName(QStringLiteral("TForm2"));
-  setWindowTitle(QStringLiteral("Notara - ") + SiteName());
+  setWindowTitle(QStringLiteral("Notara"));
   resize(kClientSize);
 
   auto* layout = new QVBoxLayout(this);
@@ -87,7 +87,7 @@ TNotaraWindow::TNotaraWindow(TUserPrompts& prompts, QWidget* parent)
 void TNotaraWindow::BuildMainMenu() {
   QMenu* file = mainMenu_->addMenu(QStringLiteral("ФАЙЛ"));
   connect(file->addAction(QStringLiteral("Открыть")), &QAction::triggered, this, &TNotaraWindow::AskAndOpen);
-  connect(file->addAction(QStringLiteral("Сохранть как...")), &QAction::triggered, this, &TNotaraWindow::AskAndSave);
+  connect(file->addAction(QStringLiteral("Сохранить как...")), &QAction::triggered, this, &TNotaraWindow::AskAndSave);
   file->addSeparator();
   connect(file->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
 

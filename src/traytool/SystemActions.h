@@ -18,8 +18,10 @@ public:
 
   // Takes the per-user single-instance lock; false when another Zelvik holds it.
   virtual bool AcquireSingleInstanceLock() = 0;
-  // Registers Zelvik to start with the desktop session.
-  virtual void RegisterAutostart() = 0;
+  // Whether Zelvik starts with the desktop session (its autostart entry exists).
+  virtual bool AutostartEnabled() = 0;
+  // Writes or removes the autostart entry, as the user asked.
+  virtual void SetAutostart(bool enabled) = 0;
   // Starts one of the helper programs, detached and without arguments; failures are silent.
   virtual void StartProgram(ZelvikProgram program) = 0;
   // Opens a web page or a local file (the help file) through the desktop's URL handler.

@@ -48,7 +48,6 @@ TZelvikController::TZelvikController(TSystemActions& actions, TUserPrompts& prom
   connect(&captureDelay_, &QTimer::timeout, this, &TZelvikController::FinishCapture);
   connect(frame_.get(), &TCaptureFrame::savePngRequested, this, [this] { SaveCapture(ScreenshotFormat::Png); });
   connect(frame_.get(), &TCaptureFrame::saveJpegRequested, this, [this] { SaveCapture(ScreenshotFormat::Jpeg); });
-  connect(about_.get(), &TAboutBox::linkRequested, this, &TZelvikController::OpenLink);
   ConnectNotara();
   BuildTrayMenu();
   trayIcon_ = new QSystemTrayIcon(TrayIconImage(), this);
@@ -87,6 +86,11 @@ void TZelvikController::BuildTrayMenu() {
   connect(menu.addAction(QStringLiteral("Block Input")), &QAction::triggered, this, [this] { actions_.BlockInput(); });
   connect(menu.addAction(QStringLiteral("Таймер выключения ПК")), &QAction::triggered, this,
           &TZelvikController::ShowShutdownTimer);
+  // Autostart only with the user's consent: the tick shows whether the entry exists now.
+  autostart_ = menu.addAction(QStringLiteral("Start with the desktop"));
+  autostart_->setCheckable(true);
+  connect(&menu, &QMenu::aboutToShow, this, [this] { autostart_->setChecked(actions_.AutostartEnabled()); });
+  connect(autostart_, &QAction::triggered, this, [this](bool checked) { actions_.SetAutostart(checked); });
   menu.addSeparator();
   connect(menu.addAction(QStringLiteral("Помощь")), &QAction::triggered, this, &TZelvikController::OpenHelp);
   connect(menu.addAction(QStringLiteral("О Программе")), &QAction::triggered, this, &TZelvikController::ShowAbout);
@@ -106,7 +110,6 @@ void TZelvikController::ConnectNotara() {
 }
 
 void TZelvikController::Start(bool trayAvailable) {
-  actions_.RegisterAutostart();
   if (trayAvailable) {
     trayIcon_->show();
     return;

@@ -35,7 +35,8 @@ public:
                     TShutdownTimerWindow::Clock clock);
   ~TZelvikController() override;
 
-  // Registers autostart and shows the tray icon; without a tray, Notara becomes the window.
+  // Shows the tray icon; without a tray, Notara becomes the window. Autostart is left as the
+  // user set it ("Start with the desktop").
   void Start(bool trayAvailable);
 
   void TakeScreenshot();
@@ -45,6 +46,8 @@ public:
   bool IsCapturePending() const { return captureDelay_.isActive(); }
 
   QMenu* TrayMenu() const { return trayMenu_.get(); }
+  // "Start with the desktop": ticked while the autostart entry exists.
+  QAction* AutostartItem() const { return autostart_; }
   QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
   TCaptureFrame* CaptureFrame() const { return frame_.get(); }
   TNotaraWindow* Notara() const { return notara_.get(); }
@@ -74,6 +77,7 @@ private:
   std::unique_ptr<TAboutBox> about_;
   std::unique_ptr<QMenu> trayMenu_;
   QSystemTrayIcon* trayIcon_ = nullptr;
+  QAction* autostart_ = nullptr;
   QTimer captureDelay_;
   ScreenshotFormat pendingFormat_ = ScreenshotFormat::Png;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The web site Zelvik was made for, the links of Notara's "Ссылки" menu, and the names of the
-// files Zelvik expects beside its executable.
+// The links of Notara's "Ссылки" menu and the names of the files Zelvik expects beside its
+// executable. Zelvik has no web site of its own: its title and about box name none.
 
 #include <QString>
 #include <QUrl>
@@ -13,13 +13,12 @@ struct LinkEntry {
   QUrl url;
 };
 
-QString SiteName();
-QUrl SiteUrl();
-// The five entries of "Ссылки", in menu order.
+// The entries of "Ссылки", in menu order: three hobby sites and a search engine (the forum of a
+// site of its own goes with the site).
 QVector<LinkEntry> NotaraLinks();
 
-// The real addresses of the site and of most links are not known: example.org stands in for
-// them, and every place that shows such a link says so in its tooltip.
+// The real addresses of most links are not known: example.org stands in for them, and every
+// place that shows such a link says so in its tooltip.
 bool IsPlaceholderUrl(const QUrl& url);
 // The address, and for a placeholder a plain note that it is one.
 QString LinkToolTip(const QUrl& url);

@@ -24,5 +24,6 @@ int main(int argc, char* argv[]) {
                                        [] { return QDateTime::currentDateTime(); });
   QObject::connect(&controller, &zelvik::TZelvikController::quitRequested, &application, &QApplication::quit);
   controller.Start(QSystemTrayIcon::isSystemTrayAvailable());
+  if (dryRun) actions.Log(QStringLiteral("running"));  // end-to-end tests wait for this line
   return application.exec();
 }

@@ -134,7 +134,7 @@ TEST_F(ApplyMapTransform, RefusalsLeaveTheOutputAlone) {
     const char* message;
   } cases[] = {
       {{"fourier-transform", image, output}, ""},  // CSV is read-only
-      {{"inverse-discrete-cosine-transform", image, output}, "Операция не выполнена"},
+      {{"inverse-discrete-cosine-transform", image, output}, "The operation cannot be done"},
       {{"statistics-map", "window-size=1", image, output}, "window-size"},  // below its range
   };
   for (const auto& c : cases) {

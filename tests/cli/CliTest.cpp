@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFormat.h"
 #include "cli/RunCli.h"
+#include "image/BitmapLoader.h"
+#include "image/LoaderRegistry.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -117,6 +120,33 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
     EXPECT_EQ(run.exitCode, 0) << ask;
     EXPECT_EQ(run.out.rfind("usage: pixtrel-cli COMMAND", 0), 0u) << ask;
     EXPECT_EQ(run.err, "") << ask;
+  }
+}
+
+// The help and the README list every command and every extension the format registry reads or
+// writes, so that neither falls behind the program.
+TEST_F(CliTest, HelpAndReadmeNameEveryCommandAndEveryFormat) {
+  const std::string help = RunCli({"help"}).out;
+  const std::string readme = pixtrel::testing::ReadFileText(std::string(PIXTREL_TEST_DATA) + "/../../README.md");
+  std::istringstream lines(help);
+  int commands = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  pixtrel-cli ", 0) != 0 || line == "  pixtrel-cli help") continue;
+    const std::string command = line.substr(2, line.find(' ', 14) - 2);  // "pixtrel-cli info"
+    EXPECT_NE(readme.find(command), std::string::npos) << command << " is not in the README";
+    ++commands;
+  }
+  EXPECT_GE(commands, 6);
+  const pixtrel::TBitmapLoaders& registry = pixtrel::BitmapLoaders();
+  for (int i = 0; i < registry.Count(); ++i) {
+    for (const std::string& filter : {registry.Item(i).GetLoadFilter(), registry.Item(i).GetSaveFilter()}) {
+      const std::vector<std::string_view> parts = pixtrel::SplitOn(filter, '|');
+      for (size_t j = 1; j < parts.size(); j += 2)
+        for (const std::string_view pattern : pixtrel::SplitOn(parts[j], ';')) {
+          EXPECT_NE(help.find(pattern), std::string::npos) << pattern << " is not in the help";
+          EXPECT_NE(readme.find(pattern), std::string::npos) << pattern << " is not in the README";
+        }
+    }
   }
 }
 

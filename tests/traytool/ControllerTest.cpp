@@ -97,7 +97,7 @@ TEST_F(ControllerTest, NotaraItemsCallTheirActions) {
   };
   for (const LinkEntry& link : NotaraLinks())
     cases.push_back({{"Ссылки", link.caption}, "OpenUrl " + link.url.toString()});
-  ASSERT_EQ(NotaraLinks().size(), 5);
+  ASSERT_EQ(NotaraLinks().size(), 4);
   ExpectItemsCall(actions_, controller_.Notara()->MainMenu()->actions(), cases);
 }
 
@@ -152,11 +152,33 @@ TEST_F(ControllerTest, TrayClickShowsNotaraAndMovesTheFrameToTheCorner) {
   EXPECT_TRUE(controller_.CaptureFrame()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(ControllerTest, StartRegistersAutostartAndShowsTheTrayIcon) {
+TEST_F(ControllerTest, StartShowsTheTrayIconAndWritesNoAutostartEntry) {
   controller_.Start(true);
-  EXPECT_EQ(actions_.calls, QStringList{"RegisterAutostart"});
+  EXPECT_EQ(actions_.calls, QStringList{});
   EXPECT_TRUE(controller_.TrayIcon()->isVisible());
   EXPECT_FALSE(controller_.Notara()->isVisible());
+}
+
+// Autostart only with the user's consent: the tray item is ticked exactly while the entry exists
+// (also when the user removed it elsewhere), and ticking or unticking writes or removes it.
+TEST_F(ControllerTest, StartWithTheDesktopShowsAndSetsTheAutostartEntry) {
+  QAction* item = TrayItem({"Start with the desktop"});
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isCheckable());
+  emit controller_.TrayMenu()->aboutToShow();
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_EQ(actions_.calls, QStringList{"SetAutostart on"});
+  EXPECT_TRUE(actions_.autostart);
+  actions_.autostart = false;  // the entry deleted by hand
+  emit controller_.TrayMenu()->aboutToShow();
+  EXPECT_FALSE(item->isChecked());
+  actions_.autostart = true;
+  emit controller_.TrayMenu()->aboutToShow();
+  ASSERT_TRUE(item->isChecked());
+  item->trigger();
+  EXPECT_EQ(actions_.calls, (QStringList{"SetAutostart on", "SetAutostart off"}));
+  EXPECT_FALSE(actions_.autostart);
 }
 
 TEST_F(ControllerTest, WithoutATrayNotaraIsTheWindowAndClosingItQuits) {
@@ -205,9 +227,6 @@ TEST(HelpPageTest, OpensBesideTheProgramIsWellFormedAndCoversTheTrayMenu) {
 }
 
 TEST_F(ControllerTest, PlaceholderAddressesSaySoInTheirTooltips) {
-  EXPECT_TRUE(IsPlaceholderUrl(SiteUrl()));
-  EXPECT_TRUE(controller_.AboutBox()->SiteLink()->toolTip().contains(QStringLiteral("заглушка")));
-
   QAction* linksMenu = NotaraItem({"Ссылки"});
   ASSERT_NE(linksMenu, nullptr);
   EXPECT_TRUE(linksMenu->menu()->toolTipsVisible());
@@ -219,12 +238,23 @@ TEST_F(ControllerTest, PlaceholderAddressesSaySoInTheirTooltips) {
     placeholders += placeholder;
     EXPECT_EQ(tip.contains(QStringLiteral("заглушка")), placeholder) << tip.toStdString();
   }
-  EXPECT_EQ(placeholders, 4) << "only the search engine's address is real";
+  EXPECT_EQ(placeholders, 3) << "only the search engine's address is real";
 }
 
-TEST_F(ControllerTest, AboutBoxLinkOpensTheSite) {
-  emit controller_.AboutBox()->SiteLink()->linkActivated(SiteUrl().toString());
-  EXPECT_EQ(actions_.calls, QStringList{"OpenUrl " + SiteUrl().toString()});
+// Zelvik has no site of its own: no stand-in address in Notara's title, the about box or the menus.
+TEST_F(ControllerTest, NoStandInSiteInTitleAboutBoxOrMenus) {
+  EXPECT_EQ(controller_.Notara()->windowTitle(), QStringLiteral("Notara"));
+  QStringList texts;
+  for (const QLabel* label : controller_.AboutBox()->findChildren<QLabel*>())
+    texts << label->text() << label->toolTip();
+  texts << MenuCaptions(*controller_.TrayMenu());
+  for (QAction* action : controller_.Notara()->MainMenu()->actions())
+    if (action->menu()) texts << MenuCaptions(*action->menu());
+  EXPECT_TRUE(texts.contains(QStringLiteral("Скриншот")));
+  for (const QString& text : texts) {
+    EXPECT_FALSE(text.contains(QStringLiteral("zelvik."), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<a "))) << text.toStdString();
+  }
 }
 
 QImage Pattern() {

@@ -63,7 +63,7 @@ TEST_F(NotaraTest, AttributeItemsApplyToTheSelectionAndAreSaved) {
 
   const QString path = dir_.filePath(QStringLiteral("saved.rtf"));
   prompts_.fileAnswers << path;
-  TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранть как...")});
+  TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранить как...")});
   ASSERT_EQ(prompts_.askedSaves.size(), 1);
   EXPECT_EQ(prompts_.askedSaves[0].defaultSuffix, QStringLiteral("rtf"));
   EXPECT_TRUE(prompts_.askedSaves[0].confirmOverwrite);
@@ -154,7 +154,7 @@ TEST_F(NotaraTest, AFailedSaveShowsTheErrorAndWritesNothing) {
 TEST_F(NotaraTest, CancelledDialogsChangeNothing) {
   notara_.Editor()->setPlainText(QStringLiteral("unchanged"));
   TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Открыть")});
-  TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранть как...")});
+  TriggerMainItem({QStringLiteral("ФАЙЛ"), QStringLiteral("Сохранить как...")});
   EXPECT_EQ(notara_.Editor()->toPlainText(), QStringLiteral("unchanged"));
   EXPECT_TRUE(prompts_.errors.isEmpty());
   EXPECT_TRUE(dir_.isValid() && QDir(dir_.path()).isEmpty());

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,15 @@ TEST(AutostartEntryTest, WritesAValidEntryUnderTheConfigFolder) {
   if (!validation.ran) GTEST_SKIP() << "desktop-file-validate is not installed";
   EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
   EXPECT_TRUE(validation.output.trimmed().isEmpty()) << validation.output.toStdString();
+}
+
+TEST(AutostartEntryTest, UntickingRemovesTheEntry) {
+  QTemporaryDir dir;
+  const QString entry = dir.filePath(QStringLiteral("autostart/zelvik.desktop"));
+  ASSERT_TRUE(WriteAutostartEntry(entry, QStringLiteral("/opt/Zelvik")));
+  EXPECT_TRUE(RemoveAutostartEntry(entry));
+  EXPECT_FALSE(QFileInfo::exists(entry));
+  EXPECT_TRUE(RemoveAutostartEntry(entry));  // nothing left to remove
 }
 
 TEST(SingleInstanceLockTest, OnlyOneHolderAtATime) {

@@ -9,6 +9,7 @@
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
 #include "app/operations/handlers/ImageKind.h"
+#include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
 #include "formats/jpeg/JPEGLoader.h"
@@ -169,7 +170,7 @@ TLoadOutcome TImageDocument::Load() {
 }
 
 void TImageDocument::Reload() {
-  if (!std::filesystem::exists(fileName_)) throw Exception("Файл не найден " + fileName_);
+  if (!std::filesystem::exists(fileName_)) throw Exception(LoadResString(TResId::SFileNotFound) + " " + fileName_);
   const bool recorded = RecordUndoStep(*this, "Reload", false);
   const bool wasLoaded = loadedFromFile_;
   const int32_t oldCount = changeCount_;

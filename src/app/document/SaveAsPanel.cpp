@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/translation/ResourceStrings.h"
 #include "base/TextFormat.h"
 
 namespace pixtrel {
@@ -23,10 +24,10 @@ std::string SaveAsPanelText(const TLinearBitmap& image) {
   const int64_t width = image.Width();
   const int64_t height = image.Height();
   const int64_t kilobytes = (int64_t{image.BytesPerLine()} * height + 512) / 1024;
-  return "Dimensions: " + IntToStr(width) + " x " + IntToStr(height) + "\n" +
-         OneOrTwoDecimals(static_cast<double>(width * height) / 1e6) + " Mp\n\n" +
-         "Pixel format: " + (image.PixelFormat() == TPixelFormat::Bgr24 ? "24 bit" : "8 bit") + "\n\n" +
-         "Uncompressed size: " + IntToStr(kilobytes) + " kb";
+  return LoadResString(TResId::SDimensions) + " " + IntToStr(width) + " x " + IntToStr(height) + "\n" +
+         OneOrTwoDecimals(static_cast<double>(width * height) / 1e6) + " Mp\n\n" + LoadResString(TResId::SPixelFormat) +
+         " " + (image.PixelFormat() == TPixelFormat::Bgr24 ? "24 bit" : "8 bit") + "\n\n" +
+         LoadResString(TResId::SUncompressedSize) + " " + IntToStr(kilobytes) + " kb";
 }
 
 }  // namespace pixtrel

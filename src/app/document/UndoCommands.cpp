@@ -2,6 +2,7 @@
 
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoList.h"
+#include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {
@@ -13,8 +14,8 @@ std::string TrimmedDots(std::string_view name) {
   return std::string(name);
 }
 
-std::string Caption(const char* command, const std::string& stepName) {
-  return stepName.empty() ? std::string(command) : std::string(command) + " " + stepName;
+std::string Caption(const std::string& command, const std::string& stepName) {
+  return stepName.empty() ? command : command + " " + stepName;
 }
 
 }  // namespace
@@ -65,16 +66,18 @@ void UndoCommand(TImageDocument& document) { MoveOneStep(document, false); }
 void RedoCommand(TImageDocument& document) { MoveOneStep(document, true); }
 
 TUndoCommandsState UndoCommandsState(const TImageDocument* document) {
-  TUndoCommandsState state{{"Отмена", false}, {"Повторить", false}, {"Fade", false}};
+  const std::string undo = LoadResString(TResId::SUndo), redo = LoadResString(TResId::SRedo),
+                    fade = LoadResString(TResId::SFade);
+  TUndoCommandsState state{{undo, false}, {redo, false}, {fade, false}};
   if (document == nullptr) return state;
   const TUndoList& list = document->UndoList();
-  state.undo = {Caption("Отмена", list.UndoName()), list.UndoCount() > 0};
-  state.redo = {Caption("Повторить", list.RedoName()), list.RedoCount() > 0};
+  state.undo = {Caption(undo, list.UndoName()), list.UndoCount() > 0};
+  state.redo = {Caption(redo, list.RedoName()), list.RedoCount() > 0};
   const std::shared_ptr<TUndoItem> last = list.LastUndo();
   const bool fadeable = last != nullptr && list.RedoCount() == 0 && !last->IsMask() &&
                         last->Image().Width() == document->Image().Width() &&
                         last->Image().Height() == document->Image().Height();
-  if (fadeable) state.fade = {Caption("Fade", list.UndoName()), true};
+  if (fadeable) state.fade = {Caption(fade, list.UndoName()), true};
   return state;
 }
 

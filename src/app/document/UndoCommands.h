@@ -29,7 +29,7 @@ struct TUndoCommandsState {
   TCommandState undo, redo, fade;
 };
 
-// "Отмена <name>", "Повторить <name>", "Fade <name>"; Fade only while the newest step is an
+// "Undo <name>", "Redo <name>", "Fade <name>" (in the active language); Fade only while the newest step is an
 // image of the document's size and nothing is redoable. Document may be null (no window).
 TUndoCommandsState UndoCommandsState(const TImageDocument* document);
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/shell/FormatList.h"
+
 namespace pixtrel {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -78,7 +80,10 @@ std::string UsageText(const std::string& programName) {
          "  **           associate file formats with Pixtrel, then exit\n"
          "  -h, --help   show this help and exit\n"
          "  --version    show the version and exit\n"
-         "  --           treat every following argument as a file name\n";
+         "  --           treat every following argument as a file name\n"
+         "\n"
+         "File formats:\n" +
+         FormatListText();
 }
 
 }  // namespace pixtrel

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 
@@ -40,6 +41,7 @@ bool DescribeException(std::exception_ptr error, TErrorReport& report) {
   } catch (...) {
     report = {"Unknown exception", "Exception", true};
   }
+  report.message = TranslatedMessage(report.message);  // the core's messages are in the built-in language
   EndWithPeriod(report.message);
   return true;
 }

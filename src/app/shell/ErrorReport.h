@@ -7,7 +7,7 @@
 namespace pixtrel {
 
 struct TErrorReport {
-  std::string message;  // the exception's message, ending with "."
+  std::string message;  // the exception's message in the active language, ending with "."
   std::string class_name;
   bool severe = false;  // programming or arithmetic faults: offer a bug report / termination
 };

@@ -11,9 +11,10 @@ std::string BuildOpenFilter(std::string_view registryLoadFilter) {
     filter += LoadResString(TResId::SKnownImageFormats) + " (" + std::string(registryLoadFilter);
     if (filter.back() != '|') filter += '|';
   }
-  filter += LoadResString(TResId::SMapMatrixFiles) + "|*.map;*.mat;*.txt;*.csv|";
-  return filter;
+  return filter + MapFilesFilter();
 }
+
+std::string MapFilesFilter() { return LoadResString(TResId::SMapMatrixFiles) + "|*.map;*.mat;*.txt;*.csv|"; }
 
 std::vector<std::string_view> SplitFilter(std::string_view filter) { return SplitOn(filter, '|'); }
 

@@ -10,6 +10,9 @@ namespace pixtrel {
 // which follows a caption and an opening parenthesis.
 std::string BuildOpenFilter(std::string_view registryLoadFilter);
 
+// The filter entry of the map and matrix files: "Map/matrix (...)|*.map;*.mat;*.txt;*.csv|".
+std::string MapFilesFilter();
+
 // A filter's parts between the "|" marks: description, patterns, description, patterns, ...
 std::vector<std::string_view> SplitFilter(std::string_view filter);
 

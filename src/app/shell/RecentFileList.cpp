@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/translation/ResourceStrings.h"
 #include "base/TextFormat.h"
 
 namespace pixtrel {
@@ -41,7 +42,9 @@ std::string TRecentFileList::Caption(size_t index) const {
   return caption;
 }
 
-std::string TRecentFileList::Hint(size_t index) const { return "Открыть " + paths_.at(index); }
+std::string TRecentFileList::Hint(size_t index) const {
+  return LoadResString(TResId::SOpenHint) + " " + paths_.at(index);
+}
 
 bool TRecentFileList::IsEnabled(size_t index, const std::function<bool(const std::string&)>& fileExists) const {
   const std::string& path = paths_.at(index);

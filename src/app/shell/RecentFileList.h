@@ -25,7 +25,7 @@ public:
   // Menu caption of entry index: its number (count - index), a blank and the file name with
   // every "&" doubled so it is not taken for an accelerator marker.
   std::string Caption(size_t index) const;
-  // Menu hint: "Открыть " + the full path.
+  // Menu hint: "Open " + the full path.
   std::string Hint(size_t index) const;
   // An entry is offered when its path is not empty and the file exists.
   bool IsEnabled(size_t index, const std::function<bool(const std::string&)>& fileExists) const;

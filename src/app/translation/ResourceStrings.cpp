@@ -31,6 +31,12 @@ std::string LoadResString(TResId id) {
   return Entry(id).text;
 }
 
+std::string TranslatedMessage(std::string_view text) {
+  for (int id = 0; id < static_cast<int>(TResId::Count); ++id)
+    if (text == kResources[id].text) return LoadResString(static_cast<TResId>(id));
+  return std::string(text);
+}
+
 std::string IdentifierFileText() {
   std::string text = "/* Resource strings of Pixtrel */\n";
   int id = kFirstResourceId;

@@ -4,6 +4,7 @@
 
 #include "app/settings/ProgramSetup.h"
 #include "app/settings/SettingsFile.h"
+#include "app/translation/LanguageChoice.h"
 #include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/QuotedFileText.h"
@@ -242,10 +243,12 @@ bool IsValidLanguageCode(std::string_view code) {
 }
 
 TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& programFolder,
-                                 const std::string& identifierFile) {
+                                 const std::string& identifierFile, std::string_view systemLocale) {
   if (!setup) throw Exception(LoadResString(TResId::SSetupNotAssigned));
   TLanguageLoadResult result;
-  std::string code = setup->ReadStringDef("Language", kBuiltInLanguage);
+  const bool chosen = setup->ValueExists("Language");
+  std::string code = chosen ? setup->ReadStringDef("Language", kBuiltInLanguage)
+                            : LanguageForLocale(ListLanguages(FileNamesIn(programFolder)), systemLocale);
   if (!IsValidLanguageCode(code)) code = kBuiltInLanguage;
   if (code == kBuiltInLanguage) return result;
   const std::string base = programFolder + code + ".lrs";
@@ -253,6 +256,7 @@ TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& progra
     if (FileExists(base + ".txt")) {
       ActivateTranslation(base + ".txt", identifierFile);
       result.activated = true;
+      result.code = code;
     } else if (FileExists(base)) {
       // A resource library would be code run inside this process; only text files are loaded.
       result.error_message =
@@ -261,7 +265,7 @@ TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& progra
   } catch (const Exception& error) {
     if (FileExists(base)) result.error_message = LoadResString(TResId::SLanguageLoadError) + error.Message();
   }
-  if (!result.activated) setup->WriteString("Language", kBuiltInLanguage);
+  if (!result.activated && chosen) setup->WriteString("Language", kBuiltInLanguage);
   return result;
 }
 

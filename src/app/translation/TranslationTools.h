@@ -76,13 +76,16 @@ constexpr std::string_view kBuiltInLanguage = "0409_English";
 
 struct TLanguageLoadResult {
   bool activated = false;
+  std::string code;           // the language activated
   std::string error_message;  // to be shown to the user when not empty
 };
 
-// Reads "Language" from setup and activates it from program_folder (ending in "/"). Language
-// resource libraries (".lrs" without ".txt") are never loaded as code: they give the load error.
-// On failure "Language" is reset to "0409_English". Raises "Setup not assigned" without setup.
+// Reads "Language" from setup and activates it from program_folder (ending in "/"). Until a
+// language has been chosen (no "Language" stored) the language of SystemLocale ("ru_RU.UTF-8")
+// is used when the folder holds a language file for it. Language resource libraries (".lrs"
+// without ".txt") are never loaded as code: they give the load error. When the stored language
+// fails, "Language" is reset to "0409_English". Raises "Setup not assigned" without setup.
 TLanguageLoadResult LoadLanguage(TProgramSetup* setup, const std::string& programFolder,
-                                 const std::string& identifierFile);
+                                 const std::string& identifierFile, std::string_view systemLocale = {});
 
 }  // namespace pixtrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/view/ViewGeometry.h"
+#include "app/view/WindowPlacement.h"
 
 namespace pixtrel {
 
@@ -22,10 +23,14 @@ TFitResult FitToWindow(const TFitInput& input) {
   view.SetZoom(FitZoom(input));
   TFitResult result;
   result.zoom = view.Zoom();
-  const int32_t wanted = input.frameExtraX + view.DisplayRight() + 1;
-  const int32_t wantedHeight = input.frameExtraY + view.DisplayBottom() + 1;
-  result.windowWidth = std::max(0, std::min(wanted, input.areaWidth - input.windowLeft));
-  result.windowHeight = std::max(0, std::min(wantedHeight, input.areaHeight - input.windowTop));
+  const TWindowRect placed =
+      PlaceInArea({input.windowLeft, input.windowTop, input.frameExtraX + view.DisplayRight() + 1,
+                   input.frameExtraY + view.DisplayBottom() + 1},
+                  input.areaWidth, input.areaHeight);
+  result.windowWidth = placed.width;
+  result.windowHeight = placed.height;
+  result.windowLeft = placed.left;
+  result.windowTop = placed.top;
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The zoom and window size a document window takes when it opens: 1:1 when the image fits the
-// workspace area, else the smallest reduction that makes it fit.
+// The zoom, size and place a document window takes when it opens: 1:1 when the image fits the
+// workspace area, else the smallest reduction that makes it fit; the window as large as its
+// view, moved towards the area's top-left as far as it takes to end inside the area.
 #include <cstdint>
 
 namespace pixtrel {
@@ -15,16 +16,19 @@ struct TFitInput {
   // window is maximised.
   int32_t frameExtraX = 0;
   int32_t frameExtraY = 0;
-  // The window's current top-left corner inside the area (for keeping it inside).
+  // Where the window's top-left corner is wished inside the area.
   int32_t windowLeft = 0;
   int32_t windowTop = 0;
 };
 
 struct TFitResult {
   int32_t zoom = 1;
-  // Window size: frame extra + view size, shrunk so that the window ends inside the area.
+  // Window size: frame extra + view size (smaller only where that exceeds the area) and the
+  // top-left corner that keeps it inside the area (see PlaceInArea).
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
+  int32_t windowLeft = 0;
+  int32_t windowTop = 0;
 };
 
 // Zoom 1 when W + extra < area width and H + extra < area height; else

@@ -1,5 +1,5 @@
 #pragma once
-// "Показать на карте": the web map address of a photo's GPS position.
+// "Show on map": the web map address of a photo's GPS position.
 #include <string>
 
 #include "formats/jpeg/JPEGMetadata.h"

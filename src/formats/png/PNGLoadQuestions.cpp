@@ -5,7 +5,7 @@
 
 namespace pixtrel {
 
-const char* const kPNGMergeAlphaQuestion = "Слияние альфа-канал с фото?";
+const char* const kPNGMergeAlphaQuestion = "Merge the alpha channel with the photo?";
 
 std::string PNGGammaQuestion(double fileGamma) {
   char number[32];

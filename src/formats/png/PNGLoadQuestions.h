@@ -28,7 +28,7 @@ protected:
 
 // "The file contains gamma information: g=0.45\nDo monitor gamma correction?"
 std::string PNGGammaQuestion(double fileGamma);
-// "Слияние альфа-канал с фото?"
+// "Merge the alpha channel with the photo?"
 extern const char* const kPNGMergeAlphaQuestion;
 
 // Runs the after-load steps for a file just loaded with these findings: gamma (when the file has one

@@ -41,14 +41,20 @@ void TRealSystemActions::Log(const QString& action) const {
 
 bool TRealSystemActions::AcquireSingleInstanceLock() { return lock_.TryAcquire(); }
 
-void TRealSystemActions::RegisterAutostart() {
+bool TRealSystemActions::AutostartEnabled() { return QFileInfo::exists(AutostartEntryPath()); }
+
+void TRealSystemActions::SetAutostart(bool enabled) {
   const QString entry = AutostartEntryPath();
   const QString program = QCoreApplication::applicationFilePath();
   if (dryRun_) {
-    Log(QStringLiteral("register autostart %1 -> %2").arg(entry, program));
+    Log(enabled ? QStringLiteral("register autostart %1 -> %2").arg(entry, program)
+                : QStringLiteral("remove autostart %1").arg(entry));
     return;
   }
-  WriteAutostartEntry(entry, program);
+  if (enabled)
+    WriteAutostartEntry(entry, program);
+  else
+    RemoveAutostartEntry(entry);
 }
 
 void TRealSystemActions::StartProgram(ZelvikProgram program) {

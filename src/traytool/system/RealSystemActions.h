@@ -19,7 +19,8 @@ public:
   void SetProgramDir(const QString& programDir) { programDir_ = programDir; }
 
   bool AcquireSingleInstanceLock() override;
-  void RegisterAutostart() override;
+  bool AutostartEnabled() override;
+  void SetAutostart(bool enabled) override;
   void StartProgram(ZelvikProgram program) override;
   void OpenUrl(const QUrl& url) override;
   void EjectCdTray() override;
@@ -28,9 +29,10 @@ public:
   void PlaySound(const QString& path) override;
   QImage GrabScreen(const QRect& rect) override;
 
-private:
+  // Writes a dry run's line to stderr ("zelvik: dry run: " + Action).
   void Log(const QString& action) const;
 
+private:
   bool dryRun_;
   QString programDir_;
   TSingleInstanceLock lock_;

@@ -97,7 +97,7 @@ TEST(MimePackage, OnlyOwnTypesWithEscapedComments) {
 
 TEST(AssociationBoxes, OneBoxPerExtensionImagesFirstMapsWithoutText) {
   const std::string filter =
-      "All files (*.*)|*.*|Известные форматы изображений (*.bmp,*.jpg)|*.bmp;*.jpg|"
+      "All files (*.*)|*.*|All image formats (*.bmp,*.jpg)|*.bmp;*.jpg|"
       "JPEG image (*.jpg,*.JPEG)|*.jpg;*.jpeg|Bad (*.p/g,*.x$y,*.ok)|*.ok|"
       "Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|";
   const struct {

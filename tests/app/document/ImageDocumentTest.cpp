@@ -176,7 +176,7 @@ TEST_F(ImageDocumentFiles, ReloadIsAnUndoableStep) {
               std::filesystem::remove(document.FileName());
               document.Reload();
             }),
-            "Файл не найден " + document.FileName());
+            "File not found " + document.FileName());
 }
 
 TEST_F(ImageDocumentFiles, SaveAsBelongsToTheNewFile) {

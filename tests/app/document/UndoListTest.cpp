@@ -5,6 +5,7 @@
 #include "app/document/DocumentTestSupport.h"
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoCommands.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/ImageKind.h"
 #include "app/operations/handlers/OperationUi.h"
@@ -203,15 +204,16 @@ TEST(UndoList, CommandStatesFollowTheLists) {
   EXPECT_EQ(state.fade.caption, "Fade");
   Operate(document, TCommandId::Invert);
   state = UndoCommandsState(&document);
-  EXPECT_EQ(state.undo.caption, "Отмена Invert");
+  const std::string invert = UndoName(CommandRow(TCommandId::Invert).caption);
+  EXPECT_EQ(state.undo.caption, "Undo " + invert);
   EXPECT_TRUE(state.fade.enabled);
-  EXPECT_EQ(state.fade.caption, "Fade Invert");
+  EXPECT_EQ(state.fade.caption, "Fade " + invert);
   Operate(document, TCommandId::RotateLeft);  // the size changed: nothing to fade to
   EXPECT_FALSE(UndoCommandsState(&document).fade.enabled);
   UndoCommand(document);  // something to redo: no fade either
   state = UndoCommandsState(&document);
   EXPECT_FALSE(state.fade.enabled);
-  EXPECT_EQ(state.redo.caption, "Повторить Rotate left");
+  EXPECT_EQ(state.redo.caption, "Redo Rotate left");
   RecordUndoStep(document, "select", true);  // the newest step is a mask
   EXPECT_FALSE(UndoCommandsState(&document).fade.enabled);
   EXPECT_FALSE(UndoCommandsState(nullptr).undo.enabled);

@@ -54,7 +54,7 @@ TEST(RecentFileList, CaptionsNumberFromTheEndAndDoubleAmpersands) {
   list.LoadFromSetting("/home/u/Tom & Jerry.png|/x/b.bmp|");
   EXPECT_EQ(list.Caption(0), "2 Tom && Jerry.png");
   EXPECT_EQ(list.Caption(1), "1 b.bmp");
-  EXPECT_EQ(list.Hint(0), "Открыть /home/u/Tom & Jerry.png");
+  EXPECT_EQ(list.Hint(0), "Open /home/u/Tom & Jerry.png");
   std::set<std::string> existing = {"/x/b.bmp"};
   auto exists = [&](const std::string& path) { return existing.count(path) > 0; };
   EXPECT_FALSE(list.IsEnabled(0, exists));
@@ -176,11 +176,31 @@ TEST(FileDialogStart, FolderNameAndFilterChoice) {
   EXPECT_EQ(OpenDialogStart("/home/u/a|b.png", AllFoldersExist).file_name, "");
   auto save = SaveDialogStart("/home/u/photo.JPEG", filter, AllFoldersExist);
   EXPECT_EQ(save.file_name, "photo");
-  EXPECT_EQ(save.default_suffix, "JPEG");
   EXPECT_EQ(save.filter_index, 2);
   save = SaveDialogStart("/home/u/photo", filter, AllFoldersExist);
-  EXPECT_EQ(save.default_suffix, "A");
+  EXPECT_EQ(save.file_name, "photo");
   EXPECT_EQ(save.filter_index, 0);
+}
+
+TEST(FileDialogStart, TheChosenFilterDecidesTheExtensionOfATypedName) {
+  const std::string filter = "Windows bitmap (*.bmp)|*.bmp;*.dib|PNG image (*.png)|*.png|JPEG|*.jpg;*.jpeg|All|*.*|";
+  const struct {
+    const char* typed;
+    int entry;
+    const char* written;
+  } cases[] = {
+      {"/p/shot", 1, "/p/shot.png"},                  // no extension: the chosen entry's
+      {"/p/shot", 2, "/p/shot.jpg"},                  // its first extension
+      {"/p/shot.jpeg", 1, "/p/shot.jpeg"},            // a known one typed wins over the entry
+      {"/p/shot.DIB", 1, "/p/shot.DIB"},              // in any case
+      {"/p/shot.v2", 1, "/p/shot.v2.png"},            // an unknown one gets the entry's appended
+      {"/p/my.pics/shot", 0, "/p/my.pics/shot.bmp"},  // a dot in a folder is no extension
+      {"/p/.hidden", 1, "/p/.hidden.png"},
+      {"/p/shot", 3, "/p/shot"},  // "*.*" names no extension
+      {"/p/shot", 7, "/p/shot"},  // no such entry
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SaveNameForFilter(c.typed, filter, c.entry), c.written) << c.typed << " " << c.entry;
 }
 
 TEST(SplashLogo, CentreEdgesAndBlueLimit) {

@@ -152,7 +152,7 @@ TEST_F(LoadLanguageTest, TextFileActivatesAndRoutesResourceStrings) {
   EXPECT_TRUE(result.activated);
   EXPECT_EQ(result.error_message, "");
   EXPECT_EQ(LoadResString(TResId::SLoading), "Laden");
-  EXPECT_EQ(LoadResString(TResId::SLoadPlugins), "Загрузить плагины");
+  EXPECT_EQ(LoadResString(TResId::SLoadPlugins), "Load plug-ins");
   EXPECT_EQ(setup_.ReadStringValue("Language"), "0407_German");
 }
 
@@ -199,9 +199,10 @@ TEST(LanguageList, CodesFromFileNamesSortedWithEnglish) {
   std::vector<std::string> codes;
   for (const auto& e : entries) codes.push_back(e.code);
   // "0409_x.y.lrs.txt" names no loadable language: "0409_x.lrs.txt" is what would be read.
-  EXPECT_EQ(codes, (std::vector<std::string>{"0407_German", "0409_English", "0419_Russian"}));
-  EXPECT_EQ(PreselectedLanguage(entries, "0419_Russian"), 2);
-  EXPECT_EQ(PreselectedLanguage(entries, "0411_Japanese"), 1);
+  // Without their folder the files are not asked for names: they show (and sort by) their codes.
+  EXPECT_EQ(codes, (std::vector<std::string>{"0407_German", "0419_Russian", "0409_English"}));
+  EXPECT_EQ(PreselectedLanguage(entries, "0419_Russian"), 1);
+  EXPECT_EQ(PreselectedLanguage(entries, "0411_Japanese"), 2);
   EXPECT_EQ(PreselectedLanguage({}, ""), -1);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 TEST(AboutBox, ShowsNameVersionFormatsAndLibraries) {
   const QString filter =
-      "All files (*.*)|*.*|Известные форматы изображений (*.bmp,*.png)|*.bmp;*.png|Windows Bitmap (*.bmp)|*.bmp|"
+      "All files (*.*)|*.*|All image formats (*.bmp,*.png)|*.bmp;*.png|Windows Bitmap (*.bmp)|*.bmp|"
       "Portable Network Graphics (*.png)|*.png|Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|";
   TAboutBox box(filter);
   EXPECT_EQ(box.findChild<QLabel*>("TitleLabel")->text(), "Image Pixtrel");

@@ -34,7 +34,7 @@ TEST(AssociateForm, ChoicesAreAppliedAndShownCheckedNextTime) {
     EXPECT_TRUE(form.Boxes()[0]->isChecked());
     EXPECT_TRUE(form.Boxes()[1]->isChecked());
     EXPECT_FALSE(form.Boxes()[2]->isChecked());
-    EXPECT_EQ(form.findChild<QPushButton*>("CancelButton")->text(), "Skip");
+    EXPECT_EQ(form.findChild<QPushButton*>("SkipButton")->text(), "Skip");
     form.findChild<QPushButton*>("DeselectAllButton")->click();
     form.accept();
   }

@@ -87,7 +87,7 @@ TEST(Clipboard, AMaskSelectionTravelsWithItsBoundingBox) {
 TEST(Clipboard, PastingSomethingElseIsRefused) {
   BitmapLoaders();
   QMimeData empty;
-  EXPECT_EQ(MessageOf([&] { ReadClipboardImage(&empty); }), "Буфер обмена пуст");
+  EXPECT_EQ(MessageOf([&] { ReadClipboardImage(&empty); }), "The clipboard is empty");
   QMimeData text;
   text.setText("not a picture");
   EXPECT_EQ(MessageOf([&] { ReadClipboardImage(&text); }), "Unsupported clipboard format");

@@ -2,12 +2,17 @@
 // error handler's choices, the text prompt, and form translation through ancestor classes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 
 #include "UiTestHelpers.h"
@@ -22,6 +27,7 @@
 #include "app/ui/shell/LanguageSelectorForm.h"
 #include "app/ui/shell/MainForm.h"
 #include "app/ui/shell/MainMenus.h"
+#include "app/ui/shell/QtText.h"
 #include "app/ui/shell/ShellServices.h"
 #include "base/Exceptions.h"
 
@@ -180,7 +186,32 @@ TEST(FileDialogTest, SaveStartsInTheFolderWithNameAndMatchingFilter) {
   EXPECT_EQ(folder, dir.path());
   EXPECT_EQ(name, "photo");
   EXPECT_EQ(chosenFilter, "PNG image (*.png)");
-  EXPECT_EQ(path, dir.path() + "/photo.png");  // the default suffix is the old extension
+  EXPECT_EQ(path, dir.path() + "/photo.png");  // the preselected entry gives the extension
+}
+
+TEST(FileDialogTest, SaveWritesTheExtensionOfTheChosenFilterEntry) {
+  QTemporaryDir dir;
+  const QString filter = "JPEG (*.jpg)|*.jpg;*.jpeg|Portable Network Graphics (*.png)|*.png|";
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"shot", "shot.png"}, {"shot.jpeg", "shot.jpeg"}, {"shot.v2", "shot.v2.png"}};
+  for (const auto& c : cases) {
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(types, nullptr);
+      types->setCurrentIndex(1);  // as a user picks it
+      emit types->activated(1);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      testing::Type(name, c.typed);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString path = dir.path() + "/photo.jpg";  // the JPEG entry is preselected
+    ASSERT_TRUE(SaveFileDialog(path, filter));
+    EXPECT_EQ(path, dir.path() + "/" + c.written) << c.typed;
+  }
 }
 
 TEST(InputTextTest, AcceptReturnsTheTextAndCancelKeepsTheValue) {
@@ -264,11 +295,47 @@ TEST(TranslateFormTest, MainWindowMenuCaptions) {
   DeactivateTranslation();
 }
 
+// Every caption of the main window's menus, through all submenus, with the action's name.
+QStringList MenuCaptions(const QList<QAction*>& actions, QStringList captions = {}) {
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    captions << action->objectName() + ": " + action->text();
+    if (action->menu() != nullptr) captions = MenuCaptions(action->menu()->actions(), captions);
+  }
+  return captions;
+}
+
+bool HasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+}
+
+// The shipped Russian file, as the program finds it beside itself in the build tree, turns every
+// menu caption Russian; without it they are English again.
+TEST(TranslateFormTest, EveryMenuCaptionSwitchesWithTheLanguage) {
+  QTemporaryDir dir;
+  const QString russian = QString::fromUtf8(PIXTREL_BIN_DIR) + "/0419_Russian.lrs.txt";
+  ASSERT_TRUE(QFileInfo::exists(russian));
+  ActivateTranslation(FromQt(russian), "");
+  {
+    TMainForm form(nullptr, TCommandLine{}, dir.path() + "/");
+    EXPECT_EQ(form.findChild<QAction*>("Command_median-filter")->text(), "Медианный фильтр...");
+    EXPECT_EQ(form.findChild<QMenu*>(menu_names::kFileMenu)->title(), "&Файл");
+    const QStringList captions = MenuCaptions(form.menuBar()->actions());
+    EXPECT_GT(captions.size(), 80);
+    for (const QString& caption : captions) EXPECT_TRUE(HasCyrillic(caption.section(": ", 1))) << caption.toStdString();
+  }
+  DeactivateTranslation();
+  TMainForm form(nullptr, TCommandLine{}, dir.path() + "/");
+  EXPECT_EQ(form.findChild<QAction*>("Command_median-filter")->text(), "Median filter...");
+  EXPECT_EQ(form.findChild<QMenu*>(menu_names::kFileMenu)->title(), "&File");
+}
+
 TEST(LanguageSelectorTest, ChoosingALanguageStoresItAndAsksForRestart) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  std::ofstream((folder + "0407_German.lrs.txt").toStdString()) << "Loading\tLaden\tSLoading\n";
-  std::ofstream((folder + "0419_Russian.lrs").toStdString()) << "MZ";
+  std::ofstream((folder + "0407_German.lrs.txt").toStdString())
+      << "English\tDeutsch\tSLanguageName\nLoading\tLaden\tSLoading\n";
+  std::ofstream((folder + "0419_Russian.lrs").toStdString()) << "MZ";  // a library: no name to read
   SetProgramSetup(std::make_unique<TProgramSetupIni>((folder + "Pixtrel.ini").toStdString()));
   QStringList rows;
   QString current;
@@ -283,7 +350,7 @@ TEST(LanguageSelectorTest, ChoosingALanguageStoresItAndAsksForRestart) {
     WhenModalShown([&](QWidget* error) {
       messages << error->findChild<QLabel*>("MessageText")->text();
       QTest::keyClick(error, Qt::Key_Return);
-      form->List()->setCurrentRow(0);
+      form->List()->setCurrentRow(1);  // "Deutsch"
       WhenModalShown([&](QWidget* info) {
         messages << info->findChild<QLabel*>("MessageText")->text();
         QTest::keyClick(info, Qt::Key_Return);
@@ -293,8 +360,8 @@ TEST(LanguageSelectorTest, ChoosingALanguageStoresItAndAsksForRestart) {
     form->findChild<QPushButton*>("OKButton")->click();
   });
   EXPECT_TRUE(ShowLanguageSelector(true, folder));
-  EXPECT_EQ(rows, (QStringList{"0407_German", "0409_English", "0419_Russian"}));
-  EXPECT_EQ(current, "0409_English");
+  EXPECT_EQ(rows, (QStringList{"0419_Russian", "Deutsch", "English"}));  // by their own names where known
+  EXPECT_EQ(current, "English");
   EXPECT_EQ(messages, (QStringList{"No language selected", "Program must be restarted for changes to take effect."}));
   EXPECT_EQ(ProgramSetup()->ReadStringValue("Language"), "0407_German");
   DeactivateTranslation();

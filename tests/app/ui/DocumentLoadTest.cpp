@@ -133,7 +133,7 @@ TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColorOrOpenedOnItsOw
     TScriptedAnswers answers("&Yes", "png_alpha_question");
     ChooseInColorDialog(QColor(0, 0, 255));
     form_->OpenFile(path);
-    EXPECT_TRUE(answers.LastText().contains("Слияние альфа-канал с фото?"));
+    EXPECT_TRUE(answers.LastText().contains("Merge the alpha channel with the photo?"));
   }
   ASSERT_EQ(Windows().size(), 1);
   const TLinearBitmap& merged = Windows()[0]->Document().Image();

@@ -110,6 +110,17 @@ TEST_F(ImageViewAreaTest, KeysZoomAndTheCaptionShowsTheScale) {
       [&] { return !window_->horizontalScrollBar()->isVisible() && !window_->verticalScrollBar()->isVisible(); }));
 }
 
+// Zooming with the keys puts another image point under the resting mouse: the position text
+// follows it.
+TEST_F(ImageViewAreaTest, ThePositionTextFollowsAKeyboardZoom) {
+  Mouse(QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(positionText_, "40;30   r:10 g:200 b:30");
+  QTest::keyClick(window_.get(), Qt::Key_Minus);  // 1:2, the view scrolled back to the top-left
+  EXPECT_EQ(positionText_, "80;60   r:10 g:200 b:30");
+  QTest::keyClick(window_.get(), Qt::Key_Plus);
+  EXPECT_EQ(positionText_, "40;30   r:10 g:200 b:30");
+}
+
 TEST_F(ImageViewAreaTest, PaintsTheBackBufferWithoutACopy) {
   QTest::keyClick(window_.get(), Qt::Key_Minus);  // 1:2: 100 x 50 view pixels of image
   window_->viewport()->repaint();

@@ -7,16 +7,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <atomic>
 #include <thread>
 
 #include "UiTestHelpers.h"
@@ -89,7 +93,7 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
     EXPECT_DOUBLE_EQ(form->Settings().image_gamma, 1.8);
     EXPECT_EQ(form->Settings().red_eye_threshold, 24);  // out of range: the default
     EXPECT_EQ(form->Settings().color_map_path, folder_.toStdString());
-    EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|Известные форматы изображений ("));
+    EXPECT_TRUE(form->OpenFilter().startsWith("All files (*.*)|*.*|All image formats ("));
     EXPECT_TRUE(form->OpenFilter().contains("*.bmp"));
     EXPECT_TRUE(form->OpenFilter().endsWith("Map/matrix (*.map,*.mat,*.txt,*.csv)|*.map;*.mat;*.txt;*.csv|"));
     ASSERT_EQ(WindowTitles(*form), QStringList{"colour.bmp [1:1] 24 bit"});
@@ -112,6 +116,46 @@ TEST_F(MainFormTest, StartUpReadsSettingsBuildsFilterAndOpensTheCommandLineFile)
 TEST_F(MainFormTest, SeveralCommandLineFilesOpenInSeveralWindowsInOrder) {
   auto form = Start({TestData("palette.bmp"), TestData("colour.bmp")});
   EXPECT_EQ(WindowTitles(*form), (QStringList{"palette.bmp [1:1] 256 colors", "colour.bmp [1:1] 24 bit"}));
+}
+
+// Each new window opens a title bar further right and down, as large as its image (zoomed out
+// when the image is larger than the workspace): never squeezed into what the others leave free.
+// Cascade lines them up the same way, each as large as its view.
+TEST_F(MainFormTest, WindowsOpenAtTheirImageSizeCascadedAndCascadeKeepsThatSize) {
+  auto form = Start({});
+  form->resize(1000, 800);
+  ASSERT_TRUE(WaitUntil([&] { return form->Workspace()->viewport()->width() > 900; }));
+  const QSize sizes[] = {{300, 200}, {260, 180}, {220, 160}, {3000, 2000}};
+  for (const QSize& size : sizes) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(40, 90, 160));
+    const QString path = dir_.path() + QString("/%1x%2.png").arg(size.width()).arg(size.height());
+    ASSERT_TRUE(image.save(path));
+    form->OpenFile(path);
+  }
+  const QList<QMdiSubWindow*> subs = form->Workspace()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 4);
+  const QSize area = form->Workspace()->viewport()->size();
+  const auto checkPlaces = [&](const char* when) {
+    for (qsizetype i = 0; i < subs.size(); ++i) {
+      auto* window = qobject_cast<TPlainImageWindow*>(subs[i]->widget());
+      const int zoom = i < 3 ? 1 : -4;  // 3000 x 2000 in about 1000 x 750: max(3, 2) + 1
+      EXPECT_EQ(window->Zoom(), zoom) << when << " " << i;
+      EXPECT_EQ(window->horizontalScrollBar()->maximum(), 0) << when << " " << i << ": squeezed";
+      EXPECT_EQ(window->verticalScrollBar()->maximum(), 0) << when << " " << i << ": squeezed";
+      EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(subs[i]->geometry())) << when << " " << i;
+    }
+    // A title bar apart.
+    const int step = subs[1]->x() - subs[0]->x();
+    EXPECT_GT(step, 8) << when;
+    EXPECT_EQ(subs[0]->pos(), QPoint(0, 0)) << when;
+    EXPECT_EQ(subs[1]->pos(), QPoint(step, step)) << when;
+    EXPECT_EQ(subs[2]->pos(), QPoint(2 * step, 2 * step)) << when;
+  };
+  checkPlaces("opened");
+  for (QMdiSubWindow* sub : subs) sub->setGeometry(500, 400, 130, 90);
+  form->findChild<QAction*>("WindowCascadeItem")->trigger();
+  checkPlaces("cascaded");
 }
 
 TEST_F(MainFormTest, OpenDialogStartsInTheLastFolderElsePicturesElseHome) {
@@ -227,7 +271,7 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
   form->OpenFile(paths[5]);
   EXPECT_EQ(RecentCaptions(*form),
             (QStringList{"5 f6 && co.bmp", "4 f3 && co.bmp", "3 f5 && co.bmp", "2 f4 && co.bmp", "1 f2 && co.bmp"}));
-  EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Открыть " + paths[5]);
+  EXPECT_EQ(form->RecentFileActions()[0]->statusTip(), "Open " + paths[5]);
   // Items of files that have gone are disabled when the File menu opens.
   QFile::remove(paths[4]);
   emit form->FileMenu()->aboutToShow();
@@ -238,6 +282,14 @@ TEST_F(MainFormTest, RecentMenuFollowsTheListAndDropsTheSixthFile) {
   form->RecentFileActions()[3]->trigger();
   EXPECT_EQ(form->Workspace()->subWindowList().size(), before + 1);
   EXPECT_EQ(RecentCaptions(*form).first(), "5 f4 && co.bmp");
+}
+
+// An item without a hint of its own shows its caption without the accelerator marks, and a
+// doubled "&" (one shown "&") stays.
+TEST_F(MainFormTest, StatusTipsAreTheCaptionsWithTheirAmpersands) {
+  auto form = Start({});
+  EXPECT_EQ(form->findChild<QAction*>("Command_salt-pepper-noise")->statusTip(), "Salt & pepper noise...");
+  EXPECT_EQ(form->findChild<QAction*>(menu_names::kFileOpenItem)->statusTip(), "Open...");
 }
 
 TEST_F(MainFormTest, MenusCarryTheAnchorsOtherPartsInsertAt) {
@@ -310,12 +362,16 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
       {EncodeHandOverRequest({kHandOverFileId, "colour.bmp"}), kHandOverDeclined, 3, 1,
        "Error opening \"colour.bmp\" - not an absolute path"},
       {EncodeHandOverRequest({kHandOverFileListId, color}), kHandOverDeclined, 3, 0, ""},
-      // The good file of a list still opens; the refused one is reported and declines.
+      // Existing files are accepted before they load: one that then fails to load is reported
+      // by this instance, and the good file of the list still opens.
       {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({TestData("broken.bmp").toStdString(), color})}),
-       kHandOverDeclined, 4, 1, "Unsupported file format"},
-      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 4, 1,
+       kHandOverAccepted, 4, 1, "Unsupported file format"},
+      // The good file of a list still opens; the refused one is reported and declines.
+      {EncodeHandOverRequest({kHandOverFileListId, EncodeFileList({"/no/such/file.bmp", palette})}), kHandOverDeclined,
+       5, 1, "Error opening \"/no/such/file.bmp\" - No such file"},
+      {EncodeHandOverRequest({kHandOverFileId, "/dev/zero"}), kHandOverDeclined, 5, 1,
        "Error opening \"/dev/zero\" - No such file"},
-      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 4, 0, ""},
+      {std::string("\1\0\0\0\xff\xff\xff\x7f", 8), kHandOverDeclined, 5, 0, ""},
   };
   for (const auto& c : cases) {
     int boxes = 0;
@@ -333,8 +389,50 @@ TEST_F(MainFormTest, HandOverOpensExistingFilesOnlyAndRefusesBadRequests) {
       EXPECT_TRUE(WaitUntil([&] { return boxes == c.errorBoxes; })) << c.request.substr(8);
       EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message))) << shown.toStdString();
     }
-    EXPECT_EQ(form->Workspace()->subWindowList().size(), c.windows) << c.request.substr(8);
+    EXPECT_TRUE(WaitUntil([&] { return form->Workspace()->subWindowList().size() == c.windows; }))
+        << c.request.substr(8) << ": " << form->Workspace()->subWindowList().size() << " windows";
   }
+}
+
+// Opening a handed-over file may ask a question, which runs an event loop of its own. The other
+// start gets its answer before that (it must not wait for the user, nor may the socket be served
+// from inside the question), and a file handed over while the question waits opens after it.
+TEST_F(MainFormTest, HandOverAnswersAtOnceAndOpensFilesAfterAQuestionOfTheLoad) {
+  auto form = Start({});
+  THandOverServer server([&](const QStringList& files) { return form->ReceiveHandOver(files); });
+  const QString name = dir_.path() + "/instance";
+  ASSERT_TRUE(server.Listen(name));
+  std::atomic<bool> answered = false;
+  QByteArray answer;
+  bool answeredWhileAsking = false;
+  QByteArray secondAnswer;
+  WhenModalShown([&](QWidget* question) {  // "Merge the alpha channel with the photo?"
+    answeredWhileAsking = WaitUntil([&] { return answered.load(); }, 10000);
+    secondAnswer = Exchange(name, EncodeHandOverRequest({kHandOverFileId, TestData("colour.bmp").toStdString()}));
+    EXPECT_EQ(form->Workspace()->subWindowList().size(), 1) << "opened inside the question";
+    auto* box = qobject_cast<TMessageForm*>(question);
+    ASSERT_NE(box, nullptr);
+    for (QPushButton* button : box->Buttons())
+      if (button->text() == "&No") QTest::mouseClick(button, Qt::LeftButton);  // the alpha as an image of its own
+  });
+  std::thread client([&] {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(3000)) {
+      const std::string request = EncodeHandOverRequest({kHandOverFileId, TestData("alpha.png").toStdString()});
+      socket.write(request.data(), static_cast<qint64>(request.size()));
+      socket.waitForBytesWritten(3000);
+      while (answer.size() < 4 && socket.waitForReadyRead(8000)) answer += socket.readAll();
+    }
+    answered = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return form->Workspace()->subWindowList().size() == 3; }, 20000));
+  client.join();
+  EXPECT_TRUE(answeredWhileAsking);
+  EXPECT_EQ(DecodeHandOverAnswer(std::string_view(answer.constData(), answer.size())), kHandOverAccepted);
+  EXPECT_EQ(DecodeHandOverAnswer(std::string_view(secondAnswer.constData(), secondAnswer.size())), kHandOverAccepted);
+  EXPECT_EQ(WindowTitles(*form),
+            (QStringList{"alpha.png [1:1] 24 bit", "alpha Alpha channel [1:1] Grayscale", "colour.bmp [1:1] 24 bit"}));
 }
 
 TEST_F(MainFormTest, StaleSocketFileIsReplaced) {

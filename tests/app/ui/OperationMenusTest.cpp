@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "UiTestHelpers.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/document/PlainImageWindow.h"
@@ -120,11 +121,12 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
   const QRgb inverted = window->Image().pixel(0, 0);
   ASSERT_NE(inverted, original);
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(undo->text(), "Отмена Invert");
+  const QString invert = QString::fromStdString(UndoName(CommandRow(TCommandId::Invert).caption));
+  EXPECT_EQ(undo->text(), "Undo " + invert);
   undo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), original);
   EXPECT_EQ(window->Document().ChangeCount(), 0);
-  EXPECT_EQ(redo->text(), "Повторить Invert");
+  EXPECT_EQ(redo->text(), "Redo " + invert);
   redo->trigger();
   EXPECT_EQ(window->Image().pixel(0, 0), inverted);
   EXPECT_EQ(window->Document().ChangeCount(), 1);
@@ -137,7 +139,7 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
 TEST_F(OperationMenusTest, ProgressShowsInTheStatusBarAndClearsWhenIdle) {
   auto form = Start();
   form->ShowProgress(-3);
-  EXPECT_EQ(form->statusBar()->currentMessage(), "Процесс: 3");
+  EXPECT_EQ(form->statusBar()->currentMessage(), "Process: 3");
   form->ShowProgress(55);
   EXPECT_EQ(form->statusBar()->currentMessage(), "55% done");
   form->statusBar()->showMessage("other");

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The program's own application object, so that its event-loop error handling is tested too.
   pixtrel::TPixtrelApplication application(argc, argv);
-  QApplication::setApplicationDisplayName("Image Pixtrel");
+  QApplication::setApplicationName("Image Pixtrel");  // as the program names itself
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // Real Pixtrel processes: several files open in several windows, a second start hands its files
-// to the first and ends with 0, or with an error when the first refuses one; the terminal
-// options. The two-process cases need an X display (the suite runs under xvfb-run).
+// to the first and ends with 0, or with an error when the first refuses one (a missing file), also
+// while the first asks the user a question about a file; the terminal options. The two-process
+// cases need an X display (the suite runs under xvfb-run) and xdotool to answer the question.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "UiTestHelpers.h"
 
@@ -29,7 +31,8 @@ protected:
     environment_.insert("XDG_DATA_HOME", home_.path() + "/data");
     environment_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
     environment_.insert("TMPDIR", home_.path());
-    environment_.remove("QT_QPA_PLATFORM");  // the real display
+    environment_.remove("QT_QPA_PLATFORM");    // the real display
+    environment_.insert("LC_ALL", "C.UTF-8");  // the built-in English, whatever the machine's locale
     // In sanitizer builds: what the desktop's system libraries keep until exit is not ours.
     environment_.insert("LSAN_OPTIONS",
                         "suppressions=" + QString::fromUtf8(PIXTREL_TEST_SOURCE_DIR) + "/system-library-leaks.supp");
@@ -82,7 +85,7 @@ TEST_F(TwoProcessTest, FilesOpenInOrderAlsoThroughTheHandOverAndARefusalEndsTheS
   // A file the first instance refuses: it shows the error, and this start ends with an error
   // instead of opening a second main window.
   QProcess refused;
-  ASSERT_TRUE(RunToEnd(refused, {"broken.bmp"})) << "refused start kept running";
+  ASSERT_TRUE(RunToEnd(refused, {"missing.bmp"})) << "refused start kept running";
   EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(refused.exitCode(), 0);
   EXPECT_FALSE(refused.readAllStandardError().isEmpty());
@@ -90,6 +93,43 @@ TEST_F(TwoProcessTest, FilesOpenInOrderAlsoThroughTheHandOverAndARefusalEndsTheS
   ASSERT_EQ(first_.state(), QProcess::Running);
   // Every accepted file was opened, in order (the list holds the newest first).
   EXPECT_EQ(RecentFilesAtExit(), (d + "|" + c + "|" + bc + "|" + a + "|").toUtf8());
+}
+
+// xdotool's output for the arguments; empty when it fails.
+QString Xdotool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start("xdotool", arguments);
+  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
+  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// The file's alpha question stays open in the first instance far longer than any timeout of the
+// exchange; the second start has its answer at once, and the first instance, once the user has
+// answered, runs on with the file open.
+TEST_F(TwoProcessTest, AQuestionLeftOpenDuringAHandOverNeitherFailsTheSecondStartNorEndsTheFirst) {
+  if (Xdotool({"version"}).isEmpty()) GTEST_SKIP() << "needs xdotool";
+  first_.setProcessEnvironment(environment_);
+  first_.start(program_, {TestData("a.png")});
+  ASSERT_TRUE(first_.waitForStarted(10000));
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(SocketPath()); }, 20000)) << "first instance not listening";
+
+  QProcess second;
+  ASSERT_TRUE(RunToEnd(second, {"alpha.png"})) << "second start kept running";
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+  const QStringList findQuestion = {"search", "--all",   "--onlyvisible", "--pid", QString::number(first_.processId()),
+                                    "--name", "^Confirm"};
+  QString question;
+  ASSERT_TRUE(WaitUntil([&] { return !(question = Xdotool(findQuestion).section('\n', 0, 0)).isEmpty(); }, 20000))
+      << "no question shown";
+  QTest::qWait(10000);  // the user thinks it over
+  ASSERT_EQ(first_.state(), QProcess::Running);
+  Xdotool({"windowfocus", "--sync", question});
+  Xdotool({"key", "--clearmodifiers", "Escape"});  // "&No": the alpha channel opens as an image of its own
+  EXPECT_TRUE(WaitUntil([&] { return Xdotool(findQuestion).isEmpty(); }, 10000)) << "the question stayed open";
+  QTest::qWait(500);
+  ASSERT_EQ(first_.state(), QProcess::Running) << "the first instance ended";
+  EXPECT_EQ(RecentFilesAtExit(), (TestData("alpha.png") + "|" + TestData("a.png") + "|").toUtf8());
 }
 
 TEST(PixtrelTerminalOptions, HelpAndVersionExitZeroAndUnknownOptionsAreUsageErrors) {

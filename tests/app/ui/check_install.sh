@@ -1,6 +1,7 @@
 #!/bin/sh
-# `cmake --install` of a built tree into a temporary prefix: the programs, a valid desktop entry,
-# the hicolor icons at their sizes and a MIME package the MIME database accepts.
+# `cmake --install` of a built tree into a temporary prefix: the programs with their language
+# files, a valid desktop entry, the hicolor icons at their sizes and a MIME package the MIME
+# database accepts.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -11,6 +12,7 @@ for program in Pixtrel Zelvik pixtrel-cli; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed"
 done
 "$prefix/bin/Pixtrel" --version | grep -q '^Pixtrel ' || fail "installed Pixtrel does not run"
+[ -f "$prefix/bin/0419_Russian.lrs.txt" ] || fail "the Russian language file is not beside the program"
 entry=$prefix/share/applications/pixtrel.desktop
 [ -f "$entry" ] || fail "desktop entry not installed"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A user's first edit, driven through the real windows with xdotool on the test display: start
-# Pixtrel with a PNG, "Invert" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y,
-# Ctrl+Shift+S and the file name typed into the save dialog, then quit from the File menu. With
-# the program's gamma set to 1 the inversion is the plain negative, so the saved BMP must equal
-# ImageMagick's -negate of the input, pixel for pixel. Between the steps the window must show
-# what the step did (undo: the original colours again).
+# Pixtrel with a PNG, "Invert" from the Operations menu (keyboard), Ctrl+Z, Ctrl+Y, Ctrl+Shift+S
+# and the file name typed into the save dialog; Save as again with the PNG entry of the type list
+# and a bare name; a second start with an RGBA PNG whose alpha question is left open for 8 s;
+# then quit from the File menu. With the program's gamma set to 1 the inversion is the plain
+# negative, so the saved BMP must equal ImageMagick's -negate of the input, pixel for pixel.
+# Between the steps the window must show what the step did (undo: the original colours again).
 set -euo pipefail
 pixtrel=$1
 if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
@@ -28,6 +29,7 @@ fail() {
 
 # A private home: settings with gamma 1, no other instance to hand the file to.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+export LC_ALL=C.UTF-8  # the built-in English, whatever the machine's locale
 mkdir -p "$XDG_CONFIG_HOME/Kestrova" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf 'PixtrelSettings 1\nB:ImageGamma=000000000000f03f\nS:ImagePath=%s/\nI:ChildMaximized=0\n' "$work" \
@@ -88,6 +90,8 @@ wait_for 20 view_shows "$negative" || fail "Ctrl+Y did not redo the inversion"
 xdotool key --clearmodifiers ctrl+shift+s
 wait_for 20 visible_window "^Save As" || fail "Ctrl+Shift+S opened no save dialog"
 dialog=$(visible_window "^Save As")
+# The dialog's own title, not cut short by the program's name appended to it.
+[[ "$(xdotool getwindowname "$dialog")" == "Save As" ]] || fail "dialog title: $(xdotool getwindowname "$dialog")"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 "$work/out.bmp"
@@ -95,10 +99,54 @@ xdotool key Return
 wait_for 20 test -s "$work/out.bmp" || fail "nothing saved"
 wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Save As' | grep -q ." || fail "dialog stayed open"
 
+# Save as with "Portable Network Graphics" chosen in the type list and a name without an
+# extension: the chosen type decides, so a PNG named .png is written.
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+shift+s
+wait_for 20 visible_window "^Save As" || fail "the second Save as opened no dialog"
+dialog=$(visible_window "^Save As")
+xdotool windowfocus --sync "$dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 "$work/bare"
+xdotool key Tab  # to the type list
+xdotool type --delay 10 "Portable"
+xdotool key shift+Tab Return
+wait_for 20 test -s "$work/bare.png" || fail "Save as with the PNG type wrote no bare.png ($(ls "$work"))"
+[[ "$(identify -format '%m' "$work/bare.png")" == PNG ]] || fail "bare.png is no PNG"
+[[ ! -e "$work/bare" && ! -e "$work/bare.bmp" ]] || fail "the bare name was saved in another format"
+
+# A second start with an RGBA PNG hands it over and ends at once with 0. The running Pixtrel
+# then asks whether to merge the alpha channel; the question stays open for 8 s (longer than any
+# timeout of the exchange) and is answered "No"; Pixtrel runs on and shows the picture.
+# (Without a gAMA chunk, so that the alpha question is the only one.)
+convert -size 300x200 gradient:white-black -alpha copy -fill '#12AB34' -colorize 100 -define png:exclude-chunk=gAMA \
+  "PNG32:$work/rgba.png"
+"$pixtrel" "$work/rgba.png" > "$work/second.log" 2>&1 &
+second=$!
+wait_for 20 bash -c "! kill -0 $second 2>/dev/null" || fail "the second start did not end"
+wait "$second" || fail "the second start ended with an error: $(cat "$work/second.log")"
+wait_for 20 visible_window "^Confirm" || fail "no alpha question"
+question=$(visible_window "^Confirm")
+sleep 8
+kill -0 "$pid" 2>/dev/null || fail "Pixtrel ended while its question was open"
+xdotool windowfocus --sync "$question"
+xdotool key --clearmodifiers Escape  # "No": the alpha channel opens as an image of its own
+wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Confirm' | grep -q ." ||
+  fail "the question stayed open"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Pixtrel ended after the question"
+shows_picture() {
+  local brightest
+  brightest=$(import -window root png:- | convert - -fill black +opaque '#12AB34' -format '%[max]' info:) || return 1
+  [[ "$brightest" != 0 ]]
+}
+wait_for 20 shows_picture || fail "the handed-over picture does not show"
+
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
-xdotool key x  # "E&xit": the document is saved, so no question comes
+xdotool key x  # "E&xit"
+# The alpha channel and the picture are unchanged images from a file: no question comes.
 wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "Pixtrel did not quit"
 wait "$pid" || echo "Pixtrel ended with status $?"
 pid=""

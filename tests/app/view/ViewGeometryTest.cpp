@@ -1,9 +1,12 @@
 // Zoom steps, captions, the view <-> image mapping, fitting and aligning.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/view/AlignZoom.h"
 #include "app/view/FitToWindow.h"
 #include "app/view/ViewGeometry.h"
+#include "app/view/WindowPlacement.h"
 
 namespace pixtrel {
 namespace {
@@ -151,11 +154,38 @@ TEST(FitToWindow, WindowEndsInsideTheArea) {
   EXPECT_EQ(fit.zoom, -2);
   EXPECT_EQ(fit.windowWidth, 758);
   EXPECT_EQ(fit.windowHeight, 530);
+  // Wished further right and down than the area leaves room for: moved back, not squeezed.
   input.windowLeft = 400;
   input.windowTop = 500;
   fit = FitToWindow(input);
-  EXPECT_EQ(fit.windowWidth, 600);
-  EXPECT_EQ(fit.windowHeight, 300);
+  EXPECT_EQ(fit.windowWidth, 758);
+  EXPECT_EQ(fit.windowHeight, 530);
+  EXPECT_EQ(fit.windowLeft, 242);
+  EXPECT_EQ(fit.windowTop, 270);
+}
+
+TEST(WindowPlacement, MovedBackToFitAndSmallerOnlyWhereTheAreaIsSmaller) {
+  const struct {
+    TWindowRect wished;
+    int32_t areaWidth, areaHeight;
+    TWindowRect placed;
+  } cases[] = {
+      {{30, 30, 300, 200}, 1000, 800, {30, 30, 300, 200}},    // fits where wished
+      {{900, 30, 300, 200}, 1000, 800, {700, 30, 300, 200}},  // moved left
+      {{30, 700, 300, 200}, 1000, 800, {30, 600, 300, 200}},  // moved up
+      {{60, 60, 1200, 900}, 1000, 800, {0, 0, 1000, 800}},    // larger than the area
+      {{-5, -5, 10, 10}, 1000, 800, {0, 0, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    const TWindowRect placed = PlaceInArea(c.wished, c.areaWidth, c.areaHeight);
+    EXPECT_EQ(std::tuple(placed.left, placed.top, placed.width, placed.height),
+              std::tuple(c.placed.left, c.placed.top, c.placed.width, c.placed.height))
+        << c.wished.left << "," << c.wished.top;
+  }
+  // Steps of 25 in an area 200 high: four places (0, 25, 50, 75), then the top-left again.
+  const int32_t offsets[] = {0, 25, 50, 75, 0, 25};
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(CascadeOffset(i, 25, 200), offsets[i]) << i;
+  EXPECT_EQ(CascadeOffset(3, 25, 20), 0);  // an area lower than two steps: all at the top-left
 }
 
 TEST(AlignZoom, SameScreenSizeForOtherWindows) {

@@ -46,8 +46,8 @@ TEST(PNGLoadQuestions, AsksOnlyWhatTheFileCallsFor) {
       {1 / 2.2 + 0.00005, 1, true, {}, {}},
       {0.5, 0, true, {"The file contains gamma information: g=0.50\nDo monitor gamma correction?"}, {"gamma 1.100000"}},
       {0.5, 0, false, {"The file contains gamma information: g=0.50\nDo monitor gamma correction?"}, {}},
-      {0, 2, true, {"Слияние альфа-канал с фото?"}, {}},
-      {0, 2, false, {"Слияние альфа-канал с фото?"}, {"open photo.png Alpha channel 2"}},
+      {0, 2, true, {"Merge the alpha channel with the photo?"}, {}},
+      {0, 2, false, {"Merge the alpha channel with the photo?"}, {"open photo.png Alpha channel 2"}},
   };
   for (const Case& c : cases) {
     TPNGLoader loader;

@@ -21,7 +21,13 @@ public:
     calls << QStringLiteral("AcquireSingleInstanceLock");
     return lockAvailable;
   }
-  void RegisterAutostart() override { calls << QStringLiteral("RegisterAutostart"); }
+  bool autostart = false;  // whether the autostart entry exists
+
+  bool AutostartEnabled() override { return autostart; }
+  void SetAutostart(bool enabled) override {
+    calls << QStringLiteral("SetAutostart %1").arg(enabled ? QStringLiteral("on") : QStringLiteral("off"));
+    autostart = enabled;
+  }
   void StartProgram(ZelvikProgram program) override {
     calls << QStringLiteral("StartProgram ") + ProgramEntryOf(program).name;
   }

@@ -57,11 +57,13 @@ protected:
     first_.start(kZelvik, {});
     ASSERT_TRUE(first_.waitForStarted());
     QDeadlineTimer deadline(15000);
-    while (!firstLog_.contains("register autostart") && !deadline.hasExpired()) {
+    while (!firstLog_.contains("dry run: running") && !deadline.hasExpired()) {
       first_.waitForReadyRead(200);
       firstLog_ += first_.readAllStandardError();
     }
-    ASSERT_TRUE(firstLog_.contains("register autostart")) << firstLog_.toStdString();
+    ASSERT_TRUE(firstLog_.contains("dry run: running")) << firstLog_.toStdString();
+    // Starting registers nothing: autostart waits for the user's tick.
+    EXPECT_FALSE(firstLog_.contains("autostart")) << firstLog_.toStdString();
   }
 
   // False while a tray host of an earlier test is still going away after a few seconds.
@@ -92,7 +94,7 @@ TEST_F(ZelvikProgramX11Test, WithATrayHostASecondStartEndsAtOnce) {
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_FALSE(second.readAllStandardError().contains("register autostart"));
+  EXPECT_FALSE(second.readAllStandardError().contains("dry run: running"));
   EXPECT_EQ(first_.state(), QProcess::Running);
 }
 

@@ -11,7 +11,7 @@
 
 namespace pixtrel {
 
-const char* const kOperationNotForThisImage = "Операция не выполнена для этого типа изображения";
+const char* const kOperationNotForThisImage = "The operation cannot be done on this kind of image";
 
 namespace {
 

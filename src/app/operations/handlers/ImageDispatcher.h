@@ -10,7 +10,7 @@
 
 namespace pixtrel {
 
-// "Операция не выполнена для этого типа изображения"
+// "The operation cannot be done on this kind of image"
 extern const char* const kOperationNotForThisImage;
 
 class TImageDispatcher {

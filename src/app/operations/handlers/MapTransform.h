@@ -16,8 +16,8 @@ struct TMapTransformInput {
   TBaseFloatMap* map = nullptr;
 };
 
-// Returns the new map; raises the dispatcher's "Операция не выполнена для этого типа
-// изображения" when the input is of a kind the command does not take.
+// Returns the new map; raises the dispatcher's kOperationNotForThisImage when the input is of a
+// kind the command does not take.
 using TMapTransformHandler = std::unique_ptr<TBaseFloatMap> (*)(const TMapTransformInput& input,
                                                                 const TParameterValues& values);
 

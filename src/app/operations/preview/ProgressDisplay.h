@@ -9,7 +9,7 @@ namespace pixtrel {
 class TProgressDisplay {
 public:
   // The text to show for Value, or nothing when Value repeats the last one shown:
-  // "Процесс: n" for a step -n, "n% done" for a percentage.
+  // "Process: n" for a step -n, "n% done" for a percentage (in the active language).
   std::optional<std::string> Show(int32_t value);
   // True when the text should be cleared once the application is idle (a report of 100 or more).
   bool ClearWhenIdle() const { return clearWhenIdle_; }

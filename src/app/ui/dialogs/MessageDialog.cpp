@@ -1,12 +1,14 @@
 #include "app/ui/dialogs/MessageDialog.h"
 
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/MessageForm.h"
 #include "app/ui/shell/QtText.h"
 
 namespace pixtrel {
 
+// Texts from the core come in the built-in language.
 int MessageDialog(const QString& text, TMessageType type, uint16_t buttonSet, QWidget* parent) {
-  TMessageForm form(text, type, LayoutMessageButtons(buttonSet), parent);
+  TMessageForm form(ToQt(TranslatedMessage(FromQt(text))), type, LayoutMessageButtons(buttonSet), parent);
   form.exec();
   return form.Result();
 }

@@ -2,7 +2,9 @@
 
 #include <QInputDialog>
 
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/OperationEditors.h"
+#include "app/ui/shell/QtText.h"
 
 namespace pixtrel {
 
@@ -16,7 +18,9 @@ bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image
 bool TQtOperationUi::AskFeather(int32_t& feather) {
   bool ok = false;
   const int value =
-      QInputDialog::getInt(parent_, "Apply filter", "Apply the selected effect?\n\nFeather:", feather, 0, 254, 1, &ok);
+      QInputDialog::getInt(parent_, ToQt(LoadResString(TResId::SApplyFilter)),
+                           ToQt(LoadResString(TResId::SApplySelectedEffect) + "\n\n" + LoadResString(TResId::SFeather)),
+                           feather, 0, 254, 1, &ok);
   if (ok) feather = value;
   return ok;
 }

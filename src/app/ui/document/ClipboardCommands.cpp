@@ -6,6 +6,7 @@
 
 #include "app/document/ImageClipboard.h"
 #include "app/document/MaskClipboard.h"
+#include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 
 namespace pixtrel {
@@ -31,7 +32,7 @@ void CopyToClipboard(TImageDocument& document, QClipboard& clipboard) {
 }
 
 TClipboardCopy ReadClipboardImage(const QMimeData* data) {
-  if (data == nullptr || data->formats().isEmpty()) throw Exception("Буфер обмена пуст");
+  if (data == nullptr || data->formats().isEmpty()) throw Exception(LoadResString(TResId::SClipboardEmpty));
   TClipboardCopy result;
   for (const char* mimeType : kClipboardImageMimeTypes) {
     if (!data->hasFormat(mimeType)) continue;

@@ -12,8 +12,8 @@ namespace pixtrel {
 // the clipboard when the copy is empty.
 void CopyToClipboard(TImageDocument& document, QClipboard& clipboard);
 
-// The image (and mask, when offered beside it) of the clipboard's data. Raises "Буфер обмена
-// пуст" for empty data and "Unsupported clipboard format" when no image type is offered;
+// The image (and mask, when offered beside it) of the clipboard's data. Raises "The clipboard
+// is empty" for empty data and "Unsupported clipboard format" when no image type is offered;
 // malformed payloads raise their reader's error.
 TClipboardCopy ReadClipboardImage(const QMimeData* data);
 

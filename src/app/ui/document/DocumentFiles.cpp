@@ -7,6 +7,7 @@
 #include "app/document/FileFormatOptions.h"
 #include "app/document/SaveAsPanel.h"
 #include "app/settings/ShellSettings.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/formats/FileDialogs.h"
@@ -70,8 +71,9 @@ bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* 
 
 bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
   TImageDocument& document = window.Document();
-  if (!std::filesystem::exists(document.FileName())) throw Exception("Файл не найден " + document.FileName());
-  if (document.IsChanged() && MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation,
+  if (!std::filesystem::exists(document.FileName()))
+    throw Exception(LoadResString(TResId::SFileNotFound) + " " + document.FileName());
+  if (document.IsChanged() && MessageDialog(ToQt(LoadResString(TResId::SReloadQuestion)), TMessageType::Confirmation,
                                             mbYes | mbNo, parent) != mrYes)
     return false;
   {

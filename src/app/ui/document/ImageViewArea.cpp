@@ -236,6 +236,7 @@ void TImageViewArea::wheelEvent(QWheelEvent* event) {
   }
   // Towards the user zooms out.
   ZoomAt(event->angleDelta().y() > 0, event->position().toPoint());
+  EmitStatus(event->position().toPoint());
   event->accept();
 }
 
@@ -266,7 +267,10 @@ void TImageViewArea::keyPressEvent(QKeyEvent* event) {
                       (plainOrShift && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal));
   const bool zoomOut = event->matches(QKeySequence::ZoomOut) || (plainOrShift && event->key() == Qt::Key_Minus);
   if (zoomIn || zoomOut) {
-    ZoomAt(zoomIn, viewport()->rect().contains(lastMouse_) ? lastMouse_ : viewport()->rect().center());
+    const bool mouseInView = viewport()->rect().contains(lastMouse_);
+    ZoomAt(zoomIn, mouseInView ? lastMouse_ : viewport()->rect().center());
+    // Another image point now lies under the resting mouse.
+    if (mouseInView) EmitStatus(lastMouse_);
     return;
   }
   if (HandleArrowKey(event)) return;

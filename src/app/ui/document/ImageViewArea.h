@@ -49,6 +49,8 @@ public:
 
   // The viewport's size when no scroll bar is shown (for sizing a window around the view).
   QSize ViewportSizeWithoutScrollBars() const { return maximumViewportSize(); }
+  // The image's size as the view shows it at its zoom.
+  QSize ViewSize() const { return {view_.DisplayRight() + 1, view_.DisplayBottom() + 1}; }
 
   // The last rendered view, sharing the back buffer's memory (valid until the next paint).
   QImage BackBufferImage() const;

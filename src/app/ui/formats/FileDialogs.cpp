@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/shell/FileDialogSetup.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
 
 namespace pixtrel {
@@ -54,6 +56,38 @@ bool OpenFileDialog(QString& path, const QString& filter, int options, QWidget* 
 
 namespace {
 
+// The chosen filter entry decides the extension of a typed name (see SaveNameForFilter), before
+// the dialog checks whether the file exists, so that it asks about the file really written.
+class TSaveFileDialog : public QFileDialog {
+public:
+  TSaveFileDialog(QWidget* parent, QString filter) : QFileDialog(parent), filter_(std::move(filter)) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setOption(QFileDialog::DontUseNativeDialog);  // a native dialog would not come back here
+    setNameFilters(ToNameFilters(filter_));
+  }
+
+  // The name the dialog's answer is written to (the same before and after accepting).
+  QString NameToWrite(const QString& typed) const {
+    if (typed.isEmpty() || QFileInfo(typed).isDir()) return typed;  // a folder is entered, not saved
+    return ToQt(SaveNameForFilter(FromQt(typed), FromQt(filter_), ChosenEntry()));
+  }
+
+  void accept() override {
+    const QStringList typed = selectedFiles();
+    if (!typed.isEmpty()) {
+      const QString wanted = NameToWrite(typed.first());
+      if (wanted != typed.first()) selectFile(wanted);
+    }
+    QFileDialog::accept();
+  }
+
+private:
+  int ChosenEntry() const { return static_cast<int>(nameFilters().indexOf(selectedNameFilter())); }
+
+  QString filter_;
+};
+
 // A text column on the right of the dialog's own controls, 30 pixels from the top.
 void AddSidePanel(QFileDialog& dialog, const QString& text, const std::function<void()>& formatOptions) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // a native dialog takes no extra controls
@@ -68,7 +102,7 @@ void AddSidePanel(QFileDialog& dialog, const QString& text, const std::function<
   label->setObjectName("SavePanelText");
   column->addWidget(label);
   if (formatOptions) {
-    auto* button = new QPushButton(QObject::tr("&File format options"), panel);
+    auto* button = new QPushButton(ToQt(LoadResString(TResId::SFileFormatOptionsButton)), panel);
     button->setObjectName("FileFormatOptionsButton");
     QObject::connect(button, &QPushButton::clicked, &dialog, formatOptions);
     column->addWidget(button);
@@ -82,17 +116,13 @@ void AddSidePanel(QFileDialog& dialog, const QString& text, const std::function<
 bool SaveFileDialog(QString& path, const QString& filter, int /*options*/, QWidget* parent, const QString& sidePanel,
                     const std::function<void()>& formatOptions) {
   const TFileDialogStart start = SaveDialogStart(FromQt(path), FromQt(filter), FolderExists);
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = ToNameFilters(filter);
-  dialog.setNameFilters(filters);
+  TSaveFileDialog dialog(parent, filter);
+  const QStringList filters = dialog.nameFilters();
   if (start.filter_index < filters.size()) dialog.selectNameFilter(filters.value(start.filter_index));
-  dialog.setDefaultSuffix(ToQt(start.default_suffix));
   StartIn(dialog, start);
   if (!sidePanel.isEmpty()) AddSidePanel(dialog, sidePanel, formatOptions);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = dialog.selectedFiles().first();
+  path = dialog.NameToWrite(dialog.selectedFiles().first());
   return true;
 }
 

@@ -63,6 +63,7 @@ TAssociateForm::TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociati
   auto* note = new QLabel(
       "Pixtrel becomes the default program of the checked formats for your user only. "
       "Unchecking a format gives it back to the program that opened it before.");
+  note->setObjectName("NoteLabel");
   note->setWordWrap(true);
   QFont bold = note->font();
   bold.setBold(true);
@@ -73,7 +74,7 @@ TAssociateForm::TAssociateForm(std::vector<TAssociationBox> boxes, TXdgAssociati
   ok->setObjectName("OKButton");
   ok->setToolTip("Associate program with selected file formats");
   QPushButton* cancel = buttons->addButton(skipMode ? "Skip" : "Cancel", QDialogButtonBox::RejectRole);
-  cancel->setObjectName("CancelButton");
+  cancel->setObjectName(skipMode ? "SkipButton" : "CancelButton");  // two texts, two translations
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

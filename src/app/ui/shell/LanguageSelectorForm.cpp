@@ -1,7 +1,7 @@
 #include "app/ui/shell/LanguageSelectorForm.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,11 +50,10 @@ void TLanguageSelectorForm::accept() {
 bool ShowLanguageSelector(bool always, const QString& programFolder, QWidget* parent) {
   TProgramSetup* setup = ProgramSetup();
   if (!setup) throw Exception(LoadResString(TResId::SSetupNotAssigned));
-  std::vector<std::string> files;
-  for (const QString& name : QDir(programFolder).entryList({"*.lrs*"}, QDir::Files)) files.push_back(FromQt(name));
-  std::vector<TLanguageEntry> entries = ListLanguages(files);
+  std::vector<TLanguageEntry> entries = ListLanguages(FileNamesIn(FromQt(programFolder)), FromQt(programFolder));
   if (!always && entries.size() < 2) return false;
-  const int preselected = PreselectedLanguage(entries, setup->ReadStringDef("Language", ""));
+  const int preselected =
+      PreselectedLanguage(entries, setup->ReadStringDef("Language", ""), FromQt(QLocale::system().name()));
   TLanguageSelectorForm form(std::move(entries), preselected, parent);
   if (form.exec() != QDialog::Accepted) return false;
   const TLanguageChoiceResult result =

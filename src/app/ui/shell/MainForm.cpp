@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -17,7 +16,6 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 
 #include "app/document/LoadFollowUp.h"
@@ -26,7 +24,7 @@
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/SelectionBounds.h"
 #include "app/settings/ProgramSetup.h"
-#include "app/shell/HandOverMessage.h"
+#include "app/shell/MenuSearchMatch.h"
 #include "app/shell/OpenFilter.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
@@ -38,6 +36,7 @@
 #include "app/ui/document/ClipboardCommands.h"
 #include "app/ui/document/DocumentDragOut.h"
 #include "app/ui/document/DocumentFiles.h"
+#include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/formats/FileDialogs.h"
@@ -47,6 +46,7 @@
 #include "app/ui/shell/AboutBox.h"
 #include "app/ui/shell/AssociateForm.h"
 #include "app/ui/shell/ErrorHandler.h"
+#include "app/ui/shell/HandOverInbox.h"
 #include "app/ui/shell/LanguageSelectorForm.h"
 #include "app/ui/shell/MainMenus.h"
 #include "app/ui/shell/MenuItems.h"
@@ -55,7 +55,6 @@
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/SplashForm.h"
 #include "app/ui/shell/WaitCursor.h"
-#include "app/view/FitToWindow.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
 
@@ -117,6 +116,13 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
+  handOver_ =
+      new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
+  connect(handOver_, &THandOverInbox::FilesOpened, this, [this] {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  });
   loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
@@ -148,11 +154,11 @@ void TMainForm::BuildMenus() {
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
   AddFileCommands();
-  QMenu* acquire = fileMenu_->addMenu("TWAIN источник");
+  QMenu* acquire = fileMenu_->addMenu("TWAIN source");
   acquire->setObjectName(kTwainSourceMenu);
   acquire->menuAction()->setObjectName(kTwainSourceMenu);
   auto* sources = new QActionGroup(acquire);
-  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "По умолчанию");
+  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "Default");
   defaultSource->setCheckable(true);
   defaultSource->setChecked(true);
   sources->addAction(defaultSource);
@@ -166,23 +172,23 @@ void TMainForm::BuildMenus() {
   connect(fileMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentItemsEnabled);
 
   QMenu* edit = AddMenu(bar, kEditMenu, "&Edit");
-  undoAction_ = AddItem(edit, "EditUndoItem", "Отмена");
+  undoAction_ = AddItem(edit, "EditUndoItem", ToQt(LoadResString(TResId::SUndo)));
   undoAction_->setShortcut(QKeySequence::Undo);
   connect(undoAction_, &QAction::triggered, this, [this] { UndoOrRedo(false); });
-  redoAction_ = AddItem(edit, "EditRedoItem", "Повторить");
+  redoAction_ = AddItem(edit, "EditRedoItem", ToQt(LoadResString(TResId::SRedo)));
   // Ctrl+Y as well as the desktop's own redo key (Ctrl+Shift+Z here).
   redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   connect(redoAction_, &QAction::triggered, this, [this] { UndoOrRedo(true); });
   windowCommands_->AddToEditMenu(edit);
   AddClipboardCommands(edit);
   edit->addSeparator();
-  QMenu* selectFrom = edit->addMenu("Выбрать из картинок");
+  QMenu* selectFrom = edit->addMenu("Select from image");
   selectFrom->setObjectName(kSelectFromImageMenu);
   selectFrom->menuAction()->setObjectName(kSelectFromImageMenu);
-  selectFrom->menuAction()->setStatusTip("Используйте яркие области изображения в качестве маски выделения");
+  selectFrom->menuAction()->setStatusTip("Use the bright areas of an image as the selection mask");
   QAction* none = AddItem(selectFrom, "SelectFromImageNoneItem", "None");
   none->setEnabled(false);
-  none->setStatusTip("Не черно-белое изображение");
+  none->setStatusTip("Not a black-and-white image");
 
   QMenu* view = AddMenu(bar, kViewMenu, "&View");
   fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
@@ -201,13 +207,13 @@ void TMainForm::BuildMenus() {
           [this] { Guarded([this] { ShowLanguageSelector(true, programFolder_, this); }); });
   connect(AddItem(options, "FileFormatOptionsItem", "File format options..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunFileFormatOptionsDialog(ActiveImageWindow(), workspace_, this); }); });
-  connect(AddItem(options, "AssociateFormatsItem", "Ассоциация форматов файлов..."), &QAction::triggered, this,
+  connect(AddItem(options, "AssociateFormatsItem", "File format associations..."), &QAction::triggered, this,
           [this] { Guarded([this] { RunAssociateDialog(openFilter_, false, false, this); }); });
 
   QMenu* window = AddMenu(bar, kWindowMenu, "&Window");
   connect(AddItem(window, "WindowTileItem", "&Tile"), &QAction::triggered, workspace_, &QMdiArea::tileSubWindows);
-  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, workspace_,
-          &QMdiArea::cascadeSubWindows);
+  connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, this,
+          [this] { CascadeDocumentWindows(*workspace_); });
   windowCommands_->AddToWindowMenu(window);
   window->addSeparator();
   // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
@@ -262,6 +268,7 @@ void TMainForm::RunStartup() {
   ClearFloatingPointFlags();
   GiveActionsHints();
   OpenCommandLine();
+  commandLineOpened_ = true;
   statusBar()->clearMessage();
   setAcceptDrops(true);
   emit StartupFinished();
@@ -297,7 +304,8 @@ void TMainForm::ApplyWindowState() {
 void TMainForm::GiveActionsHints() {
   for (QAction* action : findChildren<QAction*>()) {
     if (action->statusTip().isEmpty() && !action->isSeparator())
-      action->setStatusTip(QString(action->text()).remove('&'));
+      action->setStatusTip(
+          QString::fromStdU16String(WithoutAcceleratorMarks<char16_t>(action->text().toStdU16String())));
   }
 }
 
@@ -391,7 +399,7 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
     if (TPlainImageWindow* window = ActiveImageWindow())
       Guarded([&] { CopyToClipboard(window->Document(), *QApplication::clipboard()); });
   });
-  QAction* paste = AddItem(edit, "EditPasteItem", "Вставить");
+  QAction* paste = AddItem(edit, "EditPasteItem", "Paste");
   paste->setShortcut(QKeySequence::Paste);
   connect(paste, &QAction::triggered, this, [this] { Guarded([this] { PasteAsNewImage(); }); });
 }
@@ -411,18 +419,7 @@ void TMainForm::PasteAsNewImage() {
 
 void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
   window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
-  const TLinearBitmap& image = window->Document().Image();
-  const bool maximized = sub->isMaximized();
-  // What the frames add to the view, without scroll bars: the window is sized so that the view
-  // needs none.
-  if (sub->layout() != nullptr) sub->layout()->activate();
-  const QSize view = window->ViewportSizeWithoutScrollBars();
-  const int extraX = maximized ? 0 : sub->width() - view.width() + 1;
-  const int extraY = maximized ? 0 : sub->height() - view.height() + 1;
-  const TFitResult fit = FitToWindow({image.Width(), image.Height(), std::max(1, workspace_->width()),
-                                      std::max(1, workspace_->height()), extraX, extraY, sub->x(), sub->y()});
-  window->SetZoom(fit.zoom);
-  if (!maximized) sub->resize(std::max(fit.windowWidth, 120), std::max(fit.windowHeight, 80));
+  PlaceNewDocumentWindow(*workspace_, *sub, *window);
 }
 
 void TMainForm::ApplyViewSettings() {
@@ -550,7 +547,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
     UpdateActions();
   };
   if (const std::string_view busy = OperationBusyText(command); !busy.empty()) {
-    statusBar()->showMessage(ToQt(std::string(busy)));
+    statusBar()->showMessage(ToQt(TranslatedMessage(busy)));
     statusBar()->repaint();  // the command runs on this thread
   }
   try {
@@ -605,32 +602,7 @@ void TMainForm::ShowProgress(int32_t value) {
     });
 }
 
-int32_t TMainForm::ReceiveHandOver(const QStringList& files) {
-  std::vector<std::exception_ptr> errors;
-  for (const QString& file : files) {
-    try {
-      // Only absolute names of plain files: a relative one would be taken from this process's
-      // working folder, and a pipe or device would never finish loading.
-      const QFileInfo info(file);
-      if (!info.isAbsolute()) throw Exception("Error opening \"" + FromQt(file) + "\" - not an absolute path");
-      if (!info.isFile()) throw Exception("Error opening \"" + FromQt(file) + "\" - No such file");
-      OpenFile(file);
-    } catch (...) {
-      errors.push_back(std::current_exception());
-    }
-  }
-  if (errors.size() < static_cast<size_t>(files.size())) {
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
-  }
-  // The other start waits for the answer: the errors are shown after it has gone.
-  if (!errors.empty())
-    QTimer::singleShot(0, this, [errors] {
-      for (const std::exception_ptr& error : errors) ShowException(error, "TMainForm");
-    });
-  return errors.empty() ? kHandOverAccepted : kHandOverDeclined;
-}
+int32_t TMainForm::ReceiveHandOver(const QStringList& files) { return handOver_->Receive(files); }
 
 void TMainForm::ChooseAndOpen() {
   // The folder of the last opened file while it exists, else the default.

@@ -27,6 +27,7 @@ namespace pixtrel {
 class TColorPanel;
 class TDocumentDragOut;
 class TDocumentWindowCommands;
+class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPlainImageWindow;
 
@@ -41,8 +42,9 @@ public:
   // what the load's findings call for (PNG gamma and alpha). Raises the loader's error; a
   // partly read image still gets its window, counted as changed, before the error is raised.
   void OpenFile(const QString& path);
-  // Files handed over by another start, opened in order: -1 when every one was opened, 0
-  // otherwise. Refused files are reported here, once the answer has gone back.
+  // Files handed over by another start: answers at once (-1 when every name is an existing
+  // file, 0 otherwise) and opens them, in order, from the event loop once no dialog is open.
+  // Refused and unreadable files are reported here, after the answer has gone back.
   int32_t ReceiveHandOver(const QStringList& files);
   // Writes the remembered state into the global settings store, when there is one.
   void WriteSettings() const;
@@ -134,6 +136,7 @@ private:
   QAction* redoAction_ = nullptr;
   TDocumentWindowCommands* windowCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
+  THandOverInbox* handOver_ = nullptr;
   TUndoList undoList_;
   TCloseQuery closeQuery_;
   int32_t newImageCount_ = 0;              // numbers the pasted images' names
@@ -147,6 +150,7 @@ private:
   QString openFilter_;
   QPointer<TSplashForm> splash_;
   bool startupDone_ = false;
+  bool commandLineOpened_ = false;  // start-up has opened the command line's files
   bool firstPaintSeen_ = false;
 };
 

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel {
 
@@ -20,6 +22,10 @@ QMenu* SubmenuAt(QMenu* top, std::string_view path, std::map<std::string, QMenu*
   QMenu* parent = slash == std::string_view::npos ? top : SubmenuAt(top, path.substr(0, slash), made);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   QMenu* menu = parent->addMenu(ToQt(std::string(name)));
+  // Named for translation: "Menu_" and the path below the top ("Filters/Edge detection" ->
+  // "Menu_filters-edge-detection").
+  menu->setObjectName(ToQt("Menu_" + HyphenatedName(path)));
+  menu->menuAction()->setObjectName(menu->objectName());
   menu->setToolTipsVisible(true);
   made[std::string(path)] = menu;
   return menu;
@@ -43,8 +49,9 @@ QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const s
     action->setObjectName(ToQt("Command_" + CliName(row)));
     action->setData(static_cast<int>(row.id));
     if (!Runnable(row)) {
-      action->setToolTip(ToQt(std::string(kNotAvailableYet)));
-      action->setStatusTip(ToQt(std::string(kNotAvailableYet)));
+      const QString notYet = ToQt(TranslatedMessage(kNotAvailableYet));
+      action->setToolTip(notYet);
+      action->setStatusTip(notYet);
     }
     action->setEnabled(false);
     const TCommandId id = row.id;

@@ -14,7 +14,8 @@ class QMenu;
 namespace pixtrel {
 
 // Adds every row whose menu path starts with TopName to Top (submenus made as the paths ask),
-// in catalogue order. Each action is named "Command_" + its CLI name. A command whose handler
+// in catalogue order. Each action is named "Command_" + its CLI name and each submenu "Menu_" +
+// its path hyphenated (the keys of their translations). A command whose handler
 // has not landed yet stays disabled with the tip "Not available yet".
 QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run);
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -60,7 +61,10 @@ void THandOverServer::Accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     // Shared by the socket's handlers; the last one to go frees it.
     auto buffer = std::make_shared<std::string>();
-    auto finish = [socket, buffer](int32_t answer) {
+    // The socket may be gone by the time an answer is ready (the peer hung up, the timeout
+    // aborted it): then there is nobody left to answer.
+    auto finish = [socket = QPointer<QLocalSocket>(socket), buffer](int32_t answer) {
+      if (!socket) return;
       const std::string bytes = EncodeHandOverAnswer(answer);
       socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
       socket->disconnectFromServer();

@@ -1,7 +1,8 @@
 #pragma once
 // One Pixtrel per user receives files from later starts. The first instance listens on a local
 // socket in the user's runtime folder; a later one sends it its file names (see
-// HandOverMessage.h) and ends: with 0 when it answers -1, with an error otherwise.
+// HandOverMessage.h) and ends: with 0 when it answers -1 (the files were accepted), with an
+// error otherwise.
 #include <QLocalServer>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ class THandOverServer : public QObject {
   Q_OBJECT
 public:
   // receiver gets the file names of each well-formed request and returns the answer (-1 all
-  // opened, 0 not).
+  // accepted, 0 not). It is called inside the socket's read handler: it must answer at once and
+  // never run an event loop (no loading, no dialog), or the socket could go away under it.
   using Receiver = std::function<int32_t(const QStringList& files)>;
   THandOverServer(Receiver receiver, QObject* parent = nullptr);
 
@@ -39,8 +41,9 @@ enum class THandOverResult {
   Failed,      // it declined, or the exchange broke off: this start must not run on
 };
 
-// Sends the file names to the instance listening on name. The answer may take a while: the
-// running instance loads the files before it answers.
+// Sends the file names to the instance listening on name and waits for its answer. The running
+// instance answers as soon as its event loop reads the request (it opens the files afterwards);
+// timeoutMs covers a long operation that keeps its event loop busy.
 THandOverResult HandOverToRunningInstance(const QString& name, const QStringList& files, int timeoutMs = 60000);
 
 }  // namespace pixtrel

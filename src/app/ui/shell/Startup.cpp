@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/settings/ProgramSetupIni.h"
 #include "app/settings/ProgramSetupRegistry.h"
 #include "app/shell/CommandLine.h"
+#include "app/translation/LanguageNames.h"
 #include "app/translation/TranslationTools.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/shell/MainForm.h"
@@ -44,15 +48,31 @@ QStringList AbsolutePaths(const std::vector<std::string>& files) {
   return paths;
 }
 
+// Qt's own texts (the file dialog, the input boxes) in the language chosen, when Qt's
+// translations are installed.
+void LoadQtTranslation(const std::string& languageCode) {
+  const QString iso = ToQt(LanguageIsoCode(languageCode));
+  if (iso.isEmpty()) return;
+  auto* translator = new QTranslator(qApp);
+  if (translator->load("qtbase_" + iso, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
 void LoadUserInterfaceLanguage(const QString& folder) {
-  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)));
+  const TLanguageLoadResult result = LoadLanguage(ProgramSetup(), FromQt(folder), FromQt(IdentifierFilePath(folder)),
+                                                  FromQt(QLocale::system().name()));
   if (!result.error_message.empty()) MessageDialog(ToQt(result.error_message), TMessageType::Error, mbOK);
+  if (result.activated) LoadQtTranslation(result.code);
 }
 }  // namespace
 
 int RunPixtrel(const QStringList& arguments) {
+  // The name only, no display name: Qt would append a display name to every window title on
+  // X11 ("Image Pixtrel - [photo.png] — Image Pixtrel"), and window managers then cut dialog
+  // titles short.
   QApplication::setApplicationName(kApplicationTitle);
-  QApplication::setApplicationDisplayName(kApplicationTitle);
   QApplication::setWindowIcon(QPixmap::fromImage(TSplashForm::LogoImage()));
   const QString folder = ProgramFolder();
   SetProgramSetup(ChooseSettingsStore(folder));
@@ -68,8 +88,8 @@ int RunPixtrel(const QStringList& arguments) {
         SetProgramSetup(nullptr);  // nothing has changed yet, so nothing is written
         return 0;
       case THandOverResult::Failed:
-        // The running instance has shown why; a second main window would only hide it.
-        std::fprintf(stderr, "The running Pixtrel did not open every file; its window says why.\n");
+        // The running instance shows why; a second main window would only hide it.
+        std::fprintf(stderr, "The running Pixtrel refused some of the files; its window says why.\n");
         SetProgramSetup(nullptr);
         return 1;
       case THandOverResult::NoInstance: break;  // nobody listens although the name is taken: run on, without receiving

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ProgressDisplay, ShowsStepsAndPercentagesOnceAndClearsAtTheEnd) {
   TProgressDisplay display;
-  EXPECT_EQ(display.Show(-3), "Процесс: 3");
+  EXPECT_EQ(display.Show(-3), "Process: 3");
   EXPECT_EQ(display.Show(55), "55% done");
   EXPECT_FALSE(display.ClearWhenIdle());
   EXPECT_EQ(display.Show(55), std::nullopt);  // a repeat is not shown again
@@ -16,7 +16,7 @@ TEST(ProgressDisplay, ShowsStepsAndPercentagesOnceAndClearsAtTheEnd) {
   display.Forget();
   EXPECT_FALSE(display.ClearWhenIdle());
   EXPECT_EQ(display.Show(100), "100% done");  // forgotten: shown again
-  EXPECT_EQ(display.Show(INT32_MIN), "Процесс: 2147483648");
+  EXPECT_EQ(display.Show(INT32_MIN), "Process: 2147483648");
 }
 
 }  // namespace
