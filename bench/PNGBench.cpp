@@ -97,11 +97,13 @@ TestImage MakeScreenshot(int width, int height) {
 }
 
 std::vector<uint8_t> SaveOurs(const TestImage& image, int32_t filterMode) {
-  TPNGLoader loader;
-  loader.FilterMode = filterMode;
-  if (image.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(*image.alpha);
+  TPNGSaveOptions png;
+  png.FilterMode = filterMode;
+  if (image.alpha) png.AlphaBitmap = std::make_shared<const TLinearBitmap>(*image.alpha);
+  TSaveOptions options;
+  options.Put(std::move(png));
   TMemStream stream;
-  loader.SaveToStream(stream, "PNG", image.pixels);
+  TPNGLoader().SaveToStream(stream, "PNG", image.pixels, options);
   std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
   stream.Seek(0);
   stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -134,7 +136,7 @@ void BM_DecodePixtrel(benchmark::State& state) {
   TLinearBitmap bitmap;
   for (auto _ : state) {
     TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
-    loader.LoadFromStream(stream, "PNG", bitmap);
+    loader.LoadFromStream(stream, "PNG", bitmap, {});
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.SetBytesProcessed(state.iterations() * RawBytes(ImageFor(state.range(0))));
@@ -173,7 +175,7 @@ void BM_DecodeLargePixtrel(benchmark::State& state) {
   TLinearBitmap bitmap;
   for (auto _ : state) {
     TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
-    loader.LoadFromStream(stream, "PNG", bitmap);
+    loader.LoadFromStream(stream, "PNG", bitmap, {});
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.counters["file_bytes"] = static_cast<double>(file.size());
@@ -301,7 +303,7 @@ BENCHMARK(BM_DecodeSpng)->Arg(0)->Arg(1)->ArgNames({"screenshot"})->Unit(benchma
 int main(int argc, char** argv) {
   const std::string writePhoto = "--write-photo=";
   if (argc == 2 && std::string(argv[1]).rfind(writePhoto, 0) == 0) {
-    TBMPLoader().SaveToFile(argv[1] + writePhoto.size(), "BMP", Photo().pixels);
+    TBMPLoader().SaveToFile(argv[1] + writePhoto.size(), "BMP", Photo().pixels, {});
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -64,12 +64,14 @@ void NamingTheFile(const std::string& path, bool loading, Body body) {
 
 }  // namespace
 
-void LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
-  NamingTheFile(path, true, [&] { bitmap.LoadFromFile(path); });
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
+  TLoadFindings found;
+  NamingTheFile(path, true, [&] { found = LoadBitmapFile(bitmap, path, {}); });
+  return found;
 }
 
-void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap) {
-  NamingTheFile(path, false, [&] { bitmap.SaveToFile(path); });
+void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap, const TSaveOptions& options) {
+  NamingTheFile(path, false, [&] { SaveBitmapFile(bitmap, path, options); });
 }
 
 bool IsMapFileName(const std::string& fileName) {

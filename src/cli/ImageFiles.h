@@ -6,11 +6,13 @@
 #include <string>
 
 #include "image/LinearBitmap.h"
+#include "image/LoadSaveOptions.h"
 
 namespace pixtrel::cli {
 
-void LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
-void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap);
+// Loads with every format's defaults (nothing is asked); returns what the load found.
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
+void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap, const TSaveOptions& options = {});
 
 // Map files by their extension (MAP, MAT, TXT, CSV); a name without one is an image file here.
 bool IsMapFileName(const std::string& fileName);

@@ -22,9 +22,10 @@ public:
   // Appends Loader; the registry does not take ownership.
   void Add(TBitmapLoader& loader);
 
-  // The first loader, in registration order, whose CanLoad (CanSave) accepts the upper-cased
-  // Ext; EUnsupportedFileFormat "Unsupported file format: EXT" when none does.
-  TBitmapLoader& FindLoader(std::string_view ext) const;
+  // The first loader, in registration order, whose CanLoadWith (CanSave) accepts the
+  // upper-cased Ext; EUnsupportedFileFormat "Unsupported file format: EXT" when none does.
+  // Without Options (no one to answer questions) the raw loader claims nothing.
+  TBitmapLoader& FindLoader(std::string_view ext, const TLoadOptions& options = {}) const;
   TBitmapLoader& FindSaver(std::string_view ext) const;
 
   // The open dialog's filter: "<ext list>)|<ext list>|desc|pattern|desc|pattern|...|", the
@@ -49,6 +50,13 @@ TBitmapLoaders& BitmapLoaders();
 
 // Appends Loader to the global registry.
 void RegisterLoader(TBitmapLoader& loader);
+
+// Loads FileName into Bitmap with the global registry's loader for its extension and Options;
+// returns what the load found. As TLinearBitmap::LoadFromFile, the loader is found before Bitmap
+// is released, so an extension no loader claims leaves the image intact.
+TLoadFindings LoadBitmapFile(TLinearBitmap& bitmap, const std::string& fileName, const TLoadOptions& options);
+// Saves Bitmap as FileName with the global registry's saver for its extension and Options.
+void SaveBitmapFile(const TLinearBitmap& bitmap, const std::string& fileName, const TSaveOptions& options);
 
 // Registers the built-in loaders into Registry in their fixed order. Defined with the format
 // modules (src/formats/StandardLoaders.cpp).

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/document/FileFormatOptions.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 #include "formats/jpeg/JPEGLoader.h"
@@ -21,17 +22,17 @@ std::string FixedDecimals(double value, int32_t decimals) {
 
 }  // namespace
 
-TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext) {
+TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options) {
   if (!image.HasImage()) throw ELinearBitmap("Invalid bitmap size");
   TMemStream stream;
   TCompressionTest test;
   if (ext == "PNG") {
-    PNGLoader().SaveToStream(stream, "PNG", image);
+    PNGLoader().SaveToStream(stream, "PNG", image, options.ForSave());
     test.bytes = stream.Size();
     stream.Seek(0);
-    LoadPNG(stream, false, test.decoded);
+    LoadPNG(stream, TPNGLoadOptions{.KeepExtras = false}, test.decoded);
   } else if (ext == "JPG") {
-    JPEGLoader().SaveToStream(stream, "JPG", image);
+    JPEGLoader().SaveToStream(stream, "JPG", image, options.ForSave());
     test.bytes = stream.Size();
     stream.Seek(0);
     LoadJPEG(stream, TJPEGLoadOptions{}, test.decoded);

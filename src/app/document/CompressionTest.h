@@ -9,15 +9,16 @@
 
 namespace pixtrel {
 
+struct TSaverOptions;
+
 struct TCompressionTest {
   int64_t bytes = 0;      // length of the encoded file
   TLinearBitmap decoded;  // what a reader gets back from it
 };
 
-// Saves Image with the registered PNG saver (Ext "PNG") or JPEG saver ("JPG") as their options
-// now stand, and decodes the result without touching any process-wide loader state. Other
+// Saves Image as PNG (Ext "PNG") or JPEG ("JPG") with Options, and decodes the result. Other
 // extensions raise "Unsupported file format: " + Ext; an empty image ELinearBitmap.
-TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext);
+TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options);
 
 struct TCompressionFigures {
   std::string fileSize;      // "Compressed file size: N kb", N = (bytes + 512) / 1024

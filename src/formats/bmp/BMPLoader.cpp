@@ -170,16 +170,19 @@ void WriteRows(TSeekableStream& stream, const TLinearBitmap& bitmap, const TWrit
 
 }  // namespace
 
-void TBMPLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TBMPLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
   try {
     ReadImage(stream, bitmap);
   } catch (...) {
     bitmap.Release();
     throw;
   }
+  return {};
 }
 
-void TBMPLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
+void TBMPLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   const TWriteLayout layout = LayoutFor(bitmap);
   const std::vector<uint8_t> headers = Headers(bitmap, layout);
   stream.Write(headers.data(), static_cast<int32_t>(headers.size()));

@@ -20,7 +20,8 @@ public:
   bool CanSave(const std::string&) const override { return false; }
   std::string GetLoadFilter() const override { return "CR2 Canon raw image (*.cr2)|*.cr2"; }
   std::string GetSaveFilter() const override { return ""; }
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
 };
 
 // The process-wide CR2 loader registered in the loader registry.

@@ -232,8 +232,10 @@ void LoadHIPS(TSeekableStream& stream, THIPSLoadQuestions* questions, TLinearBit
   bitmap.MoveFrom(image);
 }
 
-void THIPSLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  LoadHIPS(stream, Questions, bitmap);
+TLoadFindings THIPSLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                          const TLoadOptions& options) {
+  LoadHIPS(stream, options.QuestionsOf<THIPSLoadQuestions>(), bitmap);
+  return {};
 }
 
 THIPSLoader& HIPSLoader() {

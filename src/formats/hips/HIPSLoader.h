@@ -6,12 +6,13 @@
 #include <string>
 
 #include "image/BitmapLoader.h"
+#include "image/LoadQuestions.h"
 
 namespace pixtrel {
 
 // The question a HIPS load may ask: which of several byte planes to load. The shell answers
 // through an input box; without one the first plane is loaded.
-class THIPSLoadQuestions {
+class THIPSLoadQuestions : public virtual TLoadQuestions {
 public:
   // The text the user entered for Prompt (starting from Value), or none when cancelled.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
@@ -36,11 +37,9 @@ public:
   std::string GetLoadFilter() const override { return "HIPS image (*.hips)|*.hips;*.hip"; }
   std::string GetSaveFilter() const override { return ""; }
 
-  // LoadHIPS with the questions the shell installed.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-
-  // Set by the shell at start-up (main thread); null in batch use.
-  THIPSLoadQuestions* Questions = nullptr;
+  // LoadHIPS, asking the call's THIPSLoadQuestions when it has them.
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
 };
 
 // The process-wide HIPS loader registered in the loader registry.

@@ -55,7 +55,7 @@ void AddPNGImage(TIconList& list, TSeekableStream& stream, uint32_t offset, cons
   CheckPixelLimit(pixels);
   SeekTo(stream, offset);
   TLinearBitmap bitmap;
-  TPNGLoadFindings found = LoadPNG(stream, /*keepExtras=*/true, bitmap);
+  TPNGLoadFindings found = LoadPNG(stream, TPNGLoadOptions{.KeepExtras = true}, bitmap);
   const bool alpha = found.AlphaBitmap != nullptr;
   bitmap.ConvertTo(alpha ? TPixelFormat::Bgrx32 : TPixelFormat::Bgr24);
   TIconImage& image = list.Add(bitmap.Width(), bitmap.Height(), 8 * bitmap.PixelSize());

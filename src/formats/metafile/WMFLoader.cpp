@@ -63,11 +63,14 @@ void SaveMetafile(TSeekableStream& stream, const std::string& ext, const TLinear
   }
 }
 
-void TWMFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  LoadMetafile(stream, BackgroundColor, bitmap);
+TLoadFindings TWMFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions& options) {
+  LoadMetafile(stream, options.Get<TMetafileLoadOptions>().BackgroundColor, bitmap);
+  return {};
 }
 
-void TWMFLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+void TWMFLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   SaveMetafile(stream, ext, bitmap);
 }
 

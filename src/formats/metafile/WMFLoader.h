@@ -9,6 +9,12 @@
 
 namespace pixtrel {
 
+// How a metafile load is done.
+struct TMetafileLoadOptions {
+  // The colour the metafile is drawn on.
+  TColor BackgroundColor = MakeColor(255, 255, 255);
+};
+
 class TWMFLoader : public TBitmapLoader {
 public:
   bool CanLoad(const std::string& ext) const override { return ext == "WMF" || ext == "EMF"; }
@@ -18,11 +24,11 @@ public:
     return "Windows Enhanced metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf";
   }
 
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
-
-  // The colour a metafile is drawn on. The shell sets it between loads.
-  TColor BackgroundColor = MakeColor(255, 255, 255);
+  // LoadMetafile on the call's TMetafileLoadOptions background.
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide metafile loader registered in the loader registry.

@@ -107,13 +107,16 @@ void WriteColorRows(TSeekableStream& stream, const TLinearBitmap& image, std::ve
 
 }  // namespace
 
-void TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
   TLinearBitmap image;
   ReadImage(stream, image);
   bitmap.MoveFrom(image);
+  return {};
 }
 
-void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
+void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide)
     throw Exception("Invalid bitmap size");
   TLinearBitmap converted;

@@ -27,4 +27,16 @@ struct TRawSetup {
 // given.
 TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved);
 
+// The setup proposed to the user for the next raw file: what was last confirmed again for a file
+// of the same size as the last one, else a fresh guess (keeping the last plane order).
+class TRawSetupMemory {
+public:
+  TRawSetup ProposalFor(int64_t fileSize);
+  void Remember(const TRawSetup& confirmed) { remembered_ = confirmed; }
+
+private:
+  int64_t lastFileSize_ = 0;
+  TRawSetup remembered_ = ProposeRawSetup(0, true);
+};
+
 }  // namespace pixtrel

@@ -50,24 +50,24 @@ TEST(PNGLoadQuestions, AsksOnlyWhatTheFileCallsFor) {
       {0, 2, false, {"Слияние альфа-канал с фото?"}, {"open photo.png Alpha channel 2"}},
   };
   for (const Case& c : cases) {
-    TPNGLoader loader;
-    loader.Gamma = c.gamma;
-    if (c.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(c.alpha == 1));
+    TPNGLoadFindings found;
+    found.Gamma = c.gamma;
+    if (c.alpha) found.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(c.alpha == 1));
     TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
     image.Fill(200);
     TRecordingQuestions questions;
     questions.answer = c.answer;
-    FinishPNGLoad(loader, image, "photo.png", 2.2, &questions);
+    FinishPNGLoad(found, image, "photo.png", 2.2, &questions);
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(questions.actions, c.actions);
-    EXPECT_FALSE(loader.AlphaBitmap) << "the alpha channel is given up";
+    EXPECT_FALSE(found.AlphaBitmap) << "the alpha channel is given up";
     if (c.alpha == 2 && c.answer) {
       EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0";
     }
   }
-  TPNGLoader loader;
-  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));
+  TPNGLoadFindings found;
+  found.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));
   TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
-  FinishPNGLoad(loader, image, "x.png", 2.2, nullptr);
-  EXPECT_FALSE(loader.AlphaBitmap) << "without a shell nothing is asked and alpha is dropped";
+  FinishPNGLoad(found, image, "x.png", 2.2, nullptr);
+  EXPECT_FALSE(found.AlphaBitmap) << "without a shell nothing is asked and alpha is dropped";
 }

@@ -37,7 +37,7 @@ QString ProposedSavePath(const TPlainImageWindow& window, const TShellSettings& 
 // The file-format options for the extension of FileName go to its saver first.
 void PrepareSaver(TPlainImageWindow& window, const std::string& fileName) {
   ApplyFileFormatOptionsForSave(FileFormatOptions(), UpperCaseExtension(fileName), window.Document().Image(),
-                                PaletteImageLookup(WorkspaceOf(window)));
+                                PaletteImageLookup(WorkspaceOf(window)), SaverOptions());
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* 
   return true;
 }
 
-bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
+bool ReloadWindow(TPlainImageWindow& window, TLoadQuestions* questions, QWidget* parent) {
   TImageDocument& document = window.Document();
   if (!std::filesystem::exists(document.FileName())) throw Exception("Файл не найден " + document.FileName());
   if (document.IsChanged() && MessageDialog("Перезагрузить и потерять все изменения?", TMessageType::Confirmation,
@@ -76,7 +76,7 @@ bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
     return false;
   {
     TWaitCursor wait;
-    document.Reload();
+    document.Reload(questions);
   }
   window.Refresh();
   return true;

@@ -333,7 +333,7 @@ void TMainForm::OpenFile(const QString& path) {
   std::exception_ptr partialLoadError;
   try {
     TWaitCursor wait;
-    outcome = opener_->Load(document);
+    outcome = opener_->Load(document, loadQuestions_.get());
   } catch (const EUnsupportedFileFormat&) {
     throw;
   } catch (...) {
@@ -452,7 +452,7 @@ void TMainForm::AddFileCommands() {
   connect(reload, &QAction::triggered, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
       Guarded([&] {
-        if (!ReloadWindow(*window, this)) return;
+        if (!ReloadWindow(*window, loadQuestions_.get(), this)) return;
         FinishDocumentLoad(window->Document(), settings_.image_gamma, &loadQuestions_->PNGQuestions());
         window->Refresh();
       });
