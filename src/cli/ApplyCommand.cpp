@@ -77,7 +77,7 @@ TLinearBitmap LoadImage(const std::string& fileName, TLoadFindings* found = null
   if (found != nullptr) *found = std::move(loaded);
   if (image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
   if (image.PixelFormat() != TPixelFormat::Indexed8 && image.PixelFormat() != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   return image;
 }
 

@@ -61,10 +61,6 @@ std::string ExtensionList(const std::string& filter) {
   return list;
 }
 
-[[noreturn]] void RaiseUnsupported(const std::string& ext) {
-  throw EUnsupportedFileFormat("Unsupported file format: " + ext);
-}
-
 // Connects TLinearBitmap's file and stream operations to the global registry. The bitmap's own
 // operations have no options: they load and save with every format's defaults.
 class TRegistryGateway final : public TBitmapFileGateway {
@@ -102,14 +98,14 @@ TBitmapLoader& TBitmapLoaders::FindLoader(std::string_view ext, const TLoadOptio
   const std::string upper = UpperCase(ext);
   for (TBitmapLoader* loader : items_)
     if (loader->CanLoadWith(upper, options)) return *loader;
-  RaiseUnsupported(upper);
+  RaiseUnsupportedFileFormat(upper);
 }
 
 TBitmapLoader& TBitmapLoaders::FindSaver(std::string_view ext) const {
   const std::string upper = UpperCase(ext);
   for (TBitmapLoader* loader : items_)
     if (loader->CanSave(upper)) return *loader;
-  RaiseUnsupported(upper);
+  RaiseUnsupportedFileFormat(upper);
 }
 
 std::string TBitmapLoaders::GetLoadFilter() const {

@@ -23,7 +23,7 @@ std::string FixedDecimals(double value, int32_t decimals) {
 }  // namespace
 
 TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options) {
-  if (!image.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  if (!image.HasImage()) RaiseInvalidBitmapSize();
   TMemStream stream;
   TCompressionTest test;
   if (ext == "PNG") {
@@ -37,7 +37,7 @@ TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view
     stream.Seek(0);
     LoadJPEG(stream, TJPEGLoadOptions{}, test.decoded);
   } else {
-    throw Exception("Unsupported file format: " + std::string(ext));
+    RaiseUnsupportedFileFormat(std::string(ext));
   }
   return test;
 }

@@ -136,7 +136,7 @@ TLoadOutcome TImageDocument::Load(TLoadQuestions* questions) {
   }
   const TPixelFormat format = loaded.PixelFormat();
   if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   facts_ = FactsFrom(found);
   if (const TICOLoadFindings* icon = found.Find<TICOLoadFindings>()) KeepIconFindings(*icon, SaverOptions().ico);
   loadedFromFile_ = true;
@@ -158,7 +158,7 @@ void TImageDocument::Reload(TLoadQuestions* questions) {
   TLinearBitmap kept;
   if (!recorded) kept = image_;  // nothing in the history to go back to
   try {
-    if (Load(questions) == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+    if (Load(questions) == TLoadOutcome::MapWindow) RaiseUnsupportedPixelFormat();
   } catch (...) {
     // Back to the image before the reload: from the step just recorded, else from the copy.
     if (recorded) {

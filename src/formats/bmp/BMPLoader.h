@@ -16,7 +16,7 @@ public:
   std::string GetLoadFilter() const override { return "Windows bitmap (*.bmp)|*.bmp"; }
   std::string GetSaveFilter() const override { return GetLoadFilter(); }
 
-  // Reads from the stream's current position. Failures: Exception "Unsupported file format"
+  // Reads from the stream's current position. Failures: EUnsupportedFileFormat "Unsupported file format"
   // for headers it cannot decode, EInOutError "Read less than expected" for truncated pixel
   // data; the bitmap is then left released.
   TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,

@@ -11,8 +11,8 @@ namespace pixtrel {
 
 void LoadCR2(TSeekableStream& stream, TLinearBitmap& bitmap) {
   const std::optional<TCR2Directory> picture = FindCR2Picture(stream);
-  if (!picture) throw ELinearBitmap("Unsupported file format");
-  if (int64_t{picture->StripOffset} >= stream.Size()) throw EInOutError("Read less than expected");
+  if (!picture) RaiseUnsupportedFileFormat();
+  if (int64_t{picture->StripOffset} >= stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(picture->StripOffset));
   // The JPEG reader itself, at full size.
   TLinearBitmap image;

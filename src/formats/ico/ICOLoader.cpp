@@ -121,8 +121,8 @@ TLoadFindings TICOLoader::LoadFromStream(TSeekableStream& stream, const std::str
 
 TIconList IconListOf(const TLinearBitmap& bitmap, TIconKind kind, TColor transparentColor, int32_t hotSpotX,
                      int32_t hotSpotY) {
-  if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) throw Exception("Image is too large for icon");
-  if (!bitmap.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) RaiseImageTooLargeForIcon();
+  if (!bitmap.HasImage()) RaiseInvalidBitmapSize();
   TLinearBitmap converted;
   const TLinearBitmap& source = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   TIconList icons;

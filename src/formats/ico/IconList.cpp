@@ -31,7 +31,7 @@ struct TDirectoryEntry {
 
 TDirectoryEntry ReadEntry(TSeekableStream& stream, int32_t index) {
   const int64_t at = kFileHeaderSize + int64_t{kEntrySize} * index;
-  if (at > stream.Size()) throw EInOutError("Read less than expected");
+  if (at > stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(at));
   uint8_t bytes[kEntrySize];
   ReadExact(stream, bytes, kEntrySize);
@@ -39,7 +39,7 @@ TDirectoryEntry ReadEntry(TSeekableStream& stream, int32_t index) {
 }
 
 void SeekTo(TSeekableStream& stream, uint32_t offset) {
-  if (offset > static_cast<uint32_t>(stream.Size())) throw EInOutError("Read less than expected");
+  if (offset > static_cast<uint32_t>(stream.Size())) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(offset));
 }
 
@@ -50,7 +50,7 @@ uint32_t BigEndian32(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{
 void AddPNGImage(TIconList& list, TSeekableStream& stream, uint32_t offset, const uint8_t* start, int64_t& pixels) {
   // The size in the IHDR chunk, which directly follows the 8-byte signature and chunk head.
   const uint32_t width = BigEndian32(start + 16), height = BigEndian32(start + 20);
-  if (width > TIconList::kMaxPNGSide || height > TIconList::kMaxPNGSide) throw Exception("Image is too large for icon");
+  if (width > TIconList::kMaxPNGSide || height > TIconList::kMaxPNGSide) RaiseImageTooLargeForIcon();
   pixels += int64_t{width} * height;
   CheckPixelLimit(pixels);
   SeekTo(stream, offset);
@@ -138,6 +138,8 @@ void PutImage(std::vector<uint8_t>& out, const TIconImage& image) {
 
 }  // namespace
 
+void RaiseImageTooLargeForIcon() { throw Exception("Image is too large for icon"); }
+
 TIconImage& TIconList::Add(int32_t width, int32_t height, int32_t bitCount) {
   items_.push_back(std::make_unique<TIconImage>(width, height, bitCount));
   return *items_.back();
@@ -165,7 +167,7 @@ void TIconList::LoadFromStream(TSeekableStream& stream) {
 }
 
 void TIconList::SaveToStream(TSeekableStream& stream) const {
-  if (Kind != TIconKind::Icon && Kind != TIconKind::Cursor) throw Exception("Unsupported file format");
+  if (Kind != TIconKind::Icon && Kind != TIconKind::Cursor) RaiseUnsupportedFileFormat();
   std::vector<uint8_t> out;
   PutLE16(out, 0);
   PutLE16(out, static_cast<uint32_t>(Kind));

@@ -9,7 +9,7 @@ TClipRegionKeeper::TClipRegionKeeper(int64_t maxLiveBytes)
 
 std::shared_ptr<const TClipRegion> TClipRegionKeeper::Keep(TClipRegion region) {
   const int64_t bytes = region.MemoryBytes();
-  if (bytes > maxLiveBytes_ - *liveBytes_) throw ELinearBitmap("Error in bitmap data");
+  if (bytes > maxLiveBytes_ - *liveBytes_) RaiseErrorInBitmapData();
   *liveBytes_ += bytes;
   // The count outlives the keeper for as long as any region does.
   std::shared_ptr<int64_t> live = liveBytes_;

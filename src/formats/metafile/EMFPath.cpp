@@ -12,7 +12,7 @@ constexpr size_t kMaxPathPoints = size_t{1} << 22;
 }  // namespace
 
 void TEMFPath::Count(size_t points) {
-  if (points > kMaxPathPoints - points_) throw ELinearBitmap("Error in bitmap data");
+  if (points > kMaxPathPoints - points_) RaiseErrorInBitmapData();
   points_ += points;
 }
 

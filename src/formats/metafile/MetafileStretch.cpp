@@ -27,7 +27,7 @@ TDrawingBudget::TDrawingBudget(int64_t picturePixels)
 
 void TDrawingBudget::Spend(int64_t pixels) {
   left_ -= pixels;
-  if (left_ < 0) throw ELinearBitmap("Error in bitmap data");
+  if (left_ < 0) RaiseErrorInBitmapData();
 }
 
 void DrawStretched(const TStretchedBitmap& bitmap, TPaintTarget& target, TDrawingBudget& budget) {

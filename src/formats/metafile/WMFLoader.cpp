@@ -48,7 +48,7 @@ void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bit
     case TMetafileKind::EMF: RenderEMF(bytes.data(), bytes.size(), background, picture); break;
     case TMetafileKind::PlaceableWMF:
     case TMetafileKind::PlainWMF: RenderWMF(wmf::CheckWMF(bytes.data(), bytes.size()), background, picture); break;
-    case TMetafileKind::Unknown: throw EUnsupportedFileFormat("Unsupported file format");
+    case TMetafileKind::Unknown: RaiseUnsupportedFileFormat();
   }
   KeepFewColorsIndexed(picture);
   bitmap.MoveFrom(picture);

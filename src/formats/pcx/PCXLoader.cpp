@@ -37,7 +37,7 @@ TPCXHeader ReadHeader(TSeekableStream& stream) {
 void CheckLimits(const TPCXHeader& header, int64_t availableBytes) {
   const int64_t storedPixels = int64_t{header.bytesPerLine} * header.Height();
   const int64_t statedPixels = int64_t{header.Width()} * header.Height();
-  if (!DeclaredPixelsFit(storedPixels, availableBytes)) throw ELinearBitmap("Unsupported file format");
+  if (!DeclaredPixelsFit(storedPixels, availableBytes)) RaiseUnsupportedFileFormat();
   CheckPixelLimit(std::max(storedPixels, statedPixels));
 }
 
@@ -117,8 +117,7 @@ TLoadFindings TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::str
 
 void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
                               const TSaveOptions&) {
-  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide)
-    throw Exception("Invalid bitmap size");
+  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) RaiseInvalidBitmapSize();
   TLinearBitmap converted;
   const TLinearBitmap& image = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   const bool palette = image.PixelFormat() == TPixelFormat::Indexed8;

@@ -38,10 +38,12 @@ TPNGLoader& PNGLoader() {
   return loader;
 }
 
+void RaiseInvalidAlphaChannel() { throw Exception("Invalid alpha channel format or dimensions"); }
+
 void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background) {
   if (alpha.PixelFormat() != TPixelFormat::Indexed8 || alpha.Width() != image.Width() ||
       alpha.Height() != image.Height())
-    throw Exception("Invalid alpha channel format or dimensions");
+    RaiseInvalidAlphaChannel();
   image.ConvertTo(TPixelFormat::Bgr24);
   const int back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
   for (int32_t y = 0; y < image.Height(); ++y) {

@@ -95,6 +95,10 @@ public:
 // The process-wide PNG loader registered in the loader registry.
 TPNGLoader& PNGLoader();
 
+// Exception "Invalid alpha channel format or dimensions": an alpha channel that is not Indexed8 of
+// its image's size.
+[[noreturn]] void RaiseInvalidAlphaChannel();
+
 // Merges an alpha channel into an image over a background colour: the image becomes Bgr24 and
 // every pixel with alpha a below 255 gets (background * (255 - a) + a * pixel) / 255 per
 // channel, rounded down. Alpha must be Indexed8 of the image's size.

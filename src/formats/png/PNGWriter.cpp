@@ -76,7 +76,7 @@ private:
         layout.color_type = alpha ? kRGBAlpha : kRGB;
         if (mng_) layout.filter_method = kIntrapixelDifferencing;
         break;
-      default: throw ELinearBitmap("Unsupported pixel format");
+      default: RaiseUnsupportedPixelFormat();
     }
     layout.channels = ChannelsOf(layout.color_type);
     return layout;
@@ -85,7 +85,7 @@ private:
   void CheckAlpha(const TLinearBitmap* alpha) const {
     if (alpha && (alpha->PixelFormat() != TPixelFormat::Indexed8 || alpha->Width() != image_.Width() ||
                   alpha->Height() != image_.Height()))
-      throw Exception("Invalid alpha channel format or dimensions");
+      RaiseInvalidAlphaChannel();
   }
 
   void WriteSignature() { out_.Write(mng_ ? kMNGSignature : kPNGSignature, 8); }
@@ -184,7 +184,7 @@ private:
       const uint8_t* pixels = image_.Row(y);
       if (!differenced.empty()) pixels = Differenced(pixels, differenced);
       if (!PackRow(pixels, alpha ? alpha->Row(y) : nullptr, layout.depth, layout.channels, width, row.data()))
-        throw Exception("Unsupported pixel format");
+        RaiseUnsupportedPixelFormat();
       const uint8_t* filtered;
       uint8_t filter;
       if (filterMode_ >= 0) {

@@ -34,7 +34,7 @@ void LoadRawPixels(TSeekableStream& stream, const TRawSetup& setup, TLinearBitma
   const bool allocatable = setup.Width >= 1 && setup.Height >= 1 && bytes <= kMaxBitmapBytes;
   if (allocatable) {
     CheckPixelLimit(int64_t{setup.Width} * setup.Height);
-    if (setup.HeaderSize < 0 || setup.HeaderSize + bytes > stream.Size()) throw EInOutError("Read less than expected");
+    if (setup.HeaderSize < 0 || setup.HeaderSize + bytes > stream.Size()) RaiseReadLessThanExpected();
   }
   TLinearBitmap image;
   image.Allocate(setup.Width, setup.Height, setup.Format);

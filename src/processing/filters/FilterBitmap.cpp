@@ -272,8 +272,7 @@ int32_t MirrorCoordinate(int64_t c, int32_t n) {
 void FilterBitmap(TLinearBitmap& bitmap, const TIntegerKernel& kernel, TLinearBitmap* dest, int32_t channel,
                   int32_t offset, double scale) {
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   CheckKernel(kernel, scale);
   if (format == TPixelFormat::Bgr24 && (channel < kFilterBlue || channel > kFilterAllChannels))
     throw ERangeError("Invalid colour channel");

@@ -109,7 +109,7 @@ void MedianRow(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, in
 void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   TLinearBitmap result(bitmap);
   if (windowSize >= 2 && bitmap.HasImage()) {
     // From 2 x (the larger side) + 2 on, every clipped window is the whole image; capping the size

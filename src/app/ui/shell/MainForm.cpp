@@ -342,7 +342,7 @@ void TMainForm::OpenFile(const QString& path) {
     partialLoadError = std::current_exception();
   }
   // 16-bit grey images belong in a map window, which this shell does not have yet.
-  if (outcome == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+  if (outcome == TLoadOutcome::MapWindow) RaiseUnsupportedPixelFormat();
   window->Refresh();
   TPlainImageWindow* shown = window.release();
   ShowDocumentWindow(shown);
