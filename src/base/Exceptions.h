@@ -62,7 +62,7 @@ public:
   const char* ClassName() const noexcept override { return "EAbort"; }
 };
 
-// Error of the expression language: Position is the 1-based character index in the
+// Error of the expression language: position is the 1-based character index in the
 // evaluated text where the error was found, or 0 when there is none.
 class EExpressionError : public Exception {
 public:

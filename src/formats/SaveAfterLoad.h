@@ -9,7 +9,7 @@ namespace pixtrel {
 
 class TLinearBitmap;
 
-// The save options for Image, which a load with these findings produced (and an operation may
+// The save options for image, which a load with these findings produced (and an operation may
 // have changed since).
 TSaveOptions SaveOptionsAfterLoad(const TLoadFindings& found, const TLinearBitmap& image);
 

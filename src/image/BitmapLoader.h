@@ -11,7 +11,7 @@
 //  - stream pair over the file pair: the bytes go through an exclusive temporary file in the
 //    process's private temporary folder, removed on every path (see TemporaryStorage.h).
 //
-// Ext is always the upper-case extension without the dot. A filter text is a sequence of
+// ext is always the upper-case extension without the dot. A filter text is a sequence of
 // description and pattern pairs, all separated by "|", e.g. "Windows bitmap (*.bmp)|*.bmp".
 //
 // The options of a load or save are arguments of the call, and what a load found besides the
@@ -31,11 +31,11 @@ class TBitmapLoader {
 public:
   virtual ~TBitmapLoader() = default;
 
-  // Base rule: false for an empty extension, else whether "*." + Ext occurs anywhere in the
+  // Base rule: false for an empty extension, else whether "*." + ext occurs anywhere in the
   // upper-cased load (save) filter. Built-in loaders override these with exact comparisons.
   virtual bool CanLoad(const std::string& ext) const;
   virtual bool CanSave(const std::string& ext) const;
-  // Whether this loader reads Ext in a load with Options: CanLoad(Ext), unless the claim depends
+  // Whether this loader reads ext in a load with options: CanLoad(ext), unless the claim depends
   // on the call (the raw loader claims unknown extensions only when someone answers its setup).
   virtual bool CanLoadWith(const std::string& ext, const TLoadOptions& options) const;
 

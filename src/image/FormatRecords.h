@@ -16,7 +16,7 @@ public:
   TFormatRecords(TFormatRecords&&) noexcept = default;
   TFormatRecords& operator=(TFormatRecords&&) noexcept = default;
 
-  // Stores Record, replacing a record of the same type; returns the stored one.
+  // Stores record, replacing a record of the same type; returns the stored one.
   template <class T>
   T& Put(T record) {
     if (T* existing = Find<T>()) return *existing = std::move(record);

@@ -47,7 +47,7 @@ bool IsExtensionChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// "*.a;*.b;..." for every "*." + run of letters, digits and "_" in Filter, lower-cased, each
+// "*.a;*.b;..." for every "*." + run of letters, digits and "_" in filter, lower-cased, each
 // once, without the final ";".
 std::string ExtensionList(const std::string& filter) {
   std::string list;

@@ -16,8 +16,8 @@ struct TCompressionTest {
   TLinearBitmap decoded;  // what a reader gets back from it
 };
 
-// Saves Image as PNG (Ext "PNG") or JPEG ("JPG") with Options, and decodes the result. Other
-// extensions raise "Unsupported file format: " + Ext; an empty image ELinearBitmap.
+// Saves image as PNG (ext "PNG") or JPEG ("JPG") with options, and decodes the result. Other
+// extensions raise "Unsupported file format: " + ext; an empty image ELinearBitmap.
 TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options);
 
 struct TCompressionFigures {
@@ -26,7 +26,7 @@ struct TCompressionFigures {
   std::string bitsPerPixel;  // "Bits per pixel: 1.2345", 8 x bytes / (width x height)
 };
 
-// The figures of Bytes encoded bytes for Image (which must not be empty).
+// The figures of image (which must not be empty) encoded into a file of bytes bytes.
 TCompressionFigures CompressionFiguresOf(int64_t bytes, const TLinearBitmap& image);
 
 }  // namespace pixtrel

@@ -94,12 +94,12 @@ void ResetPNGExtras(TPNGSaveOptions& options);
 TICOOptionsSheet ICOOptionsSheetOf(const TICOSaveOptions& options);
 void ApplyICOOptions(const TICOOptionsSheet& sheet, TICOSaveOptions& options);
 
-// What the dialog's OK hands on to Savers: the PNG step without an image, the JPEG and the icon
+// What the dialog's OK hands on to savers: the PNG step without an image, the JPEG and the icon
 // sheet.
 void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenImageLookup& openImage,
                                TSaverOptions& savers);
 
-// The step before saving Image with the upper-case extension Ext: "PNG" the whole PNG step, "MNG"
+// The step before saving image with the upper-case extension ext: "PNG" the whole PNG step, "MNG"
 // only the reset of the PNG extras, "JPG" the JPEG sheet, "ICO" the icon sheet; other
 // extensions keep the savers' current values ("CUR" those of the last OK or cursor load).
 void ApplyFileFormatOptionsForSave(const TFileFormatOptions& options, std::string_view ext, const TLinearBitmap& image,

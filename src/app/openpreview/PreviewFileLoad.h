@@ -17,11 +17,11 @@ struct TPreviewLimits {
   int32_t MaxHeight = INT32_MAX;
 };
 
-// About two thirds of a screen of ScreenWidth x ScreenHeight, as the program's JPEG preview
+// About two thirds of a screen of screenWidth x screenHeight, as the program's JPEG preview
 // setting asks for.
 TPreviewLimits ScreenPreviewLimits(int32_t screenWidth, int32_t screenHeight);
 
-// Reads FileName with the loader its extension names. Raises the loader's error.
+// Reads fileName with the loader its extension names. Raises the loader's error.
 TPreviewImage LoadPreviewImage(const std::string& fileName, const TPreviewLimits& limits);
 
 }  // namespace pixtrel

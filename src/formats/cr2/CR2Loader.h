@@ -7,7 +7,7 @@
 
 namespace pixtrel {
 
-// Loads the first JPEG picture of the file's directory chain into Bitmap, which is changed only
+// Loads the first JPEG picture of the file's directory chain into bitmap, which is changed only
 // on success. Orientation 6 turns it a quarter clockwise, 8 a quarter counter-clockwise.
 // Failures: EUnsupportedFileFormat "Unsupported file format" for a file that is not little-endian TIFF
 // or has no JPEG picture, EInOutError "Read less than expected" for a directory or picture

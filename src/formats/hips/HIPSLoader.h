@@ -14,7 +14,7 @@ namespace pixtrel {
 // through an input box; without one the first plane is loaded.
 class THIPSLoadQuestions : public virtual TLoadQuestions {
 public:
-  // The text the user entered for Prompt (starting from Value), or none when cancelled.
+  // The text the user entered for prompt (starting from value), or none when cancelled.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                                 const std::string& value) = 0;
 
@@ -22,8 +22,8 @@ protected:
   ~THIPSLoadQuestions() = default;
 };
 
-// Reads a HIPS image from the stream's position into Bitmap, which is changed only on success.
-// Questions may be null. Failures: ELinearBitmap "Unsupported bitmap format" (unknown pixel
+// Reads a HIPS image from the stream's position into bitmap, which is changed only on success.
+// questions may be null. Failures: ELinearBitmap "Unsupported bitmap format" (unknown pixel
 // format, an older header whose bits are not 8, a header line or block above its cap),
 // EConvertError for rows, columns or a chosen plane that are not integers, ELinearBitmap
 // "Invalid bitmap size" for sizes below 1 or above 32 bits, EInOutError "Read less than

@@ -18,7 +18,7 @@ namespace pixtrel {
 // first image.
 class TIconChoice : public virtual TLoadQuestions {
 public:
-  // The index of the chosen image, or none when the user cancels. TransparentColor comes in
+  // The index of the chosen image, or none when the user cancels. transparentColor comes in
   // as the current colour and goes out as the chosen one.
   virtual std::optional<int32_t> ChooseIcon(const TIconList& icons, TColor& transparentColor) = 0;
 
@@ -54,8 +54,8 @@ struct TICOSaveOptions {
 // hot spot.
 void KeepIconFindings(const TICOLoadFindings& found, TICOSaveOptions& options);
 
-// Reads the file and builds the picture of one image into Bitmap (changed only on success).
-// Choice null takes the first image. Images read before a damaged one are still offered; a
+// Reads the file and builds the picture of one image into bitmap (changed only on success).
+// choice null takes the first image. Images read before a damaged one are still offered; a
 // file whose first image is damaged fails with that image's error, one without images with
 // ELinearBitmap "No icons in file". A cancelled choice raises EAbort.
 TICOLoadFindings LoadICO(TSeekableStream& stream, const TICOLoadOptions& options, TIconChoice* choice,
@@ -73,7 +73,7 @@ public:
   TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
                                const TLoadOptions& options) override;
   // One image, with the call's TICOSaveOptions: Bgr24 as 24 bits, Indexed8 as 4 bits (indexes
-  // up to 15) or 8 bits; other formats through Bgr24. Ext "ICO" writes an icon, else a cursor.
+  // up to 15) or 8 bits; other formats through Bgr24. ext "ICO" writes an icon, else a cursor.
   // Exception "Image is too large for icon" above 255 pixels either way.
   void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
                     const TSaveOptions& options) override;

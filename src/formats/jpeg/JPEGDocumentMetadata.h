@@ -18,8 +18,8 @@ std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& fileName)
 // without folder and extension.
 void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileName);
 
-// Saves a document's image as FileName through the loader registry with Options. When the JPEG
-// loader writes it, the file keeps the document's Metadata (none when null): an empty
+// Saves a document's image as fileName through the loader registry with options. When the JPEG
+// loader writes it, the file keeps the document's metadata (none when null): an empty
 // description first becomes the file's base name, and the EXIF pixel size follows the image.
 void SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
                        const std::shared_ptr<TJPEGMetadata>& metadata, TSaveOptions options);

@@ -42,13 +42,13 @@ struct TJPEGSaveOptions {
   std::shared_ptr<TJPEGMetadata> Metadata = nullptr;
 };
 
-// Reads the JPEG from the stream's position to its end into Bitmap, scaled down to the
-// smallest size not below Options' limits. Greyscale files give an Indexed8 image with the
-// grey palette, colour files Bgr24. On failure Bitmap is left as it was. Holds no shared state,
+// Reads the JPEG from the stream's position to its end into bitmap, scaled down to the
+// smallest size not below options' limits. Greyscale files give an Indexed8 image with the
+// grey palette, colour files Bgr24. On failure bitmap is left as it was. Holds no shared state,
 // so loads on several threads run side by side.
 TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& options, TLinearBitmap& bitmap);
 
-// The file a save of Bitmap with Options writes.
+// The file a save of bitmap with options writes.
 std::vector<uint8_t> EncodeJPEGFile(const TLinearBitmap& bitmap, const TJPEGSaveOptions& options);
 
 class TJPEGLoader : public TBitmapLoader {
@@ -63,7 +63,7 @@ public:
   // decoder on this platform.
   TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
                                const TLoadOptions& options) override;
-  // Writes Bitmap as JPEG with the call's TJPEGSaveOptions. Saving to a file goes through the
+  // Writes bitmap as JPEG with the call's TJPEGSaveOptions. Saving to a file goes through the
   // base class's safe save, so a failed encoding leaves the original file untouched.
   void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
                     const TSaveOptions& options) override;

@@ -35,10 +35,10 @@ public:
 TWMFLoader& WMFLoader();
 
 // Reads the metafile from the stream's position to its end, whatever its kind (the extension
-// does not decide), and draws it on Background at 96 pixels per inch. The picture is kept as
+// does not decide), and draws it on background at 96 pixels per inch. The picture is kept as
 // Bgr24 when it has more than 256 colours; otherwise it becomes Indexed8, with the grey ramp
 // when every colour is grey and else with its colours in order of first appearance (rows
-// from the top). Bitmap changes only on success. Failures: EUnsupportedFileFormat
+// from the top). bitmap changes only on success. Failures: EUnsupportedFileFormat
 // "Unsupported file format" (no metafile), EInOutError "Read less than expected" (a record
 // runs past the end), ELinearBitmap "Invalid bitmap size" / "Out of memory" (an empty picture
 // or one beyond the load limits, refused before it is drawn) and the bitmap messages of

@@ -13,13 +13,13 @@ namespace pixtrel {
 
 class TPNGLoadQuestions {
 public:
-  // Yes/No to Text; true for Yes.
+  // Yes/No to text; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
   // A background colour for merging alpha, or none when the user cancels.
   virtual std::optional<TColor> ChooseBackground() = 0;
   // Applies a gamma correction with this exponent to the pixels (or the palette).
   virtual void CorrectGamma(TLinearBitmap& image, double exponent) = 0;
-  // Opens Alpha as a new document titled Title.
+  // Opens alpha as a new document titled title.
   virtual void OpenAsDocument(TLinearBitmap alpha, const std::string& title) = 0;
 
 protected:
@@ -32,7 +32,7 @@ std::string PNGGammaQuestion(double fileGamma);
 extern const char* const kPNGMergeAlphaQuestion;
 
 // Runs the after-load steps for a file just loaded with these findings: gamma (when the file has one
-// that differs by more than 0.0001 from 1 / DisplayGamma) and an alpha channel that is not
+// that differs by more than 0.0001 from 1 / displayGamma) and an alpha channel that is not
 // uniform. The findings' alpha bitmap is given up in every case.
 void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& fileName, double displayGamma,
                    TPNGLoadQuestions* questions);

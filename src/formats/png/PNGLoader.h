@@ -66,8 +66,8 @@ struct TPNGSaveOptions {
   std::shared_ptr<const TPalette> SuggestedPalette = nullptr;
 };
 
-// Reads a PNG (or the first image of an MNG) from the stream's position into Bitmap. Failures
-// raise as TPNGLoader::LoadFromStream says, leaving Bitmap empty, or, with KeepPartialImage,
+// Reads a PNG (or the first image of an MNG) from the stream's position into bitmap. Failures
+// raise as TPNGLoader::LoadFromStream says, leaving bitmap empty, or, with KeepPartialImage,
 // holding the rows of a plain PNG read before the error.
 TPNGLoadFindings LoadPNG(TSeekableStream& stream, const TPNGLoadOptions& options, TLinearBitmap& bitmap);
 
@@ -84,7 +84,7 @@ public:
   // than expected".
   TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
                                const TLoadOptions& options) override;
-  // Writes PNG, or MNG when Ext is "MNG" (a single image, colour differencing for Bgr24), with
+  // Writes PNG, or MNG when ext is "MNG" (a single image, colour differencing for Bgr24), with
   // the call's TPNGSaveOptions. Indexed8, Gray16 and Bgr24 as they are; Bgrx32 through Bgr24
   // (without its fourth byte). The stream must be seekable: the image data's length is patched
   // in at the end.
@@ -101,7 +101,7 @@ TPNGLoader& PNGLoader();
 
 // Merges an alpha channel into an image over a background colour: the image becomes Bgr24 and
 // every pixel with alpha a below 255 gets (background * (255 - a) + a * pixel) / 255 per
-// channel, rounded down. Alpha must be Indexed8 of the image's size.
+// channel, rounded down. alpha must be Indexed8 of the image's size.
 void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background);
 
 }  // namespace pixtrel

@@ -4,8 +4,8 @@
 
 namespace pixtrel::png {
 
-// Writes Bitmap with Options (filter mode, lossy tolerance, transparent colour, gamma, alpha
-// bitmap, suggested palette). Mng selects the MNG signature and, for Bgr24, filter method 64.
+// Writes bitmap with options (filter mode, lossy tolerance, transparent colour, gamma, alpha
+// bitmap, suggested palette). mng selects the MNG signature and, for Bgr24, filter method 64.
 void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGSaveOptions& options, bool mng);
 
 }  // namespace pixtrel::png

@@ -18,7 +18,7 @@ class TRawSetupModel;
 // size is proposed it again.
 class TRawLoadQuestions : public virtual TLoadQuestions {
 public:
-  // Lets the user edit Model; false when the dialog is cancelled.
+  // Lets the user edit model; false when the dialog is cancelled.
   virtual bool EditRawSetup(TRawSetupModel& model) = 0;
 
   TRawSetupMemory& Memory() { return memory_; }
@@ -30,7 +30,7 @@ private:
   TRawSetupMemory memory_;
 };
 
-// Reads the pixels Setup describes from Stream into Bitmap, which is changed only on success.
+// Reads the pixels setup describes from stream into bitmap, which is changed only on success.
 // Failures: EInOutError "Read less than expected" when the stream is shorter than header plus
 // pixels, ELinearBitmap "Invalid bitmap size" / "Out of memory" for a size the image model
 // cannot hold, CheckPixelLimit's refusal beyond the load limits.
@@ -41,7 +41,7 @@ public:
   // Claims nothing by extension; CanLoadWith is the catch-all.
   bool CanLoad(const std::string&) const override { return false; }
   bool CanSave(const std::string&) const override { return false; }
-  // The catch-all: true exactly when no other registered loader claims Ext and the call's
+  // The catch-all: true exactly when no other registered loader claims ext and the call's
   // questions answer the setup (previews and batch use keep unknown names unsupported).
   bool CanLoadWith(const std::string& ext, const TLoadOptions& options) const override;
   std::string GetLoadFilter() const override { return ""; }

@@ -20,10 +20,10 @@ struct TRawSetup {
   bool operator==(const TRawSetup&) const = default;
 };
 
-// The setup a file of FileSize bytes most likely has: 24-bit when the size divides by 3, else
+// The setup a file of fileSize bytes most likely has: 24-bit when the size divides by 3, else
 // 8-bit; the divisor pair of the pixel count nearest to a square (at most 32768 on the short
 // side); a square image with the rest as header when the count has no such divisor. An empty
-// file is proposed as one 8-bit pixel, which the setup dialog accepts. Interleaved stays as
+// file is proposed as one 8-bit pixel, which the setup dialog accepts. interleaved stays as
 // given.
 TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved);
 
