@@ -14,6 +14,7 @@
 #include "base/FileNameExtension.h"
 #include "formats/jpeg/JPEGDocumentMetadata.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoadQuestions.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 
@@ -34,12 +35,12 @@ TLoadOptions DocumentLoadOptions(TLoadQuestions* questions) {
   return options;
 }
 
-TLoadFacts FactsFrom(TLoadFindings& found) {
+TLoadFacts FactsFrom(TLoadFindings& found, const TLinearBitmap& loaded) {
   TLoadFacts facts;
   if (const TJPEGLoadFindings* jpeg = found.Find<TJPEGLoadFindings>()) facts.metadata = jpeg->Metadata;
   if (TPNGLoadFindings* png = found.Find<TPNGLoadFindings>()) {
     facts.gamma = png->Gamma;
-    facts.alpha = std::move(png->AlphaBitmap);
+    facts.alpha = TakeAlphaChannel(*png, loaded);
     facts.sourceInfo = "Source file information: " + std::to_string(png->BitsPerPixel) + "bpp";
   }
   return facts;
@@ -137,7 +138,7 @@ TLoadOutcome TImageDocument::Load(TLoadQuestions* questions) {
   const TPixelFormat format = loaded.PixelFormat();
   if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
     RaiseUnsupportedPixelFormat();
-  facts_ = FactsFrom(found);
+  facts_ = FactsFrom(found, loaded);
   if (const TICOLoadFindings* icon = found.Find<TICOLoadFindings>()) KeepIconFindings(*icon, SaverOptions().ico);
   loadedFromFile_ = true;
   changeCount_ = 0;

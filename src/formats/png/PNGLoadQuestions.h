@@ -31,9 +31,14 @@ std::string PNGGammaQuestion(double fileGamma);
 // "Слияние альфа-канал с фото?"
 extern const char* const kPNGMergeAlphaQuestion;
 
+// The alpha channel a load found, taken out of found: the file's alpha channel, or for a palette
+// image with a transparency table (tRNS) the alpha of each pixel's palette entry; null when there
+// is none. image is the image that load produced.
+std::unique_ptr<TLinearBitmap> TakeAlphaChannel(TPNGLoadFindings& found, const TLinearBitmap& image);
+
 // Runs the after-load steps for a file just loaded with these findings: gamma (when the file has one
 // that differs by more than 0.0001 from 1 / displayGamma) and an alpha channel that is not
-// uniform. The findings' alpha bitmap is given up in every case.
+// uniform (TakeAlphaChannel). The findings' alpha channel is given up in every case.
 void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& fileName, double displayGamma,
                    TPNGLoadQuestions* questions);
 
