@@ -45,9 +45,7 @@ const TLinearBitmap& SourceImage() {
 
 const std::vector<uint8_t>& Quality90File() {
   static const std::vector<uint8_t> file = [] {
-    TJPEGLoader loader;
-    loader.Quality = 90;
-    return loader.EncodeForSaving(SourceImage());
+    return EncodeJPEGFile(SourceImage(), TJPEGSaveOptions{.Quality = 90});
   }();
   return file;
 }
@@ -57,11 +55,12 @@ void PixtrelDecode(benchmark::State& state, int32_t maxSize) {
   TMemStream stream;
   stream.Write(file.data(), int32_t(file.size()));
   TJPEGLoader loader;
-  loader.MaxWidth = loader.MaxHeight = maxSize;
+  TLoadOptions options;
+  options.Put(TJPEGLoadOptions{maxSize, maxSize});
   for (auto _ : state) {
     stream.Seek(0);
     TLinearBitmap bitmap;
-    loader.LoadFromStream(stream, "JPG", bitmap);
+    loader.LoadFromStream(stream, "JPG", bitmap, options);
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.counters["file_MB"] = double(file.size()) / 1e6;
@@ -71,9 +70,7 @@ void BM_Pixtrel_DecodeFull(benchmark::State& state) { PixtrelDecode(state, INT32
 void BM_Pixtrel_DecodeEighth(benchmark::State& state) { PixtrelDecode(state, 1); }
 
 void BM_Pixtrel_EncodeQuality90(benchmark::State& state) {
-  TJPEGLoader loader;
-  loader.Quality = 90;
-  for (auto _ : state) benchmark::DoNotOptimize(loader.EncodeForSaving(SourceImage()).data());
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeJPEGFile(SourceImage(), TJPEGSaveOptions{.Quality = 90}).data());
 }
 
 BENCHMARK(BM_Pixtrel_DecodeFull)->Unit(benchmark::kMillisecond);

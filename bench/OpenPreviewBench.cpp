@@ -31,9 +31,7 @@ const std::string& PhotoFile() {
   static const std::string path = [] {
     TLinearBitmap photo;
     ResizeBitmap(bench::PhotoLikeImage(), photo, 6000, 4000, 1.0);
-    TJPEGLoader encoder;
-    encoder.Quality = 90;
-    const std::vector<uint8_t> bytes = encoder.EncodeForSaving(photo);
+    const std::vector<uint8_t> bytes = EncodeJPEGFile(photo, TJPEGSaveOptions{.Quality = 90});
     const std::string file = bench::TempPath("preview_6000x4000.jpg");
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -100,11 +100,13 @@ TestImage MakeScreenshot(int width, int height) {
 }
 
 std::vector<uint8_t> SaveOurs(const TestImage& image, int32_t filterMode) {
-  TPNGLoader loader;
-  loader.FilterMode = filterMode;
-  if (image.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(*image.alpha);
+  TPNGSaveOptions png;
+  png.FilterMode = filterMode;
+  if (image.alpha) png.AlphaBitmap = std::make_shared<const TLinearBitmap>(*image.alpha);
+  TSaveOptions options;
+  options.Put(std::move(png));
   TMemStream stream;
-  loader.SaveToStream(stream, "PNG", image.pixels);
+  TPNGLoader().SaveToStream(stream, "PNG", image.pixels, options);
   std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
   stream.Seek(0);
   stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -137,7 +139,7 @@ void BM_DecodePixtrel(benchmark::State& state) {
   TLinearBitmap bitmap;
   for (auto _ : state) {
     TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
-    loader.LoadFromStream(stream, "PNG", bitmap);
+    loader.LoadFromStream(stream, "PNG", bitmap, {});
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.SetBytesProcessed(state.iterations() * RawBytes(ImageFor(state.range(0))));
@@ -175,7 +177,7 @@ void DecodeOursWithProcessors(benchmark::State& state, const std::vector<uint8_t
   TPNGLoader loader;
   for (auto _ : state) {
     TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
-    loader.LoadFromStream(stream, "PNG", bitmap);
+    loader.LoadFromStream(stream, "PNG", bitmap, {});
     benchmark::DoNotOptimize(bitmap.Pixels());
   }
   state.counters["file_bytes"] = static_cast<double>(file.size());
@@ -337,7 +339,7 @@ int main(int argc, char** argv) {
        {std::pair{"--write-photo=", &Photo}, std::pair{"--write-screenshot=", &Screenshot}}) {
     const std::string prefix = option;
     if (argc == 2 && std::string(argv[1]).rfind(prefix, 0) == 0) {
-      TBMPLoader().SaveToFile(argv[1] + prefix.size(), "BMP", image().pixels);
+      TBMPLoader().SaveToFile(argv[1] + prefix.size(), "BMP", image().pixels, {});
       return 0;
     }
   }

@@ -15,13 +15,14 @@ namespace {
 
 void Load(const uint8_t* data, size_t size, int32_t maxSize) {
   pixtrel::TJPEGLoader loader;
-  loader.MaxWidth = loader.MaxHeight = maxSize;
+  pixtrel::TLoadOptions options;
+  options.Put(pixtrel::TJPEGLoadOptions{maxSize, maxSize});
   pixtrel::TMemStream stream;
   stream.Write(data, static_cast<int32_t>(size));
   stream.Seek(0);
   pixtrel::TLinearBitmap bitmap;
   try {
-    loader.LoadFromStream(stream, "JPG", bitmap);
+    loader.LoadFromStream(stream, "JPG", bitmap, options);
   } catch (const pixtrel::Exception&) {
   }
 }

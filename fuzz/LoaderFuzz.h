@@ -23,7 +23,7 @@ inline void LoadOnce(TBitmapLoader& loader, const std::string& ext, const uint8_
   TMemBlockStream stream(static_cast<const void*>(data), static_cast<int32_t>(size));
   TLinearBitmap bitmap;
   try {
-    loader.LoadFromStream(stream, ext, bitmap);
+    loader.LoadFromStream(stream, ext, bitmap, {});
     // Touch every byte, so that a row left outside the buffer shows up under the sanitizers.
     uint8_t sum = 0;
     for (int32_t y = 0; y < bitmap.Height(); ++y) {

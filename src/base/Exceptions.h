@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace pixtrel {
 
@@ -61,7 +62,7 @@ public:
   const char* ClassName() const noexcept override { return "EAbort"; }
 };
 
-// Error of the expression language: Position is the 1-based character index in the
+// Error of the expression language: position is the 1-based character index in the
 // evaluated text where the error was found, or 0 when there is none.
 class EExpressionError : public Exception {
 public:
@@ -74,6 +75,37 @@ private:
 };
 
 #undef PIXTREL_EXCEPTION_CLASS
+
+// The refusals many modules share, each with its one message and its one class.
+
+// EUnsupportedFileFormat "Unsupported file format".
+[[noreturn]] void RaiseUnsupportedFileFormat();
+// EUnsupportedFileFormat "Unsupported file format: " + ext: no loader claims the extension (an
+// empty one included).
+[[noreturn]] void RaiseUnsupportedFileFormat(std::string_view ext);
+// EInOutError "Read less than expected": data a reader requires end early.
+[[noreturn]] void RaiseReadLessThanExpected();
+// ELinearBitmap "Unsupported pixel format", followed by detail (as " (3)") when given.
+[[noreturn]] void RaiseUnsupportedPixelFormat(std::string_view detail = {});
+// ELinearBitmap "Unsupported bitmap format".
+[[noreturn]] void RaiseUnsupportedBitmapFormat();
+// ELinearBitmap "Invalid bitmap size".
+[[noreturn]] void RaiseInvalidBitmapSize();
+// ELinearBitmap "Out of memory".
+[[noreturn]] void RaiseOutOfMemory();
+// ELinearBitmap "Error in bitmap data".
+[[noreturn]] void RaiseErrorInBitmapData();
+
+// EInOutError "Stream not open for write".
+[[noreturn]] void RaiseStreamNotOpenForWrite();
+// EInOutError "Cannot read from stream".
+[[noreturn]] void RaiseCannotReadFromStream();
+// EInOutError "Error moving stream pointer".
+[[noreturn]] void RaiseStreamPointerError();
+// EInOutError "Error writing to stream - " + what (a stream's class name or the system's text).
+[[noreturn]] void RaiseStreamWriteError(std::string_view what);
+// EInOutError "Error reading from stream - " + what.
+[[noreturn]] void RaiseStreamReadError(std::string_view what);
 
 // The operating system's text for an errno value (thread-safe).
 std::string SystemErrorMessage(int errorNumber);

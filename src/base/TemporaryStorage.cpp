@@ -102,7 +102,7 @@ void TTemporaryStorageFile::Restore() {
   auto block = std::make_unique_for_overwrite<uint8_t[]>(count_);
   errno = 0;
   if (!ReadAllBytesAt(handle_, block.get(), count_, 0)) {
-    if (errno == 0) throw EInOutError("Read less than expected");
+    if (errno == 0) RaiseReadLessThanExpected();
     RaiseLastOSError();
   }
   owner_ = std::move(block);

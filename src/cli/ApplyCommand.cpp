@@ -15,8 +15,8 @@
 #include "cli/ApplyArguments.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
+#include "formats/SaveAfterLoad.h"
 #include "image/LinearBitmap.h"
-#include "image/LoaderRegistry.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
@@ -69,14 +69,15 @@ const TCommandRow& FindOperation(const TApplyArguments& arguments) {
   return *row;
 }
 
-// Image windows hold Indexed8 or Bgr24 images; a 32-bit image is shown as 24-bit.
-TLinearBitmap LoadImage(const std::string& fileName) {
-  BitmapLoaders();
+// Image windows hold Indexed8 or Bgr24 images; a 32-bit image is shown as 24-bit. Found (when
+// not null) receives what the load found.
+TLinearBitmap LoadImage(const std::string& fileName, TLoadFindings* found = nullptr) {
   TLinearBitmap image;
-  LoadImageFile(fileName, image);
+  TLoadFindings loaded = LoadImageFile(fileName, image);
+  if (found != nullptr) *found = std::move(loaded);
   if (image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
   if (image.PixelFormat() != TPixelFormat::Indexed8 && image.PixelFormat() != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   return image;
 }
 
@@ -113,7 +114,8 @@ void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments)
 void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& arguments) {
   // Nobody can undo in a one-shot process: no undo step is recorded (a copy of the whole image
   // each time). Limiting to the selection keeps a copy of its own where it needs one.
-  TBitmapDocument document(LoadImage(arguments.input), 0);
+  TLoadFindings found;
+  TBitmapDocument document(LoadImage(arguments.input, &found), 0);
   if (arguments.selection) {
     // A selection partly outside is clipped by the operation; one wholly outside selects nothing.
     const TSelectionRect& selection = *arguments.selection;
@@ -124,7 +126,7 @@ void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& argument
   TCommandLineUi ui(arguments);
   TImageDispatcher dispatcher(document, ui);
   dispatcher.Run(row.id);
-  SaveImageFile(arguments.output, document.Image());
+  SaveImageFile(arguments.output, document.Image(), SaveOptionsAfterLoad(found, document.Image()));
 }
 
 }  // namespace

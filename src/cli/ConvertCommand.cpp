@@ -3,6 +3,7 @@
 // 8-bit grey images over their own range. A failed save leaves an existing OUT as it was.
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
+#include "formats/SaveAfterLoad.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
 #include "maps/ComplexMap.h"
@@ -29,14 +30,14 @@ int ConvertCommand(std::span<const std::string> args) {
     return 0;
   }
   TLinearBitmap bitmap;
-  LoadImageFile(in, bitmap);
+  const TLoadFindings found = LoadImageFile(in, bitmap);
   if (IsMapFileName(out)) {
     TFloatMap map;
     ImageToMap(bitmap, map);
     SaveMapFile(out, map);
     return 0;
   }
-  SaveImageFile(out, bitmap);
+  SaveImageFile(out, bitmap, SaveOptionsAfterLoad(found, bitmap));
   return 0;
 }
 

@@ -104,12 +104,16 @@ void RequireExtension(const std::string& path) {
 
 }  // namespace
 
-void LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
   RequireExtension(path);
   const std::unique_ptr<TFileStream> file = OpenInputFile(path);
+  TLoadFindings found;
   NamingFileInErrors(path, [&] {
     try {
-      bitmap.LoadFromStream(*file, UpperCaseExtension(path));
+      const std::string extension = UpperCaseExtension(path);
+      TBitmapLoader& loader = BitmapLoaders().FindLoader(extension, {});
+      bitmap.Release();
+      found = loader.LoadFromStream(*file, extension, bitmap, {});
     } catch (const Exception& e) {
       // Loading adds what the content is when it is not what the name says.
       const std::string content = ContentFormatOf(file->Handle());
@@ -118,11 +122,12 @@ void LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
       throw;
     }
   });
+  return found;
 }
 
-void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap) {
+void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap, const TSaveOptions& options) {
   RequireExtension(path);
-  NamingFileInErrors(path, [&] { bitmap.SaveToFile(path); });
+  NamingFileInErrors(path, [&] { SaveBitmapFile(bitmap, path, options); });
 }
 
 void LoadMapFile(const std::string& path, TBaseFloatMap& map) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image/LinearBitmap.h"
+#include "image/LoadSaveOptions.h"
 
 namespace pixtrel {
 class TBaseFloatMap;
@@ -14,8 +15,9 @@ class TBaseFloatMap;
 
 namespace pixtrel::cli {
 
-void LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
-void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap);
+// Loads with every format's defaults (nothing is asked); returns what the load found.
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
+void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap, const TSaveOptions& options = {});
 
 // Map and matrix files (MAP, MAT, TXT, CSV), in the format the extension selects.
 void LoadMapFile(const std::string& path, TBaseFloatMap& map);

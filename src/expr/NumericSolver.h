@@ -11,7 +11,6 @@ public:
   enum : uint8_t { ModeArgMin = 0, ModeMin = 1, ModeRoot = 2, ModeSolve = 3 };
 
   explicit TOptimizationFunction(uint8_t mode) : Mode(mode) {}
-  const char* ClassName() const override { return "TOptimizationFunction"; }
   std::shared_ptr<TSymbolicFunction> Create() const override;
   long double Evaluate(std::string_view text, size_t& pos, TSymbolTable& table) override;
   std::string GetParameters() const override;

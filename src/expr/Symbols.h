@@ -18,6 +18,7 @@ public:
   enum : uint8_t { KindFunction = 0, KindValue = 1, KindExpression = 2, KindSymbolic = 3 };
 
   virtual ~TSymbol() = default;
+  // The class's name, which the symbol list shows for a function it has no description of.
   virtual const char* ClassName() const { return "TSymbol"; }
 
   const uint8_t Kind;
@@ -31,7 +32,6 @@ using TSymbolPtr = std::shared_ptr<TSymbol>;
 class TSymbolValue : public TSymbol {
 public:
   explicit TSymbolValue(long double value = 0) : TSymbol(KindValue), Value(value) {}
-  const char* ClassName() const override { return "TSymbolValue"; }
   long double Value;
 };
 
@@ -39,13 +39,11 @@ public:
 class TParameterValue : public TSymbolValue {
 public:
   using TSymbolValue::TSymbolValue;
-  const char* ClassName() const override { return "TParameterValue"; }
 };
 
 class TSymbolExpression : public TSymbol {
 public:
   explicit TSymbolExpression(std::string text) : TSymbol(KindExpression), Text(std::move(text)) {}
-  const char* ClassName() const override { return "TSymbolExpression"; }
   // Evaluates Text in the table; "Recursive reference" when it is already being evaluated.
   long double Evaluate(TSymbolTable& table);
 
@@ -55,7 +53,6 @@ public:
 
 class TSymbolFunction : public TSymbol {
 public:
-  const char* ClassName() const override { return "TSymbolFunction"; }
   virtual long double Evaluate(TSymbolTable& table, long double x) = 0;
 
 protected:
@@ -67,7 +64,6 @@ public:
   using TCallback = long double (*)(long double);
   TStandardFunction(TCallback callback, std::string description)
       : Callback(callback), Description(std::move(description)) {}
-  const char* ClassName() const override { return "TStandardFunction"; }
   long double Evaluate(TSymbolTable&, long double x) override { return Callback(x); }
 
   TCallback Callback;
@@ -80,7 +76,6 @@ class TExpressionFunction : public TSymbolFunction {
 public:
   TExpressionFunction(std::string body, std::string paramName)
       : Body(std::move(body)), ParamName(std::move(paramName)) {}
-  const char* ClassName() const override { return "TExpressionFunction"; }
   long double Evaluate(TSymbolTable& table, long double x) override;
 
   std::string Body;
@@ -90,7 +85,6 @@ public:
 
 class TSymbolicFunction : public TSymbol {
 public:
-  const char* ClassName() const override { return "TSymbolicFunction"; }
   // A new instance of the same class, for tables that get their own copies of registered
   // functions.
   virtual std::shared_ptr<TSymbolicFunction> Create() const = 0;

@@ -15,7 +15,7 @@ TBitmapFileGateway* SetBitmapFileGateway(TBitmapFileGateway* gateway) noexcept {
 }
 
 TBitmapFileGateway& RequireBitmapFileGateway(const std::string& ext) {
-  if (installed_gateway == nullptr) throw EUnsupportedFileFormat("Unsupported file format: " + ext);
+  if (installed_gateway == nullptr) RaiseUnsupportedFileFormat(ext);
   return *installed_gateway;
 }
 

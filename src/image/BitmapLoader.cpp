@@ -38,22 +38,27 @@ bool TBitmapLoader::CanLoad(const std::string& ext) const { return FilterClaims(
 
 bool TBitmapLoader::CanSave(const std::string& ext) const { return FilterClaims(GetSaveFilter(), ext); }
 
+bool TBitmapLoader::CanLoadWith(const std::string& ext, const TLoadOptions&) const { return CanLoad(ext); }
+
 std::string TBitmapLoader::GetLoadFilter() const { return {}; }
 
 std::string TBitmapLoader::GetSaveFilter() const { return GetLoadFilter(); }
 
-void TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap) {
+TLoadFindings TBitmapLoader::LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap,
+                                          const TLoadOptions& options) {
   TFileStream stream(fileName, OpenRead | ShareRead);
-  LoadFromStream(stream, ext, bitmap);
+  return LoadFromStream(stream, ext, bitmap, options);
 }
 
-void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext, const TLinearBitmap& bitmap) {
+void TBitmapLoader::SaveToFile(const std::string& fileName, const std::string& ext, const TLinearBitmap& bitmap,
+                               const TSaveOptions& options) {
   TReplacingFileStream stream(fileName);  // the target is replaced only by Finish()
-  SaveToStream(stream, ext, bitmap);
+  SaveToStream(stream, ext, bitmap, options);
   stream.Finish();
 }
 
-void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) {
+TLoadFindings TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                                            const TLoadOptions& options) {
   TBridgeGuard guard(this);
   TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
   {
@@ -61,13 +66,14 @@ void TBitmapLoader::LoadFromStream(TSeekableStream& stream, const std::string& e
     TExactTransferOff lenient(stream);
     stream.CopyTo(&file, kMaxBridgedStreamBytes);
   }
-  LoadFromFile(temporary.Name(), ext, bitmap);
+  return LoadFromFile(temporary.Name(), ext, bitmap, options);
 }
 
-void TBitmapLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+void TBitmapLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                                 const TSaveOptions& options) {
   TBridgeGuard guard(this);
   TNamedTemporaryFileGuard temporary(CreateNamedTemporaryFile(ext));
-  SaveToFile(temporary.Name(), ext, bitmap);
+  SaveToFile(temporary.Name(), ext, bitmap, options);
   TFileStream file(temporary.Name(), OpenRead);
   stream.CopyFrom(file);
 }

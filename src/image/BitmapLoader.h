@@ -11,10 +11,15 @@
 //  - stream pair over the file pair: the bytes go through an exclusive temporary file in the
 //    process's private temporary folder, removed on every path (see TemporaryStorage.h).
 //
-// Ext is always the upper-case extension without the dot. A filter text is a sequence of
+// ext is always the upper-case extension without the dot. A filter text is a sequence of
 // description and pattern pairs, all separated by "|", e.g. "Windows bitmap (*.bmp)|*.bmp".
+//
+// The options of a load or save are arguments of the call, and what a load found besides the
+// pixels is its result (LoadSaveOptions.h): a loader object holds no state between calls.
 #include <cstdint>
 #include <string>
+
+#include "image/LoadSaveOptions.h"
 
 namespace pixtrel {
 
@@ -26,19 +31,26 @@ class TBitmapLoader {
 public:
   virtual ~TBitmapLoader() = default;
 
-  // Base rule: false for an empty extension, else whether "*." + Ext occurs anywhere in the
+  // Base rule: false for an empty extension, else whether "*." + ext occurs anywhere in the
   // upper-cased load (save) filter. Built-in loaders override these with exact comparisons.
   virtual bool CanLoad(const std::string& ext) const;
   virtual bool CanSave(const std::string& ext) const;
+  // Whether this loader reads ext in a load with options: CanLoad(ext), unless the claim depends
+  // on the call (the raw loader claims unknown extensions only when someone answers its setup).
+  virtual bool CanLoadWith(const std::string& ext, const TLoadOptions& options) const;
 
   // Base: "" for loading; the save filter defaults to the load filter.
   virtual std::string GetLoadFilter() const;
   virtual std::string GetSaveFilter() const;
 
-  virtual void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap);
-  virtual void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap);
-  virtual void LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap);
-  virtual void SaveToFile(const std::string& fileName, const std::string& ext, const TLinearBitmap& bitmap);
+  virtual TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                                       const TLoadOptions& options);
+  virtual void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                            const TSaveOptions& options);
+  virtual TLoadFindings LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap,
+                                     const TLoadOptions& options);
+  virtual void SaveToFile(const std::string& fileName, const std::string& ext, const TLinearBitmap& bitmap,
+                          const TSaveOptions& options);
 
   // The stream bridge copies at most this many bytes of a stream into its temporary file.
   static constexpr int32_t kMaxBridgedStreamBytes = 104857600;

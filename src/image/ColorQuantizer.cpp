@@ -187,7 +187,7 @@ void Diffuse(const TLinearBitmap& source, TLinearBitmap& dest, TNearestCache& ca
 }
 
 void RequireBgr24(const TLinearBitmap& bitmap) {
-  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
 }
 
 }  // namespace

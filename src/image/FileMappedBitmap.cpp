@@ -12,8 +12,6 @@ namespace {
 
 constexpr int64_t kDefaultWindowBytes = 0x4000000;  // 64 MiB
 
-[[noreturn]] void RaiseOutOfMemory() { throw ELinearBitmap("Out of memory"); }
-
 }  // namespace
 
 TFileMappedBitmap::~TFileMappedBitmap() { TFileMappedBitmap::Release(); }
@@ -79,8 +77,8 @@ void TFileMappedBitmap::PrepareFlatAccess() const {
 
 void TFileMappedBitmap::SetImageGeometry(int32_t width, int32_t height, TPixelFormat format) {
   Release();
-  if (!IsImageFormat(format)) throw ELinearBitmap("Unsupported pixel format");
-  if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
+  if (!IsImageFormat(format)) RaiseUnsupportedPixelFormat();
+  if (width < 1 || height < 1) RaiseInvalidBitmapSize();
   const int64_t line = int64_t{width} * PixelSizeOf(format);
   if (line > INT32_MAX) RaiseOutOfMemory();
   const int64_t total = line * height;
@@ -237,7 +235,7 @@ void TFileMappedBitmap::MoveFrom(TLinearBitmap& source) {
 
 void TFileMappedBitmap::PlaceImage(const TLinearBitmap& source, int32_t x, int32_t y, int32_t maxWidth,
                                    int32_t maxHeight) {
-  if (source.PixelFormat() != PixelFormat()) throw ELinearBitmap("Unsupported pixel format");
+  if (source.PixelFormat() != PixelFormat()) RaiseUnsupportedPixelFormat();
   const int64_t left = std::max<int64_t>(x, 0);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t right = std::min<int64_t>(int64_t{x} + std::min(source.Width(), maxWidth), Width());

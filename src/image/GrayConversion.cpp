@@ -102,7 +102,7 @@ uint8_t PlainGrayLevel(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void GrayImage(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
-  if (source.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (source.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   dest.Allocate(source.Width(), source.Height(), TPixelFormat::Indexed8);
   GrayRamp(dest.Palette(), kPaletteEntryCount);
   const bool plain = gamma == 1;
@@ -126,7 +126,7 @@ void ConvertToGray(TLinearBitmap& bitmap, double gamma) {
       bitmap.MoveFrom(gray);
       return;
     }
-    default: throw ELinearBitmap("Unsupported pixel format");
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 

@@ -42,7 +42,7 @@ struct TBlockCounts {
 void RequireHistogramFormat(const TLinearBitmap& bitmap, int32_t channel) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   if (channel < kChannelBlue || channel > kChannelAllBytes) throw Exception("Invalid channel");
 }
 

@@ -14,10 +14,6 @@ namespace pixtrel {
 
 namespace {
 
-[[noreturn]] void RaiseUnsupportedPixelFormat() { throw ELinearBitmap("Unsupported pixel format"); }
-// Pixel access on the wrong format raises the plain exception, not ELinearBitmap.
-[[noreturn]] void RaisePixelAccessUnsupported() { throw Exception("Unsupported pixel format"); }
-
 inline int32_t ClampCoordinate(int32_t value, int32_t extent) noexcept {
   return value < 0 ? 0 : (value >= extent ? extent - 1 : value);
 }
@@ -119,7 +115,7 @@ uint8_t* TLinearBitmap::Row(int32_t y) { return RowAddress(y); }
 void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format, int32_t bytesPerLine) {
   if (hasImage_ && width == width_ && height == height_ && format == pixelFormat_) return;
   if (!IsImageFormat(format)) RaiseUnsupportedPixelFormat();
-  if (width < 1 || height < 1) throw ELinearBitmap("Invalid bitmap size");
+  if (width < 1 || height < 1) RaiseInvalidBitmapSize();
 
   // From here on a failure leaves the bitmap empty.
   pixels_.reset();
@@ -127,11 +123,11 @@ void TLinearBitmap::Allocate(int32_t width, int32_t height, TPixelFormat format,
   const int32_t pixelSize = PixelSizeOf(format);
   const int64_t packedLine = static_cast<int64_t>(width) * pixelSize;
   try {
-    if (packedLine * height > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
-    if (bytesPerLine != 0 && bytesPerLine < packedLine) throw ELinearBitmap("Invalid bitmap size");
+    if (packedLine * height > kMaxBitmapBytes) RaiseOutOfMemory();
+    if (bytesPerLine != 0 && bytesPerLine < packedLine) RaiseInvalidBitmapSize();
     const int64_t line = bytesPerLine != 0 ? bytesPerLine : packedLine;
     // The limit holds for the stride actually used, padding included.
-    if (line * height > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+    if (line * height > kMaxBitmapBytes) RaiseOutOfMemory();
     TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(line * height) + 1);
     if (format == TPixelFormat::Indexed8) EnsurePalette();
     AdoptBuffer(std::move(buffer), width, height, format, static_cast<int32_t>(line));
@@ -245,7 +241,7 @@ void TLinearBitmap::ConvertTo(TPixelFormat format) {
   }
   const int32_t newPixelSize = PixelSizeOf(format);
   const int64_t newLine = static_cast<int64_t>(width_) * newPixelSize;
-  if (newLine * height_ > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  if (newLine * height_ > kMaxBitmapBytes) RaiseOutOfMemory();
   TAlignedBlock buffer = AllocateBlock(static_cast<size_t>(newLine * height_) + 1);
   uint8_t* dest = buffer.get();
   const TPaletteEntry* palette = Palette();
@@ -373,7 +369,7 @@ TColor TLinearBitmap::GetPixelColor(int32_t x, int32_t y) const {
     case TPixelFormat::Indexed8: return PaletteEntryColor((*palette_)[*p]);
     case TPixelFormat::Bgr24:
     case TPixelFormat::Bgrx32: return MakeColor(p[2], p[1], p[0]);
-    default: RaisePixelAccessUnsupported();
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 
@@ -389,7 +385,7 @@ void TLinearBitmap::SetPixelColor(int32_t x, int32_t y, TColor color) {
       p[1] = GreenOf(color);
       p[2] = RedOf(color);
       break;
-    default: RaisePixelAccessUnsupported();
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 
@@ -401,7 +397,7 @@ int32_t TLinearBitmap::GetPixelValue(int32_t x, int32_t y) const {
     case TPixelFormat::Indexed8: return *p;
     case TPixelFormat::Gray16: return p[0] | (p[1] << 8);
     case TPixelFormat::Bgr24: return GrayLevel(p[2], p[1], p[0]);
-    default: RaisePixelAccessUnsupported();
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 
@@ -416,7 +412,7 @@ void TLinearBitmap::SetPixelValue(int32_t x, int32_t y, int32_t value) {
       p[1] = static_cast<uint8_t>(value >> 8);
       break;
     case TPixelFormat::Bgr24: p[0] = p[1] = p[2] = static_cast<uint8_t>(value); break;
-    default: RaisePixelAccessUnsupported();
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 

@@ -18,7 +18,7 @@ const TLoadLimits& CurrentLoadLimits() { return Limits(); }
 void SetLoadLimits(const TLoadLimits& limits) { Limits() = limits; }
 
 void CheckPixelLimit(int64_t pixels) {
-  if (pixels > CurrentLoadLimits().MaxPixels) throw ELinearBitmap("Out of memory");
+  if (pixels > CurrentLoadLimits().MaxPixels) RaiseOutOfMemory();
 }
 
 bool DeclaredPixelsFit(int64_t pixels, int64_t inputBytes) {

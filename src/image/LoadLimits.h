@@ -24,9 +24,9 @@ inline constexpr TLoadLimits kDefaultLoadLimits{int64_t{0x7FFFFFFE}, int64_t{1} 
 const TLoadLimits& CurrentLoadLimits();
 void SetLoadLimits(const TLoadLimits& limits);
 
-// ELinearBitmap("Out of memory") when an image of Pixels exceeds MaxPixels.
+// ELinearBitmap("Out of memory") when an image of pixels exceeds MaxPixels.
 void CheckPixelLimit(int64_t pixels);
-// False when Pixels declared by a header could not be described by InputBytes bytes of data;
+// False when pixels declared by a header could not be described by inputBytes bytes of data;
 // the reader then refuses the file with its own message.
 bool DeclaredPixelsFit(int64_t pixels, int64_t inputBytes);
 

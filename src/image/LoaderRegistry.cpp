@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/Exceptions.h"
+#include "base/FileNameExtension.h"
 #include "base/PathUtils.h"
 #include "image/BitmapFileGateway.h"
+#include "image/LinearBitmap.h"
 
 namespace pixtrel {
 
@@ -45,7 +47,7 @@ bool IsExtensionChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// "*.a;*.b;..." for every "*." + run of letters, digits and "_" in Filter, lower-cased, each
+// "*.a;*.b;..." for every "*." + run of letters, digits and "_" in filter, lower-cased, each
 // once, without the final ";".
 std::string ExtensionList(const std::string& filter) {
   std::string list;
@@ -59,11 +61,8 @@ std::string ExtensionList(const std::string& filter) {
   return list;
 }
 
-[[noreturn]] void RaiseUnsupported(const std::string& ext) {
-  throw EUnsupportedFileFormat("Unsupported file format: " + ext);
-}
-
-// Connects TLinearBitmap's file and stream operations to the global registry.
+// Connects TLinearBitmap's file and stream operations to the global registry. The bitmap's own
+// operations have no options: they load and save with every format's defaults.
 class TRegistryGateway final : public TBitmapFileGateway {
 public:
   explicit TRegistryGateway(TBitmapLoaders& registry) : registry_(registry) {}
@@ -72,19 +71,19 @@ public:
   TBitmapLoader& LoaderForSaving(const std::string& ext) override { return registry_.FindSaver(ext); }
   void LoadFile(TBitmapLoader& loader, const std::string& fileName, const std::string& ext,
                 TLinearBitmap& bitmap) override {
-    loader.LoadFromFile(fileName, UpperCase(ext), bitmap);
+    loader.LoadFromFile(fileName, UpperCase(ext), bitmap, {});
   }
   void SaveFile(TBitmapLoader& loader, const std::string& fileName, const std::string& ext,
                 const TLinearBitmap& bitmap) override {
-    loader.SaveToFile(fileName, UpperCase(ext), bitmap);
+    loader.SaveToFile(fileName, UpperCase(ext), bitmap, {});
   }
   void LoadStream(TBitmapLoader& loader, TSeekableStream& stream, const std::string& ext,
                   TLinearBitmap& bitmap) override {
-    loader.LoadFromStream(stream, UpperCase(ext), bitmap);
+    loader.LoadFromStream(stream, UpperCase(ext), bitmap, {});
   }
   void SaveStream(TBitmapLoader& loader, TSeekableStream& stream, const std::string& ext,
                   const TLinearBitmap& bitmap) override {
-    loader.SaveToStream(stream, UpperCase(ext), bitmap);
+    loader.SaveToStream(stream, UpperCase(ext), bitmap, {});
   }
 
 private:
@@ -95,18 +94,18 @@ private:
 
 void TBitmapLoaders::Add(TBitmapLoader& loader) { items_.push_back(&loader); }
 
-TBitmapLoader& TBitmapLoaders::FindLoader(std::string_view ext) const {
+TBitmapLoader& TBitmapLoaders::FindLoader(std::string_view ext, const TLoadOptions& options) const {
   const std::string upper = UpperCase(ext);
   for (TBitmapLoader* loader : items_)
-    if (loader->CanLoad(upper)) return *loader;
-  RaiseUnsupported(upper);
+    if (loader->CanLoadWith(upper, options)) return *loader;
+  RaiseUnsupportedFileFormat(upper);
 }
 
 TBitmapLoader& TBitmapLoaders::FindSaver(std::string_view ext) const {
   const std::string upper = UpperCase(ext);
   for (TBitmapLoader* loader : items_)
     if (loader->CanSave(upper)) return *loader;
-  RaiseUnsupported(upper);
+  RaiseUnsupportedFileFormat(upper);
 }
 
 std::string TBitmapLoaders::GetLoadFilter() const {
@@ -132,5 +131,17 @@ TBitmapLoaders& BitmapLoaders() {
 }
 
 void RegisterLoader(TBitmapLoader& loader) { BitmapLoaders().Add(loader); }
+
+TLoadFindings LoadBitmapFile(TLinearBitmap& bitmap, const std::string& fileName, const TLoadOptions& options) {
+  const std::string ext = UpperCaseExtension(fileName);
+  TBitmapLoader& loader = BitmapLoaders().FindLoader(ext, options);
+  bitmap.Release();
+  return loader.LoadFromFile(fileName, ext, bitmap, options);
+}
+
+void SaveBitmapFile(const TLinearBitmap& bitmap, const std::string& fileName, const TSaveOptions& options) {
+  const std::string ext = UpperCaseExtension(fileName);
+  BitmapLoaders().FindSaver(ext).SaveToFile(fileName, ext, bitmap, options);
+}
 
 }  // namespace pixtrel

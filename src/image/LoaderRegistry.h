@@ -19,12 +19,13 @@ namespace pixtrel {
 
 class TBitmapLoaders {
 public:
-  // Appends Loader; the registry does not take ownership.
+  // Appends loader; the registry does not take ownership.
   void Add(TBitmapLoader& loader);
 
-  // The first loader, in registration order, whose CanLoad (CanSave) accepts the upper-cased
-  // Ext; EUnsupportedFileFormat "Unsupported file format: EXT" when none does.
-  TBitmapLoader& FindLoader(std::string_view ext) const;
+  // The first loader, in registration order, whose CanLoadWith (CanSave) accepts the
+  // upper-cased ext; EUnsupportedFileFormat "Unsupported file format: EXT" when none does.
+  // Without options (no one to answer questions) the raw loader claims nothing.
+  TBitmapLoader& FindLoader(std::string_view ext, const TLoadOptions& options = {}) const;
   TBitmapLoader& FindSaver(std::string_view ext) const;
 
   // The open dialog's filter: "<ext list>)|<ext list>|desc|pattern|desc|pattern|...|", the
@@ -47,10 +48,17 @@ private:
 // load files through a bitmap) call it once at start-up.
 TBitmapLoaders& BitmapLoaders();
 
-// Appends Loader to the global registry.
+// Appends loader to the global registry.
 void RegisterLoader(TBitmapLoader& loader);
 
-// Registers the built-in loaders into Registry in their fixed order. Defined with the format
+// Loads fileName into bitmap with the global registry's loader for its extension and options;
+// returns what the load found. As TLinearBitmap::LoadFromFile, the loader is found before bitmap
+// is released, so an extension no loader claims leaves the image intact.
+TLoadFindings LoadBitmapFile(TLinearBitmap& bitmap, const std::string& fileName, const TLoadOptions& options);
+// Saves bitmap as fileName with the global registry's saver for its extension and options.
+void SaveBitmapFile(const TLinearBitmap& bitmap, const std::string& fileName, const TSaveOptions& options);
+
+// Registers the built-in loaders into registry in their fixed order. Defined with the format
 // modules (src/formats/StandardLoaders.cpp).
 void RegisterStandardLoaders(TBitmapLoaders& registry);
 

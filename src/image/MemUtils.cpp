@@ -25,7 +25,7 @@ TAlignedBlock AllocateBlock(size_t size) {
   if (size == 0) size = 1;
   const bool huge = size >= kHugeBlockThreshold;
   if (posix_memalign(&block, huge ? kHugePageSize : kBlockAlignment, size) != 0) {
-    throw ELinearBitmap("Out of memory");
+    RaiseOutOfMemory();
   }
   // Only advice: the block works the same when the system declines it.
   if (huge) madvise(block, size, MADV_HUGEPAGE);

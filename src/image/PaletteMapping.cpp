@@ -81,12 +81,12 @@ void MapToPalette(TLinearBitmap& bitmap, const TPaletteEntry* palette) {
     case TPixelFormat::Indexed8:
       if (palette != nullptr) RemapPaletteImage(bitmap, palette);
       return;
-    default: throw ELinearBitmap("Unsupported pixel format");
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 
 int32_t CollectPalette(const TLinearBitmap& bitmap, TPalette& palette, int32_t maxColors) {
-  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   struct TColorCount {
     uint64_t count;
     uint32_t key;

@@ -52,7 +52,7 @@ void WithPixelType(const TLinearBitmap& bitmap, Function function) {
     case 2: function(TPixel<2>{}); break;
     case 3: function(TPixel<3>{}); break;
     case 4: function(TPixel<4>{}); break;
-    default: throw ELinearBitmap("Unsupported pixel format");
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 

@@ -13,8 +13,8 @@ bool MapBytesExceed(int64_t width, int64_t height, int32_t elementSize, int64_t 
 }
 
 void CheckMapSize(int64_t width, int64_t height, int32_t elementSize) {
-  if (width < 0 || height < 0) throw ELinearBitmap("Invalid bitmap size");
-  if (MapBytesExceed(width, height, elementSize, kMaxMapBytes)) throw ELinearBitmap("Out of memory");
+  if (width < 0 || height < 0) RaiseInvalidBitmapSize();
+  if (MapBytesExceed(width, height, elementSize, kMaxMapBytes)) RaiseOutOfMemory();
 }
 
 void TBaseFloatMap::SetSize(int32_t width, int32_t height) {
@@ -33,7 +33,7 @@ void TBaseFloatMap::SetSize(int32_t width, int32_t height) {
 
 void TBaseFloatMap::SaveToFile(const std::string& fileName) {
   const uint8_t format = MapFormatForSaving(fileName);
-  if (format == kMapFormatMatlab) throw EUnsupportedFileFormat("Unsupported file format");
+  if (format == kMapFormatMatlab) RaiseUnsupportedFileFormat();
   if (format == kMapFormatText && !FitsTextFormat())
     throw EUnsupportedFileFormat("Unsupported file format for complex data");
   SetFileFormat(format);

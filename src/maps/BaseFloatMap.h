@@ -46,8 +46,6 @@ public:
   void SaveToFile(const std::string& fileName) override;
   void LoadFromFile(const std::string& fileName) override;
 
-  const char* ClassName() const noexcept override { return "TBaseFloatMap"; }
-
 protected:
   // Whether the text format can hold this map (complex maps: only when real).
   virtual bool FitsTextFormat() const { return true; }

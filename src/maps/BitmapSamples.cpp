@@ -13,7 +13,7 @@ bool HasSamples(const TLinearBitmap& bitmap) noexcept {
 }
 
 void CheckSampleFormat(const TLinearBitmap& bitmap) {
-  if (!HasSamples(bitmap)) throw ELinearBitmap("Unsupported pixel format");
+  if (!HasSamples(bitmap)) RaiseUnsupportedPixelFormat();
 }
 
 void ReadSampleRow(const TLinearBitmap& bitmap, int32_t y, double* dest) {
@@ -36,7 +36,7 @@ void ReadSampleRow(const TLinearBitmap& bitmap, int32_t y, double* dest) {
         dest[x] = (2.0 * pixel[2] + 3.0 * pixel[1] + pixel[0]) / 6.0;
       }
       break;
-    default: throw ELinearBitmap("Unsupported pixel format");
+    default: RaiseUnsupportedPixelFormat();
   }
 }
 

@@ -31,9 +31,8 @@ void TComplexMap::FromBitmaps(const TLinearBitmap& real, const TLinearBitmap* im
   if (imaginary) {
     CheckSampleFormat(*imaginary);
     if (imaginary->PixelFormat() != real.PixelFormat()) throw ELinearBitmap("Invalid pixel format");
-    if (real.PixelFormat() == TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
-    if (imaginary->Width() != real.Width() || imaginary->Height() != real.Height())
-      throw ELinearBitmap("Invalid bitmap size");
+    if (real.PixelFormat() == TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
+    if (imaginary->Width() != real.Width() || imaginary->Height() != real.Height()) RaiseInvalidBitmapSize();
   }
   SetSize(real.Width(), real.Height());
   std::vector<double> samples(static_cast<size_t>(Width()));

@@ -39,7 +39,7 @@ void ReportRow(int32_t y, int32_t height) {
 }  // namespace
 
 void TFloatMap::DCTFromBitmap(const TLinearBitmap& bitmap) {
-  if (bitmap.PixelSize() != 1) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelSize() != 1) RaiseUnsupportedPixelFormat();
   SetSize(bitmap.Width(), bitmap.Height());
   const TCosineTransform transform(Width());
   for (int32_t y = 0; y < Height(); ++y) {

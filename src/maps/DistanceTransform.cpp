@@ -66,7 +66,7 @@ void OfferRow(const TObjectRows& objects, int32_t width, int32_t x, int32_t y, i
 }  // namespace
 
 void TComplexMap::DistanceTransform(const TLinearBitmap& bitmap, uint8_t background) {
-  if (bitmap.PixelSize() != 1) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelSize() != 1) RaiseUnsupportedPixelFormat();
   SetSize(bitmap.Width(), bitmap.Height());
   ClearElements();
   const TObjectRows objects(bitmap, background);

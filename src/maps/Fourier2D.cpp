@@ -57,8 +57,7 @@ void TComplexMap::FFT2D(bool shift, double angle) {
 }
 
 void TComplexMap::FFTFromBitmap(const TLinearBitmap& bitmap, bool shift) {
-  if (!bitmap.HasImage() || bitmap.PixelFormat() != TPixelFormat::Indexed8)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (!bitmap.HasImage() || bitmap.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
   CheckFourierSize(bitmap.Width(), bitmap.Height());
   SetSize(bitmap.Width(), bitmap.Height());
   const double factor = 1.0 / (static_cast<double>(Width()) * Height());

@@ -13,6 +13,7 @@
 #include "streams/Deflate.h"
 #include "streams/LZ77Stream.h"
 #include "streams/MemBlockStream.h"
+#include "streams/ReadExact.h"
 
 namespace pixtrel {
 
@@ -92,7 +93,7 @@ void ReadPlane(TBaseStream& in, int32_t count, int32_t type, Store store) {
   std::vector<uint8_t> chunk(static_cast<size_t>(std::min(count, kChunkElements)) * size);
   for (int32_t first = 0; first < count; first += kChunkElements) {
     const int32_t n = std::min(kChunkElements, count - first);
-    if (in.Read(chunk.data(), n * size) != n * size) throw EInOutError("Read less than expected");
+    ReadExact(in, chunk.data(), n * size);
     for (int32_t i = 0; i < n; ++i) store(first + i, ElementValue(chunk.data() + static_cast<size_t>(i) * size, type));
   }
 }
@@ -119,7 +120,7 @@ TDecompressor OpenDecompressor(TBaseStream& stream, uint8_t compression) {
       result.view = std::make_unique<TReadOnlyView>(stream);
       result.stream = std::make_unique<TLZ77Stream>(*result.view);
       return result;
-    default: throw EUnsupportedFileFormat("Unsupported file format");
+    default: RaiseUnsupportedFileFormat();
   }
 }
 
@@ -154,19 +155,18 @@ void SaveMapFile(TBaseStream& stream, const TComplexMap& map) {
 void LoadMapFile(TBaseStream& stream, TComplexMap& map) {
   map.Clear();
   uint8_t header[kHeaderSize];
-  if (stream.Read(header, kHeaderSize) != kHeaderSize) throw EInOutError("Read less than expected");
+  ReadExact(stream, header, kHeaderSize);
   const int32_t version = GetInt32(header + 3);
   const int32_t type = GetInt32(header + 7);
   const int32_t width = GetInt32(header + 11);
   const int32_t height = GetInt32(header + 15);
   const uint8_t planes = header[19];
   const uint8_t compression = header[20];
-  if (std::memcmp(header, "MAP", 3) != 0 || version > 1 || planes == 0)
-    throw EUnsupportedFileFormat("Unsupported file format");
+  if (std::memcmp(header, "MAP", 3) != 0 || version > 1 || planes == 0) RaiseUnsupportedFileFormat();
   if (type != kTypeByte && type != kTypeWord && type != kTypeSingle && type != kTypeDouble)
-    throw EUnsupportedFileFormat("Unsupported pixel format");
-  if (width < 1 || height < 1) throw EUnsupportedFileFormat("Unsupported file format");
-  if (MapBytesExceed(width, height, map.ElementSize(), MapLoadLimit())) throw ELinearBitmap("Out of memory");
+    RaiseUnsupportedPixelFormat();
+  if (width < 1 || height < 1) RaiseUnsupportedFileFormat();
+  if (MapBytesExceed(width, height, map.ElementSize(), MapLoadLimit())) RaiseOutOfMemory();
   map.SetSize(width, height);
   if (planes < 2) map.ClearElements();
 
@@ -183,7 +183,7 @@ void LoadMapFile(TBaseStream& stream, TComplexMap& map) {
 }
 
 void LoadMapFromBytes(std::span<const uint8_t> bytes, TComplexMap& map) {
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw EUnsupportedFileFormat("Unsupported file format");
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) RaiseUnsupportedFileFormat();
   TMemBlockStream block(bytes.data(), static_cast<int32_t>(bytes.size()));
   LoadMapFile(block, map);
 }

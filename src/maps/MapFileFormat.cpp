@@ -22,7 +22,7 @@ uint8_t MapFormatForSaving(const std::string& fileName) {
   if (extension == "MAT") return kMapFormatMatlab;
   if (extension == "MAP") return kMapFormatOwn;
   if (extension == "TXT") return kMapFormatText;
-  throw Exception("Unsupported file format");
+  RaiseUnsupportedFileFormat();
 }
 
 uint8_t MapFormatForLoading(const std::string& fileName) {

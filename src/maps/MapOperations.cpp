@@ -32,7 +32,7 @@ const TLinearBitmap& SampleSource(const TLinearBitmap& image, TLinearBitmap& cop
 
 // The image's 8-bit grey levels as an Indexed8 image.
 TLinearBitmap GrayLevels8(const TLinearBitmap& image) {
-  if (!image.HasImage()) throw ELinearBitmap("Unsupported pixel format");
+  if (!image.HasImage()) RaiseUnsupportedPixelFormat();
   TLinearBitmap gray(image.Width(), image.Height(), TPixelFormat::Indexed8);
   const bool grayIndexed = IsGrayIndexed(image);
   for (int32_t y = 0; y < image.Height(); ++y) {
@@ -67,7 +67,7 @@ void FourierTransformOfImage(const TLinearBitmap& image, bool shift, TComplexMap
   result.Assign(SampleSource(image, copy));
   const int64_t width = std::max<int64_t>(2, NextPowerOfTwo(result.Width()));
   const int64_t height = NextPowerOfTwo(result.Height());
-  if (width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Out of memory");
+  if (width > INT32_MAX || height > INT32_MAX) RaiseOutOfMemory();
   CheckMapSize(width, height, result.ElementSize());
   result.ResizeCanvas(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0);
   result.FFT2D(shift, kFourierForward);

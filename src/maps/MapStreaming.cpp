@@ -13,7 +13,7 @@ void TFloatMap::SaveToStream(TBaseStream& stream) {
   switch (FileFormat()) {
     case kMapFormatText: SaveMapText(stream, *this); break;
     case kMapFormatOwn: SaveMapFile(stream, *this); break;
-    default: throw EUnsupportedFileFormat("Unsupported file format");
+    default: RaiseUnsupportedFileFormat();
   }
 }
 
@@ -39,7 +39,7 @@ void TComplexMap::SaveToStream(TBaseStream& stream) {
       break;
     }
     case kMapFormatOwn: SaveMapFile(stream, *this); break;
-    default: throw EUnsupportedFileFormat("Unsupported file format");
+    default: RaiseUnsupportedFileFormat();
   }
 }
 
@@ -54,7 +54,7 @@ void TComplexMap::LoadFromStream(TBaseStream& stream) {
       break;
     }
     case kMapFormatOwn: LoadMapFile(stream, *this); break;
-    default: throw EUnsupportedFileFormat("Unsupported file format");
+    default: RaiseUnsupportedFileFormat();
   }
 }
 

@@ -119,7 +119,7 @@ void LoadMapText(TBaseStream& stream, TFloatMap& map) {
     if (count != width)
       throw EUnsupportedFileFormat(
           FormatText("The number of elements in line %d is different from that in the first line", {IntToStr(rows)}));
-    if (static_cast<int64_t>(values.size()) * 8 > MapLoadLimit()) throw ELinearBitmap("Out of memory");
+    if (static_cast<int64_t>(values.size()) * 8 > MapLoadLimit()) RaiseOutOfMemory();
   }
   if (rows == 0) throw EUnsupportedFileFormat("Invalid text format");
   map.SetSize(static_cast<int32_t>(width), rows);

@@ -6,6 +6,7 @@
 #include "base/Exceptions.h"
 #include "maps/ComplexMap.h"
 #include "maps/MapFileFormat.h"
+#include "streams/ReadExact.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {
@@ -22,30 +23,26 @@ int32_t GetInt32(const uint8_t* source) {
   return static_cast<int32_t>(bits);
 }
 
-void ReadExactly(TBaseStream& stream, void* buffer, int32_t count) {
-  if (stream.Read(buffer, count) != count) throw EInOutError("Read less than expected");
-}
-
 }  // namespace
 
 void LoadMatFile(TBaseStream& stream, TComplexMap& map) {
   map.Clear();
   uint8_t header[kMatHeaderSize];
-  ReadExactly(stream, header, kMatHeaderSize);
+  ReadExact(stream, header, kMatHeaderSize);
   const int32_t rows = GetInt32(header + 160);
   const int32_t cols = GetInt32(header + 164);
   const uint16_t type = static_cast<uint16_t>(header[176] | (header[177] << 8));
   // Checked one by one: (-1) x (-1) must not pass as one element.
-  if (rows < 1 || cols < 1) throw EUnsupportedFileFormat("Unsupported file format");
+  if (rows < 1 || cols < 1) RaiseUnsupportedFileFormat();
   if (int64_t{rows} * cols > kMaxMatElements || (type != kMatUInt8 && type != kMatDouble))
-    throw EUnsupportedFileFormat("Unsupported pixel format");
-  if (MapBytesExceed(cols, rows, map.ElementSize(), MapLoadLimit())) throw ELinearBitmap("Out of memory");
+    RaiseUnsupportedPixelFormat();
+  if (MapBytesExceed(cols, rows, map.ElementSize(), MapLoadLimit())) RaiseOutOfMemory();
   map.SetSize(cols, rows);
   map.ClearElements();
   const int32_t elementBytes = type == kMatDouble ? 8 : 1;
   std::vector<uint8_t> column(static_cast<size_t>(rows) * elementBytes);
   for (int32_t x = 0; x < cols; ++x) {
-    ReadExactly(stream, column.data(), rows * elementBytes);
+    ReadExact(stream, column.data(), rows * elementBytes);
     for (int32_t y = 0; y < rows; ++y) {
       double value;
       if (type == kMatDouble)

@@ -102,7 +102,7 @@ private:
 }  // namespace
 
 void TComplexMap::StatisticsMap(const TLinearBitmap& bitmap, int32_t windowSize) {
-  if (bitmap.PixelSize() != 1) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelSize() != 1) RaiseUnsupportedPixelFormat();
   SetSize(bitmap.Width(), bitmap.Height());
   if (Empty()) return;
   TStatisticsProcess process(bitmap, *this, windowSize);

@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "streams/CompressedDataError.h"
+#include "streams/ReadExact.h"
 
 namespace pixtrel {
 
@@ -28,7 +29,7 @@ void TBitStream::WriteBits(uint32_t value, int count) {
 
 uint8_t TBitStream::ReadByteFromNext() {
   uint8_t byte = 0;
-  if (Next().Read(&byte, 1) != 1) throw EInOutError("Read less than expected");
+  ReadExact(Next(), &byte, 1);
   return byte;
 }
 

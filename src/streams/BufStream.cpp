@@ -17,8 +17,6 @@ int32_t ResolveBufferSize(int32_t size, bool directionSupported) {
   return size;
 }
 
-[[noreturn]] void RaiseReadLessThanExpected() { throw EInOutError("Read less than expected"); }
-
 }  // namespace
 
 TBufferedStream::TBufferedStream(int32_t readBufferSize, int32_t writeBufferSize, TBaseStream& next)
@@ -103,8 +101,7 @@ int32_t TBufferedStream::Read(void* buffer, int32_t count) {
 
 void TBufferedStream::WriteToNext(const void* buffer, int32_t count) {
   if (count <= 0) return;
-  if (Next().Write(buffer, count) < count)
-    throw EInOutError(FormatText("Error writing to stream - %s", {Next().ClassName()}));
+  if (Next().Write(buffer, count) < count) RaiseStreamWriteError(Next().ClassName());
 }
 
 int32_t TBufferedStream::Write(const void* buffer, int32_t count) {

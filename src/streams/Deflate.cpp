@@ -38,17 +38,17 @@ void TDeflateStream::SetEffort(int effort) {
 }
 
 int32_t TDeflateStream::Write(const void* buffer, int32_t count) {
-  if (!CanWrite() || !encoder_) throw EInOutError("Stream not open for write");
+  if (!CanWrite() || !encoder_) RaiseStreamNotOpenForWrite();
   if (count > 0) encoder_->Write(static_cast<const uint8_t*>(buffer), static_cast<size_t>(count));
   return count;
 }
 
 int32_t TDeflateStream::Read(void* buffer, int32_t count) {
   SetCanWrite(false);
-  if (!decoder_) throw EInOutError("Cannot read from stream");
+  if (!decoder_) RaiseCannotReadFromStream();
   if (count <= 0) return 0;
   const int32_t delivered = decoder_->Read(static_cast<uint8_t*>(buffer), count);
-  if (delivered < count && ExactTransfer()) throw EInOutError("Read less than expected");
+  if (delivered < count && ExactTransfer()) RaiseReadLessThanExpected();
   return delivered;
 }
 

@@ -60,7 +60,7 @@ bool TDeflateBitReader::FillBuffer() {
 
 void TDeflateBitReader::PullByteOrFail() {
   if (bufferPos_ == bufferEnd_) {
-    if (!FillBuffer()) throw EInOutError("Read less than expected");
+    if (!FillBuffer()) RaiseReadLessThanExpected();
     if (!ReadsAhead()) return;  // the byte went straight into the accumulator
   }
   bits_ |= uint64_t{*bufferPos_++} << bitCount_;
@@ -88,12 +88,12 @@ void TDeflateBitReader::ReadAlignedBytes(uint8_t* out, size_t count) {
     // Large stored data goes straight from the inner stream to the caller.
     const auto wanted = static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
     if (ReadsAhead() && wanted < kReadAheadSize) {
-      if (!FillBuffer()) throw EInOutError("Read less than expected");
+      if (!FillBuffer()) RaiseReadLessThanExpected();
       continue;
     }
     if (lender_) ReturnLentBuffer();  // Next's own Read must start after the bytes used
     const int32_t got = next_.Read(out, wanted);
-    if (got <= 0) throw EInOutError("Read less than expected");
+    if (got <= 0) RaiseReadLessThanExpected();
     out += got;
     count -= static_cast<size_t>(got);
   }

@@ -43,8 +43,7 @@ void TDeflateBitWriter::PushToNext() {
   if (used_ == 0) return;
   const auto count = static_cast<int32_t>(used_);
   used_ = 0;  // on failure the bytes are dropped: the stream is broken either way
-  if (next_.Write(buffer_.get(), count) != count)
-    throw EInOutError(FormatText("Error writing to stream - %s", {next_.ClassName()}));
+  if (next_.Write(buffer_.get(), count) != count) RaiseStreamWriteError(next_.ClassName());
 }
 
 }  // namespace pixtrel

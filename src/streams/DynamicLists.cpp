@@ -7,6 +7,7 @@
 
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
+#include "streams/ReadExact.h"
 
 namespace pixtrel {
 
@@ -116,9 +117,9 @@ void TDynamicList::LoadFromStream(TBaseStream& stream) {
   const auto count =
       static_cast<int32_t>(header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24));
   const int64_t bytes = int64_t{count} * elementSize_;
-  if (count < 0 || bytes > INT32_MAX) throw EInOutError("Read less than expected");
+  if (count < 0 || bytes > INT32_MAX) RaiseReadLessThanExpected();
   if (auto* seekable = dynamic_cast<TSeekableStream*>(&stream)) {
-    if (bytes > seekable->Available()) throw EInOutError("Read less than expected");
+    if (bytes > seekable->Available()) RaiseReadLessThanExpected();
     SetCapacity(count);  // the stream really holds the bytes
   }
   ReadElements(stream, count);
@@ -132,8 +133,7 @@ void TDynamicList::ReadElements(TBaseStream& stream, int32_t count) {
     if (capacity_ < start + n)
       SetCapacity(static_cast<int32_t>(std::min<int64_t>(count, std::max<int64_t>(start + n, 2 * int64_t{capacity_}))));
     const int32_t wanted = n * elementSize_;
-    const int32_t got = stream.Read(data_ + static_cast<size_t>(start) * static_cast<size_t>(elementSize_), wanted);
-    if (got != wanted) throw EInOutError("Read less than expected");
+    ReadExact(stream, data_ + static_cast<size_t>(start) * static_cast<size_t>(elementSize_), wanted);
     count_ = start + n;
   }
 }

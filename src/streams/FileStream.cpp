@@ -79,7 +79,7 @@ void TFileStream::CloseHandle() noexcept {
 TFileStream::~TFileStream() { CloseHandle(); }
 
 template <class Transfer>
-int32_t TFileStream::MoveBytes(int32_t count, const char* errorPattern, Transfer transfer) {
+int32_t TFileStream::MoveBytes(int32_t count, TRaise raise, Transfer transfer) {
   int32_t done = 0;
   while (done < count) {
     const ssize_t n = transfer(done, count - done);
@@ -87,7 +87,7 @@ int32_t TFileStream::MoveBytes(int32_t count, const char* errorPattern, Transfer
     if (n < 0) {
       const int error = errno;
       position_ += done;
-      RaiseInOut(errorPattern, error);
+      raise(SystemErrorMessage(error));
     }
     if (n == 0) break;
     done += static_cast<int32_t>(n);
@@ -96,29 +96,29 @@ int32_t TFileStream::MoveBytes(int32_t count, const char* errorPattern, Transfer
   return done;
 }
 
-void TFileStream::CheckRoomFor(int64_t count, const char* pattern) const {
-  if (position_ + count > kMaxStreamSize) RaiseInOut(pattern, EFBIG);
+void TFileStream::CheckRoomFor(int64_t count, TRaise raise) const {
+  if (position_ + count > kMaxStreamSize) raise(SystemErrorMessage(EFBIG));
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
-  if (count < 0) RaiseInOut("Error writing to stream - %s", EINVAL);
-  CheckRoomFor(count, "Error writing to stream - %s");
+  if (count < 0) RaiseStreamWriteError(SystemErrorMessage(EINVAL));
+  CheckRoomFor(count, RaiseStreamWriteError);
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  const int32_t done = MoveBytes(count, "Error writing to stream - %s",
-                                 [&](int32_t at, int32_t n) { return ::write(handle_, bytes + at, n); });
-  if (done < count && ExactTransfer()) RaiseInOut("Error writing to stream - %s", ENOSPC);
+  const int32_t done =
+      MoveBytes(count, RaiseStreamWriteError, [&](int32_t at, int32_t n) { return ::write(handle_, bytes + at, n); });
+  if (done < count && ExactTransfer()) RaiseStreamWriteError(SystemErrorMessage(ENOSPC));
   return done;
 }
 
 int32_t TFileStream::Read(void* buffer, int32_t count) {
-  if (count < 0) RaiseInOut("Error reading from stream - %s", EINVAL);
+  if (count < 0) RaiseStreamReadError(SystemErrorMessage(EINVAL));
   auto* bytes = static_cast<uint8_t*>(buffer);
   // The position never moves past the largest stream size; Size() raises for a longer file.
   const auto allowed = static_cast<int32_t>(std::min<int64_t>(count, kMaxStreamSize - position_));
   if (allowed < count) Size();
-  const int32_t done = MoveBytes(allowed, "Error reading from stream - %s",
-                                 [&](int32_t at, int32_t n) { return ::read(handle_, bytes + at, n); });
-  if (done < count && ExactTransfer()) throw EInOutError("Read less than expected");
+  const int32_t done =
+      MoveBytes(allowed, RaiseStreamReadError, [&](int32_t at, int32_t n) { return ::read(handle_, bytes + at, n); });
+  if (done < count && ExactTransfer()) RaiseReadLessThanExpected();
   return done;
 }
 

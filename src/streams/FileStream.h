@@ -2,6 +2,7 @@
 // A seekable stream over an operating-system file.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "streams/Streams.h"
 
@@ -50,11 +51,14 @@ protected:
   void CloseHandle() noexcept;
 
 private:
-  void CheckRoomFor(int64_t count, const char* pattern) const;
-  // Repeats a system read or write until Count bytes moved or it moves none; advances the
-  // position by what moved and raises ErrorPattern with the system text on failure.
+  // The error of one direction (RaiseStreamWriteError or RaiseStreamReadError), given the
+  // system's text.
+  using TRaise = void (*)(std::string_view);
+  void CheckRoomFor(int64_t count, TRaise raise) const;
+  // Repeats a system read or write until count bytes moved or it moves none; advances the
+  // position by what moved and calls raise with the system text on failure.
   template <class Transfer>
-  int32_t MoveBytes(int32_t count, const char* errorPattern, Transfer transfer);
+  int32_t MoveBytes(int32_t count, TRaise raise, Transfer transfer);
 
   int handle_ = -1;
   std::string fileName_;

@@ -4,6 +4,7 @@
 
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
+#include "streams/ReadExact.h"
 
 namespace pixtrel {
 
@@ -27,7 +28,7 @@ void TLZ77Stream::StoreInWindow(uint8_t byte) {
 // ---- writing ----
 
 void TLZ77Stream::WriteByteToNext(uint8_t byte) {
-  if (Next().Write(&byte, 1) != 1) throw EInOutError(FormatText("Error writing to stream - %s", {Next().ClassName()}));
+  if (Next().Write(&byte, 1) != 1) RaiseStreamWriteError(Next().ClassName());
 }
 
 void TLZ77Stream::Write4(uint8_t value) {
@@ -88,7 +89,7 @@ void TLZ77Stream::TokenStep() {
 }
 
 int32_t TLZ77Stream::Write(const void* buffer, int32_t count) {
-  if (!CanWrite()) throw EInOutError("Stream not open for write");
+  if (!CanWrite()) RaiseStreamNotOpenForWrite();
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   for (int32_t i = 0; i < count; ++i) {
     lookahead_[count_++] = bytes[i];
@@ -141,7 +142,7 @@ bool TLZ77Stream::ReadToken() {
   const int length = token & kMask;
   if (length != 0) {
     uint8_t low;
-    if (!Read4(low)) throw EInOutError("Read less than expected");
+    if (!Read4(low)) RaiseReadLessThanExpected();
     const int start = ((token >> 4) << 4) | low;
     for (int k = 0; k <= length; ++k) pending_[k] = window_[(start + k) & (kWindowSize - 1)];
     count_ = length + 1;
@@ -149,17 +150,17 @@ bool TLZ77Stream::ReadToken() {
   }
   const int run = (token >> 4) + 1;
   if (bitCount_ == 0) {
-    if (Next().Read(pending_, run) != run) throw EInOutError("Read less than expected");
+    ReadExact(Next(), pending_, run);
   } else {
     for (int k = 0; k < run; ++k)
-      if (!Read8(pending_[k])) throw EInOutError("Read less than expected");
+      if (!Read8(pending_[k])) RaiseReadLessThanExpected();
   }
   count_ = run;
   return true;
 }
 
 int32_t TLZ77Stream::Read(void* buffer, int32_t count) {
-  if (!CanRead()) throw EInOutError("Cannot read from stream");
+  if (!CanRead()) RaiseCannotReadFromStream();
   uint8_t* out = static_cast<uint8_t*>(buffer);
   int32_t delivered = 0;
   while (delivered < count) {
@@ -173,7 +174,7 @@ int32_t TLZ77Stream::Read(void* buffer, int32_t count) {
     count_ -= n;
     delivered += n;
   }
-  if (delivered < count && ExactTransfer()) throw EInOutError("Read less than expected");
+  if (delivered < count && ExactTransfer()) RaiseReadLessThanExpected();
   return delivered;
 }
 

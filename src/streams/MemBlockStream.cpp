@@ -35,8 +35,7 @@ TMemBlockStream::TMemBlockStream(std::unique_ptr<uint8_t[]> memory, int32_t size
 }
 
 int32_t TMemBlockStream::Write(const void* buffer, int32_t count) {
-  if (!CanWrite() || count < 0 || count > size_ - position_)
-    throw EInOutError(FormatText("Error writing to stream - %s", {ClassName()}));
+  if (!CanWrite() || count < 0 || count > size_ - position_) RaiseStreamWriteError(ClassName());
   if (count > 0) std::memcpy(memory_ + position_, buffer, count);
   position_ += count;
   return count;
@@ -46,12 +45,12 @@ int32_t TMemBlockStream::Read(void* buffer, int32_t count) {
   const int32_t got = std::clamp(count, 0, size_ - position_);
   if (got > 0) std::memcpy(buffer, memory_ + position_, got);
   position_ += got;
-  if (got < count && ExactTransfer()) throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
+  if (got < count && ExactTransfer()) RaiseStreamReadError(ClassName());
   return got;
 }
 
 void TMemBlockStream::Seek(int32_t position) {
-  if (position < 0 || position > size_) throw EInOutError("Error moving stream pointer");
+  if (position < 0 || position > size_) RaiseStreamPointerError();
   position_ = position;
 }
 

@@ -32,8 +32,7 @@ bool TMemStream::StepToNextBlock() {
 }
 
 int32_t TMemStream::Write(const void* buffer, int32_t count) {
-  if (count < 0 || position_ + count > kMaxStreamSize)
-    throw EInOutError(FormatText("Error writing to stream - %s", {ClassName()}));
+  if (count < 0 || position_ + count > kMaxStreamSize) RaiseStreamWriteError(ClassName());
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   int32_t remaining = count;
   while (remaining > 0) {
@@ -73,13 +72,13 @@ int32_t TMemStream::Read(void* buffer, int32_t count) {
     remaining -= take;
   }
   position_ += wanted;
-  if (wanted < count && ExactTransfer()) throw EInOutError(FormatText("Error reading from stream - %s", {ClassName()}));
+  if (wanted < count && ExactTransfer()) RaiseStreamReadError(ClassName());
   return wanted;
 }
 
 void TMemStream::Seek(int32_t position) {
   if (position == position_) return;
-  if (position < 0 || position > size_) throw EInOutError("Error moving stream pointer");
+  if (position < 0 || position > size_) RaiseStreamPointerError();
   // The first block that starts after the position, minus one, holds it; a position at the very
   // end of the last block stays in that block with a full offset.
   auto after = std::upper_bound(blocks_.begin(), blocks_.end(), int64_t{position},

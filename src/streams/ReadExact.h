@@ -5,9 +5,13 @@
 
 namespace pixtrel {
 
+class TBaseStream;
 class TSeekableStream;
 
-// Reads Count bytes or raises EInOutError "Read less than expected" without reading any.
+// Reads count bytes, or raises EInOutError "Read less than expected" without reading any.
 void ReadExact(TSeekableStream& stream, void* buffer, int64_t count);
+// Reads count bytes from a stream that cannot tell beforehand what it holds, or raises
+// EInOutError "Read less than expected" (what did arrive is consumed).
+void ReadExact(TBaseStream& stream, void* buffer, int64_t count);
 
 }  // namespace pixtrel

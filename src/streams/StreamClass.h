@@ -20,8 +20,6 @@ public:
   virtual void SaveToFile(const std::string& fileName);
   // Loads through a 64 KiB read buffer; the file is closed on every path.
   virtual void LoadFromFile(const std::string& fileName);
-
-  const char* ClassName() const noexcept override { return "TStreamClass"; }
 };
 
 }  // namespace pixtrel

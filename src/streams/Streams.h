@@ -77,7 +77,6 @@ public:
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Available() override;
   void Finish() override;
-  const char* ClassName() const noexcept override { return "TFilterStream"; }
 
 private:
   TBaseStream& next_;
@@ -94,7 +93,6 @@ public:
   virtual void Truncate() = 0;
   // Size() - Position().
   int32_t Available() override;
-  const char* ClassName() const noexcept override { return "TSeekableStream"; }
 };
 
 // Switches a stream's ExactTransfer off for the guard's lifetime and back on if it was on, so a

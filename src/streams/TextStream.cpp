@@ -74,13 +74,13 @@ bool TTextStream::TakeUntilLineEnd(std::string& s) {
 }
 
 int32_t TTextStream::ReadLine(std::string& s) {
-  if (!CanRead()) throw EInOutError("Cannot read from stream");
+  if (!CanRead()) RaiseCannotReadFromStream();
   s.clear();
   bool consumedAny = false;
   for (;;) {
     if (readPos_ >= readCount_) {
       if (RefillReadBuffer() == 0) {
-        if (!consumedAny) throw EInOutError(FormatText("Error reading from stream - %s", {"Read less than expected"}));
+        if (!consumedAny) RaiseStreamReadError("Read less than expected");
         break;  // an unterminated last line ends with the data
       }
     }

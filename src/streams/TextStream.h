@@ -22,7 +22,6 @@ public:
   // Raises "Cannot read from stream" on a stream that cannot read, and
   // "Error reading from stream - Read less than expected" when no byte is left.
   int32_t ReadLine(std::string& s);
-  const char* ClassName() const noexcept override { return "TTextStream"; }
 
   int32_t LineCount() const noexcept { return lineCount_; }
   // The character that ends a line when reading; -1 until the first line decides it.

@@ -158,22 +158,34 @@ TEST(LoaderRegistry, LoadingAnUnsupportedExtensionLeavesTheImageUntouched) {
 
 namespace {
 
+// A record of a test format: an option in, the same value found out.
+struct TTestRecord {
+  int value = 0;
+};
+
 // Reads through the file bridge: it overrides only LoadFromFile and records what it saw.
 class TFileOnlyLoader : public TBitmapLoader {
 public:
   std::string GetLoadFilter() const override { return "Test (*.tst)|*.tst"; }
-  void LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap& bitmap) override {
+  TLoadFindings LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap& bitmap,
+                             const TLoadOptions& options) override {
     seenName = fileName;
     struct stat info {};
-    ASSERT_EQ(stat(fileName.c_str(), &info), 0);
+    EXPECT_EQ(stat(fileName.c_str(), &info), 0);
     seenMode = info.st_mode & 0777;
     seenSize = info.st_size;
     if (fail) throw EInOutError("loader failed");
     bitmap.Allocate(1, 1, TPixelFormat::Indexed8);
+    TLoadFindings found;
+    found.Put(options.Get<TTestRecord>());
+    return found;
   }
-  void SaveToFile(const std::string& fileName, const std::string&, const TLinearBitmap&) override {
+  void SaveToFile(const std::string& fileName, const std::string&, const TLinearBitmap&,
+                  const TSaveOptions& options) override {
     TFileStream file(fileName, OpenRead | OpenWrite | OpenCreate);
     file.Write("saved", 5);
+    const char value = static_cast<char>('0' + options.Get<TTestRecord>().value);
+    file.Write(&value, 1);
   }
   std::string seenName;
   unsigned seenMode = 0;
@@ -213,10 +225,13 @@ TEST(LoaderBridge, StreamGoesThroughAPrivateExclusiveTemporaryFileThatIsRemoved)
     const char data[] = "0123456789";
     TMemBlockStream stream(static_cast<const void*>(data), 10);
     TLinearBitmap bitmap;
+    TLoadOptions options;
+    options.Put(TTestRecord{7});
     if (fail)
-      EXPECT_THROW(loader.LoadFromStream(stream, "T/../S T", bitmap), EInOutError);
+      EXPECT_THROW(loader.LoadFromStream(stream, "T/../S T", bitmap, options), EInOutError);
     else
-      loader.LoadFromStream(stream, "T/../S T", bitmap);
+      EXPECT_EQ(loader.LoadFromStream(stream, "T/../S T", bitmap, options).Get<TTestRecord>().value, 7)
+          << "the options and the findings travel through the bridge";
     EXPECT_EQ(loader.seenName.rfind(folder + "/", 0), 0u) << loader.seenName;
     EXPECT_EQ(loader.seenName.substr(loader.seenName.size() - 4), ".TST") << "sanitised: " << loader.seenName;
     EXPECT_EQ(loader.seenMode, 0600u);
@@ -230,7 +245,7 @@ TEST(LoaderBridge, LongStreamsAreCutAt100MiB) {
   TFileOnlyLoader loader;
   TZeroStream stream(150 << 20);
   TLinearBitmap bitmap;
-  loader.LoadFromStream(stream, "TST", bitmap);
+  loader.LoadFromStream(stream, "TST", bitmap, {});
   EXPECT_EQ(loader.seenSize, TBitmapLoader::kMaxBridgedStreamBytes);
 }
 
@@ -238,9 +253,11 @@ TEST(LoaderBridge, SavingToAStreamCopiesTheFileAndRemovesIt) {
   TFileOnlyLoader loader;
   uint8_t out[16] = {};
   TMemBlockStream stream(static_cast<void*>(out), sizeof out);
-  loader.SaveToStream(stream, "TST", TLinearBitmap(1, 1, TPixelFormat::Bgr24));
-  EXPECT_EQ(stream.Position(), 5);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 5), "saved");
+  TSaveOptions options;
+  options.Put(TTestRecord{3});
+  loader.SaveToStream(stream, "TST", TLinearBitmap(1, 1, TPixelFormat::Bgr24), options);
+  EXPECT_EQ(stream.Position(), 6);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 6), "saved3");
   EXPECT_TRUE(FolderEntries(ProcessTemporaryFolder()).empty());
 }
 
@@ -249,7 +266,7 @@ TEST(LoaderBridge, ALoaderThatImplementsNeitherPairRaisesInsteadOfRecursing) {
   uint8_t data[4] = {};
   TMemBlockStream stream(static_cast<void*>(data), 4);
   TLinearBitmap bitmap;
-  EXPECT_THROW(loader.LoadFromStream(stream, "TST", bitmap), Exception);
+  EXPECT_THROW(loader.LoadFromStream(stream, "TST", bitmap, {}), Exception);
   EXPECT_TRUE(FolderEntries(ProcessTemporaryFolder()).empty());
 }
 
@@ -259,7 +276,7 @@ namespace {
 class TFailingWriter : public TBitmapLoader {
 public:
   std::string GetLoadFilter() const override { return "Test (*.tst)|*.tst"; }
-  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&) override {
+  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&, const TSaveOptions&) override {
     stream.Write("partial", 7);
     throw EInOutError("Error writing to stream - No space left on device");
   }
@@ -275,7 +292,7 @@ TEST(LoaderBridge, AFailedSaveToAFileLeavesTheOriginalByteIdentical) {
     original.Write("original", 8);
   }
   TFailingWriter writer;
-  EXPECT_THROW(writer.SaveToFile(target, "TST", TLinearBitmap(1, 1, TPixelFormat::Bgr24)), EInOutError);
+  EXPECT_THROW(writer.SaveToFile(target, "TST", TLinearBitmap(1, 1, TPixelFormat::Bgr24), {}), EInOutError);
   TFileStream check(target, OpenRead);
   char bytes[16] = {};
   check.SetExactTransfer(false);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/document/FileFormatOptions.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
 #include "formats/jpeg/JPEGLoader.h"
@@ -21,22 +22,22 @@ std::string FixedDecimals(double value, int32_t decimals) {
 
 }  // namespace
 
-TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext) {
-  if (!image.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options) {
+  if (!image.HasImage()) RaiseInvalidBitmapSize();
   TMemStream stream;
   TCompressionTest test;
   if (ext == "PNG") {
-    PNGLoader().SaveToStream(stream, "PNG", image);
+    PNGLoader().SaveToStream(stream, "PNG", image, options.ForSave());
     test.bytes = stream.Size();
     stream.Seek(0);
-    LoadPNG(stream, false, test.decoded);
+    LoadPNG(stream, TPNGLoadOptions{.KeepExtras = false}, test.decoded);
   } else if (ext == "JPG") {
-    JPEGLoader().SaveToStream(stream, "JPG", image);
+    JPEGLoader().SaveToStream(stream, "JPG", image, options.ForSave());
     test.bytes = stream.Size();
     stream.Seek(0);
     LoadJPEG(stream, TJPEGLoadOptions{}, test.decoded);
   } else {
-    throw Exception("Unsupported file format: " + std::string(ext));
+    RaiseUnsupportedFileFormat(std::string(ext));
   }
   return test;
 }

@@ -9,15 +9,16 @@
 
 namespace pixtrel {
 
+struct TSaverOptions;
+
 struct TCompressionTest {
   int64_t bytes = 0;      // length of the encoded file
   TLinearBitmap decoded;  // what a reader gets back from it
 };
 
-// Saves Image with the registered PNG saver (Ext "PNG") or JPEG saver ("JPG") as their options
-// now stand, and decodes the result without touching any process-wide loader state. Other
-// extensions raise "Unsupported file format: " + Ext; an empty image ELinearBitmap.
-TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext);
+// Saves image as PNG (ext "PNG") or JPEG ("JPG") with options, and decodes the result. Other
+// extensions raise "Unsupported file format: " + ext; an empty image ELinearBitmap.
+TCompressionTest RunCompressionTest(const TLinearBitmap& image, std::string_view ext, const TSaverOptions& options);
 
 struct TCompressionFigures {
   std::string fileSize;      // "Compressed file size: N kb", N = (bytes + 512) / 1024
@@ -25,7 +26,7 @@ struct TCompressionFigures {
   std::string bitsPerPixel;  // "Bits per pixel: 1.2345", 8 x bytes / (width x height)
 };
 
-// The figures of Bytes encoded bytes for Image (which must not be empty).
+// The figures of image (which must not be empty) encoded into a file of bytes bytes.
 TCompressionFigures CompressionFiguresOf(int64_t bytes, const TLinearBitmap& image);
 
 }  // namespace pixtrel

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "app/document/FileFormatOptions.h"
 #include "app/document/ImageDocument.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
@@ -56,7 +57,7 @@ std::string PrepareDragOutFile(const TImageDocument& document) {
     }
   });
   const std::string path = DragFolder() + "/" + name;
-  document.Image().SaveToFile(path);
+  SaveBitmapFile(document.Image(), path, SaverOptions().ForSave());
   ::chmod(path.c_str(), 0600);
   return path;
 }

@@ -17,7 +17,8 @@ class TImageDocument;
 std::string DragOutFileName(std::string_view fileName, const std::function<bool(const std::string&)>& canSave);
 
 // The file to offer for Document: its file, or the copy written (0600) into the drag folder
-// under DragOutFileName. Raises what saving raises.
+// under DragOutFileName with the savers' current options (SaverOptions). Raises what saving
+// raises.
 std::string PrepareDragOutFile(const TImageDocument& document);
 
 }  // namespace pixtrel

@@ -14,7 +14,7 @@ TFadeSession::TFadeSession(TImageDocument& document) : document_(document) {
   if (previousStep_ == nullptr) throw Exception("Can't undo");
   TLinearBitmap& current = document.Image();
   if (previousStep_->Image().Width() != current.Width() || previousStep_->Image().Height() != current.Height())
-    throw Exception("Invalid bitmap size");
+    RaiseInvalidBitmapSize();
   recorded_ = RecordUndoStep(document, "Fade", false);
   try {
     previousStep_->MapWhole();  // rows are read from several threads: one flat buffer

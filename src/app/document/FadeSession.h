@@ -17,7 +17,7 @@ class TUndoItem;
 
 class TFadeSession {
 public:
-  // Exception "Can't undo" without a step to fade to; base Exception "Invalid bitmap size"
+  // Exception "Can't undo" without a step to fade to; ELinearBitmap "Invalid bitmap size"
   // when the step's size differs from the image (nothing is recorded then). A palette-colour
   // image, or one whose format differs from the step's, is converted to Bgr24 for the fade.
   explicit TFadeSession(TImageDocument& document);

@@ -5,9 +5,6 @@
 
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
-#include "formats/ico/ICOLoader.h"
-#include "formats/jpeg/JPEGLoader.h"
-#include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -16,12 +13,13 @@ namespace {
 
 constexpr int32_t kFilterCount = static_cast<int32_t>(std::size(kPNGFilterCaptions));
 // The list's first entry is filter mode -3 (try all).
-constexpr int32_t kFirstFilterMode = TPNGLoader::kFilterTryAll;
+constexpr int32_t kFirstFilterMode = TPNGSaveOptions::kFilterTryAll;
 
-std::unique_ptr<TLinearBitmap> AlphaChannelFrom(const TPNGOptionsSheet& sheet, const TOpenImageLookup& openImage) {
+std::shared_ptr<const TLinearBitmap> AlphaChannelFrom(const TPNGOptionsSheet& sheet,
+                                                      const TOpenImageLookup& openImage) {
   const TLinearBitmap* source = openImage ? openImage(sheet.alphaWindowName) : nullptr;
   if (source == nullptr) throw Exception("Invalid PNG alpha channel defined in file format options");
-  return std::make_unique<TLinearBitmap>(*source);
+  return std::make_shared<const TLinearBitmap>(*source);
 }
 
 }  // namespace
@@ -31,69 +29,71 @@ TFileFormatOptions& FileFormatOptions() {
   return options;
 }
 
+TSaveOptions TSaverOptions::ForSave() const {
+  TSaveOptions options;
+  options.Put(png);
+  options.Put(jpeg);
+  options.Put(ico);
+  return options;
+}
+
+TSaverOptions& SaverOptions() {
+  static TSaverOptions options;
+  return options;
+}
+
 std::string PNGQualityCaption(int32_t position) {
   return "Image quality: " + (position == 0 ? std::string("Lossless") : IntToStr(position));
 }
 
-void ApplyPNGOptions(const TPNGOptionsSheet& sheet, TPNGLoader& loader, const TLinearBitmap* image,
+void ResetPNGExtras(TPNGSaveOptions& options) {
+  TPNGSaveOptions reset;
+  reset.FilterMode = options.FilterMode;
+  reset.LossyTolerance = options.LossyTolerance;
+  options = std::move(reset);
+}
+
+void ApplyPNGOptions(const TPNGOptionsSheet& sheet, TPNGSaveOptions& options, const TLinearBitmap* image,
                      const TOpenImageLookup& openImage) {
-  loader.ResetPNGOptions();
-  loader.LossyTolerance = -std::clamp(sheet.qualityPosition, TPNGOptionsSheet::kLowestQuality, 0);
-  loader.FilterMode = std::clamp(sheet.filterIndex, 0, kFilterCount - 1) + kFirstFilterMode;
-  loader.BitsPerPixel = 8;
+  ResetPNGExtras(options);
+  options.LossyTolerance = -std::clamp(sheet.qualityPosition, TPNGOptionsSheet::kLowestQuality, 0);
+  options.FilterMode = std::clamp(sheet.filterIndex, 0, kFilterCount - 1) + kFirstFilterMode;
   if (sheet.transparentKey) {
     const bool colorKey = image != nullptr && image->PixelFormat() != TPixelFormat::Indexed8;
-    loader.TransparentColor =
+    options.TransparentColor =
         colorKey ? static_cast<int32_t>(sheet.transparentColor & 0xFFFFFF) : std::clamp(sheet.transparentIndex, 0, 255);
   }
-  if (sheet.alphaTransparency && image != nullptr) loader.AlphaBitmap = AlphaChannelFrom(sheet, openImage);
+  if (sheet.alphaTransparency && image != nullptr) options.AlphaBitmap = AlphaChannelFrom(sheet, openImage);
 }
 
-TICOOptionsSheet ICOOptionsSheetOf(const TICOLoader& loader) {
-  return {loader.TransparentColor & 0xFFFFFF, std::clamp(loader.HotSpotX, 0, TICOOptionsSheet::kMaxHotSpot),
-          std::clamp(loader.HotSpotY, 0, TICOOptionsSheet::kMaxHotSpot)};
+TICOOptionsSheet ICOOptionsSheetOf(const TICOSaveOptions& options) {
+  return {options.TransparentColor & 0xFFFFFF, std::clamp(options.HotSpotX, 0, TICOOptionsSheet::kMaxHotSpot),
+          std::clamp(options.HotSpotY, 0, TICOOptionsSheet::kMaxHotSpot)};
 }
 
-void ApplyICOOptions(const TICOOptionsSheet& sheet, TICOLoader& loader) {
-  loader.TransparentColor = sheet.transparentColor & 0xFFFFFF;
-  loader.HotSpotX = std::clamp(sheet.hotSpotX, 0, TICOOptionsSheet::kMaxHotSpot);
-  loader.HotSpotY = std::clamp(sheet.hotSpotY, 0, TICOOptionsSheet::kMaxHotSpot);
+void ApplyICOOptions(const TICOOptionsSheet& sheet, TICOSaveOptions& options) {
+  options.TransparentColor = sheet.transparentColor & 0xFFFFFF;
+  options.HotSpotX = std::clamp(sheet.hotSpotX, 0, TICOOptionsSheet::kMaxHotSpot);
+  options.HotSpotY = std::clamp(sheet.hotSpotY, 0, TICOOptionsSheet::kMaxHotSpot);
 }
 
-void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenImageLookup& openImage) {
-  ApplyPNGOptions(options.png, PNGLoader(), nullptr, openImage);
-  ApplyJPEGOptions(options.jpeg, JPEGLoader());
-  ApplyICOOptions(options.ico, ICOLoader());
+void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenImageLookup& openImage,
+                               TSaverOptions& savers) {
+  ApplyPNGOptions(options.png, savers.png, nullptr, openImage);
+  ApplyJPEGOptions(options.jpeg, savers.jpeg);
+  ApplyICOOptions(options.ico, savers.ico);
 }
 
 void ApplyFileFormatOptionsForSave(const TFileFormatOptions& options, std::string_view ext, const TLinearBitmap& image,
-                                   const TOpenImageLookup& openImage) {
+                                   const TOpenImageLookup& openImage, TSaverOptions& savers) {
   if (ext == "PNG")
-    ApplyPNGOptions(options.png, PNGLoader(), &image, openImage);
+    ApplyPNGOptions(options.png, savers.png, &image, openImage);
   else if (ext == "MNG")
-    PNGLoader().ResetPNGOptions();
+    ResetPNGExtras(savers.png);
   else if (ext == "JPG")
-    ApplyJPEGOptions(options.jpeg, JPEGLoader());
+    ApplyJPEGOptions(options.jpeg, savers.jpeg);
   else if (ext == "ICO")
-    ApplyICOOptions(options.ico, ICOLoader());
-}
-
-TSaverOptionsSnapshot::TSaverOptionsSnapshot()
-    : pngFilter_(PNGLoader().FilterMode),
-      pngTolerance_(PNGLoader().LossyTolerance),
-      jpegQuality_(JPEGLoader().Quality),
-      jpegTarget_(JPEGLoader().TargetSize),
-      ico_{ICOLoader().TransparentColor, ICOLoader().HotSpotX, ICOLoader().HotSpotY} {}
-
-TSaverOptionsSnapshot::~TSaverOptionsSnapshot() {
-  PNGLoader().ResetPNGOptions();
-  PNGLoader().FilterMode = pngFilter_;
-  PNGLoader().LossyTolerance = pngTolerance_;
-  JPEGLoader().Quality = jpegQuality_;
-  JPEGLoader().TargetSize = jpegTarget_;
-  ICOLoader().TransparentColor = ico_.transparentColor;
-  ICOLoader().HotSpotX = ico_.hotSpotX;
-  ICOLoader().HotSpotY = ico_.hotSpotY;
+    ApplyICOOptions(options.ico, savers.ico);
 }
 
 }  // namespace pixtrel

@@ -1,20 +1,23 @@
 #pragma once
 // The settings of the "File format options" dialog and the step that hands them to the PNG,
-// JPEG and icon savers before a document is saved. The dialog edits one process-wide set
-// (main thread only); every save of a document applies the part for its extension.
+// JPEG and icon save options before a document is saved. The dialog edits one process-wide set
+// (main thread only); every save of a document applies the part for its extension to the
+// savers' current options, which that save then passes to its saver.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "formats/ico/ICOLoader.h"
+#include "formats/jpeg/JPEGLoader.h"
 #include "formats/jpeg/JPEGSaveOptions.h"
+#include "formats/png/PNGLoader.h"
 #include "image/Color.h"
+#include "image/LoadSaveOptions.h"
 
 namespace pixtrel {
 
-class TICOLoader;
 class TLinearBitmap;
-class TPNGLoader;
 
 // The "PNG" sheet.
 struct TPNGOptionsSheet {
@@ -48,6 +51,19 @@ struct TFileFormatOptions {
 // The settings the dialog shows and every document save applies. Main thread only.
 TFileFormatOptions& FileFormatOptions();
 
+// The options the savers of document windows use now: what the dialog's OK and the step before
+// each save left, and what loads brought (an icon file's transparent colour, a cursor's hot
+// spot). Main thread only.
+struct TSaverOptions {
+  TPNGSaveOptions png;
+  TJPEGSaveOptions jpeg;
+  TICOSaveOptions ico;
+
+  // These options in the form a save through the loader registry takes.
+  TSaveOptions ForSave() const;
+};
+TSaverOptions& SaverOptions();
+
 // The image of the open document window whose file name (without folder) is Name, or null.
 using TOpenImageLookup = std::function<const TLinearBitmap*(std::string_view name)>;
 
@@ -64,40 +80,29 @@ inline constexpr std::string_view kPNGFilterCaptions[] = {"Auto detect - try all
 // "Image quality:" and the track bar's position, or "Lossless" at 0.
 std::string PNGQualityCaption(int32_t position);
 
-// The PNG step: the loader's extras reset, lossy tolerance and filter mode from the sheet, 8 bits
-// per pixel, the transparent colour key (the colour for a colour image, the index for a palette
-// image or without an image) and, with an image, the alpha channel copied from the open window
-// the sheet names. A name no open window has raises "Invalid PNG alpha channel defined in file
-// format options".
-void ApplyPNGOptions(const TPNGOptionsSheet& sheet, TPNGLoader& loader, const TLinearBitmap* image,
+// The PNG step: the extras (transparent colour, gamma, alpha channel, palette) reset, lossy
+// tolerance and filter mode from the sheet, the transparent colour key (the colour for a colour
+// image, the index for a palette image or without an image) and, with an image, the alpha
+// channel copied from the open window the sheet names. A name no open window has raises
+// "Invalid PNG alpha channel defined in file format options".
+void ApplyPNGOptions(const TPNGOptionsSheet& sheet, TPNGSaveOptions& options, const TLinearBitmap* image,
                      const TOpenImageLookup& openImage);
+// The PNG options without their extras: filter mode and lossy tolerance stay.
+void ResetPNGExtras(TPNGSaveOptions& options);
 
-// The sheet as the loader's current values, and back.
-TICOOptionsSheet ICOOptionsSheetOf(const TICOLoader& loader);
-void ApplyICOOptions(const TICOOptionsSheet& sheet, TICOLoader& loader);
+// The sheet as the icon options' current values, and back.
+TICOOptionsSheet ICOOptionsSheetOf(const TICOSaveOptions& options);
+void ApplyICOOptions(const TICOOptionsSheet& sheet, TICOSaveOptions& options);
 
-// What the dialog's OK hands on: the PNG step without an image, the JPEG and the icon sheet.
-void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenImageLookup& openImage);
+// What the dialog's OK hands on to savers: the PNG step without an image, the JPEG and the icon
+// sheet.
+void ApplyAllFileFormatOptions(const TFileFormatOptions& options, const TOpenImageLookup& openImage,
+                               TSaverOptions& savers);
 
-// The step before saving Image with the upper-case extension Ext: "PNG" the whole PNG step, "MNG"
+// The step before saving image with the upper-case extension ext: "PNG" the whole PNG step, "MNG"
 // only the reset of the PNG extras, "JPG" the JPEG sheet, "ICO" the icon sheet; other
-// extensions keep their saver's current values ("CUR" those of the last OK or cursor load).
+// extensions keep the savers' current values ("CUR" those of the last OK or cursor load).
 void ApplyFileFormatOptionsForSave(const TFileFormatOptions& options, std::string_view ext, const TLinearBitmap& image,
-                                   const TOpenImageLookup& openImage);
-
-// The savers' options as they are now, put back when the snapshot ends (after a "&Test" of the
-// dialog, which sets them from pages that may yet be cancelled). The PNG extras end reset.
-class TSaverOptionsSnapshot {
-public:
-  TSaverOptionsSnapshot();
-  ~TSaverOptionsSnapshot();
-  TSaverOptionsSnapshot(const TSaverOptionsSnapshot&) = delete;
-  TSaverOptionsSnapshot& operator=(const TSaverOptionsSnapshot&) = delete;
-
-private:
-  int32_t pngFilter_, pngTolerance_, jpegQuality_;
-  int64_t jpegTarget_;
-  TICOOptionsSheet ico_;
-};
+                                   const TOpenImageLookup& openImage, TSaverOptions& savers);
 
 }  // namespace pixtrel

@@ -9,15 +9,15 @@
 
 namespace pixtrel {
 
-namespace {
+void RaiseUnsupportedClipboardFormat() { throw Exception("Unsupported clipboard format"); }
 
-[[noreturn]] void RaiseUnsupported() { throw Exception("Unsupported clipboard format"); }
+namespace {
 
 // The registry's extension for a clipboard image type.
 const char* ExtensionOf(std::string_view mimeType) {
   if (mimeType == kPngMimeType) return "PNG";
   if (mimeType == kBmpMimeType) return "BMP";
-  RaiseUnsupported();
+  RaiseUnsupportedClipboardFormat();
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ std::vector<uint8_t> EncodeClipboardImage(const TLinearBitmap& image, std::strin
 
 TLinearBitmap DecodeClipboardImage(std::string_view mimeType, const uint8_t* data, size_t length) {
   const char* ext = ExtensionOf(mimeType);
-  if (data == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX)) RaiseUnsupported();
+  if (data == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX)) RaiseUnsupportedClipboardFormat();
   TMemBlockStream stream(static_cast<const void*>(data), static_cast<int32_t>(length));
   TLinearBitmap image;
   BitmapLoaders();

@@ -14,6 +14,9 @@ namespace pixtrel {
 
 inline constexpr const char* kPngMimeType = "image/png";
 inline constexpr const char* kBmpMimeType = "image/bmp";
+// Exception "Unsupported clipboard format": a payload no clipboard reader takes.
+[[noreturn]] void RaiseUnsupportedClipboardFormat();
+
 // The image formats a paste takes, in order of preference.
 inline constexpr const char* kClipboardImageMimeTypes[] = {kPngMimeType, kBmpMimeType};
 

@@ -6,15 +6,17 @@
 #include <optional>
 #include <utility>
 
+#include "app/document/FileFormatOptions.h"
 #include "app/document/UndoCommands.h"
 #include "app/document/UndoList.h"
 #include "app/operations/handlers/ImageKind.h"
 #include "app/translation/ResourceStrings.h"
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
+#include "formats/jpeg/JPEGDocumentMetadata.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoadQuestions.h"
 #include "formats/png/PNGLoader.h"
-#include "image/BitmapLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -23,46 +25,27 @@ namespace {
 
 constexpr int32_t kChangedForGood = 10000;
 
-// The metadata of a JPEG file when it holds any; a file it cannot be read from has none.
-std::shared_ptr<TJPEGMetadata> ReadMetadata(const std::string& fileName) {
-  try {
-    auto metadata = std::make_shared<TJPEGMetadata>();
-    if (metadata->ReadFromFile(fileName) && (metadata->HasExif() || metadata->HasIptc())) return metadata;
-  } catch (const std::exception&) {
-  }
-  return nullptr;
+// How a document loads its file: with the rows read before an error of a PNG file, a JPEG
+// file's metadata and the savers' transparent colour for icons.
+TLoadOptions DocumentLoadOptions(TLoadQuestions* questions) {
+  TLoadOptions options;
+  options.Questions = questions;
+  options.Put(TPNGLoadOptions{.KeepExtras = true, .KeepPartialImage = true});
+  options.Put(TJPEGLoadOptions{.ReadMetadata = true});
+  options.Put(TICOLoadOptions{SaverOptions().ico.TransparentColor});
+  return options;
 }
 
-// Loader-specific findings, taken out of the registry's loader right after our own load.
-TLoadFacts FactsFrom(TBitmapLoader& loader, const std::string& fileName) {
+TLoadFacts FactsFrom(TLoadFindings& found, const TLinearBitmap& loaded) {
   TLoadFacts facts;
-  if (dynamic_cast<TJPEGLoader*>(&loader) != nullptr) facts.metadata = ReadMetadata(fileName);
-  if (auto* png = dynamic_cast<TPNGLoader*>(&loader)) {
+  if (const TJPEGLoadFindings* jpeg = found.Find<TJPEGLoadFindings>()) facts.metadata = jpeg->Metadata;
+  if (TPNGLoadFindings* png = found.Find<TPNGLoadFindings>()) {
     facts.gamma = png->Gamma;
-    facts.alpha = std::move(png->AlphaBitmap);
+    facts.alpha = TakeAlphaChannel(*png, loaded);
     facts.sourceInfo = "Source file information: " + std::to_string(png->BitsPerPixel) + "bpp";
   }
   return facts;
 }
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// A PNG file cut short still shows what was read of it (as a changed image) for the length of
-// a document's load.
-class TKeepPartialPNG {
-public:
-  TKeepPartialPNG() : was_(std::exchange(PNGLoader().KeepPartialImage, true)) {}
-  ~TKeepPartialPNG() { PNGLoader().KeepPartialImage = was_; }
-  TKeepPartialPNG(const TKeepPartialPNG&) = delete;
-  TKeepPartialPNG& operator=(const TKeepPartialPNG&) = delete;
-
-private:
-  bool was_;
-};
 
 bool IsShownFormat(TPixelFormat format) { return format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24; }
 
@@ -136,13 +119,12 @@ void TImageDocument::TakeLoaded(TLinearBitmap& loaded) {
   FitSelectionToImage();
 }
 
-TLoadOutcome TImageDocument::Load() {
+TLoadOutcome TImageDocument::Load(TLoadQuestions* questions) {
   facts_ = TLoadFacts{};
   TLinearBitmap loaded;
-  TBitmapLoader* loader = nullptr;
+  TLoadFindings found;
   try {
-    TKeepPartialPNG keepPartial;
-    loader = &loaded.LoadFromFile(fileName_);
+    found = LoadBitmapFile(loaded, fileName_, DocumentLoadOptions(questions));
   } catch (const EUnsupportedFileFormat&) {
     throw;
   } catch (...) {
@@ -156,8 +138,9 @@ TLoadOutcome TImageDocument::Load() {
   }
   const TPixelFormat format = loaded.PixelFormat();
   if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
-    throw ELinearBitmap("Unsupported pixel format");
-  facts_ = FactsFrom(*loader, fileName_);
+    RaiseUnsupportedPixelFormat();
+  facts_ = FactsFrom(found, loaded);
+  if (const TICOLoadFindings* icon = found.Find<TICOLoadFindings>()) KeepIconFindings(*icon, SaverOptions().ico);
   loadedFromFile_ = true;
   changeCount_ = 0;
   if (format == TPixelFormat::Gray16) {
@@ -169,7 +152,7 @@ TLoadOutcome TImageDocument::Load() {
   return TLoadOutcome::Image;
 }
 
-void TImageDocument::Reload() {
+void TImageDocument::Reload(TLoadQuestions* questions) {
   if (!std::filesystem::exists(fileName_)) throw Exception(LoadResString(TResId::SFileNotFound) + " " + fileName_);
   const bool recorded = RecordUndoStep(*this, "Reload", false);
   const bool wasLoaded = loadedFromFile_;
@@ -177,7 +160,7 @@ void TImageDocument::Reload() {
   TLinearBitmap kept;
   if (!recorded) kept = image_;  // nothing in the history to go back to
   try {
-    if (Load() == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+    if (Load(questions) == TLoadOutcome::MapWindow) RaiseUnsupportedPixelFormat();
   } catch (...) {
     // Back to the image before the reload: from the step just recorded, else from the copy.
     if (recorded) {
@@ -198,14 +181,7 @@ void TImageDocument::Reload() {
 
 bool TImageDocument::Save() {
   if (!loadedFromFile_) return false;
-  auto* jpeg = dynamic_cast<TJPEGLoader*>(&BitmapLoaders().FindSaver(UpperCaseExtension(fileName_)));
-  TJPEGMetadata* metadata = jpeg != nullptr ? facts_.metadata.get() : nullptr;
-  if (metadata != nullptr && Trimmed(metadata->TagText("ImageDescription")).empty())
-    metadata->SetTagText("ImageDescription", std::filesystem::path(fileName_).stem().string());
-  // The saver writes the metadata for this save only.
-  std::optional<TJPEGSaveMetadataScope> scope;
-  if (jpeg != nullptr) scope.emplace(*jpeg, metadata);
-  image_.SaveToFile(fileName_);
+  SaveDocumentImage(image_, fileName_, facts_.metadata, SaverOptions().ForSave());
   changeCount_ = 0;
   return true;
 }

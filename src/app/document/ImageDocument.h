@@ -17,6 +17,7 @@
 
 namespace pixtrel {
 
+class TLoadQuestions;
 class TUndoList;
 
 // What a successful load left in the document.
@@ -79,15 +80,20 @@ public:
   void ClearUndo() override;
 
   // --- Files -------------------------------------------------------------------------------
-  // Loads FileName through the loader registry. Errors pass on: EUnsupportedFileFormat leaves
-  // the document as it was; any other error keeps a partly loaded image, counted as changed
-  // and not loaded from a file (so Save goes through Save as).
-  TLoadOutcome Load();
+  // Loads FileName through the loader registry, asking Questions (when not null) what the
+  // loader wants to know. An icon is drawn with the savers' transparent colour, which the icon
+  // choice may change, and a cursor's hot spot goes to the savers' options (SaverOptions).
+  // Errors pass on: EUnsupportedFileFormat leaves the document as it was; any other error keeps
+  // a partly loaded image, counted as changed and not loaded from a file (so Save goes through
+  // Save as).
+  TLoadOutcome Load(TLoadQuestions* questions = nullptr);
   // Loads FileName again as an undoable step "Reload". On failure image, counter and
   // history are as before and the error passes on.
-  void Reload();
-  // Saves to FileName through the registry (a failed save leaves the file and the counter as
-  // they were). Returns false, saving nothing, when the image does not belong to a file yet.
+  void Reload(TLoadQuestions* questions = nullptr);
+  // Saves to FileName through the registry with the savers' current options (SaverOptions) and,
+  // for a JPEG file, the metadata the file was loaded with (a failed save leaves the file and
+  // the counter as they were). Returns false, saving nothing, when the image does not belong to
+  // a file yet.
   bool Save();
   // Saves under a new name, which the document then belongs to; after a failure it keeps its
   // old name and state.

@@ -19,7 +19,7 @@ class TImageDocument;
 // file shows. The kind follows the image.
 void FinishDocumentLoad(TImageDocument& document, double displayGamma, TPNGLoadQuestions* questions);
 
-// The monitor gamma correction of a loaded image: the gamma curve for Exponent (above 1
+// The monitor gamma correction of a loaded image: the gamma curve for exponent (above 1
 // brightens) applied to the palette of a palette-colour image, else to every pixel byte.
 void CorrectDisplayGamma(TLinearBitmap& image, double exponent);
 

@@ -1,5 +1,6 @@
 #include "app/document/MaskClipboard.h"
 
+#include "app/document/ImageClipboard.h"
 #include "base/Exceptions.h"
 #include "formats/bmp/BMPInfoHeader.h"
 #include "formats/bmp/DeviceIndependentBitmap.h"
@@ -7,14 +8,8 @@
 
 namespace pixtrel {
 
-namespace {
-
-[[noreturn]] void RaiseUnsupported() { throw Exception("Unsupported clipboard format"); }
-
-}  // namespace
-
 std::vector<uint8_t> EncodeMaskClipboard(const TLinearBitmap& mask) {
-  if (mask.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  if (mask.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
   TLinearBitmap gray(mask);
   GrayRamp(gray.Palette(), kPaletteEntryCount);
   return MakeDIB(gray);
@@ -26,15 +21,15 @@ void DecodeMaskClipboard(const uint8_t* data, size_t length, int32_t boxWidth, i
   bmp::TInfoHeader info;
   if (data == nullptr || length < bmp::kInfoHeaderSize || bmp::ReadInfoHeader(data, info) != bmp::THeaderFault::None ||
       info.bitsPerPixel != 8 || info.width != boxWidth || info.height != boxHeight)
-    RaiseUnsupported();
+    RaiseUnsupportedClipboardFormat();
   TLinearBitmap decoded;
   try {
     DecodePackedDIB(data, length, decoded);
   } catch (const Exception&) {
-    RaiseUnsupported();
+    RaiseUnsupportedClipboardFormat();
   }
   if (decoded.PixelFormat() != TPixelFormat::Indexed8 || decoded.Width() != boxWidth || decoded.Height() != boxHeight)
-    RaiseUnsupported();
+    RaiseUnsupportedClipboardFormat();
   GrayRamp(decoded.Palette(), kPaletteEntryCount);
   mask = std::move(decoded);
 }

@@ -77,7 +77,7 @@ std::shared_ptr<TPreviewResult> TImageLoader::LoadOne(const std::string& fileNam
   result->RequestNumber = requestNumber;
   try {
     TPreviewImage image = load_(fileName);
-    if (!image.Bitmap.HasImage()) throw ELinearBitmap("Error in bitmap data");
+    if (!image.Bitmap.HasImage()) RaiseErrorInBitmapData();
     result->Bitmap = std::move(image.Bitmap);
     result->FullWidth = image.FullWidth;
     result->FullHeight = image.FullHeight;

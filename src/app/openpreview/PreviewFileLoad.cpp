@@ -1,10 +1,9 @@
 #include "app/openpreview/PreviewFileLoad.h"
 
-#include "base/FileNameExtension.h"
 #include "formats/jpeg/JPEGLoader.h"
+#include "formats/png/PNGLoader.h"
 #include "image/LoaderRegistry.h"
 #include "image/ProgressUpdate.h"
-#include "streams/FileStream.h"
 
 namespace pixtrel {
 
@@ -14,18 +13,15 @@ TPreviewLimits ScreenPreviewLimits(int32_t screenWidth, int32_t screenHeight) {
 
 TPreviewImage LoadPreviewImage(const std::string& fileName, const TPreviewLimits& limits) {
   const TThreadProgressScope silent(nullptr);
-  const std::string ext = UpperCaseExtension(fileName);
+  TLoadOptions options;
+  options.Put(TJPEGLoadOptions{limits.MaxWidth, limits.MaxHeight});
+  options.Put(TPNGLoadOptions{.KeepExtras = false});
   TPreviewImage image;
-  if (&BitmapLoaders().FindLoader(ext) == &JPEGLoader()) {
-    TFileStream stream(fileName, OpenRead | ShareRead);
-    const TJPEGLoadFindings found = LoadJPEG(stream, {limits.MaxWidth, limits.MaxHeight}, image.Bitmap);
-    image.FullWidth = found.FullWidth;
-    image.FullHeight = found.FullHeight;
-  } else {
-    image.Bitmap.LoadFromFile(fileName);
-    image.FullWidth = image.Bitmap.Width();
-    image.FullHeight = image.Bitmap.Height();
-  }
+  const TLoadFindings found = LoadBitmapFile(image.Bitmap, fileName, options);
+  // A scaled JPEG knows its full size; every other preview is at full size.
+  const TJPEGLoadFindings* jpeg = found.Find<TJPEGLoadFindings>();
+  image.FullWidth = jpeg ? jpeg->FullWidth : image.Bitmap.Width();
+  image.FullHeight = jpeg ? jpeg->FullHeight : image.Bitmap.Height();
   return image;
 }
 

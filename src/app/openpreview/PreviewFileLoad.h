@@ -1,9 +1,9 @@
 #pragma once
 // The production load of the open dialog's previews: through the loader registry, on whatever
-// thread calls it. The registry's JPEG loader keeps its options as main-thread state, so JPEG
-// files are decoded here with limits of this call alone (scaled down by the decoder, which is
-// what makes large photos quick to preview). Progress of the load goes nowhere: the main
-// window's progress display is never touched from the preview thread.
+// thread calls it, with options of this call alone. JPEG files are scaled down by the decoder
+// (which is what makes large photos quick to preview); nothing is asked (the first image of an
+// icon file, no raw-data setup) and no extras are kept. Progress of the load goes nowhere: the
+// main window's progress display is never touched from the preview thread.
 #include <cstdint>
 #include <string>
 
@@ -17,11 +17,11 @@ struct TPreviewLimits {
   int32_t MaxHeight = INT32_MAX;
 };
 
-// About two thirds of a screen of ScreenWidth x ScreenHeight, as the program's JPEG preview
+// About two thirds of a screen of screenWidth x screenHeight, as the program's JPEG preview
 // setting asks for.
 TPreviewLimits ScreenPreviewLimits(int32_t screenWidth, int32_t screenHeight);
 
-// Reads FileName with the loader its extension names. Raises the loader's error.
+// Reads fileName with the loader its extension names. Raises the loader's error.
 TPreviewImage LoadPreviewImage(const std::string& fileName, const TPreviewLimits& limits);
 
 }  // namespace pixtrel

@@ -13,10 +13,8 @@ namespace pixtrel::bmp {
 
 namespace {
 
-[[noreturn]] void Unsupported() { throw Exception("Unsupported file format"); }
-
 void Require(bool condition) {
-  if (!condition) Unsupported();
+  if (!condition) RaiseUnsupportedFileFormat();
 }
 
 // Reads Count header bytes at Offset; data that end before them make the file unsupported.

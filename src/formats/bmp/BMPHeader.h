@@ -29,7 +29,7 @@ struct TBMPInfo {
 };
 
 // Reads the headers and the colour table from Stream's current position (the start of the BMP
-// data; all offsets are relative to it). Raises Exception "Unsupported file format" for
+// data; all offsets are relative to it). Raises EUnsupportedFileFormat "Unsupported file format" for
 // anything it cannot decode: a wrong signature, a header size other than 12 or 40..1024, planes
 // other than 1, an unknown bit depth or compression, a zero or INT_MIN height, a width below 1,
 // rows too large for any stream, or data that end inside the headers.

@@ -9,6 +9,7 @@
 #include "formats/bmp/BMPPixels.h"
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
+#include "streams/ReadExact.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {
@@ -19,12 +20,12 @@ using bmp::TBMPInfo;
 
 void SeekToPixels(TSeekableStream& stream, int64_t start, const TBMPInfo& info) {
   const int64_t offset = start + info.pixelOffset;
-  if (offset > stream.Size()) throw EInOutError("Read less than expected");
+  if (offset > stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(offset));
 }
 
 void RequireStreamHolds(TSeekableStream& stream, int64_t bytes) {
-  if (bytes > stream.Available()) throw EInOutError("Read less than expected");
+  if (bytes > stream.Available()) RaiseReadLessThanExpected();
 }
 
 int32_t ImageRow(const TBMPInfo& info, int32_t fileRow) { return info.topDown ? fileRow : info.height - 1 - fileRow; }
@@ -36,11 +37,11 @@ void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitm
   for (int32_t fileRow = 0; fileRow < info.height; ++fileRow) {
     uint8_t* dest = bitmap.Row(ImageRow(info, fileRow));
     if (info.bitsPerPixel == 24) {  // straight into the image, then past the padding
-      stream.Read(dest, static_cast<int32_t>(pixelBytes));
-      if (info.rowSize > pixelBytes) stream.Read(row.data(), static_cast<int32_t>(info.rowSize - pixelBytes));
+      ReadExact(stream, dest, pixelBytes);
+      ReadExact(stream, row.data(), info.rowSize - pixelBytes);
       continue;
     }
-    stream.Read(row.data(), static_cast<int32_t>(info.rowSize));
+    ReadExact(stream, row.data(), info.rowSize);
     switch (info.bitsPerPixel) {
       case 16: bmp::Convert16BitRow(row.data(), info.bitFields, width, dest); break;
       case 32: bmp::Convert32BitRow(row.data(), info.bitFields, width, dest); break;
@@ -52,8 +53,7 @@ void ReadUncompressed(TSeekableStream& stream, const TBMPInfo& info, TLinearBitm
 // RLE data can describe a huge image in a few bytes (runs of 255 pixels, deltas, an early
 // end of bitmap): the load limits refuse such a header before anything is allocated.
 void RefuseRunLengthBomb(TSeekableStream& stream, const TBMPInfo& info) {
-  if (!DeclaredPixelsFit(int64_t{info.width} * info.height, stream.Available()))
-    throw Exception("Unsupported file format");
+  if (!DeclaredPixelsFit(int64_t{info.width} * info.height, stream.Available())) RaiseUnsupportedFileFormat();
 }
 
 void ReadRunLength(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap& bitmap) {
@@ -63,7 +63,7 @@ void ReadRunLength(TSeekableStream& stream, const TBMPInfo& info, TLinearBitmap&
   bitmap.Fill(0);  // pixels that no code sets are index 0
   const bool complete = bmp::DecodeRunLength(data, info.bitsPerPixel, info.width, info.height,
                                              [&](int32_t fileRow) { return bitmap.Row(ImageRow(info, fileRow)); });
-  if (!complete) throw EInOutError("Read less than expected");
+  if (!complete) RaiseReadLessThanExpected();
 }
 
 void ReadImage(TSeekableStream& stream, TLinearBitmap& bitmap) {
@@ -109,7 +109,7 @@ TWriteLayout LayoutFor(const TLinearBitmap& bitmap) {
     case TPixelFormat::Gray16: layout.bitsPerPixel = 8; break;
     case TPixelFormat::Bgr24: layout.bitsPerPixel = 24; break;
     case TPixelFormat::Bgrx32: layout.bitsPerPixel = 32; break;
-    default: throw ELinearBitmap("Invalid bitmap size");  // an empty bitmap has nothing to store
+    default: RaiseInvalidBitmapSize();  // an empty bitmap has nothing to store
   }
   layout.pixelBytes = int64_t{bitmap.Width()} * (layout.bitsPerPixel / 8);
   layout.rowSize = (layout.pixelBytes + 3) & ~int64_t{3};
@@ -170,16 +170,19 @@ void WriteRows(TSeekableStream& stream, const TLinearBitmap& bitmap, const TWrit
 
 }  // namespace
 
-void TBMPLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TBMPLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
   try {
     ReadImage(stream, bitmap);
   } catch (...) {
     bitmap.Release();
     throw;
   }
+  return {};
 }
 
-void TBMPLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
+void TBMPLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   const TWriteLayout layout = LayoutFor(bitmap);
   const std::vector<uint8_t> headers = Headers(bitmap, layout);
   stream.Write(headers.data(), static_cast<int32_t>(headers.size()));

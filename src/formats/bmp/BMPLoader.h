@@ -16,11 +16,13 @@ public:
   std::string GetLoadFilter() const override { return "Windows bitmap (*.bmp)|*.bmp"; }
   std::string GetSaveFilter() const override { return GetLoadFilter(); }
 
-  // Reads from the stream's current position. Failures: Exception "Unsupported file format"
+  // Reads from the stream's current position. Failures: EUnsupportedFileFormat "Unsupported file format"
   // for headers it cannot decode, EInOutError "Read less than expected" for truncated pixel
   // data; the bitmap is then left released.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide BMP loader registered in the loader registry.

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int32_t kColorTableEntrySize = 4;
 
-[[noreturn]] void RaiseUnsupported() { throw ELinearBitmap("Unsupported pixel format"); }
-[[noreturn]] void RaiseInvalidSize() { throw ELinearBitmap("Invalid bitmap size"); }
-
 // Rows are padded to whole 32-bit words.
 constexpr int64_t PaddedRowSize(int64_t width, int32_t bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
@@ -64,23 +61,23 @@ bool IsKnownHeaderSize(uint32_t size) {
 }
 
 void ReadMasks(TDibLayout& layout, const uint8_t* data, int64_t at, size_t length) {
-  if (at + 12 > static_cast<int64_t>(length)) RaiseInvalidSize();
+  if (at + 12 > static_cast<int64_t>(length)) RaiseInvalidBitmapSize();
   for (int i = 0; i < 3; ++i) layout.masks[i] = ReadLE32(data + at + 4 * i);
 }
 
 TDibLayout ParseLayout(const uint8_t* data, size_t length) {
-  if (data == nullptr || length < 4) RaiseInvalidSize();
+  if (data == nullptr || length < 4) RaiseInvalidBitmapSize();
   TDibLayout layout;
   const uint32_t headerSize = ReadLE32(data);
-  if (!IsKnownHeaderSize(headerSize)) RaiseUnsupported();
-  if (length < headerSize) RaiseInvalidSize();
+  if (!IsKnownHeaderSize(headerSize)) RaiseUnsupportedPixelFormat();
+  if (length < headerSize) RaiseInvalidBitmapSize();
 
   bmp::TInfoHeader fields;
   switch (bmp::ReadInfoHeader(data, fields)) {
     case bmp::THeaderFault::None: break;
-    case bmp::THeaderFault::Size: RaiseInvalidSize();
+    case bmp::THeaderFault::Size: RaiseInvalidBitmapSize();
     case bmp::THeaderFault::Depth:
-    case bmp::THeaderFault::Compression: RaiseUnsupported();
+    case bmp::THeaderFault::Compression: RaiseUnsupportedPixelFormat();
   }
   layout.width = fields.width;
   layout.height = fields.height;
@@ -100,10 +97,10 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
     }
   } else if (IsRunLength(layout)) {
     // Run-length rows run bottom-up by definition.
-    if (layout.top_down) RaiseUnsupported();
+    if (layout.top_down) RaiseUnsupportedPixelFormat();
   } else if (layout.compression != bmp::kUncompressed) {
     // Other bit counts with bit fields, and embedded JPEG/PNG data, are not read here.
-    RaiseUnsupported();
+    RaiseUnsupportedPixelFormat();
   } else if (layout.bits == 16) {
     layout.masks[0] = 0x7C00, layout.masks[1] = 0x03E0, layout.masks[2] = 0x001F;
   }
@@ -120,11 +117,11 @@ TDibLayout ParseLayout(const uint8_t* data, size_t length) {
   if (available < 0) throw ELinearBitmap("The bitmap data end inside their colour table");
   if (IsRunLength(layout)) {
     // A few codes may describe a huge image: the load limits refuse it before allocating.
-    if (!DeclaredPixelsFit(int64_t{layout.width} * layout.height, available)) RaiseInvalidSize();
+    if (!DeclaredPixelsFit(int64_t{layout.width} * layout.height, available)) RaiseInvalidBitmapSize();
   } else if (layout.row_size > available / layout.height) {
     // Every row must lie inside the block. Divided, not multiplied: a row of 2^33 bytes
     // times 2^31 rows would wrap even 64 bits.
-    RaiseInvalidSize();
+    RaiseInvalidBitmapSize();
   }
   return layout;
 }
@@ -159,7 +156,7 @@ void DecodeIndexedRows(const TDibLayout& layout, const uint8_t* data, size_t len
     // Run-length rows are stored bottom-up.
     const auto imageRow = [&](int32_t fileRow) { return result.Row(layout.height - 1 - fileRow); };
     const bool complete = bmp::DecodeRunLength(codes, layout.bits, layout.width, layout.height, imageRow);
-    if (!complete) RaiseInvalidSize();
+    if (!complete) RaiseInvalidBitmapSize();
     return;
   }
   for (int32_t i = 0; i < layout.height; ++i) {
@@ -200,7 +197,7 @@ void DecodePackedDIB(const uint8_t* data, size_t length, TLinearBitmap& result) 
   CheckPixelLimit(int64_t{layout.width} * layout.height);
   // 1- and 4-bit images become 24-bit; refuse the size before decoding any index.
   if (!indexedResult && int64_t{layout.width} * layout.height * 3 > kMaxBitmapBytes) {
-    throw ELinearBitmap("Out of memory");
+    RaiseOutOfMemory();
   }
   const TPalette palette = layout.bits <= 8 ? ReadColorTable(layout, data) : TPalette{};
   if (indexedResult || IsRunLength(layout)) {

@@ -17,7 +17,7 @@ constexpr int64_t kEntryBytes = 12;
 
 // Positions the stream at Offset, or raises when nothing of the file lies there.
 void SeekInside(TSeekableStream& stream, uint32_t offset) {
-  if (int64_t{offset} >= stream.Size()) throw EInOutError("Read less than expected");
+  if (int64_t{offset} >= stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(offset));
 }
 
@@ -55,8 +55,7 @@ TCR2Directory ReadDirectory(TSeekableStream& stream, uint32_t& next) {
 std::optional<TCR2Directory> FindCR2Picture(TSeekableStream& stream) {
   uint8_t header[kHeaderBytes];
   ReadExact(stream, header, kHeaderBytes);
-  if (header[0] != 'I' || header[1] != 'I' || ReadLE16(header + 2) != 42)
-    throw ELinearBitmap("Unsupported file format");
+  if (header[0] != 'I' || header[1] != 'I' || ReadLE16(header + 2) != 42) RaiseUnsupportedFileFormat();
   std::set<uint32_t> visited;
   for (uint32_t offset = ReadLE32(header + 4); offset != 0 && visited.insert(offset).second;) {
     SeekInside(stream, offset);

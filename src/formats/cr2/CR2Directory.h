@@ -24,7 +24,7 @@ struct TCR2Directory {
 
 // The first directory of the chain that holds a JPEG picture, or none when the chain ends
 // without one. A chain that comes back to a directory already read ends there. Failures:
-// ELinearBitmap "Unsupported file format" when the file is not little-endian TIFF ("II", 42),
+// EUnsupportedFileFormat "Unsupported file format" when the file is not little-endian TIFF ("II", 42),
 // EInOutError "Read less than expected" for a directory that lies beyond the file's end.
 std::optional<TCR2Directory> FindCR2Picture(TSeekableStream& stream);
 

@@ -11,11 +11,10 @@ namespace pixtrel {
 
 void LoadCR2(TSeekableStream& stream, TLinearBitmap& bitmap) {
   const std::optional<TCR2Directory> picture = FindCR2Picture(stream);
-  if (!picture) throw ELinearBitmap("Unsupported file format");
-  if (int64_t{picture->StripOffset} >= stream.Size()) throw EInOutError("Read less than expected");
+  if (!picture) RaiseUnsupportedFileFormat();
+  if (int64_t{picture->StripOffset} >= stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(picture->StripOffset));
-  // The JPEG reader itself, at full size: the registry's JPEG loader keeps per-load fields that
-  // belong to the main thread, and a raw file may be previewed on another.
+  // The JPEG reader itself, at full size.
   TLinearBitmap image;
   LoadJPEG(stream, TJPEGLoadOptions{}, image);
   if (picture->Orientation == 6) RotateRight90(image);
@@ -23,8 +22,10 @@ void LoadCR2(TSeekableStream& stream, TLinearBitmap& bitmap) {
   bitmap.MoveFrom(image);
 }
 
-void TCR2Loader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TCR2Loader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
   LoadCR2(stream, bitmap);
+  return {};
 }
 
 TCR2Loader& CR2Loader() {

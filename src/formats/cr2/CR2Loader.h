@@ -7,9 +7,9 @@
 
 namespace pixtrel {
 
-// Loads the first JPEG picture of the file's directory chain into Bitmap, which is changed only
+// Loads the first JPEG picture of the file's directory chain into bitmap, which is changed only
 // on success. Orientation 6 turns it a quarter clockwise, 8 a quarter counter-clockwise.
-// Failures: ELinearBitmap "Unsupported file format" for a file that is not little-endian TIFF
+// Failures: EUnsupportedFileFormat "Unsupported file format" for a file that is not little-endian TIFF
 // or has no JPEG picture, EInOutError "Read less than expected" for a directory or picture
 // beyond the file's end, the JPEG reader's failures for a damaged picture.
 void LoadCR2(TSeekableStream& stream, TLinearBitmap& bitmap);
@@ -20,7 +20,8 @@ public:
   bool CanSave(const std::string&) const override { return false; }
   std::string GetLoadFilter() const override { return "CR2 Canon raw image (*.cr2)|*.cr2"; }
   std::string GetSaveFilter() const override { return ""; }
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
 };
 
 // The process-wide CR2 loader registered in the loader registry.

@@ -5,11 +5,15 @@
 
 namespace pixtrel {
 
-void TGIFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  TransparentColor = LoadGIF(stream, bitmap).TransparentColor;
+TLoadFindings TGIFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
+  TLoadFindings found;
+  found.Put(LoadGIF(stream, bitmap));
+  return found;
 }
 
-void TGIFLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
+void TGIFLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   SaveGIF(stream, bitmap);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/gif/GIFReader.h"
 #include "image/BitmapLoader.h"
 
 namespace pixtrel {
@@ -15,13 +16,11 @@ public:
   std::string GetLoadFilter() const override { return "Graphics Interchange Format (*.gif)|*.gif"; }
   std::string GetSaveFilter() const override { return GetLoadFilter(); }
 
-  // LoadGIF; keeps the transparent colour it found. Failures raise as LoadGIF says.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
-
-  // The colour of the last loaded GIF's transparent index, -1 when it had none. The document
-  // window reads it after a load: main thread only.
-  int32_t TransparentColor = -1;
+  // LoadGIF; the findings are its TGIFLoadFindings. Failures raise as LoadGIF says.
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide GIF loader registered in the loader registry.

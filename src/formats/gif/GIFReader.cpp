@@ -34,14 +34,14 @@ using TDecoder = std::unique_ptr<GifFileType, TDecoderCloser>;
 // the data (a code size above 8 bits).
 [[noreturn]] void RaiseDecodeError(int error, TGIFStreamBridge& bridge) {
   bridge.RethrowCaught();
-  if (bridge.ReadCameShort()) throw EInOutError("Read less than expected");
+  if (bridge.ReadCameShort()) RaiseReadLessThanExpected();
   switch (error) {
-    case D_GIF_ERR_EOF_TOO_SOON: throw EInOutError("Read less than expected");
-    case D_GIF_ERR_NOT_ENOUGH_MEM: throw ELinearBitmap("Out of memory");
+    case D_GIF_ERR_EOF_TOO_SOON: RaiseReadLessThanExpected();
+    case D_GIF_ERR_NOT_ENOUGH_MEM: RaiseOutOfMemory();
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_IMAGE_DEFECT:
-    case D_GIF_ERR_DATA_TOO_BIG: throw ELinearBitmap("Error in bitmap data");
-    default: throw EUnsupportedFileFormat("Unsupported file format");
+    case D_GIF_ERR_DATA_TOO_BIG: RaiseErrorInBitmapData();
+    default: RaiseUnsupportedFileFormat();
   }
 }
 
@@ -52,7 +52,7 @@ void Check(int result, GifFileType* file, TGIFStreamBridge& bridge) {
 // Refuses a size (screen or image) beyond the load limits or beyond what the file can hold.
 void CheckDeclaredSize(int64_t width, int64_t height, int64_t inputBytes) {
   const int64_t pixels = width * height;
-  if (!DeclaredPixelsFit(pixels, inputBytes)) throw EUnsupportedFileFormat("Unsupported file format");
+  if (!DeclaredPixelsFit(pixels, inputBytes)) RaiseUnsupportedFileFormat();
   CheckPixelLimit(pixels);
 }
 
@@ -157,7 +157,7 @@ TGIFLoadFindings LoadGIF(TSeekableStream& stream, TLinearBitmap& bitmap) {
   int error = 0;
   TDecoder file(DGifOpen(&bridge, TGIFStreamBridge::ReadCallback, &error));
   if (!file) RaiseDecodeError(error, bridge);
-  if (file->SWidth <= 0 || file->SHeight <= 0) throw EUnsupportedFileFormat("Unsupported file format");
+  if (file->SWidth <= 0 || file->SHeight <= 0) RaiseUnsupportedFileFormat();
   CheckDeclaredSize(file->SWidth, file->SHeight, inputBytes);
 
   int transparentIndex = NO_TRANSPARENT_COLOR;
@@ -165,7 +165,7 @@ TGIFLoadFindings LoadGIF(TSeekableStream& stream, TLinearBitmap& bitmap) {
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     Check(DGifGetRecordType(file.get(), &record), file.get(), bridge);
-    if (record == TERMINATE_RECORD_TYPE) throw EUnsupportedFileFormat("Unsupported file format");
+    if (record == TERMINATE_RECORD_TYPE) RaiseUnsupportedFileFormat();
     if (record == EXTENSION_RECORD_TYPE) {
       ReadExtension(file.get(), bridge, transparentIndex);
     } else if (record == IMAGE_DESC_RECORD_TYPE) {

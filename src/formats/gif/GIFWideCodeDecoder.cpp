@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kMaxCodeWidth = 12;
 
-[[noreturn]] void RaiseBadData() { throw ELinearBitmap("Error in bitmap data"); }
-
 }  // namespace
 
 TGIFWideCodeDecoder::TGIFWideCodeDecoder(TSeekableStream& stream, int minCodeSize)
@@ -45,7 +43,7 @@ int TGIFWideCodeDecoder::NextDataByte() {
 int TGIFWideCodeDecoder::ReadCode() {
   while (bitCount_ < width_) {
     const int value = NextDataByte();
-    if (value < 0) RaiseBadData();  // the image needs more codes than its data hold
+    if (value < 0) RaiseErrorInBitmapData();  // the image needs more codes than its data hold
     bitBuffer_ |= static_cast<uint32_t>(value) << bitCount_;
     bitCount_ += 8;
   }
@@ -57,12 +55,12 @@ int TGIFWideCodeDecoder::ReadCode() {
 
 int TGIFWideCodeDecoder::PushString(int code) {
   while (code > endCode_) {  // an entry of the table: its last pixel, then its prefix
-    if (stackSize_ >= kTableSize) RaiseBadData();
+    if (stackSize_ >= kTableSize) RaiseErrorInBitmapData();
     stack_[static_cast<size_t>(stackSize_++)] = static_cast<uint8_t>(suffix_[static_cast<size_t>(code)]);
     code = prefix_[static_cast<size_t>(code)];
   }
   // A single pixel: its index must fit the image's 8 bits.
-  if (code > 255 || stackSize_ >= kTableSize) RaiseBadData();
+  if (code > 255 || stackSize_ >= kTableSize) RaiseErrorInBitmapData();
   stack_[static_cast<size_t>(stackSize_++)] = static_cast<uint8_t>(code);
   return code;
 }
@@ -75,10 +73,10 @@ void TGIFWideCodeDecoder::ReadLine(uint8_t* line, int32_t width) {
         Restart();
         continue;
       }
-      if (code == endCode_) RaiseBadData();  // the data end before the image does
+      if (code == endCode_) RaiseErrorInBitmapData();  // the data end before the image does
       int first;
       if (previous_ < 0) {
-        if (code > endCode_) RaiseBadData();  // right after a clear only single pixels are known
+        if (code > endCode_) RaiseErrorInBitmapData();  // right after a clear only single pixels are known
         first = PushString(code);
       } else if (code < nextEntry_) {
         first = PushString(code);
@@ -88,7 +86,7 @@ void TGIFWideCodeDecoder::ReadLine(uint8_t* line, int32_t width) {
         first = PushString(previous_);
         stack_[0] = static_cast<uint8_t>(first);
       } else {
-        RaiseBadData();
+        RaiseErrorInBitmapData();
       }
       if (previous_ >= 0 && nextEntry_ < kTableSize) {
         prefix_[static_cast<size_t>(nextEntry_)] = static_cast<uint16_t>(previous_);

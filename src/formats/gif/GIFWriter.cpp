@@ -108,8 +108,7 @@ int32_t GIFColorTableSize(const TPaletteEntry* palette) {
 }
 
 void SaveGIF(TSeekableStream& stream, const TLinearBitmap& bitmap) {
-  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide)
-    throw Exception("Invalid bitmap size");
+  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) RaiseInvalidBitmapSize();
   TLinearBitmap scratch;
   const TLinearBitmap& image = PaletteImageOf(bitmap, scratch);
   const bool quantised = &image == &scratch;

@@ -8,8 +8,6 @@ namespace pixtrel::hips {
 
 namespace {
 constexpr char kLineFeed = '\n';
-
-[[noreturn]] void RefuseHeader() { throw ELinearBitmap("Unsupported bitmap format"); }
 }  // namespace
 
 THIPSHeaderReader::THIPSHeaderReader(TBaseStream& stream) : stream_(TBufferedStream::kDefaultBufferSize, 0, stream) {}
@@ -20,17 +18,17 @@ std::string THIPSHeaderReader::ReadLine() {
   char c = 0;
   for (;;) {
     if (stream_.Read(&c, 1) != 1) {
-      if (line.empty()) throw EInOutError("Read less than expected");
+      if (line.empty()) RaiseReadLessThanExpected();
       return line;  // the last line of the stream needs no line feed
     }
     if (c == kLineFeed) return line;
-    if (line.size() == kMaxLineLength) RefuseHeader();
+    if (line.size() == kMaxLineLength) RaiseUnsupportedBitmapFormat();
     line += c;
   }
 }
 
 void THIPSHeaderReader::SkipLines(int64_t count) {
-  if (count > kMaxSkippedLines) RefuseHeader();
+  if (count > kMaxSkippedLines) RaiseUnsupportedBitmapFormat();
   for (int64_t i = 0; i < count && !stream_.EndOfStream(); ++i) ReadLine();
 }
 

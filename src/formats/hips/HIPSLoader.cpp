@@ -11,6 +11,7 @@
 #include "image/LinearBitmap.h"
 #include "image/LoadLimits.h"
 #include "image/ProgressUpdate.h"
+#include "streams/ReadExact.h"
 #include "streams/Streams.h"
 
 namespace pixtrel {
@@ -35,8 +36,6 @@ constexpr int64_t kMaxPlanes = 500;
 // Lines after the two name lines that may hold the sequence name before the frame count.
 constexpr int kMaxNameLines = 201;
 
-[[noreturn]] void RefuseFormat() { throw ELinearBitmap("Unsupported bitmap format"); }
-
 bool IsIntegerBelow(const std::string& line, int64_t limit) {
   int64_t value = 0;
   return TryStrToInt(line, value) && value < limit;
@@ -44,7 +43,7 @@ bool IsIntegerBelow(const std::string& line, int64_t limit) {
 
 int32_t ImageSide(const std::string& line) {
   const int64_t value = StrictInteger(line);
-  if (value < 1 || value > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  if (value < 1 || value > INT32_MAX) RaiseInvalidBitmapSize();
   return static_cast<int32_t>(value);
 }
 
@@ -58,7 +57,7 @@ TSampleKind KindOfFormatLine(const std::string& line) {
   if (line == "3") return TSampleKind::Floats;
   if (line == "35") return TSampleKind::RedGreenBlueBytes;
   if (line == "37") return TSampleKind::ThreeFloats;
-  RefuseFormat();
+  RaiseUnsupportedBitmapFormat();
 }
 
 // The rest of a newer header after the region-rows line: region columns, first row, first
@@ -89,7 +88,7 @@ THIPSHeader ReadHeader(THIPSHeaderReader& reader) {
   if (next == rowsLine) {
     ReadNewerLayout(reader, header);
   } else {
-    if (next != "8") RefuseFormat();
+    if (next != "8") RaiseUnsupportedBitmapFormat();
     for (int i = 0; i < 4; ++i) reader.ReadLine();
   }
   return header;
@@ -107,8 +106,7 @@ int64_t BytesPerPixel(const THIPSHeader& header) {
 
 // Refuses, before anything is allocated, an image that its file cannot hold.
 void CheckSize(const THIPSHeader& header, int64_t skipped, TBaseStream& samples) {
-  if (header.Pixels() * BytesPerPixel(header) + skipped > samples.Available())
-    throw EInOutError("Read less than expected");
+  if (header.Pixels() * BytesPerPixel(header) + skipped > samples.Available()) RaiseReadLessThanExpected();
 }
 
 // Bytes beyond the first plane to skip for the plane the user picks (0 without a user).
@@ -119,7 +117,7 @@ int64_t ChosenPlaneOffset(const THIPSHeader& header, THIPSLoadQuestions* questio
   if (!answer) throw EAbort();
   const int64_t plane = StrictInteger(*answer);
   // A plane the file does not hold would be skipped to beyond its end.
-  if (plane > header.planes) throw EInOutError("Read less than expected");
+  if (plane > header.planes) RaiseReadLessThanExpected();
   return plane >= 2 ? (plane - 1) * header.Pixels() : 0;
 }
 
@@ -147,7 +145,7 @@ template <class EachRow>
 void ReadRows(TBaseStream& samples, int32_t rows, int64_t rowBytes, EachRow eachRow) {
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
   for (int32_t y = 0; y < rows; ++y) {
-    samples.Read(row.data(), static_cast<int32_t>(rowBytes));
+    ReadExact(samples, row.data(), rowBytes);
     eachRow(y, row.data());
   }
 }
@@ -200,7 +198,7 @@ void ReadSamples(TBufferedStream& samples, const THIPSHeader& header, THIPSLoadQ
   const bool gray = header.kind == TSampleKind::Bytes || (header.kind == TSampleKind::Floats && header.planes == 1);
   // Every pixel takes at least one byte: a size the file cannot hold is refused as short data
   // before the pixel limit is looked at, and before any product of sizes could overflow.
-  if (header.Pixels() > samples.Available()) throw EInOutError("Read less than expected");
+  if (header.Pixels() > samples.Available()) RaiseReadLessThanExpected();
   CheckPixelLimit(header.Pixels());
   const int64_t skipped = header.kind == TSampleKind::Bytes ? ChosenPlaneOffset(header, questions) : 0;
   CheckSize(header, skipped, samples);
@@ -209,7 +207,7 @@ void ReadSamples(TBufferedStream& samples, const THIPSHeader& header, THIPSLoadQ
   switch (header.kind) {
     case TSampleKind::Bytes:
       samples.CopyTo(nullptr, skipped);
-      for (int32_t y = 0; y < header.rows; ++y) samples.Read(image.Row(y), header.columns);
+      for (int32_t y = 0; y < header.rows; ++y) ReadExact(samples, image.Row(y), header.columns);
       break;
     case TSampleKind::RedGreenBlueBytes:
     case TSampleKind::ThreeFloats: ReadColorPixels(samples, header, image); break;
@@ -232,8 +230,10 @@ void LoadHIPS(TSeekableStream& stream, THIPSLoadQuestions* questions, TLinearBit
   bitmap.MoveFrom(image);
 }
 
-void THIPSLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  LoadHIPS(stream, Questions, bitmap);
+TLoadFindings THIPSLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                          const TLoadOptions& options) {
+  LoadHIPS(stream, options.QuestionsOf<THIPSLoadQuestions>(), bitmap);
+  return {};
 }
 
 THIPSLoader& HIPSLoader() {

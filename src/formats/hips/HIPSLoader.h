@@ -6,14 +6,15 @@
 #include <string>
 
 #include "image/BitmapLoader.h"
+#include "image/LoadQuestions.h"
 
 namespace pixtrel {
 
 // The question a HIPS load may ask: which of several byte planes to load. The shell answers
 // through an input box; without one the first plane is loaded.
-class THIPSLoadQuestions {
+class THIPSLoadQuestions : public virtual TLoadQuestions {
 public:
-  // The text the user entered for Prompt (starting from Value), or none when cancelled.
+  // The text the user entered for prompt (starting from value), or none when cancelled.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                                 const std::string& value) = 0;
 
@@ -21,8 +22,8 @@ protected:
   ~THIPSLoadQuestions() = default;
 };
 
-// Reads a HIPS image from the stream's position into Bitmap, which is changed only on success.
-// Questions may be null. Failures: ELinearBitmap "Unsupported bitmap format" (unknown pixel
+// Reads a HIPS image from the stream's position into bitmap, which is changed only on success.
+// questions may be null. Failures: ELinearBitmap "Unsupported bitmap format" (unknown pixel
 // format, an older header whose bits are not 8, a header line or block above its cap),
 // EConvertError for rows, columns or a chosen plane that are not integers, ELinearBitmap
 // "Invalid bitmap size" for sizes below 1 or above 32 bits, EInOutError "Read less than
@@ -36,11 +37,9 @@ public:
   std::string GetLoadFilter() const override { return "HIPS image (*.hips)|*.hips;*.hip"; }
   std::string GetSaveFilter() const override { return ""; }
 
-  // LoadHIPS with the questions the shell installed.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-
-  // Set by the shell at start-up (main thread); null in batch use.
-  THIPSLoadQuestions* Questions = nullptr;
+  // LoadHIPS, asking the call's THIPSLoadQuestions when it has them.
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
 };
 
 // The process-wide HIPS loader registered in the loader registry.

@@ -84,19 +84,19 @@ void FillIndexed(const TLinearBitmap& bitmap, TColor transparent, TIconImage& im
 
 }  // namespace
 
-TICOLoadFindings LoadICO(TSeekableStream& stream, TColor transparentColor, TIconChoice* choice, TLinearBitmap& bitmap) {
+TICOLoadFindings LoadICO(TSeekableStream& stream, const TICOLoadOptions& options, TIconChoice* choice,
+                         TLinearBitmap& bitmap) {
   TIconList icons;
   ReadIcons(stream, icons);
   TICOLoadFindings found;
   found.Kind = icons.Kind;
-  found.TransparentColor = transparentColor;
-  int32_t chosen = 0;
+  found.TransparentColor = options.TransparentColor;
   if (choice != nullptr) {
     const std::optional<int32_t> answer = choice->ChooseIcon(icons, found.TransparentColor);
     if (!answer || *answer < 0 || *answer >= icons.Count()) throw EAbort();
-    chosen = *answer;
+    found.ChosenIcon = *answer;
   }
-  const TIconImage& image = icons.Item(chosen);
+  const TIconImage& image = icons.Item(found.ChosenIcon);
   if (found.Kind == TIconKind::Cursor) {  // icons hold their plane and bit counts there
     found.HotSpotX = image.HotSpotX;
     found.HotSpotY = image.HotSpotY;
@@ -105,19 +105,24 @@ TICOLoadFindings LoadICO(TSeekableStream& stream, TColor transparentColor, TIcon
   return found;
 }
 
-void TICOLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  const TICOLoadFindings found = LoadICO(stream, TransparentColor, SelectMode == kAskUser ? Choice : nullptr, bitmap);
-  TransparentColor = found.TransparentColor;
-  if (found.Kind == TIconKind::Cursor) {
-    HotSpotX = found.HotSpotX;
-    HotSpotY = found.HotSpotY;
-  }
+void KeepIconFindings(const TICOLoadFindings& found, TICOSaveOptions& options) {
+  options.TransparentColor = found.TransparentColor;
+  if (found.Kind != TIconKind::Cursor) return;  // icons hold their plane and bit counts there
+  options.HotSpotX = found.HotSpotX;
+  options.HotSpotY = found.HotSpotY;
+}
+
+TLoadFindings TICOLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions& options) {
+  TLoadFindings found;
+  found.Put(LoadICO(stream, options.Get<TICOLoadOptions>(), options.QuestionsOf<TIconChoice>(), bitmap));
+  return found;
 }
 
 TIconList IconListOf(const TLinearBitmap& bitmap, TIconKind kind, TColor transparentColor, int32_t hotSpotX,
                      int32_t hotSpotY) {
-  if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) throw Exception("Image is too large for icon");
-  if (!bitmap.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  if (bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) RaiseImageTooLargeForIcon();
+  if (!bitmap.HasImage()) RaiseInvalidBitmapSize();
   TLinearBitmap converted;
   const TLinearBitmap& source = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   TIconList icons;
@@ -133,9 +138,11 @@ TIconList IconListOf(const TLinearBitmap& bitmap, TIconKind kind, TColor transpa
   return icons;
 }
 
-void TICOLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+void TICOLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                              const TSaveOptions& options) {
   const TIconKind kind = ext == "ICO" ? TIconKind::Icon : TIconKind::Cursor;
-  IconListOf(bitmap, kind, TransparentColor, HotSpotX, HotSpotY).SaveToStream(stream);
+  const TICOSaveOptions& icon = options.Get<TICOSaveOptions>();
+  IconListOf(bitmap, kind, icon.TransparentColor, icon.HotSpotX, icon.HotSpotY).SaveToStream(stream);
 }
 
 TICOLoader& ICOLoader() {

@@ -12,7 +12,7 @@ int64_t PaddedTo4(int64_t bytes) { return (bytes + 3) & ~int64_t{3}; }
 TIconImage::TIconImage(int32_t width, int32_t height, int32_t bitCount)
     : width_(width), height_(height), bitCount_(bitCount) {
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
-    throw Exception("Unsupported pixel format (" + IntToStr(bitCount) + ")");
+    RaiseUnsupportedPixelFormat(" (" + IntToStr(bitCount) + ")");
   xorRowSize_ = PaddedTo4((int64_t{width} * bitCount + 7) / 8);
   andRowSize_ = PaddedTo4(((int64_t{width} + 7) & ~int64_t{7}) / 8);
   andBits_.assign(static_cast<size_t>(AndSize()), 0);

@@ -12,7 +12,7 @@ namespace pixtrel {
 class TIconImage {
 public:
   // Computes the sizes and allocates the blocks (colour rows, mask rows, palette). A bit count
-  // other than 1, 4, 8, 24, 32 raises Exception "Unsupported pixel format (N)".
+  // other than 1, 4, 8, 24, 32 raises ELinearBitmap "Unsupported pixel format (N)".
   TIconImage(int32_t width, int32_t height, int32_t bitCount);
 
   int32_t Width() const noexcept { return width_; }

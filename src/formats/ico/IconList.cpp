@@ -32,7 +32,7 @@ struct TDirectoryEntry {
 
 TDirectoryEntry ReadEntry(TSeekableStream& stream, int32_t index) {
   const int64_t at = kFileHeaderSize + int64_t{kEntrySize} * index;
-  if (at > stream.Size()) throw EInOutError("Read less than expected");
+  if (at > stream.Size()) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(at));
   uint8_t bytes[kEntrySize];
   ReadExact(stream, bytes, kEntrySize);
@@ -40,7 +40,7 @@ TDirectoryEntry ReadEntry(TSeekableStream& stream, int32_t index) {
 }
 
 void SeekTo(TSeekableStream& stream, uint32_t offset) {
-  if (offset > static_cast<uint32_t>(stream.Size())) throw EInOutError("Read less than expected");
+  if (offset > static_cast<uint32_t>(stream.Size())) RaiseReadLessThanExpected();
   stream.Seek(static_cast<int32_t>(offset));
 }
 
@@ -58,7 +58,7 @@ void AddPNGImage(TIconList& list, TSeekableStream& stream, uint32_t offset, cons
   CheckPixelLimit(pixels);
   SeekTo(stream, offset);
   TLinearBitmap bitmap;
-  TPNGLoadFindings found = LoadPNG(stream, /*keepExtras=*/true, bitmap);
+  TPNGLoadFindings found = LoadPNG(stream, TPNGLoadOptions{.KeepExtras = true}, bitmap);
   const bool alpha = found.AlphaBitmap != nullptr;
   bitmap.ConvertTo(alpha ? TPixelFormat::Bgrx32 : TPixelFormat::Bgr24);
   TIconImage& image = list.Add(bitmap.Width(), bitmap.Height(), 8 * bitmap.PixelSize());
@@ -141,6 +141,8 @@ void PutImage(std::vector<uint8_t>& out, const TIconImage& image) {
 
 }  // namespace
 
+void RaiseImageTooLargeForIcon() { throw Exception("Image is too large for icon"); }
+
 TIconImage& TIconList::Add(int32_t width, int32_t height, int32_t bitCount) {
   items_.push_back(std::make_unique<TIconImage>(width, height, bitCount));
   return *items_.back();
@@ -168,7 +170,7 @@ void TIconList::LoadFromStream(TSeekableStream& stream) {
 }
 
 void TIconList::SaveToStream(TSeekableStream& stream) const {
-  if (Kind != TIconKind::Icon && Kind != TIconKind::Cursor) throw Exception("Unsupported file format");
+  if (Kind != TIconKind::Icon && Kind != TIconKind::Cursor) RaiseUnsupportedFileFormat();
   std::vector<uint8_t> out;
   PutLE16(out, 0);
   PutLE16(out, static_cast<uint32_t>(Kind));

@@ -17,6 +17,9 @@ class TSeekableStream;
 
 enum class TIconKind : uint8_t { Other = 0, Icon = 1, Cursor = 2 };
 
+// Exception "Image is too large for icon".
+[[noreturn]] void RaiseImageTooLargeForIcon();
+
 class TIconList {
 public:
   // The largest side of a PNG image the reader decodes; larger ones are refused with
@@ -37,7 +40,7 @@ public:
   // (...)" for a PNG image above kMaxPNGSide, the PNG reader's errors, EInOutError "Read less than expected"; all
   // images together must pass the load limits.
   void LoadFromStream(TSeekableStream& stream);
-  // Writes the file; a kind other than icon or cursor raises Exception "Unsupported file format".
+  // Writes the file; a kind other than icon or cursor raises EUnsupportedFileFormat "Unsupported file format".
   void SaveToStream(TSeekableStream& stream) const;
 
   TIconKind Kind = TIconKind::Other;

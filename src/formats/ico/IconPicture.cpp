@@ -77,7 +77,7 @@ void AssignIconImage(const TIconImage& image, TLinearBitmap& dest, TColor transp
 
 void DrawIconImage(const TIconImage& image, int32_t x, int32_t y, TLinearBitmap& canvas) {
   const TPixelFormat format = canvas.PixelFormat();
-  if (format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32) throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32) RaiseUnsupportedPixelFormat();
   const int32_t size = canvas.PixelSize();
   for (int32_t r = 0; r < image.Height(); ++r) {
     const int64_t cy = int64_t{y} + image.Height() - 1 - r;

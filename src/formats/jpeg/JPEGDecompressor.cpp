@@ -82,7 +82,7 @@ int32_t TJPEGDecompressor::OutputPixelSize() const { return IsGrayscale() ? 1 : 
 void TJPEGDecompressor::Decode(uint8_t* first_row, ptrdiff_t stride) {
   // The image model's limit is checked before libjpeg allocates anything for the output.
   const int64_t bytes = int64_t{OutputWidth()} * OutputHeight() * OutputPixelSize();
-  if (bytes > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  if (bytes > kMaxBitmapBytes) RaiseOutOfMemory();
   std::vector<uint8_t> cmykRow(IsCMYK() ? size_t(OutputWidth()) * 4 : 0);
   JPEGGuarded(errors_, [&] {
     jpeg_start_decompress(&info_);

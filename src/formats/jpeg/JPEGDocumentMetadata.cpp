@@ -32,12 +32,16 @@ void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileN
   metadata.SetTagText("ImageDescription", std::filesystem::path(fileName).stem().string());
 }
 
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName, TJPEGMetadata* metadata) {
-  TBitmapLoader& saver = BitmapLoaders().FindSaver(UpperCaseExtension(fileName));
-  if (metadata == nullptr || &saver != &JPEGLoader()) return bitmap.SaveToFile(fileName);
-  FillEmptyImageDescription(*metadata, fileName);
-  TJPEGSaveMetadataScope scope(JPEGLoader(), metadata);
-  return bitmap.SaveToFile(fileName);
+void SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
+                       const std::shared_ptr<TJPEGMetadata>& metadata, TSaveOptions options) {
+  const bool jpeg = dynamic_cast<TJPEGLoader*>(&BitmapLoaders().FindSaver(UpperCaseExtension(fileName))) != nullptr;
+  if (jpeg) {
+    if (metadata != nullptr) FillEmptyImageDescription(*metadata, fileName);
+    TJPEGSaveOptions withMetadata = options.Get<TJPEGSaveOptions>();
+    withMetadata.Metadata = metadata;
+    options.Put(std::move(withMetadata));
+  }
+  SaveBitmapFile(bitmap, fileName, options);
 }
 
 std::string ExifInfoText(const TJPEGMetadata& metadata) { return "-- EXIF --\n" + metadata.SummaryText(); }

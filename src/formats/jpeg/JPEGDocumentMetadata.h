@@ -5,10 +5,10 @@
 #include <string>
 
 #include "formats/jpeg/JPEGMetadata.h"
+#include "image/LoadSaveOptions.h"
 
 namespace pixtrel {
 
-class TBitmapLoader;
 class TLinearBitmap;
 
 // The metadata of a loaded file, or nullptr when it cannot be read or has no EXIF segment.
@@ -18,10 +18,11 @@ std::unique_ptr<TJPEGMetadata> ReadDocumentMetadata(const std::string& fileName)
 // without folder and extension.
 void FillEmptyImageDescription(TJPEGMetadata& metadata, const std::string& fileName);
 
-// Saves a document's image as FileName through the loader registry. When the JPEG loader
-// writes it and the document has Metadata, the file keeps them: an empty description first
-// becomes the file's base name, and the EXIF pixel size follows the image. Returns the loader.
-TBitmapLoader& SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName, TJPEGMetadata* metadata);
+// Saves a document's image as fileName through the loader registry with options. When the JPEG
+// loader writes it, the file keeps the document's metadata (none when null): an empty
+// description first becomes the file's base name, and the EXIF pixel size follows the image.
+void SaveDocumentImage(const TLinearBitmap& bitmap, const std::string& fileName,
+                       const std::shared_ptr<TJPEGMetadata>& metadata, TSaveOptions options);
 
 // The lines the information box adds after its own: "-- EXIF --" and the EXIF summary.
 std::string ExifInfoText(const TJPEGMetadata& metadata);

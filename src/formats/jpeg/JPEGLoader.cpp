@@ -46,6 +46,16 @@ TJPEGInput EncoderInput(const TLinearBitmap& bitmap) {
   return input;
 }
 
+// The metadata of a file's bytes, or null when it has none or they cannot be read.
+std::shared_ptr<TJPEGMetadata> MetadataOf(const std::vector<uint8_t>& data) {
+  try {
+    auto metadata = std::make_shared<TJPEGMetadata>();
+    if (metadata->ReadFromMemory(data) && (metadata->HasExif() || metadata->HasIptc())) return metadata;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool TJPEGLoader::CanLoad(const std::string& ext) const { return ext == "JPG" || ext == "JPEG" || ext == "JPE"; }
@@ -61,7 +71,7 @@ std::string TJPEGLoader::GetSaveFilter() const { return std::string(kDescription
 TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& options, TLinearBitmap& bitmap) {
   const std::vector<uint8_t> data = ReadToEnd(stream);
   TJPEGDecompressor jpeg(data.data(), data.size());
-  const TJPEGLoadFindings found{jpeg.FullWidth(), jpeg.FullHeight()};
+  TJPEGLoadFindings found{jpeg.FullWidth(), jpeg.FullHeight(), nullptr};
   // Refused before libjpeg or the image allocates anything the size of the image.
   if (!DeclaredPixelsFit(int64_t{found.FullWidth} * found.FullHeight, static_cast<int64_t>(data.size())))
     throw EJPEG("JPEG image larger than its data can describe");
@@ -78,52 +88,39 @@ TJPEGLoadFindings LoadJPEG(TSeekableStream& stream, const TJPEGLoadOptions& opti
     decoded.Allocate(jpeg.OutputWidth(), jpeg.OutputHeight(), TPixelFormat::Bgr24);
   }
   jpeg.Decode(decoded.Pixels(), decoded.BytesPerLine());
+  if (options.ReadMetadata) found.Metadata = MetadataOf(data);
   bitmap.MoveFrom(decoded);
   return found;
 }
 
-void TJPEGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  const TJPEGLoadFindings found = LoadJPEG(stream, {MaxWidth, MaxHeight}, bitmap);
-  FullWidth = found.FullWidth;
-  FullHeight = found.FullHeight;
+TLoadFindings TJPEGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                          const TLoadOptions& options) {
+  TLoadFindings found;
+  found.Put(LoadJPEG(stream, options.Get<TJPEGLoadOptions>(), bitmap));
+  return found;
 }
 
-std::vector<uint8_t> TJPEGLoader::EncodeForSaving(const TLinearBitmap& bitmap) {
+std::vector<uint8_t> EncodeJPEGFile(const TLinearBitmap& bitmap, const TJPEGSaveOptions& options) {
   const TJPEGInput input = EncoderInput(bitmap);
   const bool grayscale = bitmap.IsGrayScale();
+  TJPEGMetadata* metadata = options.Metadata.get();
   std::vector<std::vector<uint8_t>> segments;
-  if (Metadata != nullptr) {
-    Metadata->SetImageSize(bitmap.Width(), bitmap.Height());
-    segments = Metadata->MakeJPEGSegments();
+  if (metadata != nullptr) {
+    metadata->SetImageSize(bitmap.Width(), bitmap.Height());
+    segments = metadata->MakeJPEGSegments();
   }
   const auto encode = [&](int quality) {
     std::vector<uint8_t> encoded = EncodeJPEG(input, quality, grayscale);
-    return Metadata == nullptr ? encoded : SpliceJPEGSegments(encoded, segments);
+    return metadata == nullptr ? encoded : SpliceJPEGSegments(encoded, segments);
   };
-  if (TargetSize > 0) return EncodeJPEGForTargetSize(encode, Quality, TargetSize);
-  return encode(Quality);
+  if (options.TargetSize > 0) return EncodeJPEGForTargetSize(encode, options.Quality, options.TargetSize);
+  return encode(options.Quality);
 }
 
-void TJPEGLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
-  const std::vector<uint8_t> encoded = EncodeForSaving(bitmap);
+void TJPEGLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                               const TSaveOptions& options) {
+  const std::vector<uint8_t> encoded = EncodeJPEGFile(bitmap, options.Get<TJPEGSaveOptions>());
   stream.Write(encoded.data(), static_cast<int32_t>(encoded.size()));
-}
-
-TJPEGSaveMetadataScope::TJPEGSaveMetadataScope(TJPEGLoader& loader, TJPEGMetadata* metadata) : loader_(loader) {
-  loader_.Metadata = metadata;
-}
-
-TJPEGSaveMetadataScope::~TJPEGSaveMetadataScope() { loader_.Metadata = nullptr; }
-
-TJPEGPreviewSizeScope::TJPEGPreviewSizeScope(TJPEGLoader& loader, int32_t screenWidth, int32_t screenHeight)
-    : loader_(loader) {
-  loader_.MaxWidth = static_cast<int32_t>(int64_t{screenWidth} * 2 / 3);
-  loader_.MaxHeight = static_cast<int32_t>(int64_t{screenHeight} * 2 / 3);
-}
-
-TJPEGPreviewSizeScope::~TJPEGPreviewSizeScope() {
-  loader_.MaxWidth = INT32_MAX;
-  loader_.MaxHeight = INT32_MAX;
 }
 
 TJPEGLoader& JPEGLoader() {

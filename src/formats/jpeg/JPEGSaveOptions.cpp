@@ -9,17 +9,17 @@ namespace pixtrel {
 constexpr int32_t kDefaultSheetQuality = 90;
 constexpr int64_t kMaxSizeLimitKb = 2000000000;
 
-int32_t JPEGOptionsInitialQuality(const TJPEGLoader& loader) {
-  return loader.Quality <= 0 ? kDefaultSheetQuality : std::min(loader.Quality, 100);
+int32_t JPEGOptionsInitialQuality(const TJPEGSaveOptions& options) {
+  return options.Quality <= 0 ? kDefaultSheetQuality : std::min(options.Quality, 100);
 }
 
-void ApplyJPEGOptions(const TJPEGOptionsSheet& sheet, TJPEGLoader& loader) {
+void ApplyJPEGOptions(const TJPEGOptionsSheet& sheet, TJPEGSaveOptions& options) {
   if (sheet.specify_size) {
-    loader.Quality = 100;
-    loader.TargetSize = std::clamp<int64_t>(sheet.size_limit_kb, 1, kMaxSizeLimitKb) * 1024;
+    options.Quality = 100;
+    options.TargetSize = std::clamp<int64_t>(sheet.size_limit_kb, 1, kMaxSizeLimitKb) * 1024;
   } else {
-    loader.Quality = std::clamp(sheet.quality, 1, 100);
-    loader.TargetSize = -1;
+    options.Quality = std::clamp(sheet.quality, 1, 100);
+    options.TargetSize = -1;
   }
 }
 

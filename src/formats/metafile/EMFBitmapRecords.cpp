@@ -19,8 +19,6 @@ namespace pixtrel {
 
 namespace {
 
-[[noreturn]] void RefuseBitmapData() { throw ELinearBitmap("Error in bitmap data"); }
-
 // Where a record keeps its bitmap: offset and size of the information, then of the bits.
 struct TBitmapFields {
   size_t at;
@@ -37,7 +35,7 @@ std::vector<uint8_t> RecordBitmap(const TEMFRecord& record, TBitmapFields fields
   const uint64_t bitsOffset = record.UInt32(fields.at + 8);
   const uint64_t bitsBytes = record.UInt32(fields.at + 12);
   if (infoBytes == 0) return {};
-  if (infoOffset + infoBytes > record.bytes || bitsOffset + bitsBytes > record.bytes) RefuseBitmapData();
+  if (infoOffset + infoBytes > record.bytes || bitsOffset + bitsBytes > record.bytes) RaiseErrorInBitmapData();
   std::vector<uint8_t> packed(record.data + infoOffset, record.data + infoOffset + infoBytes);
   packed.insert(packed.end(), record.data + bitsOffset, record.data + bitsOffset + bitsBytes);
   return packed;
@@ -142,7 +140,7 @@ void TEMFVectorPainter::FillWithoutBitmap(const TLogicalFigure& box, uint8_t ope
 
 // Destination, source and raster operation.
 void TEMFVectorPainter::StretchDIBits(const TEMFRecord& record) {
-  if (record.bytes < emf::kStretchDIBitsFixedSize) RefuseBitmapData();
+  if (record.bytes < emf::kStretchDIBitsFixedSize) RaiseErrorInBitmapData();
   const int32_t destX = record.Int32(24), destY = record.Int32(28);
   const TBitmapSource part{record.Int32(32), record.Int32(36), record.Int32(40), record.Int32(44), true};
   const uint8_t operation = rop3::CodeOf(record.UInt32(68));

@@ -102,7 +102,7 @@ void TEMFVectorPainter::SelectClipRegion(const TEMFRecord& record) {
   }
   record.Need(kRegionDataOffset, dataBytes);
   const uint32_t count = record.UInt32(kRegionDataOffset + 8);
-  if (count > (dataBytes - kRegionHeaderBytes) / kRegionRectangleBytes) throw EInOutError("Read less than expected");
+  if (count > (dataBytes - kRegionHeaderBytes) / kRegionRectangleBytes) RaiseReadLessThanExpected();
   budget_.Spend(int64_t{count} + 1);
   std::vector<TContour> rectangles;
   rectangles.reserve(count);

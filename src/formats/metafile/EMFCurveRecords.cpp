@@ -33,8 +33,6 @@ constexpr uint8_t kMoveToPoint = 0x06;
 // Both kinds of point list start after the record header and the bounds: count, then points.
 constexpr size_t kPointsOffset = 28;
 
-[[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
-
 TPointSize PointSizeOf(uint32_t type) {
   return type >= emf::kPolyBezier16Record ? TPointSize::Short : TPointSize::Long;
 }
@@ -98,7 +96,7 @@ bool TEMFVectorPainter::PlayCurve(uint32_t type, const TEMFRecord& record) {
 // A first point, then three points (two controls and an end) for every curve.
 void TEMFVectorPainter::PolyBezier(const TEMFRecord& record, TPointSize size) {
   const TLogicalFigure points = ToFigure(ReadPointList(record, size));
-  if (points.size() % 3 != 1) RefuseFormat();
+  if (points.size() % 3 != 1) RaiseUnsupportedFileFormat();
   TLogicalFigure path{points.front()};
   AppendBeziers(path, TLogicalFigure(points.begin() + 1, points.end()));
   Polylines({path});
@@ -108,7 +106,7 @@ void TEMFVectorPainter::PolyBezier(const TEMFRecord& record, TPointSize size) {
 // they go on with the figure a path is making.
 void TEMFVectorPainter::PolyBezierTo(const TEMFRecord& record, TPointSize size) {
   const TLogicalFigure points = ToFigure(ReadPointList(record, size));
-  if (points.size() % 3 != 0) RefuseFormat();
+  if (points.size() % 3 != 0) RaiseUnsupportedFileFormat();
   if (points.empty()) return;
   TLogicalFigure path{state_.position};
   AppendBeziers(path, points);
@@ -145,11 +143,11 @@ void TEMFVectorPainter::PolyDraw(const TEMFRecord& record, TPointSize size) {
       case kLineToPoint: figures.back().points.push_back(points[i]); break;
       case kBezierToPoint:
         if (i + 2 >= points.size() || kindAt(i + 1) != kBezierToPoint || kindAt(i + 2) != kBezierToPoint)
-          RefuseFormat();
+          RaiseUnsupportedFileFormat();
         AppendBeziers(figures.back().points, {points[i], points[i + 1], points[i + 2]});
         i += 2;
         break;
-      default: RefuseFormat();
+      default: RaiseUnsupportedFileFormat();
     }
     if ((kinds[i] & kCloseFigure) != 0) {
       figures.back().points.push_back(figureStart);

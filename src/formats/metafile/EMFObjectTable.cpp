@@ -46,7 +46,7 @@ std::optional<TEMFObject> StockObject(uint32_t number) {
 
 void TEMFObjectTable::Create(uint32_t index, const TEMFObject& object) {
   // Index 0 stands for the metafile itself.
-  if (index == 0 || index >= objects_.size()) throw EUnsupportedFileFormat("Unsupported file format");
+  if (index == 0 || index >= objects_.size()) RaiseUnsupportedFileFormat();
   objects_[index] = object;
 }
 

@@ -61,7 +61,7 @@ bool HasUserStyle(const TEMFPen& pen) { return pen.style == kUserStyle; }
 std::vector<uint32_t> ReadUserStyle(const TEMFRecord& record) {
   const uint32_t count = record.UInt32(kUserCountOffset);
   record.NeedItems(kUserLengthsOffset, count, 4);
-  if (count > kMaxUserLengths) throw EUnsupportedFileFormat("Unsupported file format");
+  if (count > kMaxUserLengths) RaiseUnsupportedFileFormat();
   std::vector<uint32_t> lengths(count);
   for (uint32_t i = 0; i < count; ++i) lengths[i] = record.UInt32(kUserLengthsOffset + size_t{i} * 4);
   return lengths;

@@ -18,8 +18,6 @@ namespace pixtrel {
 
 namespace {
 
-[[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
-
 TEMFRectangle ReadRectangle(const uint8_t* p) {
   return {ReadLE32Signed(p), ReadLE32Signed(p + 4), ReadLE32Signed(p + 8), ReadLE32Signed(p + 12)};
 }
@@ -38,10 +36,10 @@ struct THeader {
 };
 
 THeader ReadHeader(const uint8_t* data, size_t length) {
-  if (ClassifyMetafile(data, length) != TMetafileKind::EMF) RefuseFormat();
+  if (ClassifyMetafile(data, length) != TMetafileKind::EMF) RaiseUnsupportedFileFormat();
   const uint32_t headerBytes = ReadLE32(data + 4);
-  if (headerBytes < emf::kHeaderSize) RefuseFormat();
-  if (headerBytes > length) throw EInOutError("Read less than expected");
+  if (headerBytes < emf::kHeaderSize) RaiseUnsupportedFileFormat();
+  if (headerBytes > length) RaiseReadLessThanExpected();
   THeader header;
   header.bounds = ReadRectangle(data + emf::kBoundsOffset);
   header.handleCount = ReadLE16(data + emf::kHandleCountOffset);
@@ -52,11 +50,11 @@ THeader ReadHeader(const uint8_t* data, size_t length) {
   int64_t width = FramePixels(frame.Width());
   int64_t height = FramePixels(frame.Height());
   if (width < 1 || height < 1) width = header.bounds.Width(), height = header.bounds.Height();
-  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) RaiseInvalidBitmapSize();
   // A few records may rightly fill a large picture, but not one far beyond what the file's
   // bytes could describe.
   CheckPixelLimit(width * height);
-  if (!DeclaredPixelsFit(width * height, static_cast<int64_t>(length))) throw ELinearBitmap("Invalid bitmap size");
+  if (!DeclaredPixelsFit(width * height, static_cast<int64_t>(length))) RaiseInvalidBitmapSize();
   header.width = static_cast<int32_t>(width);
   header.height = static_cast<int32_t>(height);
   return header;
@@ -85,11 +83,11 @@ template <class TPlay>
 void ForEachRecord(const uint8_t* data, size_t length, TPlay play) {
   size_t position = 0;
   while (position < length) {
-    if (length - position < emf::kRecordHeaderSize) throw EInOutError("Read less than expected");
+    if (length - position < emf::kRecordHeaderSize) RaiseReadLessThanExpected();
     const uint32_t type = ReadLE32(data + position);
     const uint32_t recordBytes = ReadLE32(data + position + 4);
-    if (recordBytes < emf::kRecordHeaderSize) RefuseFormat();
-    if (recordBytes > length - position) throw EInOutError("Read less than expected");
+    if (recordBytes < emf::kRecordHeaderSize) RaiseUnsupportedFileFormat();
+    if (recordBytes > length - position) RaiseReadLessThanExpected();
     if (type == emf::kEndOfFileRecord) break;
     play(type, data + position, recordBytes);
     position += recordBytes;

@@ -30,11 +30,11 @@ TLogicalPolyline ReadPoints(const TEMFRecord& record, size_t offset, uint64_t co
 }  // namespace
 
 void TEMFRecord::Need(size_t offset, size_t count) const {
-  if (offset > bytes || count > bytes - offset) throw EInOutError("Read less than expected");
+  if (offset > bytes || count > bytes - offset) RaiseReadLessThanExpected();
 }
 
 void TEMFRecord::NeedItems(uint64_t offset, uint64_t count, size_t itemBytes) const {
-  if (offset > bytes || count > (bytes - offset) / itemBytes) throw EInOutError("Read less than expected");
+  if (offset > bytes || count > (bytes - offset) / itemBytes) RaiseReadLessThanExpected();
 }
 
 int32_t TEMFRecord::Int32(size_t offset) const {
@@ -77,11 +77,11 @@ std::vector<TLogicalPolyline> ReadPointLists(const TEMFRecord& record, TPointSiz
   uint64_t used = 0;
   for (uint32_t i = 0; i < listCount; ++i) {
     const uint32_t count = ReadLE32(record.data + countsOffset + size_t{i} * 4);
-    if (count > total - used) throw EUnsupportedFileFormat("Unsupported file format");
+    if (count > total - used) RaiseUnsupportedFileFormat();
     lists.emplace_back(all.begin() + static_cast<ptrdiff_t>(used), all.begin() + static_cast<ptrdiff_t>(used + count));
     used += count;
   }
-  if (used != total) throw EUnsupportedFileFormat("Unsupported file format");
+  if (used != total) RaiseUnsupportedFileFormat();
   return lists;
 }
 

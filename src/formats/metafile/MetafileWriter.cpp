@@ -23,11 +23,11 @@ constexpr size_t kMaxBitmapRecordBytes = size_t{INT32_MAX} - 4096;
 
 // The packed bitmap a metafile holds: Indexed8 with its palette, everything else as Bgr24.
 std::vector<uint8_t> StoredBitmap(const TLinearBitmap& bitmap) {
-  if (!bitmap.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  if (!bitmap.HasImage()) RaiseInvalidBitmapSize();
   TLinearBitmap scratch;
   std::vector<uint8_t> dib =
       EncodePackedDIB(StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, scratch));
-  if (dib.size() > kMaxBitmapRecordBytes) throw ELinearBitmap("Invalid bitmap size");
+  if (dib.size() > kMaxBitmapRecordBytes) RaiseInvalidBitmapSize();
   return dib;
 }
 
@@ -136,7 +136,7 @@ uint32_t BitmapInfoBytes(const std::vector<uint8_t>& dib) {
 }  // namespace
 
 void SaveWMF(TSeekableStream& stream, const TLinearBitmap& bitmap) {
-  if (bitmap.Width() > kMaxWMFSide || bitmap.Height() > kMaxWMFSide) throw ELinearBitmap("Invalid bitmap size");
+  if (bitmap.Width() > kMaxWMFSide || bitmap.Height() > kMaxWMFSide) RaiseInvalidBitmapSize();
   std::vector<uint8_t> dib = StoredBitmap(bitmap);
   // DIB rows are padded to four bytes, so the bitmap always fills whole words.
   const auto width = static_cast<int16_t>(bitmap.Width());

@@ -50,7 +50,7 @@ void LoadMetafile(TSeekableStream& stream, TColor background, TLinearBitmap& bit
     case TMetafileKind::PlainWMF:
       RenderWMF(wmf::CheckWMF(bytes.data(), bytes.size()), bytes.size(), background, picture);
       break;
-    case TMetafileKind::Unknown: throw EUnsupportedFileFormat("Unsupported file format");
+    case TMetafileKind::Unknown: RaiseUnsupportedFileFormat();
   }
   KeepFewColorsIndexed(picture);
   bitmap.MoveFrom(picture);
@@ -65,11 +65,14 @@ void SaveMetafile(TSeekableStream& stream, const std::string& ext, const TLinear
   }
 }
 
-void TWMFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  LoadMetafile(stream, BackgroundColor, bitmap);
+TLoadFindings TWMFLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions& options) {
+  LoadMetafile(stream, options.Get<TMetafileLoadOptions>().BackgroundColor, bitmap);
+  return {};
 }
 
-void TWMFLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+void TWMFLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
   SaveMetafile(stream, ext, bitmap);
 }
 

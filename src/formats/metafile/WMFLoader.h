@@ -9,6 +9,12 @@
 
 namespace pixtrel {
 
+// How a metafile load is done.
+struct TMetafileLoadOptions {
+  // The colour the metafile is drawn on.
+  TColor BackgroundColor = MakeColor(255, 255, 255);
+};
+
 class TWMFLoader : public TBitmapLoader {
 public:
   bool CanLoad(const std::string& ext) const override { return ext == "WMF" || ext == "EMF"; }
@@ -18,21 +24,21 @@ public:
     return "Windows Enhanced metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf";
   }
 
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
-
-  // The colour a metafile is drawn on. The shell sets it between loads.
-  TColor BackgroundColor = MakeColor(255, 255, 255);
+  // LoadMetafile on the call's TMetafileLoadOptions background.
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide metafile loader registered in the loader registry.
 TWMFLoader& WMFLoader();
 
 // Reads the metafile from the stream's position to its end, whatever its kind (the extension
-// does not decide), and draws it on Background at 96 pixels per inch. The picture is kept as
+// does not decide), and draws it on background at 96 pixels per inch. The picture is kept as
 // Bgr24 when it has more than 256 colours; otherwise it becomes Indexed8, with the grey ramp
 // when every colour is grey and else with its colours in order of first appearance (rows
-// from the top). Bitmap changes only on success. Failures: EUnsupportedFileFormat
+// from the top). bitmap changes only on success. Failures: EUnsupportedFileFormat
 // "Unsupported file format" (no metafile), EInOutError "Read less than expected" (a record
 // runs past the end), ELinearBitmap "Invalid bitmap size" / "Out of memory" (an empty picture,
 // one far larger than the file could describe or one beyond the load limits, refused before it

@@ -28,8 +28,6 @@ constexpr uint16_t kCreateBitmapIndirect = 0x02FD;
 // stay cheap.
 constexpr size_t kMaxSavedStates = 1024;
 
-[[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
-
 // Where the packed bitmap starts among the parameters of a record that carries one.
 std::optional<size_t> BitmapOffset(uint16_t function) {
   switch (function) {
@@ -55,12 +53,12 @@ void CheckRecordBitmap(const uint8_t* params, size_t paramBytes, size_t offset) 
   const uint32_t headerSize = ReadLE32(params + offset);
   if (headerSize >= kInfoHeaderSize && paramBytes - offset >= headerSize) {
     const uint64_t colorsUsed = ReadLE32(params + offset + 32);
-    if (colorsUsed * 4 > paramBytes - offset - headerSize) throw ELinearBitmap("Error in bitmap data");
+    if (colorsUsed * 4 > paramBytes - offset - headerSize) RaiseErrorInBitmapData();
   }
 }
 
 void RefuseLongPointList(int64_t pointBytes, size_t available) {
-  if (pointBytes < 0 || static_cast<uint64_t>(pointBytes) > available) throw ELinearBitmap("Error in bitmap data");
+  if (pointBytes < 0 || static_cast<uint64_t>(pointBytes) > available) RaiseErrorInBitmapData();
 }
 
 // Polygons and polylines: a count and that many (x, y) pairs of 16-bit values. Poly-polygons:
@@ -164,7 +162,7 @@ void AppendEndOfFile(std::vector<uint8_t>& bytes) {
 
 TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
   const TMetafileKind kind = ClassifyMetafile(data, length);
-  if (kind != TMetafileKind::PlaceableWMF && kind != TMetafileKind::PlainWMF) RefuseFormat();
+  if (kind != TMetafileKind::PlaceableWMF && kind != TMetafileKind::PlainWMF) RaiseUnsupportedFileFormat();
 
   TCheckedWMF result;
   result.placeable = kind == TMetafileKind::PlaceableWMF;
@@ -182,11 +180,11 @@ TCheckedWMF CheckWMF(const uint8_t* data, size_t length) {
   TFontSlots fonts(objectCount);
   TSavedStateDepth savedStates;
   while (position < length) {
-    if (length - position < kRecordHeaderSize) throw EInOutError("Read less than expected");
+    if (length - position < kRecordHeaderSize) RaiseReadLessThanExpected();
     const uint32_t words = ReadLE32(data + position);
     const uint16_t function = ReadLE16(data + position + 4);
-    if (words < kMinRecordWords) RefuseFormat();
-    if (uint64_t{words} * 2 > length - position) throw EInOutError("Read less than expected");
+    if (words < kMinRecordWords) RaiseUnsupportedFileFormat();
+    if (uint64_t{words} * 2 > length - position) RaiseReadLessThanExpected();
     const size_t recordBytes = size_t{words} * 2;
     if (function == kEndOfFile) break;
     const uint8_t* params = data + position + kRecordHeaderSize;

@@ -28,8 +28,6 @@ namespace {
 
 constexpr double kPixelsPerInch = 96.0;
 
-[[noreturn]] void RefuseFormat() { throw EUnsupportedFileFormat("Unsupported file format"); }
-
 // One player instance; destroying it frees everything the player allocated, the drawing
 // surface included.
 class TPlayer {
@@ -40,7 +38,7 @@ public:
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api_, flags, &options) != wmf_E_None) {
       Destroy();
-      throw ELinearBitmap("Out of memory");
+      RaiseOutOfMemory();
     }
   }
   ~TPlayer() { Destroy(); }
@@ -62,11 +60,11 @@ private:
 TPictureSize DisplaySize(wmfAPI* api, size_t fileBytes) {
   unsigned int width = 0;
   unsigned int height = 0;
-  if (wmf_display_size(api, &width, &height, kPixelsPerInch, kPixelsPerInch) != wmf_E_None) RefuseFormat();
-  if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  if (wmf_display_size(api, &width, &height, kPixelsPerInch, kPixelsPerInch) != wmf_E_None) RaiseUnsupportedFileFormat();
+  if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) RaiseInvalidBitmapSize();
   const int64_t pixels = int64_t{width} * height;
   CheckPixelLimit(pixels);
-  if (!DeclaredPixelsFit(pixels, static_cast<int64_t>(fileBytes))) throw ELinearBitmap("Invalid bitmap size");
+  if (!DeclaredPixelsFit(pixels, static_cast<int64_t>(fileBytes))) RaiseInvalidBitmapSize();
   return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
@@ -156,9 +154,10 @@ void RenderWMF(wmf::TCheckedWMF metafile, size_t fileBytes, TColor background, T
   const std::lock_guard<std::mutex> lock(playing);
   TPlayer player;
   wmfAPI* api = player.Api();
-  if (wmf_mem_open(api, metafile.bytes.data(), static_cast<long>(metafile.bytes.size())) != wmf_E_None) RefuseFormat();
+  if (wmf_mem_open(api, metafile.bytes.data(), static_cast<long>(metafile.bytes.size())) != wmf_E_None)
+    RaiseUnsupportedFileFormat();
   wmfD_Rect bounds{};
-  if (wmf_scan(api, 0, &bounds) != wmf_E_None) RefuseFormat();
+  if (wmf_scan(api, 0, &bounds) != wmf_E_None) RaiseUnsupportedFileFormat();
   const TPictureSize size = DisplaySize(api, fileBytes);
 
   TPlayContext context(bounds, size, background);
@@ -180,10 +179,10 @@ void RenderWMF(wmf::TCheckedWMF metafile, size_t fileBytes, TColor background, T
                                                                            if (image != nullptr) gdImageDestroy(image);
                                                                          });
   if (context.failure) std::rethrow_exception(context.failure);
-  if (played != wmf_E_None || !surface) RefuseFormat();
+  if (played != wmf_E_None || !surface) RaiseUnsupportedFileFormat();
   // The background went onto the picture the device hands back, or the device is not laid
   // out as this file expects.
-  if (surface.get() != context.paintedSurface) throw ELinearBitmap("Error in bitmap data");
+  if (surface.get() != context.paintedSurface) RaiseErrorInBitmapData();
 
   TLinearBitmap rendered(size.width, size.height, TPixelFormat::Bgr24);
   CopyPixels(wmf_gd_image_pixels(surface.get()), rendered);

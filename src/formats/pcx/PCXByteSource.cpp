@@ -26,7 +26,7 @@ bool TPCXByteSource::TryNext(uint8_t& value) {
 
 uint8_t TPCXByteSource::Next() {
   uint8_t value = 0;
-  if (!TryNext(value)) throw EInOutError("Read less than expected");
+  if (!TryNext(value)) RaiseReadLessThanExpected();
   return value;
 }
 

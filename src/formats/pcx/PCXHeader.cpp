@@ -37,7 +37,7 @@ void CheckReadable(const TPCXHeader& header) {
                      header.bitsPerPixel == 8 && (header.planes == 1 || header.planes == 3);
   // A maximum below the minimum, or rows of no bytes, describe no image at all.
   const bool sized = header.Width() >= 1 && header.Height() >= 1 && header.bytesPerLine >= 1;
-  if (!known || !sized) throw ELinearBitmap("Unsupported file format");
+  if (!known || !sized) RaiseUnsupportedFileFormat();
 }
 
 std::array<uint8_t, kHeaderSize> BuildHeader(int32_t width, int32_t height, int planes) {

@@ -24,7 +24,7 @@ struct TPCXHeader {
 
 TPCXHeader ParseHeader(const std::array<uint8_t, kHeaderSize>& bytes);
 
-// Raises ELinearBitmap "Unsupported file format" unless this is a run-length coded version-5
+// Raises EUnsupportedFileFormat "Unsupported file format" unless this is a run-length coded version-5
 // file of 8 bits per plane with one or three planes, and states a size of at least one pixel.
 void CheckReadable(const TPCXHeader& header);
 

@@ -37,7 +37,7 @@ TPCXHeader ReadHeader(TSeekableStream& stream) {
 void CheckLimits(const TPCXHeader& header, int64_t availableBytes) {
   const int64_t storedPixels = int64_t{header.bytesPerLine} * header.Height();
   const int64_t statedPixels = int64_t{header.Width()} * header.Height();
-  if (!DeclaredPixelsFit(storedPixels, availableBytes)) throw ELinearBitmap("Unsupported file format");
+  if (!DeclaredPixelsFit(storedPixels, availableBytes)) RaiseUnsupportedFileFormat();
   CheckPixelLimit(std::max(storedPixels, statedPixels));
 }
 
@@ -107,15 +107,17 @@ void WriteColorRows(TSeekableStream& stream, const TLinearBitmap& image, std::ve
 
 }  // namespace
 
-void TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TPCXLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions&) {
   TLinearBitmap image;
   ReadImage(stream, image);
   bitmap.MoveFrom(image);
+  return {};
 }
 
-void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap) {
-  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide)
-    throw Exception("Invalid bitmap size");
+void TPCXLoader::SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap& bitmap,
+                              const TSaveOptions&) {
+  if (!bitmap.HasImage() || bitmap.Width() > kLargestSide || bitmap.Height() > kLargestSide) RaiseInvalidBitmapSize();
   TLinearBitmap converted;
   const TLinearBitmap& image = StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Bgr24}, converted);
   const bool palette = image.PixelFormat() == TPixelFormat::Indexed8;

@@ -14,14 +14,16 @@ public:
   std::string GetLoadFilter() const override { return "Zsoft Paintbrush (*.pcx)|*.pcx"; }
   std::string GetSaveFilter() const override { return GetLoadFilter(); }
 
-  // Failures: ELinearBitmap "Unsupported file format" for a header it cannot read (also a
+  // Failures: EUnsupportedFileFormat "Unsupported file format" for a header it cannot read (also a
   // maximum below the minimum), "Error in bitmap data" when runs overflow the image, EInOutError
   // "Read less than expected" for data that ends early. The bitmap is changed only on success.
   // An 8-bit file without a palette after its pixels keeps the grey ramp.
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
   // Indexed8 as one plane with its palette, every other format as three planes (Gray16 and
-  // Bgrx32 through Bgr24). Exception "Invalid bitmap size" above 32767 pixels either way.
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
+  // Bgrx32 through Bgr24). ELinearBitmap "Invalid bitmap size" above 32767 pixels either way.
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide PCX loader registered in the loader registry.

@@ -57,7 +57,7 @@ void DecodePlanes(TPCXByteSource& source, uint8_t* buffer, int64_t size, int pla
       value = source.Next();
     }
     for (int32_t i = 0; i < count; ++i) {
-      if (position >= size) throw ELinearBitmap("Error in bitmap data");
+      if (position >= size) RaiseErrorInBitmapData();
       buffer[position] = value;
       position += planes;
       if (planes == 1 || ++inPlaneRow < planeWidth) continue;

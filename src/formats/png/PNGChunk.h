@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/Exceptions.h"
+
 namespace pixtrel::png {
+
+// Exception "Invalid PNG data": a file that breaks the format's rules.
+[[noreturn]] inline void InvalidData() { throw Exception("Invalid PNG data"); }
 
 constexpr uint8_t kPNGSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr uint8_t kMNGSignature[8] = {138, 77, 78, 71, 13, 10, 26, 10};

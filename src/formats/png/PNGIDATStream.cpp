@@ -32,7 +32,7 @@ bool TIDATStream::EnterNextChunk() {
     following_ = {0, 0, crcBytes == 4 ? ReadBE32(header) : ~computed, computed, true};
     return false;
   }
-  if (length > kMaxChunkLength) throw Exception("Invalid PNG data");
+  if (length > kMaxChunkLength) InvalidData();
   if (type != kIDAT) {
     ended_ = true;
     following_ = {length, type, ReadBE32(header), computed, false};
@@ -64,11 +64,11 @@ int32_t TIDATStream::Read(void* buffer, int32_t count) {
   }
   position_ += done;
   Remember(out, static_cast<size_t>(done));
-  if (done < count && ExactTransfer()) throw EInOutError("Read less than expected");
+  if (done < count && ExactTransfer()) RaiseReadLessThanExpected();
   return done;
 }
 
-int32_t TIDATStream::Write(const void*, int32_t) { throw EInOutError("Stream not open for write"); }
+int32_t TIDATStream::Write(const void*, int32_t) { RaiseStreamNotOpenForWrite(); }
 
 int32_t TIDATStream::Available() {
   if (RemainingInChunk() == 0) EnterNextChunk();  // 0 stays when the image data ended
@@ -90,7 +90,7 @@ void TIDATStream::Remember(const uint8_t* data, size_t count) {
 
 void TIDATStream::Seek(int32_t position) {
   const int64_t back = position_ - position;
-  if (back < 0 || back > static_cast<int64_t>(recent_.size())) throw EInOutError("Error moving stream pointer");
+  if (back < 0 || back > static_cast<int64_t>(recent_.size())) RaiseStreamPointerError();
   if (back == 0) return;
   // The handed-back bytes come before whatever was still waiting to be replayed.
   std::vector<uint8_t> replay(recent_.end() - back, recent_.end());
@@ -101,7 +101,7 @@ void TIDATStream::Seek(int32_t position) {
   position_ = position;
 }
 
-void TIDATStream::Truncate() { throw EInOutError("Stream not open for write"); }
+void TIDATStream::Truncate() { RaiseStreamNotOpenForWrite(); }
 
 void TIDATStream::SkipInChunk(int64_t count) {
   const int64_t replayed = std::min<int64_t>(count, static_cast<int64_t>(replay_.size() - replayPos_));
@@ -110,7 +110,7 @@ void TIDATStream::SkipInChunk(int64_t count) {
   while (count > 0) {
     uint8_t scratch[4096];
     const int32_t got = ReadFromChunk(scratch, static_cast<int32_t>(std::min<int64_t>(count, sizeof scratch)));
-    if (got <= 0) throw EInOutError("Read less than expected");
+    if (got <= 0) RaiseReadLessThanExpected();
     count -= got;
   }
 }

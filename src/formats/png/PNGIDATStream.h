@@ -43,7 +43,6 @@ public:
   // Only back over at most kSeekBackLimit bytes delivered (or to the current position).
   void Seek(int32_t position) override;
   void Truncate() override;
-  const char* ClassName() const noexcept override { return "TIDATStream"; }
 
   // Bytes of the current chunk not yet delivered, without looking at the next chunk.
   int64_t RemainingInChunk() const { return static_cast<int64_t>(replay_.size() - replayPos_) + remaining_; }

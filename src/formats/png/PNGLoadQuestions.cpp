@@ -1,5 +1,6 @@
 #include "formats/png/PNGLoadQuestions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,11 +26,32 @@ bool IsUniform(const TLinearBitmap& alpha) {
   return true;
 }
 
+// Each pixel's alpha from its palette entry's.
+std::unique_ptr<TLinearBitmap> AlphaOfEntries(const TLinearBitmap& image, const std::array<uint8_t, 256>& entryAlpha) {
+  auto alpha = std::make_unique<TLinearBitmap>(image.Width(), image.Height(), TPixelFormat::Indexed8);
+  for (int32_t y = 0; y < image.Height(); ++y) {
+    const uint8_t* index = image.Row(y);
+    uint8_t* out = alpha->Row(y);
+    for (int32_t x = 0; x < image.Width(); ++x) out[x] = entryAlpha[index[x]];
+  }
+  return alpha;
+}
+
 }  // namespace
+
+std::unique_ptr<TLinearBitmap> TakeAlphaChannel(TPNGLoadFindings& found, const TLinearBitmap& image) {
+  std::unique_ptr<TLinearBitmap> alpha = std::move(found.AlphaBitmap);
+  const std::unique_ptr<std::array<uint8_t, 256>> entryAlpha = std::move(found.PaletteAlpha);
+  if (!alpha && entryAlpha && image.PixelFormat() == TPixelFormat::Indexed8) alpha = AlphaOfEntries(image, *entryAlpha);
+  // An alpha channel is a grey image, whichever way it came (the reader leaves the palette unset).
+  if (alpha && alpha->PixelFormat() == TPixelFormat::Indexed8)
+    std::copy(kGrayPalette.begin(), kGrayPalette.end(), alpha->Palette());
+  return alpha;
+}
 
 void FinishPNGLoad(TPNGLoadFindings& found, TLinearBitmap& image, const std::string& fileName, double displayGamma,
                    TPNGLoadQuestions* questions) {
-  std::unique_ptr<TLinearBitmap> alpha = std::move(found.AlphaBitmap);
+  std::unique_ptr<TLinearBitmap> alpha = TakeAlphaChannel(found, image);
   if (!questions) return;
   const double gamma = found.Gamma;
   if (gamma != 0 && displayGamma != 0 && std::fabs(gamma - 1 / displayGamma) > 0.0001 &&

@@ -11,25 +11,26 @@ std::string TPNGLoader::GetLoadFilter() const {
   return "Portable Network Graphics (*.png)|*.png|Multiple-image Network Graphics (*.mng)|*.mng";
 }
 
-void TPNGLoader::ResetPNGOptions() { static_cast<TPNGLoadFindings&>(*this) = TPNGLoadFindings(); }
-
-TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap, bool keepPartial) {
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, const TPNGLoadOptions& options, TLinearBitmap& bitmap) {
   TPNGLoadFindings found;
   bitmap.Release();
-  png::ReadPNG(stream, bitmap, found, keepExtras, keepPartial);
+  png::ReadPNG(stream, bitmap, found, options.KeepExtras, options.KeepPartialImage);
   return found;
 }
 
-void TPNGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
-  ResetPNGOptions();
-  static_cast<TPNGLoadFindings&>(*this) = LoadPNG(stream, KeepExtras, bitmap, KeepPartialImage);
+TLoadFindings TPNGLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions& options) {
+  TLoadFindings found;
+  found.Put(LoadPNG(stream, options.Get<TPNGLoadOptions>(), bitmap));
+  return found;
 }
 
-void TPNGLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) {
+void TPNGLoader::SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                              const TSaveOptions& options) {
   TLinearBitmap converted;
   const TLinearBitmap& image =
       StoredFormOf(bitmap, {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24}, converted);
-  png::WritePNG(stream, image, *this, ext == "MNG");
+  png::WritePNG(stream, image, options.Get<TPNGSaveOptions>(), ext == "MNG");
 }
 
 TPNGLoader& PNGLoader() {
@@ -37,10 +38,12 @@ TPNGLoader& PNGLoader() {
   return loader;
 }
 
+void RaiseInvalidAlphaChannel() { throw Exception("Invalid alpha channel format or dimensions"); }
+
 void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background) {
   if (alpha.PixelFormat() != TPixelFormat::Indexed8 || alpha.Width() != image.Width() ||
       alpha.Height() != image.Height())
-    throw Exception("Invalid alpha channel format or dimensions");
+    RaiseInvalidAlphaChannel();
   image.ConvertTo(TPixelFormat::Bgr24);
   const int back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
   for (int32_t y = 0; y < image.Height(); ++y) {

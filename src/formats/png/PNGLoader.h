@@ -5,10 +5,8 @@
 // high byte); an alpha channel is kept as a separate Indexed8 bitmap. Writing offers fixed and
 // adaptive scan-line filters and an optional lossy pre-quantisation.
 //
-// What a load found besides the pixels travels in a TPNGLoadFindings of its own, so loads on
-// several threads never share state (LoadPNG). The registry's process-wide loader object keeps
-// the options of the next save and the findings of its last load, as the document window uses
-// them: main thread only.
+// The options of a load or save are arguments of the call, and what a load found besides the
+// pixels is its result, so loads on several threads never share state.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,12 +18,21 @@
 
 namespace pixtrel {
 
-// What a PNG load found besides the pixels. On the loader object the same fields are also the
-// extras written by the next save.
+// How a PNG load is done.
+struct TPNGLoadOptions {
+  // Keep an alpha channel, a palette image's transparency table and a true-colour file's palette
+  // in the findings; quick previews go without.
+  bool KeepExtras = true;
+  // A file that fails part-way leaves the rows read so far in the bitmap (the rest black), for a
+  // document window to show as a changed image; otherwise a failed load leaves no image.
+  bool KeepPartialImage = false;
+};
+
+// What a PNG load found besides the pixels.
 struct TPNGLoadFindings {
-  // Palette found in a true-colour file (blue, green, red entries), written back on saving.
+  // Palette found in a true-colour file (blue, green, red entries).
   std::unique_ptr<TPalette> SuggestedPalette;
-  // Alpha channel read from the file, or given for saving (Indexed8, the image's size).
+  // Alpha channel read from the file (Indexed8, the image's size).
   std::unique_ptr<TLinearBitmap> AlphaBitmap;
   // Transparency of each palette entry of a palette image (255 = opaque).
   std::unique_ptr<std::array<uint8_t, 256>> PaletteAlpha;
@@ -37,59 +44,64 @@ struct TPNGLoadFindings {
   uint32_t BitsPerPixel = 0;
 };
 
-// Reads a PNG (or the first image of an MNG) from the stream's position into Bitmap. With
-// KeepExtras an alpha channel, a palette image's transparency table and a true-colour file's
-// palette are kept in the findings. Failures raise as TPNGLoader::LoadFromStream says, leaving
-// Bitmap empty, or, with KeepPartial, holding the rows of a plain PNG read before the error.
-TPNGLoadFindings LoadPNG(TSeekableStream& stream, bool keepExtras, TLinearBitmap& bitmap, bool keepPartial = false);
-
-class TPNGLoader : public TFileMappedBitmapLoader, public TPNGLoadFindings {
-public:
-  // Filter modes of the writer.
-  static constexpr int32_t kFilterTryAll = -3;      // seven trial saves, the smallest wins
-  static constexpr int32_t kFilterCountRuns = -2;   // per row, by repeated bytes
-  static constexpr int32_t kFilterMinimumSum = -1;  // per row, by the sum of magnitudes
+// How a PNG (or MNG) file is written.
+struct TPNGSaveOptions {
+  // Filter modes: seven trial saves of which the smallest wins, per row by repeated bytes, per
+  // row by the sum of magnitudes, or 0..4 for one fixed filter.
+  static constexpr int32_t kFilterTryAll = -3;
+  static constexpr int32_t kFilterCountRuns = -2;
+  static constexpr int32_t kFilterMinimumSum = -1;
   static constexpr int32_t kMaxLossyTolerance = 30;
 
+  int32_t FilterMode = kFilterMinimumSum;
+  // 0 = lossless, 1..30 = lossy pre-quantisation with this tolerance.
+  int32_t LossyTolerance = 0;
+  // Written as tRNS; -1 = none (see TPNGLoadFindings::TransparentColor).
+  int32_t TransparentColor = -1;
+  // Written as gAMA; 0 = none.
+  double Gamma = 0;
+  // Written as the alpha channel (Indexed8, the image's size); null = none.
+  std::shared_ptr<const TLinearBitmap> AlphaBitmap = nullptr;
+  // Written as the PLTE of a true-colour image; null = none.
+  std::shared_ptr<const TPalette> SuggestedPalette = nullptr;
+};
+
+// Reads a PNG (or the first image of an MNG) from the stream's position into bitmap. Failures
+// raise as TPNGLoader::LoadFromStream says, leaving bitmap empty, or, with KeepPartialImage,
+// holding the rows of a plain PNG read before the error.
+TPNGLoadFindings LoadPNG(TSeekableStream& stream, const TPNGLoadOptions& options, TLinearBitmap& bitmap);
+
+class TPNGLoader : public TFileMappedBitmapLoader {
+public:
   bool CanLoad(const std::string& ext) const override { return ext == "PNG" || ext == "MNG"; }
   bool CanSave(const std::string& ext) const override { return CanLoad(ext); }
   std::string GetLoadFilter() const override;
   std::string GetSaveFilter() const override { return GetLoadFilter(); }
 
-  // LoadPNG into this object's findings (with KeepExtras). Failures raise Exception with
-  // "Invalid PNG header", "CRC error", "Unsupported PNG data", "Invalid PNG data", "Adler32
-  // error", "Error in compressed data"; a truncated file raises EInOutError "Read less than
-  // expected".
-  void LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap) override;
-  // Writes PNG, or MNG when Ext is "MNG" (a single image, colour differencing for Bgr24).
-  // Indexed8, Gray16 and Bgr24 as they are; Bgrx32 through Bgr24 (without its fourth byte). The
-  // stream must be seekable: the image data's length is patched in at the end.
-  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap) override;
-
-  // Frees the suggested palette, the palette alpha table and the alpha bitmap; transparent
-  // colour -1, gamma and bits per pixel 0. Filter mode and lossy tolerance stay.
-  void ResetPNGOptions();
-
-  // --- Options ------------------------------------------------------------------------------
-  // When set, loading keeps an alpha channel, a palette image's transparency table and a
-  // true-colour file's palette. The shell clears it only for quick previews.
-  bool KeepExtras = true;
-  // When set, a file that fails part-way leaves the rows read so far in the bitmap (the rest
-  // black) for a document window to show as a changed, unsaved image; otherwise a failed load
-  // leaves no image.
-  bool KeepPartialImage = false;
-  // kFilterTryAll, kFilterCountRuns, kFilterMinimumSum, or 0..4 for one fixed filter.
-  int32_t FilterMode = kFilterMinimumSum;
-  // 0 = lossless, 1..30 = lossy pre-quantisation with this tolerance.
-  int32_t LossyTolerance = 0;
+  // LoadPNG with the call's TPNGLoadOptions; the findings are a TPNGLoadFindings. Failures raise
+  // Exception with "Invalid PNG header", "CRC error", "Unsupported PNG data", "Invalid PNG data",
+  // "Adler32 error", "Error in compressed data"; a truncated file raises EInOutError "Read less
+  // than expected".
+  TLoadFindings LoadFromStream(TSeekableStream& stream, const std::string& ext, TLinearBitmap& bitmap,
+                               const TLoadOptions& options) override;
+  // Writes PNG, or MNG when ext is "MNG" (a single image, colour differencing for Bgr24), with
+  // the call's TPNGSaveOptions. Indexed8, Gray16 and Bgr24 as they are; Bgrx32 through Bgr24
+  // (without its fourth byte). The stream must be seekable: the image data's length is patched
+  // in at the end.
+  void SaveToStream(TSeekableStream& stream, const std::string& ext, const TLinearBitmap& bitmap,
+                    const TSaveOptions& options) override;
 };
 
 // The process-wide PNG loader registered in the loader registry.
 TPNGLoader& PNGLoader();
 
+// Exception "Invalid alpha channel format or dimensions": an alpha channel that is not Indexed8 of
+// its image's size.
+[[noreturn]] void RaiseInvalidAlphaChannel();
+
 // Merges an alpha channel into an image over a background colour: the image becomes Bgr24 and
 // every pixel with alpha a below 255 gets (background * (255 - a) + a * pixel) / 255 per
-// channel, rounded down. Alpha must be Indexed8 of the image's size.
+// channel, rounded down. alpha must be Indexed8 of the image's size.
 void CompositeAlpha(TLinearBitmap& image, const TLinearBitmap& alpha, TColor background);
 
 }  // namespace pixtrel

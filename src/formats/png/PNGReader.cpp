@@ -20,11 +20,10 @@
 #include "streams/BufStream.h"
 #include "streams/CRC32Stream.h"
 #include "streams/Deflate.h"
+#include "streams/ReadExact.h"
 
 namespace pixtrel::png {
 namespace {
-
-[[noreturn]] void InvalidData() { throw Exception("Invalid PNG data"); }
 
 struct ImageHeader {
   uint32_t width = 0, height = 0;
@@ -119,7 +118,7 @@ private:
   }
   void DiscardThroughCRC(uint64_t count) {
     if (chunks_.CopyTo(nullptr, static_cast<int64_t>(count)) < static_cast<int64_t>(count) && input_.ExactTransfer())
-      throw EInOutError("Read less than expected");
+      RaiseReadLessThanExpected();
   }
   void CheckCRC() {
     const uint32_t computed = chunks_.CRC();
@@ -130,7 +129,7 @@ private:
   // Passes over the rest of a chunk's data and its CRC without checking it.
   void SkipChunk(uint64_t dataLeft) {
     const int64_t count = static_cast<int64_t>(dataLeft) + 4;
-    if (input_.CopyTo(nullptr, count) < count && input_.ExactTransfer()) throw EInOutError("Read less than expected");
+    if (input_.CopyTo(nullptr, count) < count && input_.ExactTransfer()) RaiseReadLessThanExpected();
   }
 
   // --- Handled chunks ----------------------------------------------------------------------
@@ -148,8 +147,7 @@ private:
     h.interlace = data[12];
     h.channels = ChannelsOf(h.color_type);
     if (h.channels == 0 || !IsValidDepth(h.color_type, h.depth)) InvalidData();
-    if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX)
-      throw Exception("Invalid PNG data");
+    if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX) InvalidData();
     // Refused before anything the size of the image is allocated.
     const int64_t pixels = int64_t{h.width} * h.height;
     if (!DeclaredPixelsFit(pixels, inputBytes_)) InvalidData();
@@ -493,12 +491,14 @@ private:
     const int64_t left = idat.RemainingInChunk();
     if (left > 4) idat.SkipInChunk(left - 4);
     uint8_t trailer[4];
-    if (idat.Read(trailer, 4) < 4) throw EInOutError("Read less than expected");
+    // The trailer may run on into the next chunk: read as a plain stream, not by what this
+    // chunk holds.
+    ReadExact(static_cast<TBaseStream&>(idat), trailer, 4);
     if (ReadBE32(trailer) != AdlerChecksum(adler_)) throw Exception("Adler32 error");
   }
 
   void UndoIntrapixelDifferencing() {
-    if (bitmap_.PixelFormat() != TPixelFormat::Bgr24) throw Exception("Unsupported pixel format");
+    if (bitmap_.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
     for (int32_t y = 0; y < bitmap_.Height(); ++y) {
       uint8_t* p = bitmap_.Row(y);
       for (int32_t x = 0; x < bitmap_.Width(); ++x, p += 3) {

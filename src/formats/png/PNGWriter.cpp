@@ -42,7 +42,7 @@ bool HasBlackEntry(const TPaletteEntry& e) { return e.Red == 0 && e.Green == 0 &
 
 class TPNGWriter {
 public:
-  TPNGWriter(TSeekableStream& out, const TLinearBitmap& image, const TPNGLoader& options, bool mng)
+  TPNGWriter(TSeekableStream& out, const TLinearBitmap& image, const TPNGSaveOptions& options, bool mng)
       : out_(out), image_(image), options_(options), mng_(mng) {}
 
   void Write(int32_t filterMode) {
@@ -77,7 +77,7 @@ private:
         layout.color_type = alpha ? kRGBAlpha : kRGB;
         if (mng_) layout.filter_method = kIntrapixelDifferencing;
         break;
-      default: throw ELinearBitmap("Unsupported pixel format");
+      default: RaiseUnsupportedPixelFormat();
     }
     layout.channels = ChannelsOf(layout.color_type);
     return layout;
@@ -86,7 +86,7 @@ private:
   void CheckAlpha(const TLinearBitmap* alpha) const {
     if (alpha && (alpha->PixelFormat() != TPixelFormat::Indexed8 || alpha->Width() != image_.Width() ||
                   alpha->Height() != image_.Height()))
-      throw Exception("Invalid alpha channel format or dimensions");
+      RaiseInvalidAlphaChannel();
   }
 
   void WriteSignature() { out_.Write(mng_ ? kMNGSignature : kPNGSignature, 8); }
@@ -202,7 +202,7 @@ private:
       const uint8_t* pixels = image_.Row(y);
       if (!differenced.empty()) pixels = Differenced(pixels, differenced);
       if (!PackRow(pixels, alpha ? alpha->Row(y) : nullptr, layout.depth, layout.channels, width, row.data()))
-        throw Exception("Unsupported pixel format");
+        RaiseUnsupportedPixelFormat();
       const uint8_t* filtered;
       uint8_t filter;
       if (filterMode_ >= 0) {
@@ -233,12 +233,12 @@ private:
 
   TSeekableStream& out_;
   const TLinearBitmap& image_;
-  const TPNGLoader& options_;
+  const TPNGSaveOptions& options_;
   bool mng_;
-  int32_t filterMode_ = TPNGLoader::kFilterMinimumSum;
+  int32_t filterMode_ = TPNGSaveOptions::kFilterMinimumSum;
 };
 
-bool LossyApplies(const TLinearBitmap& image, const TPNGLoader& options, bool mng) {
+bool LossyApplies(const TLinearBitmap& image, const TPNGSaveOptions& options, bool mng) {
   if (options.LossyTolerance <= 0) return false;
   const TPixelFormat format = image.PixelFormat();
   if (format == TPixelFormat::Bgr24) return !mng;
@@ -246,8 +246,8 @@ bool LossyApplies(const TLinearBitmap& image, const TPNGLoader& options, bool mn
 }
 
 // The lossy step on a copy; returns the filter it fixes for the whole image.
-int32_t Quantize(TLinearBitmap& copy, const TPNGLoader& options) {
-  const int tolerance = std::min(options.LossyTolerance, TPNGLoader::kMaxLossyTolerance);
+int32_t Quantize(TLinearBitmap& copy, const TPNGSaveOptions& options) {
+  const int tolerance = std::min(options.LossyTolerance, TPNGSaveOptions::kMaxLossyTolerance);
   const PixelPlane plane{copy.Pixels(), static_cast<size_t>(copy.BytesPerLine()), copy.Width(), copy.Height()};
   if (copy.PixelFormat() == TPixelFormat::Indexed8 && !copy.IsGrayScale())
     return QuantizePaletteImage(plane, reinterpret_cast<uint8_t*>(copy.Palette()), tolerance, options.TransparentColor);
@@ -255,10 +255,10 @@ int32_t Quantize(TLinearBitmap& copy, const TPNGLoader& options) {
 }
 
 // Filter mode -3: a trial save with every other mode; the smallest file wins (the first on a tie).
-int32_t SmallestFilterMode(const TLinearBitmap& image, const TPNGLoader& options, bool mng) {
-  int32_t bestMode = TPNGLoader::kFilterCountRuns;
+int32_t SmallestFilterMode(const TLinearBitmap& image, const TPNGSaveOptions& options, bool mng) {
+  int32_t bestMode = TPNGSaveOptions::kFilterCountRuns;
   int64_t bestSize = INT64_MAX;
-  for (int32_t mode = TPNGLoader::kFilterCountRuns; mode <= FilterPaeth; ++mode) {
+  for (int32_t mode = TPNGSaveOptions::kFilterCountRuns; mode <= FilterPaeth; ++mode) {
     TMemStream trial;
     TPNGWriter(trial, image, options, mng).Write(mode);
     if (trial.Size() < bestSize) {
@@ -272,19 +272,19 @@ int32_t SmallestFilterMode(const TLinearBitmap& image, const TPNGLoader& options
 
 }  // namespace
 
-void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGLoader& loader, bool mng) {
-  if (LossyApplies(bitmap, loader, mng)) {
+void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGSaveOptions& options, bool mng) {
+  if (LossyApplies(bitmap, options, mng)) {
     TLinearBitmap copy(bitmap);
-    const int32_t filter = Quantize(copy, loader);
-    TPNGWriter(stream, copy, loader, mng).Write(filter);
+    const int32_t filter = Quantize(copy, options);
+    TPNGWriter(stream, copy, options, mng).Write(filter);
     return;
   }
-  int32_t mode = loader.FilterMode;
-  if (mode == TPNGLoader::kFilterTryAll)
-    mode = SmallestFilterMode(bitmap, loader, mng);
+  int32_t mode = options.FilterMode;
+  if (mode == TPNGSaveOptions::kFilterTryAll)
+    mode = SmallestFilterMode(bitmap, options, mng);
   else if (mode > FilterPaeth)
-    mode = TPNGLoader::kFilterMinimumSum;
-  TPNGWriter(stream, bitmap, loader, mng).Write(mode);
+    mode = TPNGSaveOptions::kFilterMinimumSum;
+  TPNGWriter(stream, bitmap, options, mng).Write(mode);
 }
 
 }  // namespace pixtrel::png

@@ -4,9 +4,8 @@
 
 namespace pixtrel::png {
 
-// Writes Bitmap with the loader's options (filter mode, lossy tolerance, transparent colour,
-// gamma, alpha bitmap, suggested palette). Mng selects the MNG signature and, for Bgr24,
-// filter method 64.
-void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGLoader& loader, bool mng);
+// Writes bitmap with options (filter mode, lossy tolerance, transparent colour, gamma, alpha
+// bitmap, suggested palette). mng selects the MNG signature and, for Bgr24, filter method 64.
+void WritePNG(TSeekableStream& stream, const TLinearBitmap& bitmap, const TPNGSaveOptions& options, bool mng);
 
 }  // namespace pixtrel::png

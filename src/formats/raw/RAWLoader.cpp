@@ -34,7 +34,7 @@ void LoadRawPixels(TSeekableStream& stream, const TRawSetup& setup, TLinearBitma
   const bool allocatable = setup.Width >= 1 && setup.Height >= 1 && bytes <= kMaxBitmapBytes;
   if (allocatable) {
     CheckPixelLimit(int64_t{setup.Width} * setup.Height);
-    if (setup.HeaderSize < 0 || setup.HeaderSize + bytes > stream.Size()) throw EInOutError("Read less than expected");
+    if (setup.HeaderSize < 0 || setup.HeaderSize + bytes > stream.Size()) RaiseReadLessThanExpected();
   }
   TLinearBitmap image;
   image.Allocate(setup.Width, setup.Height, setup.Format);
@@ -44,41 +44,31 @@ void LoadRawPixels(TSeekableStream& stream, const TRawSetup& setup, TLinearBitma
   bitmap.MoveFrom(image);
 }
 
-TRawLoader::TRawLoader() : remembered_(ProposeRawSetup(0, true)) {}
-
-bool TRawLoader::CanLoad(const std::string& ext) const {
-  // Without a shell to confirm the layout, arbitrary bytes are never taken for an image.
-  if (!CatchAll || Questions == nullptr || insideCatchAllTest) return false;
+bool TRawLoader::CanLoadWith(const std::string& ext, const TLoadOptions& options) const {
+  // Without someone to confirm the layout, arbitrary bytes are never taken for an image.
+  if (options.QuestionsOf<TRawLoadQuestions>() == nullptr || insideCatchAllTest) return false;
   TCatchAllTest test;
   try {
-    BitmapLoaders().FindLoader(ext);
+    BitmapLoaders().FindLoader(ext, options);
     return false;
   } catch (const EUnsupportedFileFormat&) {
     return true;
   }
 }
 
-TRawSetup TRawLoader::ProposalFor(int64_t fileSize) {
-  std::lock_guard lock(rememberedLock_);
-  if (fileSize != lastFileSize_) {
-    lastFileSize_ = fileSize;
-    remembered_ = ProposeRawSetup(fileSize, remembered_.Interleaved);
-  }
-  return remembered_;
-}
-
-void TRawLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap) {
+TLoadFindings TRawLoader::LoadFromStream(TSeekableStream& stream, const std::string&, TLinearBitmap& bitmap,
+                                         const TLoadOptions& options) {
   const int64_t fileSize = stream.Size();
-  TRawSetup setup = ProposalFor(fileSize);
-  if (Questions != nullptr) {
+  TRawSetup setup = ProposeRawSetup(fileSize, true);
+  if (TRawLoadQuestions* questions = options.QuestionsOf<TRawLoadQuestions>()) {
     // The dialog's names live only as long as the model, so they go on every path.
-    TRawSetupModel model(fileSize, setup, GlobalSymbolTable());
-    if (!Questions->EditRawSetup(model)) throw EAbort();
+    TRawSetupModel model(fileSize, questions->Memory().ProposalFor(fileSize), GlobalSymbolTable());
+    if (!questions->EditRawSetup(model)) throw EAbort();
     setup = model.Setup();
-    std::lock_guard lock(rememberedLock_);
-    remembered_ = setup;
+    questions->Memory().Remember(setup);
   }
   LoadRawPixels(stream, setup, bitmap);
+  return {};
 }
 
 TRawLoader& RawLoader() {

@@ -46,4 +46,12 @@ TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved) {
   return setup;
 }
 
+TRawSetup TRawSetupMemory::ProposalFor(int64_t fileSize) {
+  if (fileSize != lastFileSize_) {
+    lastFileSize_ = fileSize;
+    remembered_ = ProposeRawSetup(fileSize, remembered_.Interleaved);
+  }
+  return remembered_;
+}
+
 }  // namespace pixtrel

@@ -20,11 +20,23 @@ struct TRawSetup {
   bool operator==(const TRawSetup&) const = default;
 };
 
-// The setup a file of FileSize bytes most likely has: 24-bit when the size divides by 3, else
+// The setup a file of fileSize bytes most likely has: 24-bit when the size divides by 3, else
 // 8-bit; the divisor pair of the pixel count nearest to a square (at most 32768 on the short
 // side); a square image with the rest as header when the count has no such divisor. An empty
-// file is proposed as one 8-bit pixel, which the setup dialog accepts. Interleaved stays as
+// file is proposed as one 8-bit pixel, which the setup dialog accepts. interleaved stays as
 // given.
 TRawSetup ProposeRawSetup(int64_t fileSize, bool interleaved);
+
+// The setup proposed to the user for the next raw file: what was last confirmed again for a file
+// of the same size as the last one, else a fresh guess (keeping the last plane order).
+class TRawSetupMemory {
+public:
+  TRawSetup ProposalFor(int64_t fileSize);
+  void Remember(const TRawSetup& confirmed) { remembered_ = confirmed; }
+
+private:
+  int64_t lastFileSize_ = 0;
+  TRawSetup remembered_ = ProposeRawSetup(0, true);
+};
 
 }  // namespace pixtrel

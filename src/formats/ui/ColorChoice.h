@@ -24,11 +24,11 @@ QString ColorHexText(TColor color);
 // Whether text on the colour reads best in black (2 R + 3 G + B above 599) rather than white.
 bool ColorWantsBlackText(TColor color);
 
-// Opens the colour dialog on Color; true and the new colour in Color when the user chose one.
+// Opens the colour dialog on color; true and the new colour in color when the user chose one.
 // Qt keeps the dialog's custom colours for the life of the process.
 bool PickColor(TColor& color, QWidget* parent);
 
-// Shows Color on Panel: its own background with its hexadecimal value, or "None" on the
+// Shows color on panel: its own background with its hexadecimal value, or "None" on the
 // button-face colour for kColorNone.
 void ShowColorOnPanel(QLabel& panel, TColor color);
 

@@ -105,9 +105,4 @@ bool TQtRawSetup::EditRawSetup(TRawSetupModel& model) {
   return form.exec() == QDialog::Accepted;
 }
 
-TQtRawSetup& QtRawSetup() {
-  static TQtRawSetup setup;
-  return setup;
-}
-
 }  // namespace pixtrel

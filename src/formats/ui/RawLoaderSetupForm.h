@@ -41,7 +41,4 @@ public:
   bool EditRawSetup(TRawSetupModel& model) override;
 };
 
-// The one answer the shell installs at start-up.
-TQtRawSetup& QtRawSetup();
-
 }  // namespace pixtrel

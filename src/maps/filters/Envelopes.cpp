@@ -78,7 +78,7 @@ void Envelope(TFloatMap32& map, int32_t direction, double x) {
 
 template <typename TSide>
 void WeightedEnvelope(TFloatMap32& map, const TFloatMap32& weights, double x) {
-  if (weights.Width() != map.Width() || weights.Height() != map.Height()) throw ELinearBitmap("Invalid bitmap size");
+  if (weights.Width() != map.Width() || weights.Height() != map.Height()) RaiseInvalidBitmapSize();
   if (!(x > 0) || map.Empty()) return;
   const auto scale = static_cast<float>(x / 16);
   float* base = map.Elements();

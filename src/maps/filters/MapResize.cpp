@@ -49,7 +49,7 @@ void Tile(TFloatMap& map, int32_t countX, int32_t countY, TFloatMap* dest) {
   const int64_t width = int64_t{countX} * map.Width();
   const int64_t height = int64_t{countY} * map.Height();
   constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
-  if (countX < 0 || countY < 0 || width > kLargest || height > kLargest) throw ELinearBitmap("Invalid bitmap size");
+  if (countX < 0 || countY < 0 || width > kLargest || height > kLargest) RaiseInvalidBitmapSize();
   CheckMapSize(width, height, map.ElementSize());
   TFloatMap tiled(static_cast<int32_t>(width), static_cast<int32_t>(height));
   for (int32_t j = 0; j < countY; ++j)
@@ -63,7 +63,7 @@ void ResizeBilinear(TFloatMap& map, int32_t newWidth, int32_t newHeight, TFloatM
   if (inPlace && newWidth == map.Width() && newHeight == map.Height()) return;
   CheckMapSize(newWidth, newHeight, map.ElementSize());
   const bool targetEmpty = newWidth == 0 || newHeight == 0;
-  if (map.Empty() && !targetEmpty) throw ELinearBitmap("Invalid bitmap size");
+  if (map.Empty() && !targetEmpty) RaiseInvalidBitmapSize();
   TFloatMap resized(newWidth, newHeight);
   if (!targetEmpty) {
     const TAxisSampling alongX = AxisSampling(map.Width(), newWidth);

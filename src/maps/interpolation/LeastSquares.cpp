@@ -19,7 +19,7 @@ void NormalMatrix(TMatrix& n, const TMatrix& a) {
 }
 
 void NormalVector(TVector& c, const TMatrix& a, const TMatrix& b) {
-  if (b.Count() != a.Rows()) throw ELinearBitmap("Invalid bitmap size");
+  if (b.Count() != a.Rows()) RaiseInvalidBitmapSize();
   c.SetSize(a.Cols(), 1);
   for (int32_t i = 1; i <= a.Cols(); ++i) {
     double sum = 0;

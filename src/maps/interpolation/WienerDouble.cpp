@@ -206,7 +206,7 @@ void WienerDouble(TFloatMap& source, int32_t order, TFloatMap* dest) {
   TFloatMap& target = dest != nullptr ? *dest : source;
   const int32_t cols = source.Width();
   const int32_t rows = source.Height();
-  if (int64_t{2} * cols > INT32_MAX || int64_t{2} * rows > INT32_MAX) throw ELinearBitmap("Invalid bitmap size");
+  if (int64_t{2} * cols > INT32_MAX || int64_t{2} * rows > INT32_MAX) RaiseInvalidBitmapSize();
   TFloatMap doubled(2 * cols, 2 * rows);
   doubled.ClearElements();
   if (source.Empty()) {

@@ -17,11 +17,10 @@ namespace {
 constexpr int32_t kRowsPerBlock = 16;
 
 void CheckPair(const TLinearBitmap& previous, const TLinearBitmap& current) {
-  if (previous.Width() != current.Width() || previous.Height() != current.Height())
-    throw ELinearBitmap("Invalid bitmap size");
+  if (previous.Width() != current.Width() || previous.Height() != current.Height()) RaiseInvalidBitmapSize();
   const TPixelFormat format = current.PixelFormat();
   if (previous.PixelFormat() != format || (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24))
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
 }
 
 // Result gets Current's geometry and palette (nothing changes when Result is Current).
@@ -105,7 +104,7 @@ TFadeRamp MakeFadeRamp(int32_t width, int32_t height, const TGradientEnds& ends)
 void FadeGradient(const TLinearBitmap& previous, const TLinearBitmap& current, const TFadeRamp& ramp, double opacity,
                   TLinearBitmap& result) {
   CheckPair(previous, current);
-  if (ramp.width != current.Width() || ramp.height != current.Height()) throw ELinearBitmap("Invalid bitmap size");
+  if (ramp.width != current.Width() || ramp.height != current.Height()) RaiseInvalidBitmapSize();
   // Below one half the ramp runs from Current to Previous and the opacity pulls both ends
   // towards their mean; above it the roles swap, so 100 mirrors 0.
   double x = opacity / 100;

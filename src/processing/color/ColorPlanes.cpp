@@ -35,14 +35,14 @@ TColorTriple Identity(uint8_t red, uint8_t green, uint8_t blue) { return {red, g
 }  // namespace
 
 void RequireBgr24(const TLinearBitmap& image) {
-  if (image.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (image.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
 }
 
 void RequireMatchingPlanes(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3) {
   for (const TLinearBitmap* plane : {&p1, &p2, &p3})
-    if (plane->PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+    if (plane->PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
   for (const TLinearBitmap* plane : {&p2, &p3})
-    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) throw ELinearBitmap("Invalid bitmap size");
+    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) RaiseInvalidBitmapSize();
 }
 
 void SplitRGB(const TLinearBitmap& image, TLinearBitmap& red, TLinearBitmap& green, TLinearBitmap& blue) {

@@ -23,8 +23,8 @@ void CombineRows(const TLinearBitmap& a, const TLinearBitmap& b, TLinearBitmap& 
 }
 
 void RequireSameShape(const TLinearBitmap& a, const TLinearBitmap& b) {
-  if (a.PixelFormat() != b.PixelFormat()) throw ELinearBitmap("Unsupported pixel format");
-  if (a.Width() != b.Width() || a.Height() != b.Height()) throw ELinearBitmap("Invalid bitmap size");
+  if (a.PixelFormat() != b.PixelFormat()) RaiseUnsupportedPixelFormat();
+  if (a.Width() != b.Width() || a.Height() != b.Height()) RaiseInvalidBitmapSize();
 }
 
 bool IsCombineOperation(int32_t operation) {

@@ -16,7 +16,7 @@ constexpr int32_t kBlue = 0, kGreen = 1, kRed = 2;
 template <typename TMap>
 void RequireSameSize(const TMap& p1, const TMap& p2, const TMap& p3) {
   for (const TMap* plane : {&p2, &p3})
-    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) throw ELinearBitmap("Invalid bitmap size");
+    if (plane->Width() != p1.Width() || plane->Height() != p1.Height()) RaiseInvalidBitmapSize();
 }
 
 // The matrix in the element type of the map: doubles as they are, singles rounded once.

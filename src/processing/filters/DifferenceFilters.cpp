@@ -62,7 +62,7 @@ void DifferenceFilter(TLinearBitmap& bitmap) {
 }
 
 void SquareDifferenceFilter(TLinearBitmap& bitmap) {
-  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported bitmap format");
+  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedBitmapFormat();
   ApplyToInterior(bitmap, [](const uint8_t* at, ptrdiff_t pixelStep, ptrdiff_t rowStep) {
     const int32_t sum = NeighbourDifferences(at, pixelStep, rowStep, [](int32_t d) { return d * d; });
     return static_cast<uint8_t>(RoundHalfEven(sum / 1020.0));

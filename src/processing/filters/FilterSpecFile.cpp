@@ -67,7 +67,7 @@ void WriteFilterFile(TBaseStream& stream, const TFilterSpec& spec) {
 TFilterSpec ReadFilterFile(TBaseStream& stream) {
   std::array<uint8_t, kFilterFileSize> bytes{};
   const int32_t size = ReadUpTo(stream, bytes.data(), kFilterFileSize);
-  if (size < kFilterFileMinimumSize) throw EInOutError("Read less than expected");
+  if (size < kFilterFileMinimumSize) RaiseReadLessThanExpected();
   TFilterSpec spec;
   for (size_t i = 0; i < spec.Coefficients.size(); ++i) spec.Coefficients[i] = ReadLE32Signed(bytes.data() + 4 * i);
   spec.Offset = ReadLE32Signed(bytes.data() + kOffsetAt);

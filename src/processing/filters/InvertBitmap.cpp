@@ -72,7 +72,7 @@ void InvertBitmap(TLinearBitmap& bitmap, double gamma) {
 }
 
 void InvertPalette(TLinearBitmap& bitmap, double gamma) {
-  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
   const std::array<uint8_t, 256> table = InversionTable(gamma);
   for (int32_t i = 0; i < kPaletteEntryCount; ++i) {
     TPaletteEntry& entry = bitmap.Palette()[i];

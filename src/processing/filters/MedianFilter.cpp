@@ -144,7 +144,7 @@ void MedianRow(const TLinearBitmap& source, TLinearBitmap& output, int32_t y, in
 void MedianFilter(TLinearBitmap& bitmap, int32_t windowSize, TLinearBitmap* dest) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   TLinearBitmap result;
   if (windowSize < 2 || !bitmap.HasImage()) {
     result = bitmap;

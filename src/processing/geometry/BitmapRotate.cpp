@@ -193,8 +193,7 @@ void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double
   const double normalised = NormalisedAngle(angle);
   if (!bitmap.HasImage() || TurnExactly(bitmap, normalised)) return;
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   if (!std::isfinite(gamma) || gamma <= 0) throw EInvalidOp("Invalid floating point operation");
   const TRotatedSize size = RotatedSize(bitmap.Width(), bitmap.Height(), normalised);
   TLinearBitmap rotated(std::max(size.width, 1), std::max(size.height, 1), format);

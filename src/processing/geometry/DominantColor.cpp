@@ -7,8 +7,7 @@ namespace pixtrel {
 
 TColor DominantColor(const TLinearBitmap& bitmap) {
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   if (!bitmap.HasImage()) return 0;
   if (format == TPixelFormat::Bgr24) {
     THistogram blue, green, red;
@@ -27,7 +26,7 @@ TColor DominantColor(const TLinearBitmap& bitmap) {
 
 uint8_t NearestPaletteIndex(const TLinearBitmap& bitmap, TColor color) {
   const TPaletteEntry* palette = bitmap.Palette();
-  if (!palette) throw ELinearBitmap("Unsupported pixel format");
+  if (!palette) RaiseUnsupportedPixelFormat();
   int32_t best = 0;
   int64_t bestDistance = INT64_MAX;
   for (int32_t i = 0; i < kPaletteEntryCount; ++i) {

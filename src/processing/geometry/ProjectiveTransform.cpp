@@ -81,7 +81,7 @@ void AllocateBox(const TLinearBitmap& source, TLinearBitmap& dest, const TProjec
 
 void TransformInto(const TLinearBitmap& source, TLinearBitmap& dest, const TProjectiveMatrix& matrix,
                    TTransformOffset& offset, int64_t background, TTransformMode mode) {
-  if (!CanTransform(source)) throw ELinearBitmap("Unsupported pixel format");
+  if (!CanTransform(source)) RaiseUnsupportedPixelFormat();
   const TProjectiveMatrix inverse = InvertedMatrix(matrix);
   TTransformOffset placed{};
   if (mode == TTransformMode::KeepSize) {

@@ -8,7 +8,7 @@ namespace pixtrel {
 // Raises ELinearBitmap "Unsupported pixel format" unless the bitmap is Indexed8 or Bgr24.
 inline void RequireByteImage(const TLinearBitmap& bitmap) {
   if (bitmap.PixelFormat() != TPixelFormat::Indexed8 && bitmap.PixelFormat() != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
 }
 
 }  // namespace pixtrel

@@ -119,7 +119,7 @@ void TFocusBlurFilter::BuildBlurMapLocked() {
   const int32_t width = source_->Width(), height = source_->Height();
   if (mask_ != nullptr) {
     if (mask_->Width() != width || mask_->Height() != height || mask_->PixelFormat() != TPixelFormat::Indexed8)
-      throw ELinearBitmap("Unsupported pixel format");
+      RaiseUnsupportedPixelFormat();
     blurMap_ = *mask_;
   } else {
     blurMap_ = TLinearBitmap(width, height, TPixelFormat::Indexed8);
@@ -167,8 +167,7 @@ void TFocusBlurFilter::FilterPlane(const TLinearBitmap& source, TLinearBitmap& d
 
 void TFocusBlurFilter::FilterPlaneCounted(const TLinearBitmap& source, TLinearBitmap& dest, TRowProgress& progress) {
   const TLinearBitmap blurMap = GetBlurMap();
-  if (blurMap.Width() != source.Width() || blurMap.Height() != source.Height())
-    throw ELinearBitmap("Unsupported pixel format");
+  if (blurMap.Width() != source.Width() || blurMap.Height() != source.Height()) RaiseUnsupportedPixelFormat();
   TLinearBitmap horizontal(source);
   BlurRows(source, horizontal, blurMap, progress);
   // The vertical pass runs along the rows of the transposed images, where the taps are adjacent

@@ -136,7 +136,7 @@ void RegionFill(TLinearBitmap& bitmap, TPixelRect rect, int64_t maxDistance, TLi
     mask = &ownMask;
   } else if (mask->Width() != bitmap.Width() || mask->Height() != bitmap.Height() ||
              mask->PixelFormat() != TPixelFormat::Indexed8) {
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   }
   for (int32_t y = area.Top; y <= area.Bottom; ++y)
     std::fill(mask->Row(y) + area.Left, mask->Row(y) + area.Right + 1, kInsideRect);

@@ -19,7 +19,7 @@ void SaturateRow(uint8_t* bgr, int32_t width, double factor) {
 }  // namespace
 
 void Saturate(TLinearBitmap& source, TLinearBitmap* dest, double factor) {
-  if (source.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (source.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   TLinearBitmap* target = &source;
   if (dest && dest != &source) {
     *dest = source;

@@ -16,7 +16,7 @@ struct TOffset {
 };
 
 void CheckIndexed8(const TLinearBitmap& bitmap) {
-  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw Exception("Unsupported bitmap format");
+  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedBitmapFormat();
 }
 
 std::vector<TOffset> OffsetsOfValue(const TLinearBitmap& element, uint8_t value) {

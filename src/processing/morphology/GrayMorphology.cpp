@@ -102,7 +102,7 @@ void CombineRows(uint8_t* out, std::initializer_list<const uint8_t*> inputList, 
 
 std::vector<TOffset> ElementOffsets(const TLinearBitmap& element, int32_t originX, int32_t originY) {
   if (!element.HasImage()) return {};
-  if (element.PixelFormat() != TPixelFormat::Indexed8) throw ELinearBitmap("Unsupported pixel format");
+  if (element.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
   std::vector<TOffset> offsets;
   for (int32_t y = 0; y < element.Height(); ++y)
     for (int32_t x = 0; x < element.Width(); ++x)
@@ -215,7 +215,7 @@ void FilterRows(const TLinearBitmap& source, const std::vector<TOffset>& offsets
 void CheckImageFormat(const TLinearBitmap& bitmap) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
 }
 
 // Runs one rank filter with the in-place / destination rules of the header.

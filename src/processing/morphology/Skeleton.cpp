@@ -51,7 +51,7 @@ void AddOpeningResidue(const TLinearBitmap& image, const TLinearBitmap& opened, 
 
 void Skeletonize(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest,
                  int32_t originY) {
-  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) throw Exception("Unsupported bitmap format");
+  if (bitmap.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedBitmapFormat();
   if (!bitmap.HasImage()) return;
   const uint8_t floor = SmallestValue(bitmap);
   // Each round of an element that holds its origin spreads the smallest value by at least one

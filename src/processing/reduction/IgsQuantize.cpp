@@ -43,7 +43,7 @@ void QuantizeChannel(TLinearBitmap& bitmap, int32_t levels, int32_t offset) {
 void IGSQuantize(TLinearBitmap& bitmap, int32_t levels, int32_t channel) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   if (channel < 0 || channel > kAllChannels) throw Exception("Invalid channel");
   levels = std::clamp(levels, 2, 256);
   if (format == TPixelFormat::Indexed8) return QuantizeChannel(bitmap, levels, 0);
@@ -74,7 +74,7 @@ int32_t ReduceColors(TLinearBitmap& bitmap, int32_t maxColors, TLinearBitmap* de
     IGSQuantize(target, maxColors, kAllChannels);
     return CountColors(target);
   }
-  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) throw ELinearBitmap("Unsupported pixel format");
+  if (bitmap.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   // Enough levels for 256 per channel leave every byte as it is: an image that already fits
   // keeps its colours exactly.
   const int32_t present = CountColors(bitmap);

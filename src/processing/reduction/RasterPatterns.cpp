@@ -15,7 +15,7 @@ namespace {
 void RequireByteFormat(const TLinearBitmap& bitmap) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
 }
 
 int32_t ColorChannels(const TLinearBitmap& bitmap) { return bitmap.PixelFormat() == TPixelFormat::Indexed8 ? 1 : 3; }

@@ -102,7 +102,7 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
       gamma == 1 ? format == TPixelFormat::Indexed8 || format == TPixelFormat::Gray16 || format == TPixelFormat::Bgr24
                  : format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24;
   if (!supported || !source.HasImage() || !dest.HasImage() || dest.PixelFormat() != format)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   std::optional<TGammaTable> table;
   if (gamma != 1) table.emplace(gamma);
   const TGammaTable* gammaTable = table ? &*table : nullptr;

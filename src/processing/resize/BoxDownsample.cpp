@@ -74,7 +74,7 @@ void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::v
 
 void BoxDownsample(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
   RequireGrayOrColor(source);
-  if (!dest.HasImage() || dest.PixelFormat() != source.PixelFormat()) throw ELinearBitmap("Unsupported pixel format");
+  if (!dest.HasImage() || dest.PixelFormat() != source.PixelFormat()) RaiseUnsupportedPixelFormat();
   std::optional<TGammaTable> table;
   if (gamma != 1) table.emplace(gamma);
   const std::vector<TSpan> rowSpans = CoveredSpans(source.Height(), dest.Height());

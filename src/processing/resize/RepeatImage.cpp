@@ -10,13 +10,12 @@
 namespace pixtrel {
 
 void RepeatImage(const TLinearBitmap& source, TLinearBitmap& dest, int32_t countX, int32_t countY) {
-  if (!source.HasImage()) throw ELinearBitmap("Invalid bitmap size");
+  if (!source.HasImage()) RaiseInvalidBitmapSize();
   const int64_t width = static_cast<int64_t>(source.Width()) * countX;
   const int64_t height = static_cast<int64_t>(source.Height()) * countY;
   constexpr int64_t kLargestSide = std::numeric_limits<int32_t>::max();
-  if (countX < 1 || countY < 1 || width > kLargestSide || height > kLargestSide)
-    throw ELinearBitmap("Invalid bitmap size");
-  if (width * source.PixelSize() * height > kMaxBitmapBytes) throw ELinearBitmap("Out of memory");
+  if (countX < 1 || countY < 1 || width > kLargestSide || height > kLargestSide) RaiseInvalidBitmapSize();
+  if (width * source.PixelSize() * height > kMaxBitmapBytes) RaiseOutOfMemory();
 
   TLinearBitmap tiled;
   AllocateLike(source, tiled, static_cast<int32_t>(width), static_cast<int32_t>(height));

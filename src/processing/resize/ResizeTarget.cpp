@@ -15,7 +15,7 @@ bool IsGrayOrColor(const TLinearBitmap& bitmap) {
 }
 
 void RequireGrayOrColor(const TLinearBitmap& bitmap) {
-  if (!IsGrayOrColor(bitmap)) throw ELinearBitmap("Unsupported pixel format");
+  if (!IsGrayOrColor(bitmap)) RaiseUnsupportedPixelFormat();
 }
 
 void AllocateLike(const TLinearBitmap& source, TLinearBitmap& dest, int32_t width, int32_t height) {

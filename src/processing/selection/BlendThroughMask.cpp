@@ -20,7 +20,7 @@ void CheckInputs(const TLinearBitmap& before, const TLinearBitmap& after, const 
   const bool supported = format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24;
   if (!supported || after.PixelFormat() != format || mask.PixelFormat() != TPixelFormat::Indexed8 ||
       !SameSize(before, after) || !SameSize(before, mask))
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
 }
 
 // Weight of After for each mask value below the threshold (1 at and above it).

@@ -43,7 +43,7 @@ void SweepColumns(std::vector<uint8_t>& distance, int32_t width, int32_t height,
 }  // namespace
 
 void FeatherMask(TLinearBitmap& mask, int32_t feather) {
-  if (mask.PixelFormat() != TPixelFormat::Indexed8) throw Exception("Unsupported bitmap format");
+  if (mask.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedBitmapFormat();
   feather = std::clamp(feather, 0, 254);
   const int32_t width = mask.Width(), height = mask.Height();
   if (feather == 0 || width <= 0 || height <= 0) return;

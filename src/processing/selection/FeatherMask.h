@@ -10,7 +10,7 @@ class TLinearBitmap;
 // of lower value gets that value plus its distance: the result equals Feather passes of "a
 // pixel above i next to a pixel below i becomes i" (i = 1..Feather, in place, row by row), with
 // the four corner pixels left as they are. Feather is clamped to 0..254. Runs in O(W·H).
-// Raises Exception "Unsupported bitmap format" for a mask that is not Indexed8.
+// Raises ELinearBitmap "Unsupported bitmap format" for a mask that is not Indexed8.
 void FeatherMask(TLinearBitmap& mask, int32_t feather);
 
 }  // namespace pixtrel

@@ -76,7 +76,7 @@ void MapStrided(const TLut& lut, const uint8_t* source, uint8_t* target, int64_t
 void RequireMapFormat(const TLinearBitmap& bitmap, int32_t channel) {
   const TPixelFormat format = bitmap.PixelFormat();
   if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24 && format != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   if (channel < kChannelBlue || channel > kChannelAllBytes) throw Exception("Invalid channel");
 }
 
@@ -128,7 +128,7 @@ void ApplyMapFrom(const TLut& lut, const TLinearBitmap& source, TLinearBitmap& b
   RequireMapFormat(bitmap, channel);
   if (source.PixelFormat() != bitmap.PixelFormat() || source.Width() != bitmap.Width() ||
       source.Height() != bitmap.Height() || source.HasImage() != bitmap.HasImage())
-    throw ELinearBitmap("Invalid bitmap size");
+    RaiseInvalidBitmapSize();
   MapRows(lut, source, bitmap, channel);
 }
 

@@ -107,8 +107,7 @@ TPixelRect AnalysisRect(const TPixelRect* selection, int32_t width, int32_t heig
 
 void AutoColorCorrection(TLinearBitmap& bitmap, const TPixelRect* selection, TAutoColorMode mode) {
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   if (!bitmap.HasImage()) return;
   const TPixelRect rect = AnalysisRect(selection, bitmap.Width(), bitmap.Height());
   if (format == TPixelFormat::Indexed8) return CorrectEightBit(bitmap, rect);

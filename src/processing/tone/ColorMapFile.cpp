@@ -51,7 +51,7 @@ TLut ReadRawColorMap(TBaseStream& stream) {
     throw;
   }
   stream.SetExactTransfer(exact);
-  if (got < kEntries) throw EInOutError("Read less than expected");
+  if (got < kEntries) RaiseReadLessThanExpected();
   if (more > 0) RaiseWrongLength();
   return lut;
 }

@@ -43,7 +43,7 @@ TLocalContrastFilter::TLocalContrastFilter(const TLinearBitmap& original, std::o
     planes_.resize(1);
     planes_[0].Assign(original);
   } else {
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   }
 }
 

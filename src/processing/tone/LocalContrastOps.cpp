@@ -19,7 +19,7 @@ constexpr double kMinusLn2 = -0.69314718056;
 constexpr float kShadowOffset = 0.1F;
 
 void RequireSameSize(const TFloatMap32& a, const TFloatMap32& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) throw ELinearBitmap("Invalid bitmap size");
+  if (a.Width() != b.Width() || a.Height() != b.Height()) RaiseInvalidBitmapSize();
 }
 
 int64_t ElementCount(const TFloatMap32& map) { return int64_t{map.Width()} * map.Height(); }

@@ -20,14 +20,18 @@ using testing::MessageOf;
 using testing::RandomImage;
 using testing::SamePixels;
 
-// The savers' options are process-wide: every test leaves them as it found them.
 class FileFormatOptionsTest : public ::testing::Test {
 protected:
   FileFormatOptionsTest() { BitmapLoaders(); }
 
-private:
-  TSaverOptionsSnapshot savers_;
+  // The savers' options each test applies the sheets to.
+  TSaverOptions savers_;
 };
+
+// Saves Image as PNG with Options into memory.
+void SavePNG(TMemStream& file, const TLinearBitmap& image, const TSaverOptions& options) {
+  PNGLoader().SaveToStream(file, "PNG", image, options.ForSave());
+}
 
 TEST_F(FileFormatOptionsTest, PNGSheetSetsToleranceFilterAndTheKeyByImageFormat) {
   TPNGOptionsSheet sheet;
@@ -43,21 +47,22 @@ TEST_F(FileFormatOptionsTest, PNGSheetSetsToleranceFilterAndTheKeyByImageFormat)
     int32_t key;
   };
   for (const Case& c : {Case{&color, int32_t(MakeColor(1, 2, 3))}, Case{&palette, 17}, Case{nullptr, 17}}) {
-    PNGLoader().SuggestedPalette = std::make_unique<TPalette>();
-    ApplyPNGOptions(sheet, PNGLoader(), c.image, {});
-    EXPECT_EQ(PNGLoader().LossyTolerance, 12);
-    EXPECT_EQ(PNGLoader().FilterMode, 4);
-    EXPECT_EQ(PNGLoader().BitsPerPixel, 8u);
-    EXPECT_EQ(PNGLoader().TransparentColor, c.key);
-    EXPECT_EQ(PNGLoader().SuggestedPalette, nullptr);
+    savers_.png.SuggestedPalette = std::make_shared<const TPalette>();
+    savers_.png.Gamma = 0.5;
+    ApplyPNGOptions(sheet, savers_.png, c.image, {});
+    EXPECT_EQ(savers_.png.LossyTolerance, 12);
+    EXPECT_EQ(savers_.png.FilterMode, 4);
+    EXPECT_EQ(savers_.png.TransparentColor, c.key);
+    EXPECT_EQ(savers_.png.SuggestedPalette, nullptr);
+    EXPECT_EQ(savers_.png.Gamma, 0);
   }
   sheet.transparentKey = false;
   sheet.filterIndex = 0;
   sheet.qualityPosition = 0;
-  ApplyPNGOptions(sheet, PNGLoader(), &color, {});
-  EXPECT_EQ(PNGLoader().TransparentColor, -1);
-  EXPECT_EQ(PNGLoader().FilterMode, TPNGLoader::kFilterTryAll);
-  EXPECT_EQ(PNGLoader().LossyTolerance, 0);
+  ApplyPNGOptions(sheet, savers_.png, &color, {});
+  EXPECT_EQ(savers_.png.TransparentColor, -1);
+  EXPECT_EQ(savers_.png.FilterMode, TPNGSaveOptions::kFilterTryAll);
+  EXPECT_EQ(savers_.png.LossyTolerance, 0);
   EXPECT_EQ(PNGQualityCaption(0), "Image quality: Lossless");
   EXPECT_EQ(PNGQualityCaption(-7), "Image quality: -7");
 }
@@ -69,22 +74,22 @@ TEST_F(FileFormatOptionsTest, PNGAlphaChannelComesFromTheNamedWindowAndReachesTh
   TFileFormatOptions options;
   options.png.alphaTransparency = true;
   options.png.alphaWindowName = "mask.png";
-  ApplyFileFormatOptionsForSave(options, "PNG", image, windows);
+  ApplyFileFormatOptionsForSave(options, "PNG", image, windows, savers_);
   TMemStream file;
-  PNGLoader().SaveToStream(file, "PNG", image);
+  SavePNG(file, image, savers_);
   file.Seek(0);
   TLinearBitmap loaded;
-  const TPNGLoadFindings found = LoadPNG(file, true, loaded);
+  const TPNGLoadFindings found = LoadPNG(file, {}, loaded);
   EXPECT_TRUE(SamePixels(loaded, image));
   ASSERT_NE(found.AlphaBitmap, nullptr);
   EXPECT_TRUE(SamePixels(*found.AlphaBitmap, alpha));
 
   // Without an image (the dialog's OK) the alpha channel is not looked up; with one, a name no
   // window has is refused.
-  ApplyAllFileFormatOptions(options, {});
-  EXPECT_EQ(PNGLoader().AlphaBitmap, nullptr);
+  ApplyAllFileFormatOptions(options, {}, savers_);
+  EXPECT_EQ(savers_.png.AlphaBitmap, nullptr);
   options.png.alphaWindowName = "gone.png";
-  EXPECT_EQ(MessageOf([&] { ApplyFileFormatOptionsForSave(options, "PNG", image, windows); }),
+  EXPECT_EQ(MessageOf([&] { ApplyFileFormatOptionsForSave(options, "PNG", image, windows, savers_); }),
             "Invalid PNG alpha channel defined in file format options");
 }
 
@@ -96,24 +101,24 @@ TEST_F(FileFormatOptionsTest, EachExtensionGetsItsOwnSheetOnly) {
   options.ico = {MakeColor(9, 8, 7), 12, 256};
   const TLinearBitmap image(2, 2, TPixelFormat::Bgr24);
 
-  PNGLoader().LossyTolerance = 0;
-  PNGLoader().AlphaBitmap = std::make_unique<TLinearBitmap>(image);
-  ApplyFileFormatOptionsForSave(options, "MNG", image, {});
-  EXPECT_EQ(PNGLoader().AlphaBitmap, nullptr);  // only the reset
-  EXPECT_EQ(PNGLoader().LossyTolerance, 0);
+  savers_.png.LossyTolerance = 0;
+  savers_.png.AlphaBitmap = std::make_shared<const TLinearBitmap>(image);
+  ApplyFileFormatOptionsForSave(options, "MNG", image, {}, savers_);
+  EXPECT_EQ(savers_.png.AlphaBitmap, nullptr);  // only the reset
+  EXPECT_EQ(savers_.png.LossyTolerance, 0);
 
-  JPEGLoader().Quality = 55;
-  for (const char* other : {"JPEG", "CUR", "BMP"}) ApplyFileFormatOptionsForSave(options, other, image, {});
-  EXPECT_EQ(JPEGLoader().Quality, 55);
-  EXPECT_NE(ICOLoader().HotSpotY, 256);
-  ApplyFileFormatOptionsForSave(options, "JPG", image, {});
-  EXPECT_EQ(JPEGLoader().Quality, 100);
-  EXPECT_EQ(JPEGLoader().TargetSize, 3 * 1024);
-  ApplyFileFormatOptionsForSave(options, "ICO", image, {});
-  EXPECT_EQ(ICOLoader().TransparentColor, MakeColor(9, 8, 7));
-  EXPECT_EQ(ICOLoader().HotSpotX, 12);
-  EXPECT_EQ(ICOLoader().HotSpotY, 256);
-  const TICOOptionsSheet back = ICOOptionsSheetOf(ICOLoader());
+  savers_.jpeg.Quality = 55;
+  for (const char* other : {"JPEG", "CUR", "BMP"}) ApplyFileFormatOptionsForSave(options, other, image, {}, savers_);
+  EXPECT_EQ(savers_.jpeg.Quality, 55);
+  EXPECT_NE(savers_.ico.HotSpotY, 256);
+  ApplyFileFormatOptionsForSave(options, "JPG", image, {}, savers_);
+  EXPECT_EQ(savers_.jpeg.Quality, 100);
+  EXPECT_EQ(savers_.jpeg.TargetSize, 3 * 1024);
+  ApplyFileFormatOptionsForSave(options, "ICO", image, {}, savers_);
+  EXPECT_EQ(savers_.ico.TransparentColor, MakeColor(9, 8, 7));
+  EXPECT_EQ(savers_.ico.HotSpotX, 12);
+  EXPECT_EQ(savers_.ico.HotSpotY, 256);
+  const TICOOptionsSheet back = ICOOptionsSheetOf(savers_.ico);
   EXPECT_EQ(back.hotSpotY, 256);
   EXPECT_EQ(back.transparentColor, MakeColor(9, 8, 7));
 }
@@ -140,25 +145,25 @@ TEST_F(FileFormatOptionsTest, CompressionFiguresShowSizeRatioAndBitsPerPixel) {
 
 TEST_F(FileFormatOptionsTest, TestEncodesWithTheCurrentOptionsAndDecodesTheResult) {
   const TLinearBitmap image = RandomImage(40, 30, TPixelFormat::Bgr24, 3);
-  ApplyPNGOptions(TPNGOptionsSheet{}, PNGLoader(), &image, {});
-  TCompressionTest png = RunCompressionTest(image, "PNG");
+  ApplyPNGOptions(TPNGOptionsSheet{}, savers_.png, &image, {});
+  TCompressionTest png = RunCompressionTest(image, "PNG", savers_);
   EXPECT_TRUE(SamePixels(png.decoded, image));
   TMemStream file;
-  PNGLoader().SaveToStream(file, "PNG", image);
+  SavePNG(file, image, savers_);
   EXPECT_EQ(png.bytes, file.Size());
 
   TJPEGOptionsSheet jpeg;
   jpeg.quality = 95;
-  ApplyJPEGOptions(jpeg, JPEGLoader());
-  const TCompressionTest fine = RunCompressionTest(image, "JPG");
+  ApplyJPEGOptions(jpeg, savers_.jpeg);
+  const TCompressionTest fine = RunCompressionTest(image, "JPG", savers_);
   jpeg.quality = 5;
-  ApplyJPEGOptions(jpeg, JPEGLoader());
-  const TCompressionTest coarse = RunCompressionTest(image, "JPG");
+  ApplyJPEGOptions(jpeg, savers_.jpeg);
+  const TCompressionTest coarse = RunCompressionTest(image, "JPG", savers_);
   EXPECT_LT(coarse.bytes, fine.bytes);
   EXPECT_EQ(coarse.decoded.Width(), 40);
   EXPECT_EQ(coarse.decoded.Height(), 30);
   EXPECT_FALSE(SamePixels(coarse.decoded, image));
-  EXPECT_EQ(MessageOf([&] { RunCompressionTest(image, "BMP"); }), "Unsupported file format: BMP");
+  EXPECT_EQ(MessageOf([&] { RunCompressionTest(image, "BMP", savers_); }), "Unsupported file format: BMP");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using testing::RandomImage;
 class TFailingEncoder : public TBitmapLoader {
 public:
   std::string GetLoadFilter() const override { return "Failing (*.fail)|*.fail"; }
-  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&) override {
+  void SaveToStream(TSeekableStream& stream, const std::string&, const TLinearBitmap&, const TSaveOptions&) override {
     stream.Write("partial", 7);
     throw EInOutError("Error writing to stream - No space left on device");
   }
@@ -65,7 +65,8 @@ TEST_F(ImageDocumentFiles, LoadKeepsWhatTheFileSaysAndCountsNoChange) {
 // that decode straight into the target do.
 struct TCutShortLoader : TBitmapLoader {
   bool CanLoad(const std::string& ext) const override { return ext == "CUT"; }
-  void LoadFromStream(TSeekableStream&, const std::string&, TLinearBitmap& bitmap) override {
+  TLoadFindings LoadFromStream(TSeekableStream&, const std::string&, TLinearBitmap& bitmap,
+                               const TLoadOptions&) override {
     bitmap.Allocate(8, 8, TPixelFormat::Bgr24);
     bitmap.Fill(200);
     throw EInOutError("Read less than expected");

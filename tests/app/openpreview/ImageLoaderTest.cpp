@@ -25,11 +25,13 @@ using namespace std::chrono_literals;
 class TSlowLoader : public TBitmapLoader {
 public:
   bool CanLoad(const std::string& ext) const override { return ext == "SLOWPREVIEW"; }
-  void LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap& bitmap) override {
+  TLoadFindings LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap& bitmap,
+                             const TLoadOptions&) override {
     ProgressUpdate(50);
     std::this_thread::sleep_for(30ms);
     const size_t slash = fileName.find_last_of('/');
     bitmap.Allocate(std::stoi(fileName.substr(slash + 1)), 1, TPixelFormat::Bgr24);
+    return {};
   }
 };
 
@@ -38,7 +40,8 @@ public:
 class TThrowingLoader : public TBitmapLoader {
 public:
   bool CanLoad(const std::string& ext) const override { return ext == "THROWPREVIEW"; }
-  void LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap&) override {
+  TLoadFindings LoadFromFile(const std::string& fileName, const std::string&, TLinearBitmap&,
+                             const TLoadOptions&) override {
     if (fileName.starts_with("pixtrel")) throw EUnsupportedFileFormat("Unsupported file format");
     if (fileName.starts_with("std")) throw std::runtime_error("library failure");
     throw 42;

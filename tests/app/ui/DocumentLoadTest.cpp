@@ -21,6 +21,7 @@
 #include "expr/SymbolTable.h"
 #include "expr/Symbols.h"
 #include "image/LoaderRegistry.h"
+#include "support/Files.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
 
@@ -161,6 +162,32 @@ TEST_F(DocumentLoadTest, AnAlphaChannelIsMergedOverTheChosenColorOrOpenedOnItsOw
   EXPECT_FALSE(alpha.IsChanged());
   ASSERT_EQ(alpha.Image().PixelFormat(), TPixelFormat::Indexed8);
   for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(alpha.Image().Row(2)[x], x * 85);
+}
+
+// A palette PNG with a transparency table is asked about as an RGBA one, through the window's
+// own question; the expected pixels come from Pillow and numpy (tests/data/png/make_palette_alpha.py).
+TEST_F(DocumentLoadTest, APaletteImageWithATransparencyTableIsAskedAboutItsAlpha) {
+  const QString path = QString::fromUtf8(PIXTREL_TEST_DATA) + "/png/palette_trns.png";
+  const std::string data = std::string(PIXTREL_TEST_DATA) + "/png/";
+  const auto pixels = [](const TLinearBitmap& image) {
+    return std::vector<uint8_t>(image.Pixels(), image.Pixels() + image.Size());
+  };
+  {
+    TScriptedAnswers answers("&Yes");
+    ChooseInColorDialog(QColor(0, 0, 255));
+    form_->OpenFile(path);
+    EXPECT_TRUE(answers.LastText().contains("Слияние альфа-канал с фото?"));
+  }
+  ASSERT_EQ(Windows().size(), 1);
+  EXPECT_EQ(pixels(Windows()[0]->Document().Image()), testing::ReadFileBytes(data + "palette_trns.merged"));
+  {
+    TScriptedAnswers answers("&No");
+    form_->OpenFile(path);
+    EXPECT_EQ(answers.Count(), 1);
+  }
+  ASSERT_EQ(Windows().size(), 3);
+  EXPECT_TRUE(testing::SamePixels(Windows()[1]->Document().Image(), FileImage(path)));
+  EXPECT_EQ(pixels(Windows()[2]->Document().Image()), testing::ReadFileBytes(data + "palette_trns.alpha"));
 }
 
 TEST_F(DocumentLoadTest, AFileCutShortOpensWhatWasReadAsAChangedImage) {

@@ -36,6 +36,12 @@ using testing::RandomImage;
 using testing::SamePixels;
 using testing::WaitUntil;
 
+// The savers' options are process-wide: each test puts them back as it found them.
+struct TKeepSaverOptions {
+  TSaverOptions kept = SaverOptions();
+  ~TKeepSaverOptions() { SaverOptions() = kept; }
+};
+
 template <class T>
 T* Child(QWidget& form, const char* name) {
   T* child = form.findChild<T*>(name);
@@ -44,9 +50,9 @@ T* Child(QWidget& form, const char* name) {
 }
 
 TEST(FileFormatOptionsForm, PagesEditACopyThatOnlyOkHandsToTheSavers) {
-  const TSaverOptionsSnapshot savers;
-  JPEGLoader().Quality = 0;
-  ICOLoader().HotSpotX = 3;
+  const TKeepSaverOptions savers;
+  SaverOptions().jpeg.Quality = 0;
+  SaverOptions().ico.HotSpotX = 3;
   TFileFormatOptions options;
   {
     TFileFormatOptionsForm form(options, {});
@@ -87,15 +93,15 @@ TEST(FileFormatOptionsForm, PagesEditACopyThatOnlyOkHandsToTheSavers) {
   form.accept();
   EXPECT_EQ(options.png.qualityPosition, -5);
   EXPECT_TRUE(options.png.transparentKey);
-  EXPECT_EQ(PNGLoader().LossyTolerance, 5);
-  EXPECT_EQ(PNGLoader().TransparentColor, 255);  // OK applies the PNG page without an image
-  EXPECT_EQ(JPEGLoader().Quality, 40);
-  EXPECT_EQ(ICOLoader().HotSpotY, 256);
-  EXPECT_EQ(ICOLoader().HotSpotX, 3);
+  EXPECT_EQ(SaverOptions().png.LossyTolerance, 5);
+  EXPECT_EQ(SaverOptions().png.TransparentColor, 255);  // OK applies the PNG page without an image
+  EXPECT_EQ(SaverOptions().jpeg.Quality, 40);
+  EXPECT_EQ(SaverOptions().ico.HotSpotY, 256);
+  EXPECT_EQ(SaverOptions().ico.HotSpotX, 3);
 }
 
 TEST(FileFormatOptionsForm, TestShowsTheFiguresAndTheDecodedImageUntilTheDialogCloses) {
-  const TSaverOptionsSnapshot savers;
+  const TKeepSaverOptions savers;
   TLinearBitmap image = RandomImage(64, 48, TPixelFormat::Bgr24, 5);
   const TLinearBitmap original = image;
   int refreshes = 0;
@@ -108,8 +114,9 @@ TEST(FileFormatOptionsForm, TestShowsTheFiguresAndTheDecodedImageUntilTheDialogC
 
   TJPEGOptionsSheet sheet;
   sheet.quality = 10;
-  ApplyJPEGOptions(sheet, JPEGLoader());
-  const TCompressionTest expected = RunCompressionTest(original, "JPG");
+  TSaverOptions tried;
+  ApplyJPEGOptions(sheet, tried.jpeg);
+  const TCompressionTest expected = RunCompressionTest(original, "JPG", tried);
   const TCompressionFigures figures = CompressionFiguresOf(expected.bytes, original);
   EXPECT_EQ(Child<QLabel>(form, "JPGFileSizeLabel")->text().toStdString(), figures.fileSize);
   EXPECT_EQ(Child<QLabel>(form, "JPGRatioLabel")->text().toStdString(), figures.ratio);
@@ -123,6 +130,7 @@ TEST(FileFormatOptionsForm, TestShowsTheFiguresAndTheDecodedImageUntilTheDialogC
   form.reject();
   EXPECT_TRUE(SamePixels(image, original));
   EXPECT_EQ(refreshes, 3);
+  EXPECT_EQ(SaverOptions().jpeg.Quality, savers.kept.jpeg.Quality) << "a cancelled test changes no saver";
 }
 
 // A main window with a colour PNG and a palette BMP open, the PNG's window active.
@@ -142,7 +150,7 @@ protected:
   std::string Path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
   static QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
-  TSaverOptionsSnapshot savers_;
+  TKeepSaverOptions savers_;
   QTemporaryDir dir_;
   TLinearBitmap photo_ = RandomImage(9, 5, TPixelFormat::Bgr24, 7);
   TLinearBitmap mask_ = RandomImage(9, 5, TPixelFormat::Indexed8, 8);
@@ -169,7 +177,7 @@ TEST_F(FormatOptionsInMainForm, AlphaChannelChosenInTheDialogIsWrittenBySave) {
   EXPECT_EQ(window->Document().ChangeCount(), 0);
   TFileStream file(Path("photo.png"), OpenRead);
   TLinearBitmap saved;
-  const TPNGLoadFindings found = LoadPNG(file, true, saved);
+  const TPNGLoadFindings found = LoadPNG(file, {}, saved);
   EXPECT_TRUE(SamePixels(saved, photo_));
   ASSERT_NE(found.AlphaBitmap, nullptr);
   EXPECT_TRUE(SamePixels(*found.AlphaBitmap, mask_));

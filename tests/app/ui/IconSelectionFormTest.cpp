@@ -100,7 +100,7 @@ TEST(ICOFilesInQt, QtDecodesWrittenIconsAlike) {
     const std::string file = dir.filePath("ours.ico").toStdString();
     {
       TFileStream stream(file, OpenRead | OpenWrite | OpenCreate);
-      ICOLoader().SaveToStream(stream, "ICO", *picture);
+      ICOLoader().SaveToStream(stream, "ICO", *picture, {});
     }
     const QImage image(QString::fromStdString(file));
     ASSERT_EQ(image.size(), QSize(picture->Width(), picture->Height()));

@@ -66,12 +66,10 @@ TEST(RawLoaderSetup, TheRawLoaderAsksThroughTheDialog) {
   QTemporaryDir dir;
   const std::string file = dir.filePath("pixels.xyz").toStdString();
   testing::WriteFileText(file, std::string{10, 11, 20, 21, 30, 31});
-  BitmapLoaders();
-  // The dialog answers for the whole test, and for no other test, whichever way this one ends.
-  struct TDialogAnswers {
-    TDialogAnswers() { RawLoader().Questions = &QtRawSetup(); }
-    ~TDialogAnswers() { RawLoader().Questions = nullptr; }
-  } answers;
+  // The dialog answers the loads that pass it along; a load without it claims no such file.
+  TQtRawSetup dialog;
+  TLoadOptions options;
+  options.Questions = &dialog;
   testing::WhenModalShown([](QWidget* modal) {
     testing::Type(modal->findChild<QLineEdit*>("WidthEdit"), "2");
     testing::Type(modal->findChild<QLineEdit*>("HeightEdit"), "s/3/w");
@@ -79,15 +77,16 @@ TEST(RawLoaderSetup, TheRawLoaderAsksThroughTheDialog) {
     testing::OkButton(modal)->click();
   });
   TLinearBitmap bitmap;
-  bitmap.LoadFromFile(file);
+  LoadBitmapFile(bitmap, file, options);
   ASSERT_EQ(bitmap.Width(), 2);
   ASSERT_EQ(bitmap.Height(), 1);
   EXPECT_EQ(bitmap.GetPixelColor(0, 0), MakeColor(30, 20, 10));
   EXPECT_EQ(bitmap.GetPixelColor(1, 0), MakeColor(31, 21, 11));
 
   testing::WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-  EXPECT_THROW(bitmap.LoadFromFile(file), EAbort);
+  EXPECT_THROW(LoadBitmapFile(bitmap, file, options), EAbort);
   for (const char* name : {"s", "w", "h"}) EXPECT_EQ(GlobalSymbolTable().FindSymbol(name), nullptr) << name;
+  EXPECT_THROW(bitmap.LoadFromFile(file), EUnsupportedFileFormat);
 }
 
 }  // namespace

@@ -62,12 +62,12 @@ std::string AsRgb(const TLinearBitmap& bitmap) {
 
 void LoadBytes(const std::string& bytes, TLinearBitmap& bitmap) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  BMPLoader().LoadFromStream(stream, "BMP", bitmap);
+  BMPLoader().LoadFromStream(stream, "BMP", bitmap, {});
 }
 
 std::string SaveBytes(const TLinearBitmap& bitmap) {
   TMemStream stream;
-  BMPLoader().SaveToStream(stream, "BMP", bitmap);
+  BMPLoader().SaveToStream(stream, "BMP", bitmap, {});
   std::string bytes(static_cast<size_t>(stream.Size()), '\0');
   stream.Seek(0);
   stream.Read(bytes.data(), stream.Size());

@@ -37,14 +37,15 @@ using TBytes = std::vector<uint8_t>;
 
 TBytes Fixture(const std::string& name) { return pixtrel::testing::ReadFileBytes(kData + name); }
 
-void LoadBytes(const TBytes& bytes, TLinearBitmap& bitmap) {
+// Loads through the registry's loader; returns what the load found.
+TGIFLoadFindings LoadBytes(const TBytes& bytes, TLinearBitmap& bitmap) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  GIFLoader().LoadFromStream(stream, "GIF", bitmap);
+  return *GIFLoader().LoadFromStream(stream, "GIF", bitmap, {}).Find<TGIFLoadFindings>();
 }
 
 TBytes SaveBytes(const TLinearBitmap& bitmap) {
   TMemStream stream;
-  GIFLoader().SaveToStream(stream, "GIF", bitmap);
+  GIFLoader().SaveToStream(stream, "GIF", bitmap, {});
   return pixtrel::testing::StreamBytes(stream);
 }
 
@@ -99,7 +100,7 @@ TEST_P(GIFFixture, LoadsToPillowsIndexesAndPalette) {
   const TFixtureCase& c = GetParam();
   const TPillowDecode pillow = ReadExpectation(std::string(c.name).substr(0, std::string(c.name).size() - 4));
   TLinearBitmap bitmap;
-  LoadBytes(Fixture(c.name), bitmap);
+  const TGIFLoadFindings found = LoadBytes(Fixture(c.name), bitmap);
   ASSERT_EQ(bitmap.PixelFormat(), TPixelFormat::Indexed8);
   ASSERT_EQ(bitmap.Width(), c.screenWidth);
   ASSERT_EQ(bitmap.Height(), c.screenHeight);
@@ -121,7 +122,7 @@ TEST_P(GIFFixture, LoadsToPillowsIndexesAndPalette) {
   }
   const int32_t expectedColor =
       pillow.transparency < 0 ? -1 : int32_t(PaletteEntryColor(pillow.palette.at(size_t(pillow.transparency))));
-  EXPECT_EQ(GIFLoader().TransparentColor, expectedColor);
+  EXPECT_EQ(found.TransparentColor, expectedColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, GIFFixture,
@@ -138,14 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Writers, GIFFixture,
                            std::string name = info.param.name;
                            return name.substr(0, name.size() - 4);
                          });
-
-TEST(GIFLoader, TransparencyOfTheLastLoadOnly) {
-  TLinearBitmap bitmap;
-  LoadBytes(Fixture("pillow_transparent.gif"), bitmap);
-  EXPECT_NE(GIFLoader().TransparentColor, -1);
-  LoadBytes(Fixture("pillow_palette.gif"), bitmap);
-  EXPECT_EQ(GIFLoader().TransparentColor, -1);
-}
 
 TEST(GIFLoader, RegisteredForGifWithItsFilter) {
   EXPECT_EQ(&BitmapLoaders().FindLoader("GIF"), &GIFLoader());

@@ -35,7 +35,7 @@ using TBytes = std::vector<uint8_t>;
 TICOLoadFindings Load(const TBytes& bytes, TLinearBitmap& bitmap, TIconChoice* choice = nullptr,
                       TColor transparent = kMagenta) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  return LoadICO(stream, transparent, choice, bitmap);
+  return LoadICO(stream, {transparent}, choice, bitmap);
 }
 
 TBytes Save(const TIconList& icons) {
@@ -44,9 +44,11 @@ TBytes Save(const TIconList& icons) {
   return pixtrel::testing::StreamBytes(stream);
 }
 
-TBytes SaveWithLoader(const TLinearBitmap& bitmap, const std::string& ext) {
+TBytes SaveWithLoader(const TLinearBitmap& bitmap, const std::string& ext, const TICOSaveOptions& icon = {}) {
   TMemStream stream;
-  ICOLoader().SaveToStream(stream, ext, bitmap);
+  TSaveOptions options;
+  options.Put(icon);
+  ICOLoader().SaveToStream(stream, ext, bitmap, options);
   return pixtrel::testing::StreamBytes(stream);
 }
 
@@ -61,7 +63,7 @@ TReference ReadReference(const std::string& name) {
   const TBytes bytes = pixtrel::testing::ReadFileBytes(kData + name + ".png");
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
   TLinearBitmap picture;
-  TPNGLoadFindings found = LoadPNG(stream, true, picture);
+  TPNGLoadFindings found = LoadPNG(stream, TPNGLoadOptions{.KeepExtras = true}, picture);
   TReference reference{RgbOf(picture), {}};
   for (int32_t y = 0; y < picture.Height(); ++y)
     for (int32_t x = 0; x < picture.Width(); ++x) {
@@ -142,8 +144,7 @@ TEST(ICOLoader, WrittenFilesAreListedAndDecodedAlikeByOtherTools) {
   TLinearBitmap palette(9, 4, TPixelFormat::Indexed8);
   for (int32_t i = 0; i < palette.Size(); ++i) palette.Pixels()[i] = static_cast<uint8_t>(i % 12);
   palette.Palette()[3] = {255, 0, 255};  // magenta: transparent
-  ICOLoader().HotSpotX = 4;
-  ICOLoader().HotSpotY = 2;
+  const TICOSaveOptions hotSpot{kMagenta, 4, 2};
   struct TCase {
     const TLinearBitmap picture;
     const char* ext;
@@ -157,12 +158,11 @@ TEST(ICOLoader, WrittenFilesAreListedAndDecodedAlikeByOtherTools) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.listing);
     const std::string file = dir.File(std::string("ours.") + c.ext);
-    pixtrel::testing::WriteFileBytes(file, SaveWithLoader(c.picture, c.ext));
+    pixtrel::testing::WriteFileBytes(file, SaveWithLoader(c.picture, c.ext, hotSpot));
     EXPECT_EQ(pixtrel::testing::RunTool({"icotool", "-l", file}), std::string(c.listing) + "\n");
     const std::string pillow = pixtrel::testing::RunTool({"/usr/bin/python3", kData + "decode_with_pillow.py", file});
     EXPECT_TRUE(ParsePnm(pillow) == RgbOf(c.picture));
   }
-  ICOLoader().HotSpotX = ICOLoader().HotSpotY = 0;
 }
 
 TEST(ICOLoader, PaletteImagesTakeTheSmallestDepthTheirVisibleIndexesAllow) {
@@ -203,19 +203,21 @@ TEST(ICOLoader, FormatsItCannotHoldAreWrittenAsColorAndSizesAreCappedAt255) {
     EXPECT_EQ(MessageOf([&] { SaveWithLoader(tooLarge, "ICO"); }), "Image is too large for icon");
 }
 
-TEST(ICOLoader, CursorsRememberTheirHotSpotForTheNextSave) {
+TEST(ICOLoader, CursorsHandTheirHotSpotToTheNextSave) {
   const TBytes file = pixtrel::testing::ReadFileBytes(kData + "icotool_cursor.cur");
   TMemBlockStream cursor(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
   TLinearBitmap bitmap;
-  ICOLoader().LoadFromStream(cursor, "CUR", bitmap);
-  EXPECT_EQ(ICOLoader().HotSpotX, 3);
+  const TLoadFindings loaded = ICOLoader().LoadFromStream(cursor, "CUR", bitmap, {});
+  ASSERT_NE(loaded.Find<TICOLoadFindings>(), nullptr);
+  TICOSaveOptions next;
+  KeepIconFindings(*loaded.Find<TICOLoadFindings>(), next);
+  EXPECT_EQ(next.HotSpotX, 3);
   bitmap.ConvertTo(TPixelFormat::Bgr24);
-  const TBytes saved = SaveWithLoader(bitmap, "CUR");
+  const TBytes saved = SaveWithLoader(bitmap, "CUR", next);
   TLinearBitmap back;
   const TICOLoadFindings found = Load(saved, back);
   EXPECT_EQ(found.HotSpotX, 3);
   EXPECT_EQ(found.HotSpotY, 7);
-  ICOLoader().HotSpotX = ICOLoader().HotSpotY = 0;
 }
 
 struct TScriptedChoice : TIconChoice {
@@ -253,18 +255,17 @@ TEST(ICOLoader, TheChoiceTakesAnImageAndItsTransparentColor) {
   choice.answer = std::nullopt;
   EXPECT_THROW(Load(file, bitmap, &choice), EAbort);
 
-  // The loader asks only in its asking mode; previews take the first image.
+  // The registry's loader asks the load's own questions; a load without them (a preview) takes
+  // the first image.
   choice.answer = 2;
-  ICOLoader().Choice = &choice;
   TMemBlockStream stream(static_cast<const void*>(file.data()), static_cast<int32_t>(file.size()));
-  ICOLoader().LoadFromStream(stream, "ICO", bitmap);
+  ICOLoader().LoadFromStream(stream, "ICO", bitmap, {});
   EXPECT_EQ(bitmap.GetPixelColor(0, 0), MakeColor(10, 10, 10));
-  ICOLoader().SelectMode = TICOLoader::kAskUser;
-  ICOLoader().LoadFromStream(stream, "ICO", bitmap);
+  TLoadOptions asking;
+  asking.Questions = &choice;
+  const TLoadFindings loaded = ICOLoader().LoadFromStream(stream, "ICO", bitmap, asking);
   EXPECT_EQ(bitmap.GetPixelColor(0, 0), MakeColor(30, 30, 30));
-  ICOLoader().SelectMode = TICOLoader::kTakeFirst;
-  ICOLoader().Choice = nullptr;
-  ICOLoader().TransparentColor = kMagenta;
+  EXPECT_EQ(loaded.Find<TICOLoadFindings>()->ChosenIcon, 2);
 }
 
 TEST(ICOLoader, DrawingMixesPartlyTransparentPixelsByTheirAlpha) {

@@ -19,11 +19,14 @@ using pixtrel::testing::ReadFileBytes;
 using test::JPEGFixture;
 using test::PackedPixels;
 
-void LoadBytes(TJPEGLoader& loader, const std::vector<uint8_t>& file, TLinearBitmap& bitmap) {
+TJPEGLoadFindings LoadBytes(const std::vector<uint8_t>& file, TLinearBitmap& bitmap,
+                            const TJPEGLoadOptions& options = {}) {
   TMemStream stream;
   stream.Write(file.data(), int32_t(file.size()));
   stream.Seek(0);
-  loader.LoadFromStream(stream, "JPG", bitmap);
+  TLoadOptions call;
+  call.Put(options);
+  return *JPEGLoader().LoadFromStream(stream, "JPG", bitmap, call).Find<TJPEGLoadFindings>();
 }
 
 TEST(JPEGLoader, RegisteredForItsExtensions) {
@@ -59,34 +62,14 @@ TEST(JPEGLoader, PreviewScaleFollowsTheMaximumSize) {
                {INT32_MAX, INT32_MAX, "colour.ppm"}};
   const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
   for (const auto& c : cases) {
-    TJPEGLoader loader;
-    loader.MaxWidth = c.max_width;
-    loader.MaxHeight = c.max_height;
     TLinearBitmap bitmap;
-    LoadBytes(loader, file, bitmap);
+    const TJPEGLoadFindings found = LoadBytes(file, bitmap, {c.max_width, c.max_height});
     const test::TPnmImage reference = test::ReadPnmAsBgr(JPEGFixture(c.reference));
     EXPECT_EQ(bitmap.Width(), reference.width) << c.reference;
     EXPECT_EQ(PackedPixels(bitmap), reference.pixels) << c.reference;
-    EXPECT_EQ(loader.FullWidth, 61);
-    EXPECT_EQ(loader.FullHeight, 45);
+    EXPECT_EQ(found.FullWidth, 61);
+    EXPECT_EQ(found.FullHeight, 45);
   }
-}
-
-TEST(JPEGLoader, PreviewScopeScalesToTwoThirdsOfTheScreen) {
-  TJPEGLoader loader;
-  const std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
-  TLinearBitmap bitmap;
-  {
-    TJPEGPreviewSizeScope previews(loader, 45, 30);  // maximum 30 x 20: half size still covers it
-    EXPECT_EQ(loader.MaxWidth, 30);
-    EXPECT_EQ(loader.MaxHeight, 20);
-    LoadBytes(loader, file, bitmap);
-    EXPECT_EQ(bitmap.Width(), 31);
-  }
-  EXPECT_EQ(loader.MaxWidth, INT32_MAX);
-  EXPECT_EQ(loader.MaxHeight, INT32_MAX);
-  LoadBytes(loader, file, bitmap);
-  EXPECT_EQ(bitmap.Width(), 61);
 }
 
 TEST(JPEGLoader, DamagedFileLeavesTheImageIntact) {
@@ -95,16 +78,13 @@ TEST(JPEGLoader, DamagedFileLeavesTheImageIntact) {
   const TLinearBitmap before(bitmap);
   std::vector<uint8_t> file = ReadFileBytes(JPEGFixture("colour.jpg"));
   file.resize(file.size() / 2);
-  TJPEGLoader loader;
-  EXPECT_THROW(LoadBytes(loader, file, bitmap), EJPEG);
+  EXPECT_THROW(LoadBytes(file, bitmap), EJPEG);
   EXPECT_EQ(bitmap.Width(), 7);
   EXPECT_EQ(PackedPixels(bitmap), PackedPixels(before));
 }
 
 std::vector<uint8_t> Saved(const TLinearBitmap& bitmap, int quality = 90) {
-  TJPEGLoader loader;
-  loader.Quality = quality;
-  return loader.EncodeForSaving(bitmap);
+  return EncodeJPEGFile(bitmap, {.Quality = quality});
 }
 
 TEST(JPEGLoader, SavesEveryPixelFormat) {
@@ -133,9 +113,8 @@ TEST(JPEGLoader, SavesEveryPixelFormat) {
 
   // Grey images are written with one component and load back as grey.
   for (const TLinearBitmap* image : {&gray, &gray16}) {
-    TJPEGLoader loader;
     TLinearBitmap reloaded;
-    LoadBytes(loader, Saved(*image), reloaded);
+    LoadBytes(Saved(*image), reloaded);
     EXPECT_EQ(reloaded.PixelFormat(), TPixelFormat::Indexed8);
   }
 }
@@ -151,33 +130,33 @@ TEST(JPEGLoader, FailedSaveKeepsTheOriginalFile) {
   EXPECT_EQ(ReadFileBytes(target), original);
 }
 
-TEST(JPEGLoader, TargetSizeThroughTheLoader) {
+TEST(JPEGLoader, TargetSizeFromTheOptionsSheet) {
   BitmapLoaders();
   TLinearBitmap color;
   color.LoadFromFile(JPEGFixture("colour.jpg"));
-  TJPEGLoader loader;
-  ApplyJPEGOptions({90, true, 1}, loader);  // 1 KB
-  const std::vector<uint8_t> file = loader.EncodeForSaving(color);
+  TJPEGSaveOptions options;
+  ApplyJPEGOptions({90, true, 1}, options);  // 1 KB
+  const std::vector<uint8_t> file = EncodeJPEGFile(color, options);
   EXPECT_LE(file.size(), 1024u);
   EXPECT_GT(file.size(), Saved(color, 1).size());
 }
 
 TEST(JPEGSaveOptions, SheetSetsQualityAndTargetSize) {
-  TJPEGLoader loader;
-  EXPECT_EQ(JPEGOptionsInitialQuality(loader), 90);
-  loader.Quality = 42;
-  EXPECT_EQ(JPEGOptionsInitialQuality(loader), 42);
+  TJPEGSaveOptions options;
+  EXPECT_EQ(JPEGOptionsInitialQuality(options), 90);
+  options.Quality = 42;
+  EXPECT_EQ(JPEGOptionsInitialQuality(options), 42);
 
-  ApplyJPEGOptions({70, false, 100}, loader);
-  EXPECT_EQ(loader.Quality, 70);
-  EXPECT_EQ(loader.TargetSize, -1);
+  ApplyJPEGOptions({70, false, 100}, options);
+  EXPECT_EQ(options.Quality, 70);
+  EXPECT_EQ(options.TargetSize, -1);
 
-  ApplyJPEGOptions({70, true, 100}, loader);
-  EXPECT_EQ(loader.Quality, 100);
-  EXPECT_EQ(loader.TargetSize, 102400);
+  ApplyJPEGOptions({70, true, 100}, options);
+  EXPECT_EQ(options.Quality, 100);
+  EXPECT_EQ(options.TargetSize, 102400);
 
-  ApplyJPEGOptions({70, true, 2000000000}, loader);  // beyond 32 bits once in bytes
-  EXPECT_EQ(loader.TargetSize, int64_t{2000000000} * 1024);
+  ApplyJPEGOptions({70, true, 2000000000}, options);  // beyond 32 bits once in bytes
+  EXPECT_EQ(options.TargetSize, int64_t{2000000000} * 1024);
 }
 
 }  // namespace

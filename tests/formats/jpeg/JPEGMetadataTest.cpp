@@ -31,26 +31,25 @@ bool HasLine(const std::string& lines, const std::string& line) {
 TLinearBitmap LoadFixture(const std::string& name) {
   TFileStream stream(JPEGFixture(name), OpenRead);
   TLinearBitmap bitmap;
-  TJPEGLoader().LoadFromStream(stream, "JPG", bitmap);
+  LoadJPEG(stream, {}, bitmap);
   return bitmap;
 }
 
 // Loads, edits the size, and saves a document the way the document window does.
-std::string SaveDocument(const test::TempDir& folder, const std::string& name, TJPEGMetadata* metadata, int newWidth,
-                         int newHeight) {
+std::string SaveDocument(const test::TempDir& folder, const std::string& name,
+                         const std::shared_ptr<TJPEGMetadata>& metadata, int newWidth, int newHeight) {
   TLinearBitmap bitmap = LoadFixture("tagged.jpg");
   bitmap.ResizeCanvas(newWidth, newHeight, 0, 0, 0);
   const std::string path = folder.File(name);
-  EXPECT_EQ(&SaveDocumentImage(bitmap, path, metadata), &JPEGLoader());
-  EXPECT_EQ(JPEGLoader().Metadata, nullptr);  // set only for the duration of the save
+  SaveDocumentImage(bitmap, path, metadata, {});
   return path;
 }
 
 TEST(JPEGMetadata, KeptThroughLoadAndSave) {
   test::TempDir folder;
-  std::unique_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
+  std::shared_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
   ASSERT_NE(metadata, nullptr);
-  const std::string saved = SaveDocument(folder, "holiday photo.jpg", metadata.get(), 40, 30);
+  const std::string saved = SaveDocument(folder, "holiday photo.jpg", metadata, 40, 30);
 
   const std::string lines = ExifToolLines(saved);
   for (const char* expected : {"-GPS:GPSLatitude=59.93863", "-GPS:GPSLatitudeRef=N", "-GPS:GPSLongitude=30.31413",
@@ -70,19 +69,19 @@ TEST(JPEGMetadata, KeptThroughLoadAndSave) {
 
 TEST(JPEGMetadata, OtherFormatsIgnoreTheMetadata) {
   test::TempDir folder;
-  std::unique_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
+  std::shared_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
   ASSERT_NE(metadata, nullptr);
   const TLinearBitmap bitmap = LoadFixture("tagged.jpg");
-  EXPECT_NE(&SaveDocumentImage(bitmap, folder.File("copy.bmp"), metadata.get()), &JPEGLoader());
+  SaveDocumentImage(bitmap, folder.File("copy.bmp"), metadata, {});
   EXPECT_TRUE(metadata->TagText("ImageDescription").empty());
 }
 
 TEST(JPEGMetadata, DescriptionIsKeptWhenPresent) {
   test::TempDir folder;
-  std::unique_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
+  std::shared_ptr<TJPEGMetadata> metadata = ReadDocumentMetadata(JPEGFixture("tagged.jpg"));
   ASSERT_NE(metadata, nullptr);
   metadata->SetTagText("ImageDescription", "Невский проспект");
-  const std::string saved = SaveDocument(folder, "other.jpg", metadata.get(), 61, 45);
+  const std::string saved = SaveDocument(folder, "other.jpg", metadata, 61, 45);
   EXPECT_TRUE(HasLine(ExifToolLines(saved), "-IFD0:ImageDescription=Невский проспект"));
 }
 

@@ -34,7 +34,7 @@ using TBytes = std::vector<uint8_t>;
 
 TBytes Save(const TLinearBitmap& bitmap, const std::string& ext) {
   TMemStream stream;
-  WMFLoader().SaveToStream(stream, ext, bitmap);
+  WMFLoader().SaveToStream(stream, ext, bitmap, {});
   return pixtrel::testing::StreamBytes(stream);
 }
 

@@ -38,12 +38,12 @@ const char* const kPillowToPpm =
 
 void LoadBytes(const TBytes& bytes, TLinearBitmap& bitmap) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  PCXLoader().LoadFromStream(stream, "PCX", bitmap);
+  PCXLoader().LoadFromStream(stream, "PCX", bitmap, {});
 }
 
 TBytes SaveBytes(const TLinearBitmap& bitmap) {
   TMemStream stream;
-  PCXLoader().SaveToStream(stream, "PCX", bitmap);
+  PCXLoader().SaveToStream(stream, "PCX", bitmap, {});
   return pixtrel::testing::StreamBytes(stream);
 }
 

@@ -1,14 +1,19 @@
-// Loads on two threads at once must each get their own findings (gamma, alpha, transparency):
-// nothing a load finds may live in shared state. Built into the ThreadSanitizer run as well.
+// Loads on two threads at once must each get their own options and findings (gamma, alpha,
+// transparency, a preview's scale): nothing a load is told or finds may live in shared state, not
+// even in the registry's loader objects, which every thread shares. Built into the
+// ThreadSanitizer run as well.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "formats/jpeg/JPEGLoader.h"
 #include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
+#include "image/LoaderRegistry.h"
 #include "streams/MemStream.h"
 #include "support/Files.h"
 
@@ -31,7 +36,7 @@ TLoadOutcome LoadOnce(const std::vector<uint8_t>& file) {
   stream.Write(file.data(), static_cast<int32_t>(file.size()));
   stream.Seek(0);
   TLinearBitmap bitmap;
-  TPNGLoadFindings found = LoadPNG(stream, true, bitmap);
+  TPNGLoadFindings found = LoadPNG(stream, TPNGLoadOptions{.KeepExtras = true}, bitmap);
   TLoadOutcome outcome;
   outcome.gamma = found.Gamma;
   outcome.hasAlpha = found.AlphaBitmap != nullptr;
@@ -40,6 +45,23 @@ TLoadOutcome LoadOnce(const std::vector<uint8_t>& file) {
   outcome.bitsPerPixel = found.BitsPerPixel;
   outcome.firstRow.assign(bitmap.Row(0), bitmap.Row(0) + bitmap.Width() * bitmap.PixelSize());
   return outcome;
+}
+
+// Runs First and Second side by side, Rounds times each; returns how many of their results
+// differed from what each gave alone.
+template <class TFirst, class TSecond>
+std::pair<int, int> MismatchesSideBySide(int rounds, TFirst first, TSecond second) {
+  const auto firstAlone = first(), secondAlone = second();
+  std::pair<int, int> mismatches{0, 0};
+  std::thread firstThread([&] {
+    for (int i = 0; i < rounds; ++i) mismatches.first += !(first() == firstAlone);
+  });
+  std::thread secondThread([&] {
+    for (int i = 0; i < rounds; ++i) mismatches.second += !(second() == secondAlone);
+  });
+  firstThread.join();
+  secondThread.join();
+  return mismatches;
 }
 
 TEST(PNGConcurrentLoads, TwoThreadsEachGetTheirOwnGammaAndAlpha) {
@@ -58,19 +80,40 @@ TEST(PNGConcurrentLoads, TwoThreadsEachGetTheirOwnGammaAndAlpha) {
   ASSERT_TRUE(alphaAlone.hasAlpha);
   ASSERT_EQ(alphaAlone.transparentColor, -1);
 
-  constexpr int kRounds = 40;
-  int gammaMismatches = 0;
-  int alphaMismatches = 0;
-  std::thread gammaThread([&] {
-    for (int i = 0; i < kRounds; ++i) gammaMismatches += !(LoadOnce(withGamma) == gammaAlone);
-  });
-  std::thread alphaThread([&] {
-    for (int i = 0; i < kRounds; ++i) alphaMismatches += !(LoadOnce(withAlpha) == alphaAlone);
-  });
-  gammaThread.join();
-  alphaThread.join();
-  EXPECT_EQ(gammaMismatches, 0);
-  EXPECT_EQ(alphaMismatches, 0);
+  EXPECT_EQ(MismatchesSideBySide(
+                40, [&] { return LoadOnce(withGamma); }, [&] { return LoadOnce(withAlpha); }),
+            std::make_pair(0, 0));
+}
+
+// A preview and a document load the same files through the registry at the same time: the
+// preview's scale and its want of extras must not reach the document's loads, nor the other way.
+TEST(PNGConcurrentLoads, RegistryLoadsOnTwoThreadsKeepTheirOwnOptions) {
+  BitmapLoaders();
+  const std::string data = std::string(PIXTREL_TEST_DATA);
+  const std::string photo = data + "/jpeg/colour.jpg";       // 61 x 45
+  const std::string alpha = data + "/png/pypng_ct6_d8.png";  // with an alpha channel
+  struct TSeen {
+    int32_t photoWidth = 0;
+    bool alphaFound = false;
+    bool operator==(const TSeen&) const = default;
+  };
+  const auto loadBoth = [&](bool preview) {
+    TLoadOptions options;
+    if (preview) options.Put(TJPEGLoadOptions{1, 1});  // the 1/8 scale
+    options.Put(TPNGLoadOptions{.KeepExtras = !preview});
+    TSeen seen;
+    TLinearBitmap bitmap;
+    LoadBitmapFile(bitmap, photo, options);
+    seen.photoWidth = bitmap.Width();
+    const TLoadFindings found = LoadBitmapFile(bitmap, alpha, options);
+    seen.alphaFound = found.Get<TPNGLoadFindings>().AlphaBitmap != nullptr;
+    return seen;
+  };
+  ASSERT_EQ(loadBoth(true), (TSeen{8, false}));
+  ASSERT_EQ(loadBoth(false), (TSeen{61, true}));
+  EXPECT_EQ(MismatchesSideBySide(
+                20, [&] { return loadBoth(true); }, [&] { return loadBoth(false); }),
+            std::make_pair(0, 0));
 }
 
 }  // namespace

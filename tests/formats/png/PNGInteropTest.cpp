@@ -96,11 +96,11 @@ TEST(PNGInterop, WrittenFilesPassPngcheckAndDecodeInPillow) {
   for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24})
     for (int32_t mode = -3; mode <= 4; ++mode) {
       const TLinearBitmap image = MakeImage(format, seed++);
-      TPNGLoader loader;
-      loader.FilterMode = mode;
+      TSaveOptions options;
+      options.Put(TPNGSaveOptions{.FilterMode = mode});
       const fs::path path =
           folder / ("f" + std::to_string(static_cast<int>(format)) + "_m" + std::to_string(mode + 3) + ".png");
-      loader.SaveToFile(path.string(), "PNG", image);
+      PNGLoader().SaveToFile(path.string(), "PNG", image, options);
       files.push_back({path, PillowBytes(image)});
     }
 

@@ -39,15 +39,14 @@ struct Decoded {
 
 Decoded Decode(const Bytes& file, int32_t processors) {
   ProcessorCountOverride count(processors);
-  TPNGLoader loader;
-  loader.KeepExtras = true;
   TLinearBitmap bitmap;
   Decoded out;
   TMemStream stream;
   stream.Write(file.data(), static_cast<int32_t>(file.size()));
   stream.Seek(0);
+  TPNGLoadFindings found;
   try {
-    loader.LoadFromStream(stream, "PNG", bitmap);
+    found = LoadPNG(stream, TPNGLoadOptions{.KeepExtras = true}, bitmap);
   } catch (const Exception& e) {
     out.error = e.Message();
     out.released = bitmap.Pixels() == nullptr;
@@ -55,9 +54,9 @@ Decoded Decode(const Bytes& file, int32_t processors) {
   }
   const size_t row = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.PixelSize());
   for (int32_t y = 0; y < bitmap.Height(); ++y) out.pixels.insert(out.pixels.end(), bitmap.Row(y), bitmap.Row(y) + row);
-  if (loader.AlphaBitmap)
-    for (int32_t y = 0; y < loader.AlphaBitmap->Height(); ++y)
-      out.alpha.insert(out.alpha.end(), loader.AlphaBitmap->Row(y), loader.AlphaBitmap->Row(y) + kWidth);
+  if (found.AlphaBitmap)
+    for (int32_t y = 0; y < found.AlphaBitmap->Height(); ++y)
+      out.alpha.insert(out.alpha.end(), found.AlphaBitmap->Row(y), found.AlphaBitmap->Row(y) + kWidth);
   return out;
 }
 
@@ -73,14 +72,17 @@ TLinearBitmap NoisyImage(TPixelFormat format) {
 }
 
 Bytes SaveOurs(const TLinearBitmap& image, bool withAlpha) {  // adaptive filters
-  TPNGLoader writer;
+  TPNGSaveOptions png;
   if (withAlpha) {
-    writer.AlphaBitmap = std::make_unique<TLinearBitmap>(kWidth, kHeight, TPixelFormat::Indexed8);
+    auto alpha = std::make_shared<TLinearBitmap>(kWidth, kHeight, TPixelFormat::Indexed8);
     for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) writer.AlphaBitmap->Row(y)[x] = static_cast<uint8_t>(x ^ y);
+      for (int32_t x = 0; x < kWidth; ++x) alpha->Row(y)[x] = static_cast<uint8_t>(x ^ y);
+    png.AlphaBitmap = std::move(alpha);
   }
+  TSaveOptions options;
+  options.Put(std::move(png));
   TMemStream stream;
-  writer.SaveToStream(stream, "PNG", image);
+  TPNGLoader().SaveToStream(stream, "PNG", image, options);
   return StreamBytes(stream);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "formats/png/PNGLoadQuestions.h"
+#include "streams/FileStream.h"
+#include "support/Files.h"
 
 using namespace pixtrel;
 
@@ -17,14 +19,19 @@ public:
     asked.push_back(text);
     return answer;
   }
-  std::optional<TColor> ChooseBackground() override { return MakeColor(0, 0, 0); }
+  TColor background = MakeColor(0, 0, 0);
+  std::optional<TColor> ChooseBackground() override { return background; }
   void CorrectGamma(TLinearBitmap&, double exponent) override {
     actions.push_back("gamma " + std::to_string(exponent));
   }
   void OpenAsDocument(TLinearBitmap alpha, const std::string& title) override {
     actions.push_back("open " + title + " " + std::to_string(alpha.Width()));
+    opened = std::move(alpha);
   }
+  TLinearBitmap opened;
 };
+
+std::vector<uint8_t> Pixels(const TLinearBitmap& image) { return {image.Pixels(), image.Pixels() + image.Size()}; }
 
 TLinearBitmap Alpha(bool uniform) {
   TLinearBitmap alpha(2, 1, TPixelFormat::Indexed8);
@@ -50,24 +57,61 @@ TEST(PNGLoadQuestions, AsksOnlyWhatTheFileCallsFor) {
       {0, 2, false, {"Merge the alpha channel with the photo?"}, {"open photo.png Alpha channel 2"}},
   };
   for (const Case& c : cases) {
-    TPNGLoader loader;
-    loader.Gamma = c.gamma;
-    if (c.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(c.alpha == 1));
+    TPNGLoadFindings found;
+    found.Gamma = c.gamma;
+    if (c.alpha) found.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(c.alpha == 1));
     TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
     image.Fill(200);
     TRecordingQuestions questions;
     questions.answer = c.answer;
-    FinishPNGLoad(loader, image, "photo.png", 2.2, &questions);
+    FinishPNGLoad(found, image, "photo.png", 2.2, &questions);
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(questions.actions, c.actions);
-    EXPECT_FALSE(loader.AlphaBitmap) << "the alpha channel is given up";
+    EXPECT_FALSE(found.AlphaBitmap) << "the alpha channel is given up";
     if (c.alpha == 2 && c.answer) {
       EXPECT_EQ(image.Row(0)[3], 0) << "merged over black where alpha is 0";
     }
   }
-  TPNGLoader loader;
-  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));
+  TPNGLoadFindings found;
+  found.AlphaBitmap = std::make_unique<TLinearBitmap>(Alpha(false));
   TLinearBitmap image(2, 1, TPixelFormat::Bgr24);
-  FinishPNGLoad(loader, image, "x.png", 2.2, nullptr);
-  EXPECT_FALSE(loader.AlphaBitmap) << "without a shell nothing is asked and alpha is dropped";
+  FinishPNGLoad(found, image, "x.png", 2.2, nullptr);
+  EXPECT_FALSE(found.AlphaBitmap) << "without a shell nothing is asked and alpha is dropped";
+}
+
+// A palette image with a transparency table (tRNS), written by Pillow, is asked about as an RGBA
+// file is: merged over the chosen colour on Yes, its alpha opened as an image of its own on No.
+// The expected pixels are Pillow's RGBA decode, merged with numpy (make_palette_alpha.py).
+TEST(PNGLoadQuestions, APaletteImageWithATransparencyTableIsAskedAboutItsAlpha) {
+  const std::string data = std::string(PIXTREL_TEST_DATA) + "/png/";
+  const std::vector<uint8_t> merged = pixtrel::testing::ReadFileBytes(data + "palette_trns.merged");
+  const std::vector<uint8_t> alpha = pixtrel::testing::ReadFileBytes(data + "palette_trns.alpha");
+  for (const bool merge : {true, false}) {
+    TFileStream file(data + "palette_trns.png", OpenRead);
+    TLinearBitmap image;
+    TPNGLoadFindings found = LoadPNG(file, {}, image);
+    ASSERT_EQ(image.PixelFormat(), TPixelFormat::Indexed8);
+    const TLinearBitmap asLoaded = image;
+    TRecordingQuestions questions;
+    questions.answer = merge;
+    questions.background = MakeColor(0, 0, 255);
+    FinishPNGLoad(found, image, "palette", 2.2, &questions);
+    EXPECT_EQ(questions.asked, std::vector<std::string>{kPNGMergeAlphaQuestion});
+    if (merge) {
+      ASSERT_EQ(image.PixelFormat(), TPixelFormat::Bgr24);
+      EXPECT_EQ(Pixels(image), merged);
+    } else {
+      EXPECT_EQ(Pixels(image), Pixels(asLoaded));
+      ASSERT_EQ(questions.opened.PixelFormat(), TPixelFormat::Indexed8);
+      EXPECT_EQ(Pixels(questions.opened), alpha);
+      EXPECT_TRUE(questions.opened.IsGrayScale());
+    }
+  }
+  // Without a shell nothing is asked and the picture stays as the palette shows it.
+  TFileStream file(data + "palette_trns.png", OpenRead);
+  TLinearBitmap image;
+  TPNGLoadFindings found = LoadPNG(file, {}, image);
+  const TLinearBitmap asLoaded = image;
+  FinishPNGLoad(found, image, "palette", 2.2, nullptr);
+  EXPECT_EQ(Pixels(image), Pixels(asLoaded));
 }

@@ -26,17 +26,28 @@ namespace {
 
 const fs::path kFixtures = fs::path(PIXTREL_TEST_DATA) / "png";
 
-void LoadBytes(TPNGLoader& loader, const std::vector<uint8_t>& bytes, TLinearBitmap& bitmap,
-               const std::string& ext = "PNG") {
+// Loads through the registry's loader with Options; returns what the load found.
+TPNGLoadFindings LoadBytes(const std::vector<uint8_t>& bytes, TLinearBitmap& bitmap, const std::string& ext = "PNG",
+                           const TPNGLoadOptions& options = {}) {
   TMemStream stream;
   stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.Seek(0);
-  loader.LoadFromStream(stream, ext, bitmap);
+  TLoadOptions call;
+  call.Put(options);
+  TLoadFindings found = PNGLoader().LoadFromStream(stream, ext, bitmap, call);
+  return std::move(*found.Find<TPNGLoadFindings>());
 }
 
-std::vector<uint8_t> SaveBytes(TPNGLoader& loader, const TLinearBitmap& bitmap, const std::string& ext = "PNG") {
+TPNGLoadFindings LoadFile(const fs::path& path, TLinearBitmap& bitmap, const TPNGLoadOptions& options = {}) {
+  return LoadBytes(ReadFileBytes(path), bitmap, "PNG", options);
+}
+
+std::vector<uint8_t> SaveBytes(const TLinearBitmap& bitmap, const TPNGSaveOptions& options = {},
+                               const std::string& ext = "PNG") {
   TMemStream stream;
-  loader.SaveToStream(stream, ext, bitmap);
+  TSaveOptions call;
+  call.Put(options);
+  PNGLoader().SaveToStream(stream, ext, bitmap, call);
   std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
   stream.Seek(0);
   stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -44,11 +55,9 @@ std::vector<uint8_t> SaveBytes(TPNGLoader& loader, const TLinearBitmap& bitmap, 
 }
 
 std::string LoadError(const std::vector<uint8_t>& bytes, bool keepExtras = true) {
-  TPNGLoader loader;
-  loader.KeepExtras = keepExtras;
   TLinearBitmap bitmap;
   try {
-    LoadBytes(loader, bytes, bitmap);
+    LoadBytes(bytes, bitmap, "PNG", {.KeepExtras = keepExtras});
   } catch (const Exception& e) {
     return e.Message();
   }
@@ -101,9 +110,8 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
                           &hasAlpha),
               4);
 
-    TPNGLoader loader;
     TLinearBitmap bitmap;
-    loader.LoadFromFile(pngPath.string(), "PNG", bitmap);
+    const TPNGLoadFindings found = LoadFile(pngPath, bitmap);
     ASSERT_EQ(bitmap.Width(), width);
     ASSERT_EQ(bitmap.Height(), height);
     ASSERT_STREQ(FormatName(bitmap.PixelFormat()), format);
@@ -117,9 +125,9 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
       EXPECT_EQ(std::vector<uint8_t>(palette, palette + 768), std::vector<uint8_t>(cursor, cursor + 768));
       cursor += 768;
     }
-    ASSERT_EQ(loader.AlphaBitmap != nullptr, hasAlpha == 1);
+    ASSERT_EQ(found.AlphaBitmap != nullptr, hasAlpha == 1);
     if (hasAlpha) {
-      EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end()));
+      EXPECT_EQ(PackedPixels(*found.AlphaBitmap), std::vector<uint8_t>(cursor, expected.end()));
     }
     ++checked;
   }
@@ -127,28 +135,26 @@ TEST(PNGLoader, DecodesFilesFromOtherToolsLikePillow) {
 }
 
 TEST(PNGLoader, ReadsTransparencyGammaAndDepths) {
-  TPNGLoader loader;
   TLinearBitmap bitmap;
-  loader.LoadFromFile((kFixtures / "pypng_ct2_d8_trns_gamma.png").string(), "PNG", bitmap);
-  EXPECT_EQ(loader.TransparentColor, 37 | 91 << 8 | 53 << 16);
-  EXPECT_NEAR(loader.Gamma, 0.45455, 1e-9);
-  EXPECT_EQ(loader.BitsPerPixel, 24u);
+  TPNGLoadFindings found = LoadFile(kFixtures / "pypng_ct2_d8_trns_gamma.png", bitmap);
+  EXPECT_EQ(found.TransparentColor, 37 | 91 << 8 | 53 << 16);
+  EXPECT_NEAR(found.Gamma, 0.45455, 1e-9);
+  EXPECT_EQ(found.BitsPerPixel, 24u);
 
-  loader.LoadFromFile((kFixtures / "pypng_ct0_d8_trns.png").string(), "PNG", bitmap);
-  EXPECT_EQ(loader.TransparentColor, 200);
-  EXPECT_EQ(loader.Gamma, 0) << "options are reset by every load";
+  found = LoadFile(kFixtures / "pypng_ct0_d8_trns.png", bitmap);
+  EXPECT_EQ(found.TransparentColor, 200);
+  EXPECT_EQ(found.Gamma, 0);
 
-  loader.LoadFromFile((kFixtures / "pypng_ct3_d4_trns.png").string(), "PNG", bitmap);
-  ASSERT_TRUE(loader.PaletteAlpha);
-  EXPECT_EQ((*loader.PaletteAlpha)[0], 0);
-  EXPECT_EQ((*loader.PaletteAlpha)[1], 255);
-  EXPECT_EQ((*loader.PaletteAlpha)[16], 255);
-  loader.KeepExtras = false;
-  loader.LoadFromFile((kFixtures / "pypng_ct3_d4_trns.png").string(), "PNG", bitmap);
-  EXPECT_FALSE(loader.PaletteAlpha);
-  EXPECT_EQ(loader.TransparentColor, 0) << "first fully transparent entry";
+  found = LoadFile(kFixtures / "pypng_ct3_d4_trns.png", bitmap);
+  ASSERT_TRUE(found.PaletteAlpha);
+  EXPECT_EQ((*found.PaletteAlpha)[0], 0);
+  EXPECT_EQ((*found.PaletteAlpha)[1], 255);
+  EXPECT_EQ((*found.PaletteAlpha)[16], 255);
+  found = LoadFile(kFixtures / "pypng_ct3_d4_trns.png", bitmap, {.KeepExtras = false});
+  EXPECT_FALSE(found.PaletteAlpha);
+  EXPECT_EQ(found.TransparentColor, 0) << "first fully transparent entry";
 
-  loader.LoadFromFile((kFixtures / "pypng_ct0_d1.png").string(), "PNG", bitmap);
+  LoadFile(kFixtures / "pypng_ct0_d1.png", bitmap);
   EXPECT_EQ(bitmap.Palette()[1], (TPaletteEntry{255, 255, 255}));
   EXPECT_EQ(bitmap.Palette()[2], (TPaletteEntry{0, 0, 0}));
   for (uint8_t v : PackedPixels(bitmap)) EXPECT_LE(v, 1);
@@ -159,12 +165,11 @@ TEST(PNGLoader, RoundTripsEveryFormatAndFilterMode) {
     const TLinearBitmap image = MakeImage(format);
     for (int32_t mode = -3; mode <= 4; ++mode) {
       SCOPED_TRACE(std::string(FormatName(format)) + " mode " + std::to_string(mode));
-      TPNGLoader loader;
-      loader.FilterMode = mode;
-      const auto bytes = SaveBytes(loader, image);
-      EXPECT_EQ(loader.FilterMode, mode);
+      TPNGSaveOptions options;
+      options.FilterMode = mode;
+      const auto bytes = SaveBytes(image, options);
       TLinearBitmap back;
-      LoadBytes(loader, bytes, back);
+      LoadBytes(bytes, back);
       ASSERT_EQ(back.PixelFormat(), format);
       EXPECT_EQ(PackedPixels(back), PackedPixels(image));
       if (format == TPixelFormat::Indexed8) {
@@ -177,38 +182,36 @@ TEST(PNGLoader, RoundTripsEveryFormatAndFilterMode) {
 
 TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
   const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
-  TPNGLoader loader;
-  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 37, 23, 9));
-  loader.Gamma = 0.45455;
-  const auto bytes = SaveBytes(loader, image);
-  const auto alpha = PackedPixels(*loader.AlphaBitmap);
+  TPNGSaveOptions options;
+  options.AlphaBitmap = std::make_shared<const TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 37, 23, 9));
+  options.Gamma = 0.45455;
+  const auto bytes = SaveBytes(image, options);
   TLinearBitmap back;
-  LoadBytes(loader, bytes, back);
+  const TPNGLoadFindings found = LoadBytes(bytes, back);
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
-  ASSERT_TRUE(loader.AlphaBitmap);
-  EXPECT_EQ(PackedPixels(*loader.AlphaBitmap), alpha);
-  EXPECT_NEAR(loader.Gamma, 0.45455, 1e-9);
+  ASSERT_TRUE(found.AlphaBitmap);
+  EXPECT_EQ(PackedPixels(*found.AlphaBitmap), PackedPixels(*options.AlphaBitmap));
+  EXPECT_NEAR(found.Gamma, 0.45455, 1e-9);
 
-  loader.AlphaBitmap = std::make_unique<TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 36, 23));
+  options.AlphaBitmap = std::make_shared<const TLinearBitmap>(MakeImage(TPixelFormat::Indexed8, 36, 23));
   try {
-    SaveBytes(loader, image);
+    SaveBytes(image, options);
     ADD_FAILURE() << "alpha of the wrong size was accepted";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Invalid alpha channel format or dimensions");
   }
-  loader.AlphaBitmap.reset();
+  options.AlphaBitmap.reset();
   {  // a format PNG cannot hold is written as Bgr24
-    TPNGLoader other;
     const TLinearBitmap bgrx = MakeImage(TPixelFormat::Bgrx32);
-    TLinearBitmap expected(bgrx), back;
+    TLinearBitmap expected(bgrx), bgr;
     expected.ConvertTo(TPixelFormat::Bgr24);
-    LoadBytes(other, SaveBytes(other, bgrx), back);
-    ASSERT_EQ(back.PixelFormat(), TPixelFormat::Bgr24);
-    EXPECT_TRUE(std::equal(back.Pixels(), back.Pixels() + back.Size(), expected.Pixels()));
+    LoadBytes(SaveBytes(bgrx), bgr);
+    ASSERT_EQ(bgr.PixelFormat(), TPixelFormat::Bgr24);
+    EXPECT_TRUE(std::equal(bgr.Pixels(), bgr.Pixels() + bgr.Size(), expected.Pixels()));
   }
 
-  loader.TransparentColor = 0x123456;
-  const auto chunks = SplitChunks(SaveBytes(loader, image));
+  options.TransparentColor = 0x123456;
+  const auto chunks = SplitChunks(SaveBytes(image, options));
   const size_t trns = FindChunk(chunks, "tRNS");
   ASSERT_LT(trns, chunks.size());
   EXPECT_EQ(chunks[trns].data, (std::vector<uint8_t>{0, 0x56, 0, 0x34, 0, 0x12}));
@@ -241,8 +244,9 @@ TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlackUnlessUsed) {
   TPNGLoader loader;
   auto chunks = SplitChunks(SaveBytes(loader, image));
   EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 56u * 3);
-  loader.TransparentColor = 3;
-  chunks = SplitChunks(SaveBytes(loader, image));
+  TPNGSaveOptions keyed;
+  keyed.TransparentColor = 3;
+  chunks = SplitChunks(SaveBytes(image, keyed));
   EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data, (std::vector<uint8_t>{255, 255, 255, 0}));
 
   loader.TransparentColor = 120;  // a black entry beyond the cut
@@ -260,8 +264,7 @@ TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlackUnlessUsed) {
 
 TEST(PNGLoader, MngHoldsOneDifferencedImage) {
   const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
-  TPNGLoader loader;
-  const auto bytes = SaveBytes(loader, image, "MNG");
+  const auto bytes = SaveBytes(image, {}, "MNG");
   ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
             std::vector<uint8_t>(png::kMNGSignature, png::kMNGSignature + 8));
   const auto chunks = SplitChunks(bytes);
@@ -271,7 +274,7 @@ TEST(PNGLoader, MngHoldsOneDifferencedImage) {
   EXPECT_EQ(chunks[1].type, "IDAT");
   EXPECT_EQ(chunks[2].type, "IEND");
   TLinearBitmap back;
-  LoadBytes(loader, bytes, back, "MNG");
+  LoadBytes(bytes, back, "MNG");
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
   // Filter method 64 is MNG's only: the same chunks behind a PNG signature are refused.
   EXPECT_EQ(LoadError(JoinChunks(chunks)), "Invalid PNG data");
@@ -279,7 +282,7 @@ TEST(PNGLoader, MngHoldsOneDifferencedImage) {
   std::vector<Chunk> framed = {{"MHDR", std::vector<uint8_t>(28, 0)}, {"DEFI", {0, 1}}};
   framed.insert(framed.end(), chunks.begin(), chunks.end() - 1);
   framed.push_back({"MEND", {}});
-  LoadBytes(loader, JoinChunks(framed, true), back, "MNG");
+  LoadBytes(JoinChunks(framed, true), back, "MNG");
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
 }
 
@@ -288,25 +291,23 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColor) {
     TLinearBitmap image = MakeImage(format, 64, 40);
     if (format == TPixelFormat::Indexed8)
       for (int i = 0; i < 256; ++i) image.Palette()[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};  // grey
-    TPNGLoader lossless;
-    const auto reference = SaveBytes(lossless, image);
+    const auto reference = SaveBytes(image);
     for (int tolerance : {0, 3, 30}) {
       SCOPED_TRACE(std::string(FormatName(format)) + " tolerance " + std::to_string(tolerance));
-      TPNGLoader loader;
-      loader.LossyTolerance = tolerance;
-      loader.TransparentColor = format == TPixelFormat::Bgr24 ? 0x000000 : 7;
-      TPNGLoader plainWithKey;
-      plainWithKey.TransparentColor = loader.TransparentColor;
-      const auto bytes = SaveBytes(loader, image);
+      TPNGSaveOptions plainWithKey;
+      plainWithKey.TransparentColor = format == TPixelFormat::Bgr24 ? 0x000000 : 7;
+      TPNGSaveOptions lossy = plainWithKey;
+      lossy.LossyTolerance = tolerance;
+      const auto bytes = SaveBytes(image, lossy);
       if (tolerance == 0) {
-        EXPECT_EQ(bytes, SaveBytes(plainWithKey, image));
+        EXPECT_EQ(bytes, SaveBytes(image, plainWithKey));
         continue;
       }
       if (tolerance == 30) {
         EXPECT_LT(bytes.size(), reference.size());
       }
       TLinearBitmap back;
-      LoadBytes(loader, bytes, back);
+      LoadBytes(bytes, back);
       const auto before = PackedPixels(image), after = PackedPixels(back);
       const size_t pixel = static_cast<size_t>(image.PixelSize()), row = before.size() / 40;
       for (size_t i = 0; i < before.size(); ++i) {
@@ -328,9 +329,8 @@ TEST(PNGLoader, LossyLevelsStayWithinToleranceAndKeepTheTransparentColor) {
 
 // Edits of a valid file and the message each must give.
 TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
-  TPNGLoader writer;
-  const auto paletteFile = SaveBytes(writer, MakeImage(TPixelFormat::Indexed8));
-  const auto rgbFile = SaveBytes(writer, MakeImage(TPixelFormat::Bgr24));
+  const auto paletteFile = SaveBytes(MakeImage(TPixelFormat::Indexed8));
+  const auto rgbFile = SaveBytes(MakeImage(TPixelFormat::Bgr24));
   const auto base = SplitChunks(paletteFile);
   const size_t ihdr = FindChunk(base, "IHDR"), plte = FindChunk(base, "PLTE"), idat = FindChunk(base, "IDAT");
   auto edit = [&](auto change) {
@@ -409,8 +409,7 @@ TEST(PNGLoader, MalformedFilesGiveTheirMessages) {
 
 TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {
   const TLinearBitmap image = MakeImage(TPixelFormat::Bgr24);
-  TPNGLoader loader;
-  auto chunks = SplitChunks(SaveBytes(loader, image));
+  auto chunks = SplitChunks(SaveBytes(image));
   const size_t idat = FindChunk(chunks, "IDAT");
   const auto data = chunks[idat].data;
   // Three chunks: the start, the rest of the deflate data, and the Adler-32 on its own.
@@ -420,7 +419,7 @@ TEST(PNGLoader, ImageDataSplitOverChunksWithTheTrailerAloneLoads) {
   chunks.erase(chunks.begin() + static_cast<long>(idat));
   chunks.insert(chunks.begin() + static_cast<long>(idat), split.begin(), split.end());
   TLinearBitmap back;
-  LoadBytes(loader, JoinChunks(chunks), back);
+  LoadBytes(JoinChunks(chunks), back);
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
 }
 
@@ -486,11 +485,9 @@ TEST(PNGLoader, HeadersWithoutTheirImageDataAreRefused) {
   };
   for (const auto& [name, message] : cases) {
     for (bool keepExtras : {false, true}) {
-      TPNGLoader loader;
-      loader.KeepExtras = keepExtras;
       TLinearBitmap bitmap;
       try {
-        LoadBytes(loader, ReadFileBytes(corpus / name), bitmap);
+        LoadBytes(ReadFileBytes(corpus / name), bitmap, "PNG", {.KeepExtras = keepExtras});
         ADD_FAILURE() << name << " loaded";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), message) << name;
@@ -558,9 +555,8 @@ TEST(PNGLoader, HugeImageWithItsDataStillLoads) {
   header[8] = 8;  // grey, 8 bits
   const auto file = JoinChunks({Chunk{"IHDR", {header, header + 13}},
                                 Chunk{"IDAT", ZlibOfZeros(uint64_t{kSide} * (kSide + 1))}, Chunk{"IEND", {}}});
-  TPNGLoader loader;
   TLinearBitmap bitmap;
-  LoadBytes(loader, file, bitmap);
+  LoadBytes(file, bitmap);
   ASSERT_EQ(bitmap.Width(), static_cast<int32_t>(kSide));
   ASSERT_EQ(bitmap.Height(), static_cast<int32_t>(kSide));
   EXPECT_EQ(bitmap.Row(0)[0], 0);

@@ -9,6 +9,7 @@
 #include "expr/SymbolTable.h"
 #include "formats/bmp/BMPLoader.h"
 #include "formats/cr2/CR2Loader.h"
+#include "formats/ico/ICOLoader.h"
 #include "formats/raw/RAWLoader.h"
 #include "formats/raw/RawSetupModel.h"
 #include "image/LinearBitmap.h"
@@ -42,11 +43,18 @@ private:
   std::function<bool(TRawSetupModel&)> answer_;
 };
 
-// Loads Bytes with a fresh loader that shows the setup to Questions (null: headless).
-void LoadBytes(TRawLoader& loader, const std::string& bytes, TLinearBitmap& bitmap) {
+// Loads Bytes through the registry's raw loader, showing the setup to Questions (null: headless).
+void LoadBytes(TRawLoadQuestions* questions, const std::string& bytes, TLinearBitmap& bitmap) {
   TMemBlockStream stream(static_cast<const void*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  loader.LoadFromStream(stream, "DAT", bitmap);
+  TLoadOptions options;
+  options.Questions = questions;
+  RawLoader().LoadFromStream(stream, "DAT", bitmap, options);
 }
+
+// Questions of another format only.
+struct TScriptedIconChoice : TIconChoice {
+  std::optional<int32_t> ChooseIcon(const TIconList&, TColor&) override { return 0; }
+};
 
 bool Defined(const char* name) { return GlobalSymbolTable().FindSymbol(name) != nullptr; }
 
@@ -150,7 +158,6 @@ TEST(RawLoader, ImageMagickDumpsLoadBackToTheirSource) {
       {"grey_gray.dat", 0, true, "0", gray},     {"colour_bgr_header.dat", 1, true, "17", color},
   };
   for (const auto& c : cases) {
-    TRawLoader loader;
     TScriptedSetup setup([&](TRawSetupModel& model) {
       model.SetPixelFormatIndex(c.formatIndex);
       model.SetInterleaved(c.interleaved);
@@ -159,16 +166,14 @@ TEST(RawLoader, ImageMagickDumpsLoadBackToTheirSource) {
       model.EditHeight(c.formatIndex == 1 ? "(s-" + std::string(c.header) + ")/3/w" : "s/w");
       return true;
     });
-    loader.Questions = &setup;
     TLinearBitmap bitmap;
-    LoadBytes(loader, ReadFileText(kData + c.file), bitmap);
+    LoadBytes(&setup, ReadFileText(kData + c.file), bitmap);
     EXPECT_EQ(bitmap.PixelFormat(), c.formatIndex == 1 ? TPixelFormat::Bgr24 : TPixelFormat::Indexed8) << c.file;
     EXPECT_TRUE(RgbOf(bitmap) == c.expected) << c.file;
   }
 }
 
 TEST(RawLoader, PlanesAreBlueGreenRed) {
-  TRawLoader loader;
   TScriptedSetup setup([](TRawSetupModel& model) {
     model.EditWidth("2");
     model.EditHeight("1");
@@ -176,17 +181,16 @@ TEST(RawLoader, PlanesAreBlueGreenRed) {
     model.SetInterleaved(false);
     return true;
   });
-  loader.Questions = &setup;
   TLinearBitmap bitmap;
-  LoadBytes(loader, std::string{10, 11, 20, 21, 30, 31}, bitmap);
+  LoadBytes(&setup, std::string{10, 11, 20, 21, 30, 31}, bitmap);
   ASSERT_EQ(bitmap.Width(), 2);
   const uint8_t* row = bitmap.Row(0);
   EXPECT_EQ(std::string(row, row + 6), (std::string{10, 20, 30, 11, 21, 31}));
 }
 
 // A file of the size last confirmed is proposed what was confirmed; another size gets a guess.
+// The one who answers remembers, so previews and other front ends never see it.
 TEST(RawLoader, RemembersTheLastConfirmedSetupForFilesOfTheSameSize) {
-  TRawLoader loader;
   TScriptedSetup setup([](TRawSetupModel& model) {
     model.EditWidth("100");
     model.EditHeight("10");
@@ -195,13 +199,14 @@ TEST(RawLoader, RemembersTheLastConfirmedSetupForFilesOfTheSameSize) {
     model.SetInterleaved(false);
     return true;
   });
-  loader.Questions = &setup;
   TLinearBitmap bitmap;
-  LoadBytes(loader, std::string(1000, 'x'), bitmap);
+  LoadBytes(&setup, std::string(1000, 'x'), bitmap);
   EXPECT_EQ(setup.shown.Width, 40);
-  LoadBytes(loader, std::string(1000, 'y'), bitmap);
+  LoadBytes(&setup, std::string(1000, 'y'), bitmap);
   EXPECT_EQ(setup.shown, (TRawSetup{100, 10, 0, TPixelFormat::Indexed8, false}));
-  LoadBytes(loader, std::string(1009, 'z'), bitmap);
+  LoadBytes(nullptr, std::string(1000, 'h'), bitmap);  // headless: the guess from the size
+  EXPECT_EQ(bitmap.Width(), 40);
+  LoadBytes(&setup, std::string(1009, 'z'), bitmap);
   EXPECT_EQ(setup.shown, (TRawSetup{31, 31, 48, TPixelFormat::Indexed8, false}));  // the plane order is kept
   EXPECT_EQ(bitmap.Width(), 100);
 }
@@ -237,33 +242,31 @@ TEST(RawLoader, FailuresLeaveTheImageAndTheSymbolTable) {
        "Out of memory"},  // 3 GiB of pixels: the size is computed in 64 bits
   };
   for (const auto& c : cases) {
-    TRawLoader loader;
     std::optional<TScriptedSetup> setup;
-    if (c.answer) loader.Questions = &setup.emplace(c.answer);
+    if (c.answer) setup.emplace(c.answer);
     TLinearBitmap bitmap(3, 2, TPixelFormat::Bgr24);
     bitmap.FillColor(0x123456);
-    EXPECT_EQ(MessageOf([&] { LoadBytes(loader, c.bytes, bitmap); }), c.message);
+    EXPECT_EQ(MessageOf([&] { LoadBytes(setup ? &*setup : nullptr, c.bytes, bitmap); }), c.message);
     EXPECT_EQ(bitmap.Width(), 3) << c.message;
     EXPECT_EQ(bitmap.GetPixelColor(2, 1), 0x123456u) << c.message;
     for (const char* name : {"s", "w", "h"}) EXPECT_FALSE(Defined(name)) << name << " after " << c.message;
   }
 }
 
-// The catch-all claims exactly the extensions no other loader claims, while it is on and a shell
-// can ask for the setup.
+// The catch-all claims exactly the extensions no other loader claims, for a load whose questions
+// can ask for the setup; a load without them (a preview, batch use) leaves such names unsupported.
 TEST(RawLoader, CatchAllClaimsWhatNoOtherLoaderClaims) {
   TBitmapLoaders& registry = BitmapLoaders();
   TScriptedSetup setup([](TRawSetupModel&) { return false; });
-  RawLoader().Questions = &setup;
-  EXPECT_EQ(&registry.FindLoader("XYZ"), &RawLoader());
-  EXPECT_EQ(&registry.FindLoader("bmp"), &BMPLoader());
-  EXPECT_EQ(&registry.FindLoader("cr2"), &CR2Loader());
+  TLoadOptions asking;
+  asking.Questions = &setup;
+  EXPECT_EQ(&registry.FindLoader("XYZ", asking), &RawLoader());
+  EXPECT_EQ(&registry.FindLoader("bmp", asking), &BMPLoader());
+  EXPECT_EQ(&registry.FindLoader("cr2", asking), &CR2Loader());
   EXPECT_THROW(registry.FindSaver("XYZ"), EUnsupportedFileFormat);
-  {
-    const TRawCatchAllPause pause(RawLoader());  // as while the open dialog shows previews
-    EXPECT_THROW(registry.FindLoader("XYZ"), EUnsupportedFileFormat);
-  }
-  EXPECT_EQ(&registry.FindLoader("XYZ"), &RawLoader());
-  RawLoader().Questions = nullptr;
   EXPECT_EQ(MessageOf([&] { registry.FindLoader("XYZ"); }), "Unsupported file format: XYZ");
+  TScriptedIconChoice otherQuestions;
+  TLoadOptions notRaw;
+  notRaw.Questions = &otherQuestions;
+  EXPECT_THROW(registry.FindLoader("XYZ", notRaw), EUnsupportedFileFormat);
 }

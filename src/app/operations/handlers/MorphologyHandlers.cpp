@@ -24,7 +24,7 @@ void ApplyWithCross(TOperationContext& context, TMorphologyFunction function) {
 void MakeGray(TLinearBitmap& image) {
   if (image.PixelFormat() == TPixelFormat::Indexed8) return;
   if (image.PixelFormat() != TPixelFormat::Bgr24 && image.PixelFormat() != TPixelFormat::Bgrx32)
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   TLinearBitmap gray(image.Width(), image.Height(), TPixelFormat::Indexed8);
   const int32_t pixelSize = image.PixelSize();
   for (int32_t y = 0; y < image.Height(); ++y) {

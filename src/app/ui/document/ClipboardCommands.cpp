@@ -40,7 +40,7 @@ TClipboardCopy ReadClipboardImage(const QMimeData* data) {
     result.image = DecodeClipboardImage(mimeType, BytesOf(bytes), static_cast<size_t>(bytes.size()));
     break;
   }
-  if (!result.image.HasImage()) throw Exception("Unsupported clipboard format");
+  if (!result.image.HasImage()) RaiseUnsupportedClipboardFormat();
   if (data->hasFormat(kMaskMimeType)) {
     const QByteArray mask = data->data(kMaskMimeType);
     DecodeMaskClipboard(BytesOf(mask), static_cast<size_t>(mask.size()), result.image.Width(), result.image.Height(),

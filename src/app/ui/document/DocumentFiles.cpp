@@ -38,7 +38,7 @@ QString ProposedSavePath(const TPlainImageWindow& window, const TShellSettings& 
 // The file-format options for the extension of FileName go to its saver first.
 void PrepareSaver(TPlainImageWindow& window, const std::string& fileName) {
   ApplyFileFormatOptionsForSave(FileFormatOptions(), UpperCaseExtension(fileName), window.Document().Image(),
-                                PaletteImageLookup(WorkspaceOf(window)));
+                                PaletteImageLookup(WorkspaceOf(window)), SaverOptions());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* 
   return true;
 }
 
-bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
+bool ReloadWindow(TPlainImageWindow& window, TLoadQuestions* questions, QWidget* parent) {
   TImageDocument& document = window.Document();
   if (!std::filesystem::exists(document.FileName()))
     throw Exception(LoadResString(TResId::SFileNotFound) + " " + document.FileName());
@@ -78,7 +78,7 @@ bool ReloadWindow(TPlainImageWindow& window, QWidget* parent) {
     return false;
   {
     TWaitCursor wait;
-    document.Reload();
+    document.Reload(questions);
   }
   window.Refresh();
   return true;

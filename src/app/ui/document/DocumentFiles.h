@@ -6,6 +6,7 @@ class QWidget;
 
 namespace pixtrel {
 
+class TLoadQuestions;
 class TPlainImageWindow;
 struct TShellSettings;
 
@@ -17,8 +18,8 @@ bool SaveWindow(TPlainImageWindow& window, TShellSettings& settings, QWidget* pa
 // filter) and saves there; the window then belongs to that file, and the folder and the
 // extension are remembered. False when the user cancelled.
 bool SaveWindowAs(TPlainImageWindow& window, TShellSettings& settings, QWidget* parent);
-// Loads the window's file again as an undoable step, after asking when that loses changes.
-// False when the user kept the changes.
-bool ReloadWindow(TPlainImageWindow& window, QWidget* parent);
+// Loads the window's file again as an undoable step, after asking when that loses changes;
+// Questions answer what the loader asks. False when the user kept the changes.
+bool ReloadWindow(TPlainImageWindow& window, TLoadQuestions* questions, QWidget* parent);
 
 }  // namespace pixtrel

@@ -61,8 +61,8 @@ TFileFormatOptionsForm::TFileFormatOptionsForm(TFileFormatOptions& options, TFor
                                                QWidget* parent)
     : TStyleForm(parent), options_(options), sheets_(options), context_(std::move(context)) {
   setWindowTitle(tr("File format options"));
-  sheets_.jpeg.quality = JPEGOptionsInitialQuality(JPEGLoader());
-  sheets_.ico = ICOOptionsSheetOf(ICOLoader());
+  sheets_.jpeg.quality = JPEGOptionsInitialQuality(SaverOptions().jpeg);
+  sheets_.ico = ICOOptionsSheetOf(SaverOptions().ico);
   pages_ = new QTabWidget(this);
   pages_->setObjectName("FormatPages");
   pages_->addTab(BuildPNGPage(), "PNG");
@@ -237,12 +237,13 @@ void TFileFormatOptionsForm::ShowJPEGQuality() {
 void TFileFormatOptionsForm::RunTest(const char* ext, QLabel* (&figures)[3]) {
   TLinearBitmap& image = ownImage_ ? *ownImage_ : *context_.activeImage;
   try {
-    const TSaverOptionsSnapshot keepSaverOptions;  // a cancelled dialog must not leave them changed
+    // The page's settings are tried on a copy: a cancelled dialog must not leave them applied.
+    TSaverOptions tried = SaverOptions();
     if (std::string_view(ext) == "PNG")
-      ApplyPNGOptions(sheets_.png, PNGLoader(), &image, context_.openImage);
+      ApplyPNGOptions(sheets_.png, tried.png, &image, context_.openImage);
     else
-      ApplyJPEGOptions(sheets_.jpeg, JPEGLoader());
-    TCompressionTest test = RunCompressionTest(image, ext);
+      ApplyJPEGOptions(sheets_.jpeg, tried.jpeg);
+    TCompressionTest test = RunCompressionTest(image, ext, tried);
     const TCompressionFigures shown = CompressionFiguresOf(test.bytes, image);
     figures[0]->setText(ToQt(shown.fileSize));
     figures[1]->setText(ToQt(shown.ratio));
@@ -267,7 +268,7 @@ void TFileFormatOptionsForm::done(int result) {
   RestoreImage();
   if (result == QDialog::Accepted) {
     options_ = sheets_;
-    ApplyAllFileFormatOptions(options_, context_.openImage);
+    ApplyAllFileFormatOptions(options_, context_.openImage, SaverOptions());
   }
   TStyleForm::done(result);
 }

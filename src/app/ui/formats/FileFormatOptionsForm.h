@@ -37,7 +37,7 @@ struct TFormatOptionsContext {
 class TFileFormatOptionsForm : public TStyleForm {
   Q_OBJECT
 public:
-  // Options is what OK changes (normally FileFormatOptions()).
+  // options is what OK changes (normally FileFormatOptions()).
   TFileFormatOptionsForm(TFileFormatOptions& options, TFormatOptionsContext context, QWidget* parent = nullptr);
   ~TFileFormatOptionsForm() override;
 
@@ -86,7 +86,7 @@ private:
   QSpinBox* icoHotSpotY_ = nullptr;
 };
 
-// The dialog for Window (may be null), the one "&Test" encodes, in Workspace, whose palette
+// The dialog for window (may be null), the one "&Test" encodes, in workspace, whose palette
 // images are offered as alpha channels. True when closed with OK.
 bool RunFileFormatOptionsDialog(TPlainImageWindow* window, QMdiArea* workspace, QWidget* parent);
 

@@ -17,7 +17,6 @@
 #include "app/ui/formats/FileDialogs.h"
 #include "app/ui/formats/PreviewFrameForm.h"
 #include "app/ui/shell/QtText.h"
-#include "formats/raw/RAWLoader.h"
 #include "image/LoaderRegistry.h"
 
 namespace pixtrel {
@@ -179,7 +178,6 @@ void TOpenPictureDialogThread::ShowLargeView() {
 }
 
 bool ExecuteOpenPictureDialog(QString& path, const QString& filter, float previewGamma, QWidget* parent) {
-  const TRawCatchAllPause noRawPreviews(RawLoader());
   TOpenPictureDialogThread dialog(parent);
   dialog.PreviewGamma = previewGamma;
   dialog.setNameFilters(ToNameFilters(filter));

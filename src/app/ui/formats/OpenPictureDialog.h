@@ -20,7 +20,7 @@ class TPreviewBox;
 class TOpenPictureDialogThread : public QFileDialog {
   Q_OBJECT
 public:
-  // Load reads one file on the loader's thread; by default the loader registry with the JPEG
+  // load reads one file on the loader's thread; by default the loader registry with the JPEG
   // decoder scaled to about two thirds of the screen.
   explicit TOpenPictureDialogThread(QWidget* parent = nullptr, TPreviewLoad load = {});
   ~TOpenPictureDialogThread() override;
@@ -60,8 +60,8 @@ private:
   QString loadedFileName_;
 };
 
-// The main window's Open: starts at Path (see StartOpenDialogAt), shows Filter, lets several
-// existing files be chosen. On OK sets Path to the chosen files, one per line.
+// The main window's Open: starts at path (see StartOpenDialogAt), shows filter, lets several
+// existing files be chosen. On OK sets path to the chosen files, one per line.
 bool ExecuteOpenPictureDialog(QString& path, const QString& filter, float previewGamma, QWidget* parent);
 
 }  // namespace pixtrel

@@ -12,7 +12,7 @@ namespace pixtrel {
 
 class TPNGLoadQuestionBoxes final : public TPNGLoadQuestions {
 public:
-  // OpenDocument shows an image as a new document window, counted as loaded from Title.
+  // openDocument shows an image as a new document window, counted as loaded from title.
   using TOpenDocument = std::function<void(TLinearBitmap image, const std::string& title)>;
 
   TPNGLoadQuestionBoxes(TOpenDocument openDocument, QWidget* parent)

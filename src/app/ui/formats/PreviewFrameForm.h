@@ -9,7 +9,7 @@ namespace pixtrel {
 class TFormFrame : public QDialog {
   Q_OBJECT
 public:
-  // Image is shown at its own size where the screen has room, else reduced to the room.
+  // image is shown at its own size where the screen has room, else reduced to the room.
   TFormFrame(const QImage& image, const QString& title, QWidget* parent);
 
   // Where the image is drawn in a client area of the given size: as large as fits, centred.

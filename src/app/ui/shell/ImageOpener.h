@@ -13,8 +13,9 @@ class TImageOpener {
 public:
   virtual ~TImageOpener() = default;
   // Loads the document's file into it, as TImageDocument::Load does (a partly read image stays
-  // in the document, counted as changed, and the error passes on).
-  virtual TLoadOutcome Load(TImageDocument& document) = 0;
+  // in the document, counted as changed, and the error passes on), asking Questions what the
+  // loader wants to know.
+  virtual TLoadOutcome Load(TImageDocument& document, TLoadQuestions* questions) = 0;
   // The registry's combined load filter (see TBitmapLoaders::GetLoadFilter).
   virtual QString LoadFilter() = 0;
 };

@@ -349,7 +349,7 @@ void TMainForm::OpenFile(const QString& path) {
   std::exception_ptr partialLoadError;
   try {
     TWaitCursor wait;
-    outcome = opener_->Load(document);
+    outcome = opener_->Load(document, loadQuestions_.get());
   } catch (const EUnsupportedFileFormat&) {
     throw;
   } catch (...) {
@@ -358,7 +358,7 @@ void TMainForm::OpenFile(const QString& path) {
     partialLoadError = std::current_exception();
   }
   // 16-bit grey images belong in a map window, which this shell does not have yet.
-  if (outcome == TLoadOutcome::MapWindow) throw ELinearBitmap("Unsupported pixel format");
+  if (outcome == TLoadOutcome::MapWindow) RaiseUnsupportedPixelFormat();
   window->Refresh();
   TPlainImageWindow* shown = window.release();
   ShowDocumentWindow(shown);
@@ -457,7 +457,7 @@ void TMainForm::AddFileCommands() {
   connect(reload, &QAction::triggered, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
       Guarded([&] {
-        if (!ReloadWindow(*window, this)) return;
+        if (!ReloadWindow(*window, loadQuestions_.get(), this)) return;
         FinishDocumentLoad(window->Document(), settings_.image_gamma, &loadQuestions_->PNGQuestions());
         window->Refresh();
       });

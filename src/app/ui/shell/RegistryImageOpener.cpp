@@ -8,10 +8,7 @@ namespace pixtrel {
 namespace {
 class RegistryImageOpener : public TImageOpener {
 public:
-  TLoadOutcome Load(TImageDocument& document) override {
-    BitmapLoaders();  // connects the bitmap's file functions to the registry
-    return document.Load();
-  }
+  TLoadOutcome Load(TImageDocument& document, TLoadQuestions* questions) override { return document.Load(questions); }
   QString LoadFilter() override { return ToQt(BitmapLoaders().GetLoadFilter()); }
 };
 }  // namespace

@@ -97,8 +97,7 @@ void AdaptiveFilterPlane(TLinearBitmap& plane, int32_t windowSize, int32_t metho
 void AdaptiveNoiseReduction(TLinearBitmap& bitmap, int32_t windowSize, int32_t strength, int32_t chromaStrength,
                             int32_t method, bool doubleSize, const std::atomic<bool>* abort) {
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    throw ELinearBitmap("Unsupported pixel format");
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   windowSize |= 1;
   const bool color = format == TPixelFormat::Bgr24;
   if (strength <= 0 && (!color || chromaStrength <= 0)) return;  // a colour round trip would change pixels

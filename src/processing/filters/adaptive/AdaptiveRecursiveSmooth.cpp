@@ -32,7 +32,7 @@ void AdaptiveRecursiveSmooth(const TFloatMap& map, const TFloatMap& horizontalEd
   const int32_t width = map.Width(), height = map.Height();
   if (horizontalEdges.Width() != width || horizontalEdges.Height() != height || verticalEdges.Width() != width ||
       verticalEdges.Height() != height)
-    throw ELinearBitmap("Invalid bitmap size");
+    RaiseInvalidBitmapSize();
   out = map;
   if (!(x > 0) || width == 0 || height == 0) return;
   const double a = x / 4;

@@ -20,7 +20,7 @@ TAdaptiveSmoothSharpen::TAdaptiveSmoothSharpen(const TLinearBitmap& image) : ima
     planes_.resize(3);
     PlanesFromImage(image, planes_[0], planes_[1], YCbCrFullMatrix, planes_[2]);
   } else {
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   }
 }
 

@@ -22,7 +22,7 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
     for (TLinearBitmap& plane : triple) planes_.push_back(std::move(plane));
     sharpened_ = separatePlanes ? 3 : 1;
   } else {
-    throw ELinearBitmap("Unsupported pixel format");
+    RaiseUnsupportedPixelFormat();
   }
 }
 
