@@ -38,7 +38,7 @@ bool TDeflateBitReader::FillBuffer() {
   }
   int32_t wanted = 1;
   uint8_t* target = buffer_.get();
-  uint8_t single;
+  uint8_t single = 0;
   if (seekable_) {
     // Never ask for more than the stream holds: an exact stream would raise on a short read.
     wanted = std::min(kReadAheadSize, seekable_->Available());

@@ -146,10 +146,10 @@ TEST(MapFile, BadHeadersAndShortData) {
       {header(1, 128, 0, 1, 1, 0), "Unsupported file format"},
       {header(1, 128, 4, -2, 1, 0), "Unsupported file format"},
       {header(1, 128, 1, 1, 1, 7), "Unsupported file format"},
-      {header(1, 128, 2, 1, 1, 0), "Error reading from stream - TMemBlockStream"},
+      {header(1, 128, 2, 1, 1, 0), "Read less than expected"},
       {header(1, 128, 50000, 50000, 2, 1), "Out of memory"},
       {header(1, 1, 0x5F350005, 0x4E503ACC, 1, 1), "Out of memory"},  // 64-bit product overflows
-      {{'M', 'A', 'P', 1}, "Error reading from stream - TMemBlockStream"},
+      {{'M', 'A', 'P', 1}, "Read less than expected"},
       {{'P', 'A', 'M', 1, 0, 0, 0, 128, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}, "Unsupported file format"},
   };
   for (const auto& c : cases) {
@@ -198,8 +198,8 @@ TEST(MatFile, SizesAndTypesAreChecked) {
       {patched(164, 0), "Unsupported file format"},
       {patched(160, 20971521), "Unsupported pixel format"},
       {patched(176, 7), "Unsupported pixel format"},
-      {patched(164, 6), "Error reading from stream - TMemStream"},
-      {std::vector<uint8_t>(original.begin(), original.begin() + 100), "Error reading from stream - TMemStream"},
+      {patched(164, 6), "Read less than expected"},
+      {std::vector<uint8_t>(original.begin(), original.begin() + 100), "Read less than expected"},
   };
   for (const auto& c : cases) {
     TMemStream stream;

@@ -60,7 +60,8 @@ private:
 TPictureSize DisplaySize(wmfAPI* api, size_t fileBytes) {
   unsigned int width = 0;
   unsigned int height = 0;
-  if (wmf_display_size(api, &width, &height, kPixelsPerInch, kPixelsPerInch) != wmf_E_None) RaiseUnsupportedFileFormat();
+  if (wmf_display_size(api, &width, &height, kPixelsPerInch, kPixelsPerInch) != wmf_E_None)
+    RaiseUnsupportedFileFormat();
   if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) RaiseInvalidBitmapSize();
   const int64_t pixels = int64_t{width} * height;
   CheckPixelLimit(pixels);

@@ -253,8 +253,7 @@ bool InterleavedPathTakes(const TLinearBitmap& bitmap, const TIntegerKernel& ker
 
 void CheckFormatAndKernel(const TLinearBitmap& bitmap, const TIntegerKernel& kernel, int32_t channel, double scale) {
   const TPixelFormat format = bitmap.PixelFormat();
-  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24)
-    RaiseUnsupportedPixelFormat();
+  if (format != TPixelFormat::Indexed8 && format != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   CheckKernel(kernel, scale);
   if (format == TPixelFormat::Bgr24 && (channel < kFilterBlue || channel > kFilterAllChannels))
     throw ERangeError("Invalid colour channel");

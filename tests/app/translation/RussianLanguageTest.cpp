@@ -10,7 +10,6 @@
 
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/handlers/ImageDispatcher.h"
-#include "app/ui/dialogs/OperationEditors.h"
 #include "app/settings/ProgramSetupIni.h"
 #include "app/translation/LanguageChoice.h"
 #include "app/translation/LanguageNames.h"
@@ -153,7 +152,7 @@ TEST_F(RussianLanguageTest, MessagesTheCoreRaisesInEnglishAreShownTranslated) {
       {kOperationNotForThisImage, "Операция не выполнена для этого типа изображения"},
       {kPNGMergeAlphaQuestion, "Слияние альфа-канал с фото?"},
       {kNotAvailableYet, "Пока недоступно"},
-      {OperationBusyText(TCommandId::DeskewImage), "Выравнивание..."},
+      {"Aligning...", "Выравнивание..."},  // the busy text of deskewing (OperationEditorsTest)
   };
   for (const auto& c : cases) EXPECT_EQ(TranslatedMessage(c.builtIn), c.russian) << c.builtIn;
   EXPECT_EQ(TranslatedMessage("Unsupported pixel format"), "Unsupported pixel format");  // no resource string

@@ -20,6 +20,7 @@
 #include "base/Exceptions.h"
 #include "expr/SymbolTable.h"
 #include "expr/Symbols.h"
+#include "formats/png/PNGLoadQuestions.h"
 #include "image/LoaderRegistry.h"
 #include "support/Files.h"
 #include "support/FixtureImages.h"
@@ -176,7 +177,7 @@ TEST_F(DocumentLoadTest, APaletteImageWithATransparencyTableIsAskedAboutItsAlpha
     TScriptedAnswers answers("&Yes");
     ChooseInColorDialog(QColor(0, 0, 255));
     form_->OpenFile(path);
-    EXPECT_TRUE(answers.LastText().contains("Слияние альфа-канал с фото?"));
+    EXPECT_TRUE(answers.LastText().contains(kPNGMergeAlphaQuestion));
   }
   ASSERT_EQ(Windows().size(), 1);
   EXPECT_EQ(pixels(Windows()[0]->Document().Image()), testing::ReadFileBytes(data + "palette_trns.merged"));

@@ -289,16 +289,19 @@ TEST(PNGInterop, EveryKindOfWrittenFileReadsAlikeInOtherReaders) {
   TempDir folder;
   for (const TWrittenKind& kind : EveryKind()) {
     SCOPED_TRACE(kind.name);
-    TPNGLoader loader;
-    loader.TransparentColor = kind.transparent;
-    loader.Gamma = kind.gamma;
-    if (kind.alpha) loader.AlphaBitmap = std::make_unique<TLinearBitmap>(*kind.alpha);
+    TPNGSaveOptions options;
+    options.TransparentColor = kind.transparent;
+    options.Gamma = kind.gamma;
+    if (kind.alpha) options.AlphaBitmap = std::make_shared<TLinearBitmap>(*kind.alpha);
     if (kind.suggestedPalette) {
-      loader.SuggestedPalette = std::make_unique<TPalette>();
-      for (int i = 0; i < 256; ++i) (*loader.SuggestedPalette)[size_t(i)] = {uint8_t(i), uint8_t(i / 2), 9};
+      auto palette = std::make_shared<TPalette>();
+      for (int i = 0; i < 256; ++i) (*palette)[size_t(i)] = {uint8_t(i), uint8_t(i / 2), 9};
+      options.SuggestedPalette = palette;
     }
     const std::string path = folder.File(kind.name + ".png");
-    loader.SaveToFile(path, "PNG", kind.image);
+    TSaveOptions call;
+    call.Put(options);
+    PNGLoader().SaveToFile(path, "PNG", kind.image, call);
     const TExpected expected = ExpectedOf(kind);
 
     const TToolResult check = RunToolWithStatus({"pngcheck", "-q", path}, true);

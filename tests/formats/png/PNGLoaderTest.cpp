@@ -219,17 +219,18 @@ TEST(PNGLoader, WritesAlphaTransparencyAndGamma) {
 
 // Chunks stand where PNG puts them: gamma before the palette, transparency after it.
 TEST(PNGLoader, ChunksAreWrittenInTheirPrescribedOrder) {
-  TPNGLoader loader;
-  loader.Gamma = 0.45455;
-  loader.TransparentColor = 2;
+  TPNGSaveOptions options;
+  options.Gamma = 0.45455;
+  options.TransparentColor = 2;
   std::string order;
-  for (const Chunk& chunk : SplitChunks(SaveBytes(loader, MakeImage(TPixelFormat::Indexed8))))
+  for (const Chunk& chunk : SplitChunks(SaveBytes(MakeImage(TPixelFormat::Indexed8), options)))
     order += chunk.type + " ";
   EXPECT_EQ(order, "IHDR gAMA PLTE tRNS IDAT IEND ");
-  loader.SuggestedPalette = std::make_unique<TPalette>();
-  loader.SuggestedPalette->fill({1, 2, 3});
+  auto palette = std::make_shared<TPalette>();
+  palette->fill({1, 2, 3});
+  options.SuggestedPalette = palette;
   order.clear();
-  for (const Chunk& chunk : SplitChunks(SaveBytes(loader, MakeImage(TPixelFormat::Bgr24)))) order += chunk.type + " ";
+  for (const Chunk& chunk : SplitChunks(SaveBytes(MakeImage(TPixelFormat::Bgr24), options))) order += chunk.type + " ";
   EXPECT_EQ(order, "IHDR gAMA PLTE tRNS IDAT IEND ");
 }
 
@@ -241,24 +242,22 @@ TEST(PNGLoader, PaletteIsCutAfterTheLastColorThatIsNotBlackUnlessUsed) {
   image.Palette()[55] = {0, 0, 1};
   for (int32_t y = 0; y < image.Height(); ++y)
     for (int32_t x = 0; x < image.Width(); ++x) image.Row(y)[x] %= 56;
-  TPNGLoader loader;
-  auto chunks = SplitChunks(SaveBytes(loader, image));
+  auto chunks = SplitChunks(SaveBytes(image));
   EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 56u * 3);
   TPNGSaveOptions keyed;
   keyed.TransparentColor = 3;
   chunks = SplitChunks(SaveBytes(image, keyed));
   EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data, (std::vector<uint8_t>{255, 255, 255, 0}));
 
-  loader.TransparentColor = 120;  // a black entry beyond the cut
-  chunks = SplitChunks(SaveBytes(loader, image));
+  keyed.TransparentColor = 120;  // a black entry beyond the cut
+  chunks = SplitChunks(SaveBytes(image, keyed));
   EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 121u * 3);
   EXPECT_EQ(chunks[FindChunk(chunks, "tRNS")].data.size(), 121u);
-  loader.TransparentColor = -1;
   image.Row(9)[17] = 200;  // a pixel of a black entry beyond the cut
-  chunks = SplitChunks(SaveBytes(loader, image));
+  chunks = SplitChunks(SaveBytes(image));
   EXPECT_EQ(chunks[FindChunk(chunks, "PLTE")].data.size(), 201u * 3);
   TLinearBitmap back;
-  LoadBytes(loader, JoinChunks(chunks), back);
+  LoadBytes(JoinChunks(chunks), back);
   EXPECT_EQ(PackedPixels(back), PackedPixels(image));
 }
 
@@ -443,9 +442,8 @@ TEST(PNGLoader, ImageDataCutAtAnyByteLoads) {
       std::vector<Chunk> file = chunks;
       for (size_t i = 0; i < pieces.size(); ++i)
         file.insert(file.begin() + static_cast<long>(firstIDAT + i), Chunk{"IDAT", pieces[i]});
-      TPNGLoader loader;
       TLinearBitmap bitmap;
-      LoadBytes(loader, JoinChunks(file), bitmap);
+      LoadBytes(JoinChunks(file), bitmap);
       const auto pixels = PackedPixels(bitmap);
       return std::equal(pixels.begin(), pixels.end(), pixelsAt, pixelsAt + static_cast<long>(pixels.size()));
     };
