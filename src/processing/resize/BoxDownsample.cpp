@@ -1,6 +1,7 @@
 #include "processing/resize/BoxDownsample.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,21 +40,20 @@ std::vector<TSpan> CoveredSpans(int32_t sourceLength, int32_t destLength) {
   return spans;
 }
 
-// Column sums of the rows a destination row covers, then the block means along the row.
-// Sum is int64_t for the plain mean, double for linear values.
+// Adds one source row to the column sums (linear values when Gamma is given).
 template <typename Sum>
-void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::vector<TSpan>& columns, int32_t channels,
-            const TGammaTable* gamma, std::vector<Sum>& columnSums, uint8_t* out) {
-  std::fill(columnSums.begin(), columnSums.end(), Sum(0));
+void AddToColumnSums(const uint8_t* row, const TGammaTable* gamma, std::vector<Sum>& columnSums) {
   const size_t samples = columnSums.size();
-  for (int32_t y = rowSpan.first; y <= rowSpan.last; ++y) {
-    const uint8_t* row = rows[static_cast<size_t>(y)];
-    if constexpr (std::is_same_v<Sum, double>)
-      for (size_t i = 0; i < samples; ++i) columnSums[i] += gamma->ToLinear(row[i]);
-    else
-      for (size_t i = 0; i < samples; ++i) columnSums[i] += row[i];
-  }
-  const int64_t rowCount = rowSpan.last - rowSpan.first + 1;
+  if constexpr (std::is_same_v<Sum, double>)
+    for (size_t i = 0; i < samples; ++i) columnSums[i] += gamma->ToLinear(row[i]);
+  else
+    for (size_t i = 0; i < samples; ++i) columnSums[i] += row[i];
+}
+
+// The block means along a destination row from the column sums of its RowCount source rows.
+template <typename Sum>
+void BlockMeans(const std::vector<Sum>& columnSums, int64_t rowCount, const std::vector<TSpan>& columns,
+                int32_t channels, const TGammaTable* gamma, uint8_t* out) {
   for (const TSpan& span : columns) {
     const int64_t count = rowCount * (span.last - span.first + 1);
     for (int32_t c = 0; c < channels; ++c) {
@@ -68,6 +68,17 @@ void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::v
             RoundHalfEvenNonNegative(static_cast<double>(sum) * (1.0 / static_cast<double>(count))));
     }
   }
+}
+
+// Column sums of the rows a destination row covers, then the block means along the row.
+// Sum is int64_t for the plain mean, double for linear values.
+template <typename Sum>
+void BoxRow(const std::vector<const uint8_t*>& rows, TSpan rowSpan, const std::vector<TSpan>& columns, int32_t channels,
+            const TGammaTable* gamma, std::vector<Sum>& columnSums, uint8_t* out) {
+  std::fill(columnSums.begin(), columnSums.end(), Sum(0));
+  for (int32_t y = rowSpan.first; y <= rowSpan.last; ++y)
+    AddToColumnSums(rows[static_cast<size_t>(y)], gamma, columnSums);
+  BlockMeans(columnSums, rowSpan.last - rowSpan.first + 1, columns, channels, gamma, out);
 }
 
 }  // namespace
@@ -98,6 +109,55 @@ void BoxDownsample(const TLinearBitmap& source, TLinearBitmap& dest, double gamm
         }
       },
       4);
+}
+
+}  // namespace pixtrel
+
+namespace pixtrel {
+
+struct TBoxRowReducer::TState {
+  std::optional<TGammaTable> table;
+  std::vector<TSpan> rowSpans;
+  std::vector<TSpan> columnSpans;
+  std::vector<int64_t> plainSums;
+  std::vector<double> linearSums;
+};
+
+TBoxRowReducer::TBoxRowReducer(int32_t sourceWidth, int32_t sourceHeight, TLinearBitmap& dest, double gamma)
+    : dest_(dest), state_(std::make_unique<TState>()) {
+  RequireGrayOrColor(dest);
+  if (sourceHeight < dest.Height() || sourceWidth <= 0)
+    throw Exception("Rows reduced one at a time need a source at least as high as the result");
+  if (gamma != 1) state_->table.emplace(gamma);
+  state_->rowSpans = CoveredSpans(sourceHeight, dest.Height());
+  state_->columnSpans = CoveredSpans(sourceWidth, dest.Width());
+  const size_t samples = static_cast<size_t>(sourceWidth) * static_cast<size_t>(dest.PixelSize());
+  if (state_->table)
+    state_->linearSums.resize(samples);
+  else
+    state_->plainSums.resize(samples);
+}
+
+TBoxRowReducer::~TBoxRowReducer() = default;
+
+void TBoxRowReducer::AddRow(const uint8_t* row) {
+  TState& state = *state_;
+  const TGammaTable* gamma = state.table ? &*state.table : nullptr;
+  const TSpan span = state.rowSpans.at(static_cast<size_t>(destRow_));
+  if (gamma)
+    AddToColumnSums(row, gamma, state.linearSums);
+  else
+    AddToColumnSums(row, gamma, state.plainSums);
+  if (sourceRow_++ < span.last) return;
+  const int64_t rowCount = span.last - span.first + 1;
+  uint8_t* out = dest_.Row(destRow_++);
+  if (gamma) {
+    BlockMeans(state.linearSums, rowCount, state.columnSpans, dest_.PixelSize(), gamma, out);
+    std::fill(state.linearSums.begin(), state.linearSums.end(), 0.0);
+  } else {
+    BlockMeans(state.plainSums, rowCount, state.columnSpans, dest_.PixelSize(), gamma, out);
+    std::fill(state.plainSums.begin(), state.plainSums.end(), int64_t{0});
+  }
 }
 
 }  // namespace pixtrel

@@ -10,10 +10,8 @@
 
 namespace pixtrel {
 
-namespace {
-
 // The means of two and four, plain or gamma-correct.
-class TMeans {
+class TDoubledRows::TMeans {
 public:
   explicit TMeans(double gamma) {
     if (gamma == 1) return;
@@ -31,6 +29,10 @@ private:
   std::optional<TGammaTable> table_;
   std::optional<TGammaMidpointTable> midpoints_;
 };
+
+namespace {
+
+using TMeans = TDoubledRows::TMeans;
 
 // A source row spread over 2W destination pixels: the pixels at odd columns, means of two
 // between them, the first pixel repeated at column 0.
@@ -90,6 +92,26 @@ void DoubleBitmap(const TLinearBitmap& source, TLinearBitmap& dest, double gamma
   std::memcpy(dest.Row(0), row.data(), rowBytes);
   std::memcpy(row.data(), dest.Row(2 * height - 2), rowBytes);
   std::memcpy(dest.Row(2 * height - 1), row.data(), rowBytes);
+}
+
+TDoubledRows::TDoubledRows(TRowStream<uint8_t>& source, int32_t channels, double gamma)
+    : TMadeRows<uint8_t>(2 * source.Width(), 2 * source.Height()),
+      source_(source),
+      channels_(channels),
+      means_(std::make_unique<const TMeans>(gamma)) {}
+
+TDoubledRows::~TDoubledRows() = default;
+
+void TDoubledRows::MakeRow(int32_t y, uint8_t* out) {
+  // Odd rows spread a source row, even rows blend two; row 0 and the last row repeat their
+  // neighbour, which is the spread first row when the source is one row high.
+  const int32_t pixels = Width() / 2 / channels_, height = source_.Height();
+  const int32_t last = 2 * height - 1;
+  if (y == 0 || (y == last && height == 1)) return SpreadRow(source_.Row(0), pixels, channels_, *means_, out);
+  const int32_t lower = y == last ? height - 1 : y / 2;
+  if (y % 2 == 1 && y != last) return SpreadRow(source_.Row(lower), pixels, channels_, *means_, out);
+  const uint8_t* lowerRow = source_.Row(lower);
+  BlendRows(source_.Row(lower - 1), lowerRow, pixels, channels_, *means_, out);
 }
 
 }  // namespace pixtrel

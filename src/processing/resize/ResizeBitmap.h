@@ -12,6 +12,13 @@ namespace pixtrel {
 // that is not grey takes nearest neighbours; otherwise, unless the two dimensions change in
 // opposite directions or the image is 16-bit, exact halving, exact doubling and reduction below
 // half take HalveBitmap, DoubleBitmap and BoxDownsample, and everything else BilinearResize.
+enum class TResizeBlock { Copy, Pixel, Halve, Double, Box, Bilinear };
+
+// The building block ResizeBitmap takes for a Width x Height source of Format (GrayPalette: an
+// Indexed8 source whose palette is the grey ramp) and a new size of at least 1 x 1.
+TResizeBlock ChooseResizeBlock(TPixelFormat format, bool grayPalette, int32_t width, int32_t height, int32_t newWidth,
+                               int32_t newHeight);
+
 void ResizeBitmap(const TLinearBitmap& source, TLinearBitmap& dest, int32_t newWidth, int32_t newHeight, double gamma);
 
 // ResizeBitmap into a new bitmap whose pixels Bitmap then takes over; nothing when the size is
