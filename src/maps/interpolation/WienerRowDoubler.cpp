@@ -20,8 +20,11 @@ namespace {
 // read diagonal samples as neighbours, so the diagonals of a row are made first.
 enum TPass : int32_t { kDiagonalPass = 2, kVerticalPass = 3, kHorizontalPass = 4 };
 
-// Columns below this many per thread are not worth a thread of their own.
-constexpr int32_t kMinColumnsPerThread = 128;
+// Doubled rows made at a time: the cores share each batch, and a batch holds enough work to be
+// worth waking them. Even, so that every batch starts on a row of source samples.
+constexpr int32_t kBatchRows = 32;
+// Fewer samples than this are not worth a thread of their own.
+constexpr int32_t kMinSamplesPerThread = 8192;
 
 // Offsets (dx, dy) of the four neighbours A, B, C, D of a new sample; the features of a
 // training position are the same directions at twice the distance.
@@ -34,9 +37,10 @@ int32_t Doubled(int32_t length) {
   return 2 * length;
 }
 
-void ForEachColumn(int32_t first, int32_t last, const std::function<void(int32_t)>& body) {
+// Body(Y) for the doubled rows in First..Last, Width samples each, split over the cores.
+void ForEachRow(int32_t first, int32_t last, int32_t width, const std::function<void(int32_t)>& body) {
   if (first > last) return;
-  ParallelFor(first, last, body, kMinColumnsPerThread);
+  ParallelFor(first, last, body, std::max(1, kMinSamplesPerThread / std::max(width, 1)));
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ struct TWienerRowDoubler::TFitScratch {
 };
 
 TWienerRowDoubler::TWienerRowDoubler(TRowStream<double>& source, int32_t order, TValueRange sourceRange)
-    : TMadeRows<double>(Doubled(source.Width()), Doubled(source.Height())),
+    : TMadeRows<double>(Doubled(source.Width()), Doubled(source.Height()), kBatchRows),
       source_(source),
       order_(order),
       cols_(source.Width()),
@@ -75,14 +79,15 @@ double TWienerRowDoubler::KnownSample(int32_t x, int32_t y) const {
   return window_[static_cast<size_t>(row - windowFirst_)][column];
 }
 
-void TWienerRowDoubler::FetchWindow(int32_t s) {
-  // The training positions of source row S reach from 2S - M - 2 to 2S + M on the doubled map.
-  const int32_t first = std::max(0, s - 1 - (order_ + 1) / 2);
-  const int32_t last = std::min(rows_ - 1, s + order_ / 2);
-  source_.Row(last);
-  windowFirst_ = first;
+void TWienerRowDoubler::FetchWindow(int32_t first, int32_t last) {
+  // Doubled row Y places its training windows by source row S = Y div 2 + 1 (also for the
+  // diagonals of row Y + 1), and those of S reach from 2S - M - 2 to 2S + M on the doubled map.
+  const int32_t firstRow = std::max(0, first / 2 + 1 - 1 - (order_ + 1) / 2);
+  const int32_t lastRow = std::min(rows_ - 1, last / 2 + 1 + order_ / 2);
+  source_.Row(lastRow);
+  windowFirst_ = firstRow;
   window_.clear();
-  for (int32_t row = first; row <= last; ++row) window_.push_back(source_.Row(row));
+  for (int32_t row = firstRow; row <= lastRow; ++row) window_.push_back(source_.Row(row));
 }
 
 // Fits the four weights on the training window of source column K and row S (known samples only);
@@ -148,19 +153,19 @@ double TWienerRowDoubler::Predict(const double (&neighbours)[4], int32_t k, int3
 void TWienerRowDoubler::MakeDiagonals(int32_t s, double* out) const {
   const int32_t half = order_ / 2;
   const bool rowNearBorder = !(half < s && s < rows_ - half);
-  ForEachColumn(1, cols_ - 1, [&](int32_t k) {
+  for (int32_t k = 1; k <= cols_ - 1; ++k) {
     const double neighbours[4] = {Source(k - 1, s - 1), Source(k, s - 1), Source(k - 1, s), Source(k, s)};
     const bool nearBorder = rowNearBorder || !(half < k && k < cols_ - half);
     out[2 * k - 1] = Predict(neighbours, k, s, kDiagonalPass, nearBorder);
-  });
+  }
 }
 
 void TWienerRowDoubler::MakeOddRow(int32_t s, double* out) const {
   // Between source rows S - 1 and S; the diagonals at the odd columns are made already.
-  ForEachColumn(2, cols_ - 1, [&](int32_t k) {
+  for (int32_t k = 2; k <= cols_ - 1; ++k) {
     const double neighbours[4] = {Source(k - 1, s - 1), out[2 * k - 3], out[2 * k - 1], Source(k - 1, s)};
     out[2 * k - 2] = Predict(neighbours, k, s, kVerticalPass, false);
-  });
+  }
   out[0] = (Source(0, s - 1) + Source(0, s)) / 2;
   out[2 * cols_ - 2] = (Source(cols_ - 1, s - 1) + Source(cols_ - 1, s)) / 2;
   out[2 * cols_ - 1] = out[2 * cols_ - 2];
@@ -172,11 +177,11 @@ void TWienerRowDoubler::MakeEvenRow(int32_t t, const double* diagonalsAbove, con
   if (1 <= t && t <= rows_ - 2) {
     // Training windows are placed by the source row S = T + 1 below the sample.
     const int32_t s = t + 1;
-    ForEachColumn(1, cols_ - 1, [&](int32_t k) {
+    for (int32_t k = 1; k <= cols_ - 1; ++k) {
       const double neighbours[4] = {diagonalsAbove[2 * k - 1], Source(k - 1, t), Source(k, t),
                                     diagonalsBelow[2 * k - 1]};
       out[2 * k - 1] = Predict(neighbours, k, s, kHorizontalPass, false);
-    });
+    }
   } else {
     // The first and the last source row: no diagonals on both sides, so plain means.
     for (int32_t column = 0; column + 1 < cols_; ++column)
@@ -185,23 +190,29 @@ void TWienerRowDoubler::MakeEvenRow(int32_t t, const double* diagonalsAbove, con
   out[2 * cols_ - 1] = out[2 * cols_ - 2];
 }
 
-void TWienerRowDoubler::MakeRow(int32_t y, double* out) {
+void TWienerRowDoubler::CompleteRow(int32_t y) {
+  double* out = Place(y);
+  if (y % 2 == 1) return MakeOddRow((y + 1) / 2, out);
+  MakeEvenRow(y / 2, y > 0 ? Place(y - 1) : nullptr, Place(y + 1), out);
+}
+
+void TWienerRowDoubler::MakeRows(int32_t first, int32_t count) {
   const int32_t width = 2 * cols_;
+  const int32_t last = first + count - 1;
+  const int32_t lastRow = 2 * rows_ - 1;  // repeats the row above it
   if (lambda_ == 0) {
-    std::fill_n(out, width, sourceRange_.Min);
-  } else if (y == 2 * rows_ - 1) {
-    std::copy_n(Place(y - 1), width, out);
-  } else if (y % 2 == 1) {
-    const int32_t s = (y + 1) / 2;
-    FetchWindow(s);
-    MakeOddRow(s, out);
+    for (int32_t y = first; y <= last; ++y) std::fill_n(Place(y), width, sourceRange_.Min);
   } else {
-    const int32_t t = y / 2;
-    FetchWindow(t + 1);
-    if (t + 1 <= rows_ - 1) MakeDiagonals(t + 1, Place(y + 1));
-    MakeEvenRow(t, y > 0 ? Place(y - 1) : nullptr, Place(y + 1), out);
+    FetchWindow(first, last);
+    // The diagonals first (those of the row after the batch too), as the other new samples
+    // read them; diagonal row 2s - 1 lies between source rows s - 1 and s.
+    const int32_t firstS = first / 2 + 1;
+    const int32_t lastS = std::min(rows_ - 1, (last + 2) / 2);
+    ForEachRow(firstS, lastS, width, [&](int32_t s) { MakeDiagonals(s, Place(2 * s - 1)); });
+    ForEachRow(first, std::min(last, lastRow - 1), width, [&](int32_t y) { CompleteRow(y); });
+    if (last == lastRow) std::copy_n(Place(lastRow - 1), width, Place(lastRow));
   }
-  madeRange_.Include(out, width);
+  for (int32_t y = first; y <= last; ++y) madeRange_.Include(Place(y), width);
 }
 
 }  // namespace pixtrel

@@ -27,7 +27,7 @@ struct TValueRange {
 // (max - min)^2 / 2000) and, for the diagonal samples, the border take the neighbours' mean; a
 // singular fit takes equal weights. The outer odd row and column take their neighbours' mean,
 // the last row and column repeat the second-last. A constant source (max = min) gives Min
-// everywhere. The columns of a row are split over the cores; one and many threads agree.
+// everywhere. Rows are made in batches split over the cores; one and many threads agree.
 class TWienerRowDoubler final : public TMadeRows<double> {
 public:
   TWienerRowDoubler(TRowStream<double>& source, int32_t order, TValueRange sourceRange);
@@ -36,7 +36,7 @@ public:
   const TValueRange& MadeRange() const noexcept { return madeRange_; }
 
 protected:
-  void MakeRow(int32_t y, double* out) override;
+  void MakeRows(int32_t first, int32_t count) override;
 
 private:
   struct TFitScratch;
@@ -45,13 +45,15 @@ private:
   // source rows of the current window are read.
   double KnownSample(int32_t x, int32_t y) const;
   double Source(int32_t column, int32_t row) const { return KnownSample(2 * column, 2 * row); }
-  // Takes the source rows that the doubled rows around source row S read.
-  void FetchWindow(int32_t s);
+  // Takes the source rows that the doubled rows First .. Last read.
+  void FetchWindow(int32_t first, int32_t last);
   bool FitWeights(int32_t k, int32_t s, int32_t pass, TFitScratch& scratch) const;
   double Predict(const double (&neighbours)[4], int32_t k, int32_t s, int32_t pass, bool forceFallback) const;
   // The samples between the four source samples of column K and row S, on doubled row 2S - 1.
   void MakeDiagonals(int32_t s, double* out) const;
   void MakeOddRow(int32_t s, double* out) const;
+  // Doubled row Y of a map that is not constant; its diagonals and the rows above are made.
+  void CompleteRow(int32_t y);
   void MakeEvenRow(int32_t t, const double* diagonalsAbove, const double* diagonalsBelow, double* out) const;
 
   TRowStream<double>& source_;

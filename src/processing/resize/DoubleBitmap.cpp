@@ -95,7 +95,7 @@ void DoubleBitmap(const TLinearBitmap& source, TLinearBitmap& dest, double gamma
 }
 
 TDoubledRows::TDoubledRows(TRowStream<uint8_t>& source, int32_t channels, double gamma)
-    : TMadeRows<uint8_t>(2 * source.Width(), 2 * source.Height()),
+    : TRowByRow<uint8_t>(2 * source.Width(), 2 * source.Height()),
       source_(source),
       channels_(channels),
       means_(std::make_unique<const TMeans>(gamma)) {}

@@ -18,7 +18,7 @@ void DoubleBitmap(const TLinearBitmap& source, TLinearBitmap& dest, double gamma
 
 // The rows of DoubleBitmap made one at a time from a stream of source rows (Channels bytes a
 // pixel), for sources too large to hold: the same bytes, reading two source rows at a time.
-class TDoubledRows final : public TMadeRows<uint8_t> {
+class TDoubledRows final : public TRowByRow<uint8_t> {
 public:
   TDoubledRows(TRowStream<uint8_t>& source, int32_t channels, double gamma);
   ~TDoubledRows() override;

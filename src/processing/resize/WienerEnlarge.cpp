@@ -54,10 +54,10 @@ TFloatMap MapFromGray(const TLinearBitmap& gray, const TGammaCurve& curve) {
 }
 
 // Linear values back to bytes through the gamma curve.
-class TBytesFromLinear final : public TMadeRows<uint8_t> {
+class TBytesFromLinear final : public TRowByRow<uint8_t> {
 public:
   TBytesFromLinear(TRowStream<double>& source, const TGammaCurve& curve)
-      : TMadeRows<uint8_t>(source.Width(), source.Height()), source_(source), curve_(curve) {}
+      : TRowByRow<uint8_t>(source.Width(), source.Height()), source_(source), curve_(curve) {}
 
 protected:
   void MakeRow(int32_t y, uint8_t* out) override {
