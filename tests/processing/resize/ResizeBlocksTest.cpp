@@ -8,6 +8,8 @@
 
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/FileMappedBitmap.h"
+#include "image/RowPointers.h"
+#include "image/RowStream.h"
 #include "processing/resize/BilinearResize.h"
 #include "processing/resize/BoxDownsample.h"
 #include "processing/resize/DoubleBitmap.h"
@@ -230,6 +232,41 @@ TEST(ResizeBitmap, ChoosesTheBlockForTheChange) {
   ResizeBitmap(palette, dest, 18, 11, 2.2);
   EXPECT_TRUE(SamePixels(dest, nearest));
   EXPECT_EQ(std::memcmp(dest.Palette(), palette.Palette(), sizeof(TPalette)), 0);
+}
+
+// Images made a row at a time, too large to hold: a chain of doubled row streams and the row
+// reducer give the bytes of DoubleBitmap and BoxDownsample on the whole image, for one-row and
+// one-column sources, uneven spans and a one-pixel-high result among them.
+TEST(ResizeBlocks, RowStreamsGiveTheWholeImagesBytes) {
+  const struct {
+    int32_t width, height, newWidth, newHeight;
+  } cases[] = {{9, 7, 40, 2}, {1, 5, 3, 20}, {6, 1, 24, 1}, {13, 11, 7, 44}, {5, 4, 20, 16}};
+  for (const auto& c : cases)
+    for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
+      for (double gamma : {1.0, 2.2}) {
+        const TLinearBitmap source = testing::RandomImage(c.width, c.height, format, 7);
+        TLinearBitmap once, twice;
+        DoubleBitmap(source, once, gamma);
+        DoubleBitmap(once, twice, gamma);
+        TLinearBitmap expected = Sized(source, c.newWidth, c.newHeight);
+        BoxDownsample(twice, expected, gamma);
+
+        const int32_t channels = source.PixelSize();
+        TStoredRows<uint8_t> rows(RowPointers(source), source.Width() * channels);
+        TDoubledRows doubled(rows, channels, gamma);
+        TDoubledRows doubledAgain(doubled, channels, gamma);
+        TLinearBitmap reduced = Sized(source, c.newWidth, c.newHeight);
+        {
+          TBoxRowReducer reducer(twice.Width(), twice.Height(), reduced, gamma);
+          for (int32_t y = 0; y < twice.Height(); ++y) {
+            const uint8_t* row = doubledAgain.Row(y);
+            ASSERT_EQ(std::memcmp(row, twice.Row(y), static_cast<size_t>(twice.Width() * channels)), 0)
+                << c.width << "x" << c.height << " row " << y << " gamma " << gamma;
+            reducer.AddRow(row);
+          }
+        }
+        EXPECT_TRUE(SamePixels(reduced, expected)) << c.width << "x" << c.height << " gamma " << gamma;
+      }
 }
 
 TEST(ResizeBlocks, UnsupportedFormats) {

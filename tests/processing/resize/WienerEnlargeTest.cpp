@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/FloatMap.h"
 #include "maps/interpolation/WienerDouble.h"
+#include "processing/resize/BoxDownsample.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -19,6 +26,14 @@ namespace {
 using testing::MessageOf;
 using testing::RandomImage;
 using testing::SamePixels;
+
+// The calling process's mapped address space in bytes (VmSize).
+rlim_t CurrentAddressSpace() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+  return 0;
+}
 
 TLinearBitmap Enlarged(const TLinearBitmap& source, int32_t width, int32_t height, double gamma, int32_t order) {
   TLinearBitmap dest;
@@ -86,6 +101,49 @@ TEST(WienerEnlarge, ConstantImagesStayConstant) {
       expectedColor.FillColor(MakeColor(200, 30, 90));
       EXPECT_TRUE(testing::SamplesWithin(enlarged, expectedColor, 1));
     }
+}
+
+// A long thin target: three whole-map doublings (72 x 40), rounded to bytes, the unpredicted
+// band of 7 trimmed where the size allows (70 x 33), reduced by block means to 70 x 2. The
+// enlargement streams its doublings into the reduction and must give the same bytes.
+TEST(WienerEnlarge, ThinTargetEqualsTheWholeMapDoublingsReduced) {
+  const TLinearBitmap source = RandomImage(9, 5, TPixelFormat::Indexed8, 4);
+  TFloatMap map(9, 5);
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x < 9; ++x) map.ElementAt(x, y) = source.Row(y)[x];
+  for (int32_t i = 0; i < 3; ++i) WienerDouble(map, 4);
+  TLinearBitmap trimmed(70, 33, TPixelFormat::Indexed8);
+  for (int32_t y = 0; y < 33; ++y)
+    for (int32_t x = 0; x < 70; ++x)
+      trimmed.Row(y)[x] = static_cast<uint8_t>(std::clamp(std::nearbyint(map.ElementAt(x, y)), 0.0, 255.0));
+  TLinearBitmap expected(70, 2, TPixelFormat::Indexed8);
+  BoxDownsample(trimmed, expected, 1);
+  EXPECT_TRUE(SamePixels(Enlarged(source, 70, 2, 1, 4), expected));
+}
+
+// Intermediate memory follows the result's size, not the square of its width: 33 x 17 to
+// 4000 x 1 doubles to 4224 x 2176 samples (70 MB of doubles if held whole) yet must succeed
+// with 40 MB of address space to spare. Run in a child process under an address-space limit,
+// on one thread (each thread reserves its own stack and heap arena).
+TEST(WienerEnlarge, LongThinTargetFitsInLittleMemory) {
+  const TLinearBitmap source = RandomImage(33, 17, TPixelFormat::Bgr24, 8);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ProcessorCountOverride single(1);
+    const rlimit limit{CurrentAddressSpace() + (40 << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+      const TLinearBitmap dest = Enlarged(source, 4000, 1, 2.2, 4);
+      _exit(dest.Width() == 4000 && dest.Height() == 1 ? 0 : 2);
+    } catch (...) {
+      _exit(1);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the enlargement failed within the limit";
 }
 
 TEST(WienerEnlarge, SameResultOnOneAndTwoThreads) {
