@@ -16,6 +16,8 @@ namespace pixtrel {
 // same gamma. 24-bit: split into full-range Y, Cb and Cr byte planes; Y as above, Cb and Cr by
 // plain doubling at gamma 1; merged back through the inverse matrix. Other formats raise
 // ELinearBitmap "Unsupported pixel format". An empty source or a new size below 1 empties Dest.
+// The doubled maps are never held whole: each doubling makes its rows from a band of the
+// previous one's, so memory follows the source's and the result's sizes, not the doubled ones'.
 void WienerEnlarge(const TLinearBitmap& source, int32_t newWidth, int32_t newHeight, double gamma, TLinearBitmap& dest,
                    int32_t order);
 
