@@ -16,6 +16,7 @@
 #include "maps/FloatMap.h"
 #include "maps/interpolation/WienerDouble.h"
 #include "processing/resize/BoxDownsample.h"
+#include "support/BuildKind.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
 #include "support/RandomImages.h"
@@ -126,6 +127,8 @@ TEST(WienerEnlarge, ThinTargetEqualsTheWholeMapDoublingsReduced) {
 // with 40 MB of address space to spare. Run in a child process under an address-space limit,
 // on one thread (each thread reserves its own stack and heap arena).
 TEST(WienerEnlarge, LongThinTargetFitsInLittleMemory) {
+  if (testing::kAddressSanitizer || testing::kThreadSanitizer)
+    GTEST_SKIP() << "the sanitizers map memory of their own for every allocation";
   const TLinearBitmap source = RandomImage(33, 17, TPixelFormat::Bgr24, 8);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
