@@ -8,7 +8,8 @@ jobs=$(nproc)
 
 scripts/install-deps.sh run test
 
-step() { printf '\n=== %s ===\n' "$*"; }
+# Each step says when it starts, so a slow step shows in the log.
+step() { printf '\n=== %s (at %dm%02ds) ===\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step "Formatting (.clang-format)"
 scripts/format.sh --check
@@ -18,6 +19,9 @@ scripts/format.sh --check
 step "Build (Release, warnings are errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXTREL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+
+step "Names (.clang-tidy) in the sources changed since the tree was last checked whole"
+scripts/tidy.sh
 
 # Tests that need a real X server find one; Qt tests that do not set offscreen themselves.
 run_ctest() {

@@ -20,4 +20,5 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   exit 0
 fi
 echo "tidy: ${#sources[@]} source files changed since $base"
-printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p build --quiet 2>/dev/null
+printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p build --quiet \
+  --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error 2>/dev/null
