@@ -19,8 +19,9 @@ std::span<const CliCommand> CommandTable() {
       {"identifiers", "identifiers OUT", "write the identifier file of the resource strings (for translators)",
        IdentifiersCommand},
       {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
-      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
-       "run an operation on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"apply",
+       "apply OPERATION [NAME=VALUE ...] [+ OPERATION ...] [--steps FILE] [--select X,Y,W,H] [--feather N] IN OUT",
+       "run operations in order on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
   };
   return table;
 }
