@@ -107,8 +107,8 @@ TEST(ApplyChain, StepsFileGivesWhatTheCommandLineGives) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(testing::ReadFileBytes(dir.File("file.png")), testing::ReadFileBytes(dir.File("line.png")));
   // The quoted points reached the operation: without them the result differs.
-  ASSERT_EQ(RunCli({"apply", "resize", "width=30", "+", "color-mapper", "preset=6", "+", "sharpen", "strength=20", "+", "invert", in,
-                    dir.File("other.png")})
+  ASSERT_EQ(RunCli({"apply", "resize", "width=30", "+", "color-mapper", "preset=6", "+", "sharpen", "strength=20", "+",
+                    "invert", in, dir.File("other.png")})
                 .exitCode,
             0);
   EXPECT_NE(testing::ReadFileBytes(dir.File("other.png")), testing::ReadFileBytes(dir.File("line.png")));
