@@ -16,7 +16,6 @@
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
 #include "cli/OperationChain.h"
-#include "formats/SaveAfterLoad.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
@@ -70,14 +69,6 @@ void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments)
   SaveMapFile(arguments.output, *row.mapHandler(input, values));
 }
 
-// Runs the image operations in order through the shell's dispatcher and saves the image.
-void ApplyImageOperations(const std::vector<const TCommandRow*>& rows, const TApplyArguments& arguments) {
-  TLoadFindings found;
-  TLinearBitmap image = LoadWindowImage(arguments.input, &found);
-  RunImageSteps(arguments.steps, rows, arguments.limits, image);
-  SaveImageFile(arguments.output, image, SaveOptionsAfterLoad(found, image));
-}
-
 }  // namespace
 
 int ApplyCommand(std::span<const std::string> args) {
@@ -90,7 +81,7 @@ int ApplyCommand(std::span<const std::string> args) {
     if (rows.front()->route == TCommandRoute::MapTransform)
       ApplyMapTransform(*rows.front(), arguments);
     else
-      ApplyImageOperations(rows, arguments);
+      ApplyStepsToFile(arguments.steps, rows, arguments.limits, arguments.input, arguments.output);
   } catch (...) {
     if (showProgress) SetProgressReceiver(previous);
     throw;

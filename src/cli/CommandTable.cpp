@@ -9,6 +9,7 @@ int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
 int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
+int BatchCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -22,6 +23,10 @@ std::span<const CliCommand> CommandTable() {
       {"apply",
        "apply OPERATION [NAME=VALUE ...] [+ OPERATION ...] [--steps FILE] [--select X,Y,W,H] [--feather N] IN OUT",
        "run operations in order on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"batch",
+       "batch [--jobs N] [--output-dir DIR | --suffix S] [--format EXT] [--overwrite] [--keep-going] OPERATION "
+       "[NAME=VALUE ...] [+ OPERATION ...] -- FILES...",
+       "run operations on many files (folders are walked), N at once; a summary line at the end", BatchCommand},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include "base/Exceptions.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
+#include "formats/SaveAfterLoad.h"
 
 namespace pixtrel::cli {
 
@@ -88,6 +89,14 @@ void RunImageSteps(const std::vector<TApplyStep>& steps, const std::vector<const
     if (i > 0 && image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
     RunImageStep(steps[i], *rows[i], limits, image);
   }
+}
+
+void ApplyStepsToFile(const std::vector<TApplyStep>& steps, const std::vector<const TCommandRow*>& rows,
+                      const TStepLimits& limits, const std::string& input, const std::string& output) {
+  TLoadFindings found;
+  TLinearBitmap image = LoadWindowImage(input, &found);
+  RunImageSteps(steps, rows, limits, image);
+  SaveImageFile(output, image, SaveOptionsAfterLoad(found, image));
 }
 
 }  // namespace pixtrel::cli

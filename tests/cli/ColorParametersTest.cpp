@@ -68,15 +68,16 @@ TEST(ColorParameters, EveryFormGivesWhatTheIntegerGives) {
   const std::string in = std::string(PIXTREL_TEST_DATA) + "/cli/snapshot/colour.png";
   // A larger canvas, its new border in the background colour.
   const auto canvas = [&](const std::string& color, const std::string& out) {
-    const TRun run = RunCli({"apply", "resize-canvas", "width=50", "height=40", "position=4", "background=" + color, in,
-                             dir.File(out)});
+    const TRun run = RunCli(
+        {"apply", "resize-canvas", "width=50", "height=40", "position=4", "background=" + color, in, dir.File(out)});
     EXPECT_EQ(run.exitCode, 0) << color << run.err;
     return testing::ReadFileBytes(dir.File(out));
   };
   // Orange, as the integer 0xBBGGRR = 0x0080FF.
   const std::vector<uint8_t> orange = canvas(std::to_string(0x0080FF), "integer.png");
   EXPECT_NE(canvas("#0080FF", "blue.png"), orange);
-  for (const char* text : {"#FF8000", "#ff8000", "255,128,0", "255, 128, 0"}) EXPECT_EQ(canvas(text, "text.png"), orange);
+  for (const char* text : {"#FF8000", "#ff8000", "255,128,0", "255, 128, 0"})
+    EXPECT_EQ(canvas(text, "text.png"), orange);
   EXPECT_EQ(canvas("Magenta", "name.png"), canvas("#F0F", "short.png"));
   // "none" (-1) stays a number.
   EXPECT_EQ(RunCli({"apply", "rotate", "background=-1", in, dir.File("none.png")}).exitCode, 0);

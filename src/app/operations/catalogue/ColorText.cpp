@@ -64,8 +64,9 @@ std::optional<int32_t> ParseName(std::string_view text) {
     if (!std::isalnum(uint8_t(c))) return std::nullopt;
     key += char(std::tolower(uint8_t(c)));
   }
-  const auto found = std::lower_bound(std::begin(kColorNames), std::end(kColorNames), key,
-                                      [](const TColorName& entry, const std::string& name) { return entry.name < name; });
+  const auto found =
+      std::lower_bound(std::begin(kColorNames), std::end(kColorNames), key,
+                       [](const TColorName& entry, const std::string& name) { return entry.name < name; });
   if (found == std::end(kColorNames) || found->name != key) return std::nullopt;
   return BgrOfRgb(found->rgb);
 }
