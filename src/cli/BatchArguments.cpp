@@ -36,8 +36,8 @@ TBatchArguments ParseBatchArguments(std::span<const std::string> args) {
   for (size_t i = 0; i < options.size(); ++i) {
     if (TakeLimitOption(options, i, parsed.limits)) continue;
     const std::string& arg = options[i];
-    const bool takesValue = arg == "--jobs" || arg == "--output-dir" || arg == "--suffix" || arg == "--format" ||
-                            arg == "--steps";
+    const bool takesValue =
+        arg == "--jobs" || arg == "--output-dir" || arg == "--suffix" || arg == "--format" || arg == "--steps";
     if (takesValue && i + 1 == options.size()) throw UsageError{arg + " needs a value"};
     if (arg == "--jobs")
       parsed.jobs = ParseJobs(options[++i]);
@@ -58,9 +58,9 @@ TBatchArguments ParseBatchArguments(std::span<const std::string> args) {
     else
       stepWords.push_back(arg);
   }
-  if (parsed.suffix.find('/') != std::string::npos)
-    throw UsageError{"--suffix must not hold \"/\""};
-  if (stepsFile && !stepWords.empty()) throw UsageError{"--steps and operations on the command line exclude each other"};
+  if (parsed.suffix.find('/') != std::string::npos) throw UsageError{"--suffix must not hold \"/\""};
+  if (stepsFile && !stepWords.empty())
+    throw UsageError{"--steps and operations on the command line exclude each other"};
   parsed.steps = stepsFile ? ReadStepsFile(*stepsFile) : ParseSteps(stepWords);
   parsed.inputs.assign(separator + 1, args.end());
   if (parsed.inputs.empty()) throw UsageError{"expected files or folders after \"--\""};

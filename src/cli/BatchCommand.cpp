@@ -117,7 +117,8 @@ private:
       ++skipped_;
       return progress_.FileDone(file.input, "skipped: " + file.output + " exists");
     }
-    if (!arguments_.outputFolder.empty()) std::filesystem::create_directories(std::filesystem::path(file.output).parent_path(), error);
+    if (!arguments_.outputFolder.empty())
+      std::filesystem::create_directories(std::filesystem::path(file.output).parent_path(), error);
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return Failed(file, "cannot start a process - " + SystemErrorMessage(errno));

@@ -46,8 +46,9 @@ void WalkFolder(const fs::path& folder, std::vector<TFoundInput>& found) {
 }
 
 fs::path OutputFor(const TBatchArguments& arguments, const TFoundInput& input) {
-  const fs::path folder = arguments.outputFolder.empty() ? input.path.parent_path()
-                                                         : fs::path(arguments.outputFolder) / input.relative.parent_path();
+  const fs::path folder = arguments.outputFolder.empty()
+                              ? input.path.parent_path()
+                              : fs::path(arguments.outputFolder) / input.relative.parent_path();
   const std::string extension = arguments.format.empty() ? input.path.extension().string() : "." + arguments.format;
   return folder / (input.path.stem().string() + arguments.suffix + extension);
 }
