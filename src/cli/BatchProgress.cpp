@@ -4,24 +4,11 @@
 
 #include <cstdio>
 
+#include "cli/Utf8Sequence.h"
+
 namespace pixtrel::cli {
 
 namespace {
-
-// The length of the UTF-8 sequence at text[i], 0 when it is not one.
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  const size_t length = lead < 0x80                   ? 1
-                        : lead >= 0xC2 && lead < 0xE0 ? 2
-                        : lead >= 0xE0 && lead < 0xF0 ? 3
-                        : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                      : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return length;
-}
 
 void WriteToStderr(const std::string& text) {
   // One write, so that lines of processes working at once do not mix.

@@ -14,7 +14,10 @@ int BatchCommand(std::span<const std::string> args);
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
       {"help", "help", "this text (also --help, -h)", nullptr},  // handled by main
-      {"info", "info FILE", "size and pixel format of an image: WIDTHxHEIGHT FORMAT", InfoCommand},
+      {"info", "info FILE | info --json FILE...",
+       "size and pixel format of an image: WIDTHxHEIGHT FORMAT; with --json one JSON line per file: size, kind, "
+       "format, EXIF summary, load findings",
+       InfoCommand},
       {"convert", "convert IN OUT", "load IN, save it as OUT in the format of OUT's extension", ConvertCommand},
       {"eval", "eval TEXT", "evaluate an expression and print the result", EvalCommand},
       {"identifiers", "identifiers OUT", "write the identifier file of the resource strings (for translators)",

@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(BatchCommand, EveryOutputIsWhatApplyMakesAndExistingOutputsAreSkipped) {
-  const std::vector<std::string> batch = Args(Args({"batch", "--jobs", "2", "--output-dir", out_.string()}, chain_),
-                                              {"--", in_.string()});
+  const std::vector<std::string> batch =
+      Args(Args({"batch", "--jobs", "2", "--output-dir", out_.string()}, chain_), {"--", in_.string()});
   TRun run = RunCli(batch);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("4 converted, 0 failed, 0 skipped\n"), std::string::npos) << run.err;
@@ -86,7 +86,8 @@ TEST_F(BatchCommand, EveryOutputIsWhatApplyMakesAndExistingOutputsAreSkipped) {
   EXPECT_EQ(testing::ReadFileText(out_ / "grey.png"), "keep me");
 
   // --overwrite replaces them.
-  run = RunCli(Args({"batch", "--overwrite", "--output-dir", out_.string(), "invert", "--"}, {(in_ / "grey.png").string()}));
+  run = RunCli(
+      Args({"batch", "--overwrite", "--output-dir", out_.string(), "invert", "--"}, {(in_ / "grey.png").string()}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(testing::ReadFileBytes(out_ / "grey.png"), Applied({"invert"}, (in_ / "grey.png").string(), dir_));
 }
@@ -107,8 +108,8 @@ TEST_F(BatchCommand, AnInputIsNeverItsOwnOutput) {
   // by another name.
   for (const std::vector<std::string>& naming :
        {std::vector<std::string>{"--format", "png"}, {"--output-dir", (in_ / "sub" / "..").string()}}) {
-    const TRun run =
-        RunCli(Args(Args({"batch", "--overwrite", "--keep-going"}, naming), {"invert", "--", (in_ / "grey.png").string()}));
+    const TRun run = RunCli(
+        Args(Args({"batch", "--overwrite", "--keep-going"}, naming), {"invert", "--", (in_ / "grey.png").string()}));
     EXPECT_EQ(run.exitCode, 1) << naming[0];
     EXPECT_NE(run.err.find("grey.png: the output would replace the input\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("0 converted, 1 failed, 0 skipped"), std::string::npos) << run.err;
@@ -158,8 +159,8 @@ TEST_F(BatchCommand, BadInputsAreReportedOneByOneAndNoneStopsTheRunWithKeepGoing
   fs::permissions(bad / "locked.png", fs::perms::none);
   const bool root = geteuid() == 0;  // root reads a file without permissions
 
-  const TRun run = RunCli(Args({"batch", "--keep-going", "--jobs", "2", "--output-dir", out_.string()},
-                               {"invert", "--", in_.string()}));
+  const TRun run = RunCli(
+      Args({"batch", "--keep-going", "--jobs", "2", "--output-dir", out_.string()}, {"invert", "--", in_.string()}));
   EXPECT_EQ(run.exitCode, 1) << run.err;
   const std::vector<std::pair<std::string, std::string>> failures = {
       {"bad/truncated.png", ""},
@@ -184,12 +185,13 @@ TEST_F(BatchCommand, BadInputsAreReportedOneByOneAndNoneStopsTheRunWithKeepGoing
   EXPECT_NE(run.out.find("/bad/new\\nline.png -> "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("/bad/latin1-\\xE9.png -> "), std::string::npos) << run.out;
   const size_t converted = root ? 7 : 6;
-  EXPECT_NE(run.err.find(std::to_string(converted) + " converted, " + std::to_string(root ? 7 : 8) + " failed, 0 skipped\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find(std::to_string(converted) + " converted, " + std::to_string(root ? 7 : 8) + " failed, 0 skipped\n"),
+      std::string::npos)
       << run.err;
   // Every good file converted in full, nothing else written: no half file, no temporary file.
-  std::set<std::string> expected = {"colour.png", "grey.png", "palette.png", "sub/with space.png", "bad/new\nline.png",
-                                    "bad/latin1-\xe9.png"};
+  std::set<std::string> expected = {"colour.png",         "grey.png",          "palette.png",
+                                    "sub/with space.png", "bad/new\nline.png", "bad/latin1-\xe9.png"};
   if (root) expected.insert("bad/locked.png");
   EXPECT_EQ(FilesBelow(out_), expected);
   const std::vector<uint8_t> greyInverted = Applied({"invert"}, kFixtures + "grey.png", dir_);
@@ -212,12 +214,12 @@ TEST_F(BatchCommand, WithoutKeepGoingTheFirstFailureEndsTheRun) {
 TEST_F(BatchCommand, AFullDiskEndsTheCurrentFileCleanlyAndStops) {
   for (int i = 0; i < 6; ++i) fs::copy_file(kFixtures + "colour.png", in_ / ("big" + std::to_string(i) + ".png"));
   const std::vector<std::string> chain = {"resize", "width=300", "height=200"};  // some 75 KB as PNG
-  const TRun run = RunCli(Args(Args({"batch", "--keep-going", "--jobs", "1", "--output-dir", out_.string()}, chain),
-                               {"--", in_.string()}),
-                          [] {
-                            const rlimit limit{20000, 20000};
-                            setrlimit(RLIMIT_FSIZE, &limit);
-                          });
+  const TRun run = RunCli(
+      Args(Args({"batch", "--keep-going", "--jobs", "1", "--output-dir", out_.string()}, chain), {"--", in_.string()}),
+      [] {
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      });
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("big0.png: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
