@@ -64,16 +64,19 @@ std::vector<std::string> SplitStepLine(const std::string& line, int lineNumber) 
 
 }  // namespace
 
-bool TakeLimitOption(std::span<const std::string> args, size_t& index, TStepLimits& limits) {
+bool TakeChainOption(std::span<const std::string> args, size_t& index, TChainOptions& options) {
   const std::string& arg = args[index];
-  if (arg != "--select" && arg != "--feather") return false;
+  if (arg != "--select" && arg != "--feather" && arg != "--quality") return false;
   if (index + 1 == args.size()) throw UsageError{arg + " needs a value"};
   const std::string& value = args[++index];
   if (arg == "--select") {
-    limits.selection = ParseSelection(value);
+    options.selection = ParseSelection(value);
+  } else if (arg == "--feather") {
+    options.feather = ParseInteger(value, "--feather value");
+    if (options.feather < 0 || options.feather > 254) throw UsageError{"--feather must be 0..254"};
   } else {
-    limits.feather = ParseInteger(value, "--feather value");
-    if (limits.feather < 0 || limits.feather > 254) throw UsageError{"--feather must be 0..254"};
+    options.jpegQuality = ParseInteger(value, "--quality value");
+    if (options.jpegQuality < 1 || options.jpegQuality > 100) throw UsageError{"--quality must be 1..100"};
   }
   return true;
 }
@@ -116,7 +119,7 @@ TApplyArguments ParseApplyArguments(std::span<const std::string> args) {
   std::vector<std::string> positional;
   std::optional<std::string> stepsFile;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (TakeLimitOption(args, i, parsed.limits)) continue;
+    if (TakeChainOption(args, i, parsed.options)) continue;
     const std::string& arg = args[i];
     if (arg == "--steps") {
       if (i + 1 == args.size()) throw UsageError{"--steps needs a file name"};

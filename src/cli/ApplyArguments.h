@@ -18,15 +18,16 @@ struct TApplyStep {
   std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order
 };
 
-// How every step of a chain limits its result.
-struct TStepLimits {
+// How every step of a chain options its result, and how the result is saved.
+struct TChainOptions {
   std::optional<TSelectionRect> selection;
-  int32_t feather = 16;  // the shell's feather setting at start
+  int32_t feather = 16;     // the shell's feather setting at start
+  int32_t jpegQuality = 0;  // 1..100 for a JPEG output; 0: as the input had it, or the default
 };
 
 struct TApplyArguments {
   std::vector<TApplyStep> steps;  // at least one
-  TStepLimits limits;
+  TChainOptions options;
   std::string input;
   std::string output;
 };
@@ -42,8 +43,8 @@ std::vector<TApplyStep> ParseSteps(std::span<const std::string> words);
 // value: points="0,0 255,255"), blank lines and "#" comments skipped. Raises UsageError.
 std::vector<TApplyStep> ReadStepsFile(const std::string& path);
 
-// Takes the option at args[index] ("--select", "--feather") with its value into limits and
-// advances index past the value; false for any other word.
-bool TakeLimitOption(std::span<const std::string> args, size_t& index, TStepLimits& limits);
+// Takes the option at args[index] ("--select", "--feather", "--quality") with its value into
+// options and advances index past the value; false for any other word.
+bool TakeChainOption(std::span<const std::string> args, size_t& index, TChainOptions& options);
 
 }  // namespace pixtrel::cli

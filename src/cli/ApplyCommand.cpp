@@ -81,7 +81,7 @@ int ApplyCommand(std::span<const std::string> args) {
     if (rows.front()->route == TCommandRoute::MapTransform)
       ApplyMapTransform(*rows.front(), arguments);
     else
-      ApplyStepsToFile(arguments.steps, rows, arguments.limits, arguments.input, arguments.output);
+      ApplyStepsToFile(arguments.steps, rows, arguments.options, arguments.input, arguments.output);
   } catch (...) {
     if (showProgress) SetProgressReceiver(previous);
     throw;

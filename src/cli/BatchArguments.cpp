@@ -34,7 +34,7 @@ TBatchArguments ParseBatchArguments(std::span<const std::string> args) {
   std::optional<std::string> stepsFile;
   const std::span<const std::string> options(args.begin(), separator);
   for (size_t i = 0; i < options.size(); ++i) {
-    if (TakeLimitOption(options, i, parsed.limits)) continue;
+    if (TakeChainOption(options, i, parsed.options)) continue;
     const std::string& arg = options[i];
     const bool takesValue =
         arg == "--jobs" || arg == "--output-dir" || arg == "--suffix" || arg == "--format" || arg == "--steps";

@@ -17,7 +17,7 @@ struct TBatchArguments {
   bool overwrite = false;    // replace outputs that exist (else they are skipped)
   bool keepGoing = false;    // go on after a file fails (else no new file is started)
   std::vector<TApplyStep> steps;
-  TStepLimits limits;
+  TChainOptions options;
   std::vector<std::string> inputs;  // files and folders, as given
 };
 

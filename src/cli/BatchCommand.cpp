@@ -57,7 +57,7 @@ bool IsDiskFull(const std::string& message) {
 struct TChain {
   const std::vector<TApplyStep>& steps;
   std::vector<const TCommandRow*> rows;
-  const TStepLimits& limits;
+  const TChainOptions& options;
 };
 
 // The child's work: one file, its failure written to stderr as one line.
@@ -69,7 +69,7 @@ struct TChain {
   if (singleThreaded) SetParallelEnabled(false);
   std::string message;
   try {
-    ApplyStepsToFile(chain.steps, chain.rows, chain.limits, file.input, file.output);
+    ApplyStepsToFile(chain.steps, chain.rows, chain.options, file.input, file.output);
     std::fflush(nullptr);
     _exit(kConverted);
   } catch (const Exception& e) {
@@ -167,7 +167,7 @@ private:
 
 int BatchCommand(std::span<const std::string> args) {
   const TBatchArguments arguments = ParseBatchArguments(args);
-  TChain chain{arguments.steps, FindOperations(arguments.steps), arguments.limits};
+  TChain chain{arguments.steps, FindOperations(arguments.steps), arguments.options};
   if (chain.rows.front()->route == TCommandRoute::MapTransform)
     throw UsageError{"batch runs image operations; a transform to a map runs with apply"};
   BitmapLoaders();

@@ -24,10 +24,12 @@ std::span<const CliCommand> CommandTable() {
        IdentifiersCommand},
       {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
       {"apply",
-       "apply OPERATION [NAME=VALUE ...] [+ OPERATION ...] [--steps FILE] [--select X,Y,W,H] [--feather N] IN OUT",
+       "apply OPERATION [NAME=VALUE ...] [+ OPERATION ...] [--steps FILE] [--select X,Y,W,H] [--feather N] [--quality "
+       "Q] IN OUT",
        "run operations in order on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
       {"batch",
-       "batch [--jobs N] [--output-dir DIR | --suffix S] [--format EXT] [--overwrite] [--keep-going] OPERATION "
+       "batch [--jobs N] [--output-dir DIR | --suffix S] [--format EXT] [--quality Q] [--overwrite] [--keep-going] "
+       "OPERATION "
        "[NAME=VALUE ...] [+ OPERATION ...] -- FILES...",
        "run operations on many files (folders are walked), N at once; a summary line at the end", BatchCommand},
   };

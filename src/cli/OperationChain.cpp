@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
 #include "formats/SaveAfterLoad.h"
+#include "formats/jpeg/JPEGLoader.h"
 
 namespace pixtrel::cli {
 
@@ -16,19 +17,19 @@ namespace {
 // Answers the dispatcher's questions from the command line.
 class TCommandLineUi : public TOperationUi {
 public:
-  TCommandLineUi(const TApplyStep& step, const TStepLimits& limits) : step_(step), limits_(limits) {}
+  TCommandLineUi(const TApplyStep& step, const TChainOptions& options) : step_(step), options_(options) {}
   bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override {
     for (const auto& [name, text] : step_.parameters) values.Set(name, text);
     return true;
   }
   bool AskFeather(int32_t& feather) override {
-    feather = limits_.feather;
+    feather = options_.feather;
     return true;
   }
 
 private:
   const TApplyStep& step_;
-  const TStepLimits& limits_;
+  const TChainOptions& options_;
 };
 
 const TCommandRow& FindOperation(const TApplyStep& step) {
@@ -43,18 +44,18 @@ const TCommandRow& FindOperation(const TApplyStep& step) {
   return *row;
 }
 
-void RunImageStep(const TApplyStep& step, const TCommandRow& row, const TStepLimits& limits, TLinearBitmap& image) {
+void RunImageStep(const TApplyStep& step, const TCommandRow& row, const TChainOptions& options, TLinearBitmap& image) {
   // Nobody can undo in a one-shot process: no undo step is recorded (a copy of the whole image
   // each time). Limiting to the selection keeps a copy of its own where it needs one.
   TBitmapDocument document(std::move(image), 0);
-  if (limits.selection) {
+  if (options.selection) {
     // A selection partly outside is clipped by the operation; one wholly outside selects nothing.
-    const TSelectionRect& selection = *limits.selection;
+    const TSelectionRect& selection = *options.selection;
     if (selection.left >= document.Image().Width() || selection.top >= document.Image().Height())
       throw UsageError{"The selection lies outside the image"};
     document.SetSelection(selection);
   }
-  TCommandLineUi ui(step, limits);
+  TCommandLineUi ui(step, options);
   TImageDispatcher dispatcher(document, ui);
   dispatcher.Run(row.id);
   image = std::move(document.Image());
@@ -83,20 +84,27 @@ TLinearBitmap LoadWindowImage(const std::string& fileName, TLoadFindings* found)
 }
 
 void RunImageSteps(const std::vector<TApplyStep>& steps, const std::vector<const TCommandRow*>& rows,
-                   const TStepLimits& limits, TLinearBitmap& image) {
+                   const TChainOptions& options, TLinearBitmap& image) {
   for (size_t i = 0; i < steps.size(); ++i) {
     // What a save and a new load would make of a 32-bit result before the next step.
     if (i > 0 && image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
-    RunImageStep(steps[i], *rows[i], limits, image);
+    RunImageStep(steps[i], *rows[i], options, image);
   }
 }
 
 void ApplyStepsToFile(const std::vector<TApplyStep>& steps, const std::vector<const TCommandRow*>& rows,
-                      const TStepLimits& limits, const std::string& input, const std::string& output) {
+                      const TChainOptions& options, const std::string& input, const std::string& output) {
   TLoadFindings found;
   TLinearBitmap image = LoadWindowImage(input, &found);
-  RunImageSteps(steps, rows, limits, image);
-  SaveImageFile(output, image, SaveOptionsAfterLoad(found, image));
+  RunImageSteps(steps, rows, options, image);
+  TSaveOptions saveOptions = SaveOptionsAfterLoad(found, image);
+  if (options.jpegQuality > 0) {
+    if (auto* jpeg = saveOptions.Find<TJPEGSaveOptions>())
+      jpeg->Quality = options.jpegQuality;
+    else
+      saveOptions.Put(TJPEGSaveOptions{.Quality = options.jpegQuality});
+  }
+  SaveImageFile(output, image, saveOptions);
 }
 
 }  // namespace pixtrel::cli

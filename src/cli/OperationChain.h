@@ -23,11 +23,11 @@ TLinearBitmap LoadWindowImage(const std::string& fileName, TLoadFindings* found 
 
 // Runs the image operations of rows, with the parameters of steps, in order on image.
 void RunImageSteps(const std::vector<TApplyStep>& steps, const std::vector<const TCommandRow*>& rows,
-                   const TStepLimits& limits, TLinearBitmap& image);
+                   const TChainOptions& options, TLinearBitmap& image);
 
 // Loads input, runs the image operations in order and saves output (atomically: a failure
 // leaves output as it was), keeping what the input file held besides the pixels.
 void ApplyStepsToFile(const std::vector<TApplyStep>& steps, const std::vector<const TCommandRow*>& rows,
-                      const TStepLimits& limits, const std::string& input, const std::string& output);
+                      const TChainOptions& options, const std::string& input, const std::string& output);
 
 }  // namespace pixtrel::cli

@@ -16,6 +16,7 @@
 
 #include "cli/RunCli.h"
 #include "support/Files.h"
+#include "support/RunTool.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
@@ -102,6 +103,19 @@ TEST_F(BatchCommand, SuffixAndFormatNameTheOutputsBesideTheInputs) {
             Applied({"resize", "width=10"}, (in_ / "colour.png").string(), dir_, "bmp"));
 }
 
+// IJG's quality scaling leaves its base luminance table as it is at quality 50; Pillow reads the
+// table from the file.
+TEST_F(BatchCommand, QualitySetsTheJPEGOutputsQuality) {
+  const TRun run =
+      RunCli({"batch", "--format", "jpg", "--quality", "50", "invert", "--", (in_ / "colour.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string table =
+      testing::RunTool({"/usr/bin/python3", "-c",
+                        "import sys; from PIL import Image; print(list(Image.open(sys.argv[1]).quantization[0])[:8])",
+                        (in_ / "colour.jpg").string()});
+  EXPECT_EQ(table, "[16, 11, 10, 16, 24, 40, 51, 61]\n");
+}
+
 TEST_F(BatchCommand, AnInputIsNeverItsOwnOutput) {
   const std::vector<uint8_t> before = testing::ReadFileBytes(in_ / "grey.png");
   // The same extension beside the input, and an output folder that is the input's own folder
@@ -134,6 +148,7 @@ TEST_F(BatchCommand, UsageErrors) {
       {{"--suffix", "x", "--colour", "invert", "--", "a.png"}, "unknown option --colour"},
       {{"--suffix", "x", "no-such-operation", "--", "a.png"}, "unknown operation \"no-such-operation\""},
       {{"--suffix", "x", "fourier-transform", "--", "a.png"}, "a transform to a map runs with apply"},
+      {{"--suffix", "x", "--quality", "101", "invert", "--", "a.png"}, "--quality must be 1..100"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCli(Args({"batch"}, c.args));

@@ -41,7 +41,7 @@ TEST(GnuParallel, RecipeGivesWhatBatchGivesOn200Files) {
 
   // parallel --jobs 2 pixtrel-cli apply CHAIN {} OUT/{/} ::: FILES
   std::vector<std::string> parallel = {"/usr/bin/parallel", "--will-cite", "--halt", "now,fail=1", "--jobs", "2",
-                                       testing::kCli, "apply"};
+                                       testing::kCli,       "apply"};
   parallel.insert(parallel.end(), chain.begin(), chain.end());
   parallel.insert(parallel.end(), {"{}", byParallel.string() + "/{/}", ":::"});
   parallel.insert(parallel.end(), inputs.begin(), inputs.end());
