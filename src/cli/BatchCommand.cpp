@@ -140,11 +140,12 @@ private:
       progress_.FileDone(file.input, file.output);
       return;
     }
+    // A file cut short by Ctrl+C is neither converted nor failed: it left nothing behind.
+    if (WIFSIGNALED(status) && interrupted) return;
     ++failed_;
     if (code == kDiskFull) diskFull_ = true;
     // A child killed by a signal has said nothing itself.
-    if (WIFSIGNALED(status) && !interrupted)
-      ReportFailure(file.input, std::string("killed by signal ") + std::to_string(WTERMSIG(status)));
+    if (WIFSIGNALED(status)) ReportFailure(file.input, "killed by signal " + std::to_string(WTERMSIG(status)));
     progress_.FileDone(file.input, {});
   }
 

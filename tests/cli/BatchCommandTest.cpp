@@ -260,6 +260,8 @@ TEST_F(BatchCommand, InterruptingLeavesWholeFilesOnly) {
       });
   EXPECT_EQ(run.exitCode, 130) << run.err;
   EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+  // The files cut short count neither as converted nor as failed.
+  EXPECT_NE(run.err.find(" converted, 0 failed, 0 skipped\n"), std::string::npos) << run.err;
   const std::vector<uint8_t> whole = Applied(chain, kFixtures + "colour.png", dir_);
   const std::set<std::string> written = FilesBelow(out_);
   EXPECT_LT(written.size(), 40u);
