@@ -1,6 +1,7 @@
 #include "cli/ApplyArguments.h"
 
 #include <charconv>
+#include <fstream>
 
 #include "cli/Commands.h"
 
@@ -32,35 +33,112 @@ TSelectionRect ParseSelection(const std::string& text) {
   return TSelectionRect{x, y, x + w - 1, y + h - 1};
 }
 
+std::pair<std::string, std::string> ParseParameter(const std::string& word) {
+  const size_t equals = word.find('=');
+  if (equals == std::string::npos || equals == 0) throw UsageError{"expected PARAM=VALUE, got " + word};
+  return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
+// The words of one line of a steps file; double quotes group, and are dropped.
+std::vector<std::string> SplitStepLine(const std::string& line, int lineNumber) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) throw UsageError{"steps file line " + std::to_string(lineNumber) + ": unclosed quote"};
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
 }  // namespace
+
+bool TakeChainOption(std::span<const std::string> args, size_t& index, TChainOptions& options) {
+  const std::string& arg = args[index];
+  if (arg != "--select" && arg != "--feather" && arg != "--quality") return false;
+  if (index + 1 == args.size()) throw UsageError{arg + " needs a value"};
+  const std::string& value = args[++index];
+  if (arg == "--select") {
+    options.selection = ParseSelection(value);
+  } else if (arg == "--feather") {
+    options.feather = ParseInteger(value, "--feather value");
+    if (options.feather < 0 || options.feather > 254) throw UsageError{"--feather must be 0..254"};
+  } else {
+    options.jpegQuality = ParseInteger(value, "--quality value");
+    if (options.jpegQuality < 1 || options.jpegQuality > 100) throw UsageError{"--quality must be 1..100"};
+  }
+  return true;
+}
+
+std::vector<TApplyStep> ParseSteps(std::span<const std::string> words) {
+  std::vector<TApplyStep> steps;
+  bool startStep = true;
+  for (const std::string& word : words) {
+    if (word == "+") {
+      if (startStep) throw UsageError{"expected an operation before \"+\""};
+      startStep = true;
+    } else if (startStep) {
+      steps.push_back({word, {}});
+      startStep = false;
+    } else {
+      steps.back().parameters.push_back(ParseParameter(word));
+    }
+  }
+  if (startStep) throw UsageError{steps.empty() ? "expected an operation" : "expected an operation after \"+\""};
+  return steps;
+}
+
+std::vector<TApplyStep> ReadStepsFile(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw UsageError{"cannot read the steps file " + path};
+  std::vector<TApplyStep> steps;
+  std::string line;
+  for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
+    const std::vector<std::string> words = SplitStepLine(line.substr(0, line.find('#')), lineNumber);
+    if (words.empty()) continue;
+    for (const TApplyStep& step : ParseSteps(words)) steps.push_back(step);
+  }
+  if (file.bad()) throw UsageError{"cannot read the steps file " + path};
+  if (steps.empty()) throw UsageError{"the steps file " + path + " holds no operation"};
+  return steps;
+}
 
 TApplyArguments ParseApplyArguments(std::span<const std::string> args) {
   TApplyArguments parsed;
   std::vector<std::string> positional;
+  std::optional<std::string> stepsFile;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (TakeChainOption(args, i, parsed.options)) continue;
     const std::string& arg = args[i];
-    if (arg == "--select" || arg == "--feather") {
-      if (i + 1 == args.size()) throw UsageError{arg + " needs a value"};
-      const std::string& value = args[++i];
-      if (arg == "--select")
-        parsed.selection = ParseSelection(value);
-      else
-        parsed.feather = ParseInteger(value, "--feather value");
+    if (arg == "--steps") {
+      if (i + 1 == args.size()) throw UsageError{"--steps needs a file name"};
+      stepsFile = args[++i];
       continue;
     }
     if (arg.starts_with("--")) throw UsageError{"unknown option " + arg};
     positional.push_back(arg);
   }
-  if (positional.size() < 3) throw UsageError{"expected an operation, an input and an output file"};
-  if (parsed.feather < 0 || parsed.feather > 254) throw UsageError{"--feather must be 0..254"};
-  parsed.operation = positional.front();
+  const size_t needed = stepsFile ? 2 : 3;
+  if (positional.size() < needed)
+    throw UsageError{stepsFile ? "expected an input and an output file"
+                               : "expected an operation, an input and an output file"};
+  if (stepsFile && positional.size() > 2)
+    throw UsageError{"--steps and operations on the command line exclude each other"};
   parsed.input = positional[positional.size() - 2];
   parsed.output = positional.back();
-  for (size_t i = 1; i + 2 < positional.size(); ++i) {
-    const size_t equals = positional[i].find('=');
-    if (equals == std::string::npos || equals == 0) throw UsageError{"expected PARAM=VALUE, got " + positional[i]};
-    parsed.parameters.emplace_back(positional[i].substr(0, equals), positional[i].substr(equals + 1));
-  }
+  positional.resize(positional.size() - 2);
+  parsed.steps = stepsFile ? ReadStepsFile(*stepsFile) : ParseSteps(positional);
   return parsed;
 }
 

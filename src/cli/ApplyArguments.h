@@ -1,6 +1,7 @@
 #pragma once
-// The command line of "pixtrel-cli apply": NAME [PARAM=VALUE ...] [--select X,Y,W,H]
-// [--feather N] IN OUT, options anywhere after NAME.
+// The command line of "pixtrel-cli apply": a chain of steps, each NAME [PARAM=VALUE ...], joined
+// by "+" (or read from --steps FILE), options [--select X,Y,W,H] [--feather N] anywhere, then
+// IN OUT. The steps of "pixtrel-cli batch" are read by the same rules.
 #include <optional>
 #include <span>
 #include <string>
@@ -11,16 +12,39 @@
 
 namespace pixtrel::cli {
 
-struct TApplyArguments {
+// One operation of a chain with the parameters the command line gives it.
+struct TApplyStep {
   std::string operation;
   std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order
+};
+
+// How every step of a chain options its result, and how the result is saved.
+struct TChainOptions {
   std::optional<TSelectionRect> selection;
-  int32_t feather = 16;  // the shell's feather setting at start
+  int32_t feather = 16;     // the shell's feather setting at start
+  int32_t jpegQuality = 0;  // 1..100 for a JPEG output; 0: as the input had it, or the default
+};
+
+struct TApplyArguments {
+  std::vector<TApplyStep> steps;  // at least one
+  TChainOptions options;
   std::string input;
   std::string output;
 };
 
 // Raises UsageError for a malformed command line.
 TApplyArguments ParseApplyArguments(std::span<const std::string> args);
+
+// Steps from words: "NAME [PARAM=VALUE ...] [+ NAME ...]". Raises UsageError for an empty step
+// or a word that is not PARAM=VALUE.
+std::vector<TApplyStep> ParseSteps(std::span<const std::string> words);
+
+// Steps from a file: one step per line, words split at blanks (double quotes keep blanks in a
+// value: points="0,0 255,255"), blank lines and "#" comments skipped. Raises UsageError.
+std::vector<TApplyStep> ReadStepsFile(const std::string& path);
+
+// Takes the option at args[index] ("--select", "--feather", "--quality") with its value into
+// options and advances index past the value; false for any other word.
+bool TakeChainOption(std::span<const std::string> args, size_t& index, TChainOptions& options);
 
 }  // namespace pixtrel::cli

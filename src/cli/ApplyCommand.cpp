@@ -1,21 +1,21 @@
-// pixtrel-cli apply NAME [PARAM=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT: loads IN,
-// runs the operation through the same dispatcher the shell uses (rectangle selection and
-// feather as the shell would limit it), and saves OUT. A transform to a map takes an image (or a
-// map file, for the inverse transforms) and saves the map in the format OUT's extension selects.
-// A failure leaves OUT as it was.
+// pixtrel-cli apply NAME [PARAM=VALUE ...] [+ NAME ...] [--steps FILE] [--select X,Y,W,H]
+// [--feather N] IN OUT: loads IN, runs the operations in order on the one image through the same
+// dispatcher the shell uses (rectangle selection and feather as the shell would limit it), and
+// saves OUT. A transform to a map (alone, not in a chain) takes an image (or a map file, for the
+// inverse transforms) and saves the map in the format OUT's extension selects. A failure leaves
+// OUT as it was.
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "app/operations/catalogue/OperationCatalogue.h"
-#include "app/operations/handlers/BitmapDocument.h"
-#include "app/operations/handlers/ImageDispatcher.h"
+#include "app/operations/catalogue/ParameterValues.h"
 #include "base/Exceptions.h"
 #include "cli/ApplyArguments.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
-#include "formats/SaveAfterLoad.h"
+#include "cli/OperationChain.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
 #include "maps/ComplexMap.h"
@@ -24,23 +24,6 @@
 namespace pixtrel::cli {
 
 namespace {
-
-// Answers the dispatcher's questions from the command line.
-class TCommandLineUi : public TOperationUi {
-public:
-  explicit TCommandLineUi(const TApplyArguments& arguments) : arguments_(arguments) {}
-  bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override {
-    for (const auto& [name, text] : arguments_.parameters) values.Set(name, text);
-    return true;
-  }
-  bool AskFeather(int32_t& feather) override {
-    feather = arguments_.feather;
-    return true;
-  }
-
-private:
-  const TApplyArguments& arguments_;
-};
 
 // A bar on stderr while the operation reports progress; installed only for a terminal.
 class TTerminalProgress : public TProgressReceiver {
@@ -57,30 +40,6 @@ public:
   }
 };
 
-const TCommandRow& FindOperation(const TApplyArguments& arguments) {
-  const TCommandRow* row = FindCommandByCliName(arguments.operation);
-  if (row == nullptr) throw UsageError{"unknown operation \"" + arguments.operation + "\" (see pixtrel-cli ops)"};
-  TParameterValues check(row->parameters);
-  try {
-    for (const auto& [name, text] : arguments.parameters) check.Set(name, text);
-  } catch (const Exception& e) {
-    throw UsageError{e.Message()};
-  }
-  return *row;
-}
-
-// Image windows hold Indexed8 or Bgr24 images; a 32-bit image is shown as 24-bit. Found (when
-// not null) receives what the load found.
-TLinearBitmap LoadImage(const std::string& fileName, TLoadFindings* found = nullptr) {
-  TLinearBitmap image;
-  TLoadFindings loaded = LoadImageFile(fileName, image);
-  if (found != nullptr) *found = std::move(loaded);
-  if (image.PixelFormat() == TPixelFormat::Bgrx32) image.ConvertTo(TPixelFormat::Bgr24);
-  if (image.PixelFormat() != TPixelFormat::Indexed8 && image.PixelFormat() != TPixelFormat::Bgr24)
-    RaiseUnsupportedPixelFormat();
-  return image;
-}
-
 // The inverse cosine transform works on real maps; every other map is read as complex.
 std::unique_ptr<TBaseFloatMap> LoadMap(const TCommandRow& row, const std::string& fileName) {
   std::unique_ptr<TBaseFloatMap> map;
@@ -96,7 +55,7 @@ std::unique_ptr<TBaseFloatMap> LoadMap(const TCommandRow& row, const std::string
 void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments) {
   if (row.mapHandler == nullptr) throw Exception(std::string(kNotAvailableYet));
   TParameterValues values(row.parameters);
-  for (const auto& [name, text] : arguments.parameters) values.Set(name, text);
+  for (const auto& [name, text] : arguments.steps.front().parameters) values.Set(name, text);
   TMapTransformInput input;
   std::unique_ptr<TBaseFloatMap> map;
   TLinearBitmap image;
@@ -104,44 +63,25 @@ void ApplyMapTransform(const TCommandRow& row, const TApplyArguments& arguments)
     map = LoadMap(row, arguments.input);
     input.map = map.get();
   } else {
-    image = LoadImage(arguments.input);
+    image = LoadWindowImage(arguments.input);
     input.image = &image;
   }
   SaveMapFile(arguments.output, *row.mapHandler(input, values));
-}
-
-// Runs an image operation through the shell's dispatcher and saves the image.
-void ApplyImageOperation(const TCommandRow& row, const TApplyArguments& arguments) {
-  // Nobody can undo in a one-shot process: no undo step is recorded (a copy of the whole image
-  // each time). Limiting to the selection keeps a copy of its own where it needs one.
-  TLoadFindings found;
-  TBitmapDocument document(LoadImage(arguments.input, &found), 0);
-  if (arguments.selection) {
-    // A selection partly outside is clipped by the operation; one wholly outside selects nothing.
-    const TSelectionRect& selection = *arguments.selection;
-    if (selection.left >= document.Image().Width() || selection.top >= document.Image().Height())
-      throw UsageError{"The selection lies outside the image"};
-    document.SetSelection(selection);
-  }
-  TCommandLineUi ui(arguments);
-  TImageDispatcher dispatcher(document, ui);
-  dispatcher.Run(row.id);
-  SaveImageFile(arguments.output, document.Image(), SaveOptionsAfterLoad(found, document.Image()));
 }
 
 }  // namespace
 
 int ApplyCommand(std::span<const std::string> args) {
   const TApplyArguments arguments = ParseApplyArguments(args);
-  const TCommandRow& row = FindOperation(arguments);
+  const std::vector<const TCommandRow*> rows = FindOperations(arguments.steps);
   TTerminalProgress bar;
   const bool showProgress = isatty(STDERR_FILENO);
   TProgressReceiver* previous = showProgress ? SetProgressReceiver(&bar) : nullptr;
   try {
-    if (row.route == TCommandRoute::MapTransform)
-      ApplyMapTransform(row, arguments);
+    if (rows.front()->route == TCommandRoute::MapTransform)
+      ApplyMapTransform(*rows.front(), arguments);
     else
-      ApplyImageOperation(row, arguments);
+      ApplyStepsToFile(arguments.steps, rows, arguments.options, arguments.input, arguments.output);
   } catch (...) {
     if (showProgress) SetProgressReceiver(previous);
     throw;

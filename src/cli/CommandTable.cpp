@@ -9,18 +9,29 @@ int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
 int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
+int BatchCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
       {"help", "help", "this text (also --help, -h)", nullptr},  // handled by main
-      {"info", "info FILE", "size and pixel format of an image: WIDTHxHEIGHT FORMAT", InfoCommand},
+      {"info", "info FILE | info --json FILE...",
+       "size and pixel format of an image: WIDTHxHEIGHT FORMAT; with --json one JSON line per file: size, kind, "
+       "format, EXIF summary, load findings",
+       InfoCommand},
       {"convert", "convert IN OUT", "load IN, save it as OUT in the format of OUT's extension", ConvertCommand},
       {"eval", "eval TEXT", "evaluate an expression and print the result", EvalCommand},
       {"identifiers", "identifiers OUT", "write the identifier file of the resource strings (for translators)",
        IdentifiersCommand},
       {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
-      {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
-       "run an operation on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"apply",
+       "apply OPERATION [NAME=VALUE ...] [+ OPERATION ...] [--steps FILE] [--select X,Y,W,H] [--feather N] [--quality "
+       "Q] IN OUT",
+       "run operations in order on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"batch",
+       "batch [--jobs N] [--output-dir DIR | --suffix S] [--format EXT] [--quality Q] [--overwrite] [--keep-going] "
+       "OPERATION "
+       "[NAME=VALUE ...] [+ OPERATION ...] -- FILES...",
+       "run operations on many files (folders are walked), N at once; a summary line at the end", BatchCommand},
   };
   return table;
 }

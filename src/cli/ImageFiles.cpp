@@ -104,7 +104,7 @@ void RequireExtension(const std::string& path) {
 
 }  // namespace
 
-TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap, const TLoadOptions& options) {
   RequireExtension(path);
   const std::unique_ptr<TFileStream> file = OpenInputFile(path);
   TLoadFindings found;
@@ -113,7 +113,7 @@ TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap) {
       const std::string extension = UpperCaseExtension(path);
       TBitmapLoader& loader = BitmapLoaders().FindLoader(extension, {});
       bitmap.Release();
-      found = loader.LoadFromStream(*file, extension, bitmap, {});
+      found = loader.LoadFromStream(*file, extension, bitmap, options);
     } catch (const Exception& e) {
       // Loading adds what the content is when it is not what the name says.
       const std::string content = ContentFormatOf(file->Handle());

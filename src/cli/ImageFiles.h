@@ -15,8 +15,9 @@ class TBaseFloatMap;
 
 namespace pixtrel::cli {
 
-// Loads with every format's defaults (nothing is asked); returns what the load found.
-TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap);
+// Loads with the given options (nothing is asked: every question takes its default answer);
+// returns what the load found.
+TLoadFindings LoadImageFile(const std::string& path, TLinearBitmap& bitmap, const TLoadOptions& options = {});
 void SaveImageFile(const std::string& path, const TLinearBitmap& bitmap, const TSaveOptions& options = {});
 
 // Map and matrix files (MAP, MAT, TXT, CSV), in the format the extension selects.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ inline std::string Slurp(int fd) {
 }
 
 // Runs pixtrel-cli with an argument list (no shell); stderr goes to a temporary file so that
-// neither pipe can fill up.
-inline TRun RunCli(const std::vector<std::string>& args) {
+// neither pipe can fill up. InChild (when given) runs in the child before the program starts
+// (a resource limit, a process group); Started (when given) receives the child's id while it runs.
+inline TRun RunCli(const std::vector<std::string>& args, const std::function<void()>& inChild,
+                   const std::function<void(pid_t)>& started = {}) {
   int outPipe[2];
   EXPECT_EQ(pipe(outPipe), 0);
   FILE* errFile = tmpfile();
@@ -37,10 +40,12 @@ inline TRun RunCli(const std::vector<std::string>& args) {
     std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (inChild) inChild();
     execv(kCli.c_str(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);
+  if (started) started(child);
   TRun run;
   run.out = Slurp(outPipe[0]);
   close(outPipe[0]);
@@ -52,5 +57,7 @@ inline TRun RunCli(const std::vector<std::string>& args) {
   fclose(errFile);
   return run;
 }
+
+inline TRun RunCli(const std::vector<std::string>& args) { return RunCli(args, {}); }
 
 }  // namespace pixtrel::testing

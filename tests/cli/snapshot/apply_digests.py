@@ -18,7 +18,16 @@ import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 FIXTURES = [HERE.parent.parent / "data/cli/snapshot" / name for name in ("grey.png", "palette.png", "colour.png")]
-NUMERIC = re.compile(r"^([a-z0-9-]+)=(-?[0-9.e+]+)\[(-?[0-9.e+]+)\.\.(-?[0-9.e+]+)\]$")
+NUMBER = r"(-?[0-9.e+]+|#[0-9A-F]{6})"  # colours are shown as #RRGGBB
+NUMERIC = re.compile(rf"^([a-z0-9-]+)={NUMBER}\[{NUMBER}\.\.{NUMBER}\]$")
+
+
+def number(text):
+    """The value of a number or of a #RRGGBB colour (as the 0xBBGGRR integer it stands for)."""
+    if not text.startswith("#"):
+        return float(text)
+    rgb = int(text[1:], 16)
+    return float((rgb >> 16) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16))
 
 
 def off_default(default, low, high, integer):
@@ -40,7 +49,7 @@ def varied_arguments(parameters):
         match = NUMERIC.match(parameter)
         if not match:
             continue
-        name, default, low, high = match.group(1), *(float(match.group(i)) for i in (2, 3, 4))
+        name, default, low, high = match.group(1), *(number(match.group(i)) for i in (2, 3, 4))
         integer = all("." not in match.group(i) and "e" not in match.group(i) for i in (2, 3, 4))
         value = off_default(default, low, high, integer)
         if value is not None:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/operations/catalogue/ColorText.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
@@ -41,6 +42,8 @@ std::string ChoiceNames(const TParameterSpec& spec) {
 
 double ParseNumber(const TParameterSpec& spec, std::string_view text) {
   if (const std::optional<double> choice = ChoiceValue(spec, text)) return *choice;
+  if (IsColorParameter(spec))
+    if (const std::optional<int32_t> color = ParseColorText(text)) return *color;
   double value = 0;
   const char* end = text.data() + text.size();
   auto result = std::from_chars(text.data(), end, value);
@@ -48,6 +51,7 @@ double ParseNumber(const TParameterSpec& spec, std::string_view text) {
   if (!whole || (WholeNumbers(spec.type) && value != std::trunc(value))) {
     std::string message = "Invalid value for " + std::string(spec.name) + ": " + std::string(text);
     if (!spec.choices.empty()) message += " (a number or one of " + ChoiceNames(spec) + ")";
+    if (IsColorParameter(spec)) message += " (a colour: #RRGGBB, #RGB, R,G,B, a colour name or a number)";
     throw Exception(message);
   }
   if (value < spec.minimum || value > spec.maximum)
@@ -98,6 +102,11 @@ void TParameterValues::SetText(std::string_view name, std::string text) {
 std::string DescribeParameter(const TParameterSpec& spec) {
   std::string text(spec.name);
   if (spec.type == TParameterType::Text) return text + "=\"" + std::string(spec.defaultText) + "\"";
+  if (IsColorParameter(spec)) {
+    // Colours as #RRGGBB; a value below 0 means none and stays a number.
+    const auto color = [](double value) { return value < 0 ? FormatNumber(value) : ColorHexText(int32_t(value)); };
+    return text + "=" + color(spec.defaultValue) + "[" + color(spec.minimum) + ".." + color(spec.maximum) + "]";
+  }
   return text + "=" + FormatNumber(spec.defaultValue) + "[" + FormatNumber(spec.minimum) + ".." +
          FormatNumber(spec.maximum) + "]";
 }

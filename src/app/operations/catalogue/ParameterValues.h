@@ -18,9 +18,9 @@ public:
   explicit TParameterValues(std::span<const TParameterSpec> specs);
 
   // Sets the parameter called Name from Text, as pixtrel-cli and text fields give it: a number
-  // (or, for an enumeration, a choice's CLI name) in the parameter's range, or any text for a
-  // Text parameter. Raises Exception: "Unknown parameter: NAME", "Invalid value for NAME: TEXT",
-  // "NAME must be between MIN and MAX".
+  // (or, for an enumeration, a choice's CLI name; for a colour, any form ParseColorText reads)
+  // in the parameter's range, or any text for a Text parameter. Raises Exception: "Unknown
+  // parameter: NAME", "Invalid value for NAME: TEXT", "NAME must be between MIN and MAX".
   void Set(std::string_view name, std::string_view text);
 
   double Number(std::string_view name) const;
@@ -51,7 +51,7 @@ private:
   std::vector<TValue> values_;
 };
 
-// "name=default[min..max]" (text parameters: "name=\"default\"").
+// "name=default[min..max]" (text parameters: "name=\"default\""; colours as #RRGGBB).
 std::string DescribeParameter(const TParameterSpec& spec);
 
 // The track bar's span of a parameter: its slider range where the row gives one, else its range.
