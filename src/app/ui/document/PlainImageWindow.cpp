@@ -9,15 +9,14 @@
 
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin,
-                                     QWidget* parent)
-    : TImageViewArea(parent), document_(undoList, std::move(bitmap), FromQt(path)), path_(path) {
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TOrigin origin, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList_, std::move(bitmap), FromQt(path)), path_(path) {
   if (origin == TOrigin::File) document_.MarkLoaded();
   Connect();
 }
 
-TPlainImageWindow::TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent)
-    : TImageViewArea(parent), document_(undoList), path_(path) {
+TPlainImageWindow::TPlainImageWindow(const QString& path, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList_), path_(path) {
   document_.SetFileName(FromQt(path));
   Connect();
 }

@@ -127,7 +127,6 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
   TranslateForm(this);
-  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
   connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
@@ -343,7 +342,7 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  auto window = std::make_unique<TPlainImageWindow>(fullPath, undoList_);
+  auto window = std::make_unique<TPlainImageWindow>(fullPath);
   TImageDocument& document = window->Document();
   TLoadOutcome outcome = TLoadOutcome::Image;
   std::exception_ptr partialLoadError;
@@ -371,7 +370,7 @@ void TMainForm::OpenFile(const QString& path) {
 }
 
 void TMainForm::ShowLoadedImage(TLinearBitmap image, const std::string& name) {
-  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name), undoList_));
+  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name)));
   UpdateActions();
 }
 
@@ -407,7 +406,7 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
 void TMainForm::PasteAsNewImage() {
   TClipboardCopy pasted = ReadClipboardImage(QApplication::clipboard()->mimeData());
   const QString name = QString::asprintf("New%.4d", ++newImageCount_);
-  auto* window = new TPlainImageWindow(std::move(pasted.image), name, undoList_, TPlainImageWindow::TOrigin::Created);
+  auto* window = new TPlainImageWindow(std::move(pasted.image), name, TPlainImageWindow::TOrigin::Created);
   if (pasted.mask.HasImage()) {
     window->Document().SelectMask();
     window->Document().GetSelectionMask() = std::move(pasted.mask);
@@ -435,14 +434,6 @@ void TMainForm::ShowViewTexts(const QString& selection, const QString& position,
 }
 
 TPlainImageWindow* TMainForm::ActiveImageWindow() const { return ActiveDocumentWindow(*workspace_); }
-
-void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
-  // Null also comes while the main window is merely inactive: only another window, or no
-  // window left, ends the history.
-  if (active == nullptr && !workspace_->subWindowList().isEmpty()) return;
-  if (active != historyWindow_) undoList_.Clear();
-  historyWindow_ = active;
-}
 
 void TMainForm::AddFileCommands() {
   QAction* save = AddItem(fileMenu_, "FileSaveItem", "&Save");

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/document/CloseQuery.h"
-#include "app/document/UndoList.h"
 #include "app/operations/catalogue/CommandId.h"
 #include "app/operations/preview/ProgressDisplay.h"
 #include "app/settings/ShellSettings.h"
@@ -114,8 +113,6 @@ private:
   void PasteAsNewImage();
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
-  // The history belongs to the active window: another window, or none, starts it afresh.
-  void ForgetHistoryOfOtherWindows(QMdiSubWindow* active);
   // The image model's progress callback: may be called from any thread.
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
@@ -137,10 +134,8 @@ private:
   TDocumentWindowCommands* windowCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
-  TUndoList undoList_;
   TCloseQuery closeQuery_;
-  int32_t newImageCount_ = 0;              // numbers the pasted images' names
-  QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
+  int32_t newImageCount_ = 0;  // numbers the pasted images' names
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
