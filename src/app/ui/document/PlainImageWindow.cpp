@@ -63,4 +63,17 @@ TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace) {
   return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
 }
 
+TWindowState ActiveWindowState(const QMdiArea& workspace) {
+  TWindowState state;
+  state.windowCount = static_cast<int32_t>(workspace.subWindowList().size());
+  if (TPlainImageWindow* window = ActiveDocumentWindow(workspace)) {
+    const TImageDocument& document = window->Document();
+    state.kind = document.Kind();
+    state.hasSelection = document.HasSelection();
+    state.hasRectangle = document.Selection().Exists();
+    state.fromFile = true;
+  }
+  return state;
+}
+
 }  // namespace pixtrel

@@ -9,6 +9,7 @@
 
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoList.h"
+#include "app/operations/catalogue/CommandEnabling.h"
 #include "app/ui/document/ImageViewArea.h"
 
 namespace pixtrel {
@@ -53,5 +54,7 @@ private:
 
 // The workspace's active document window, or null.
 TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace);
+// What the catalogue's enabling rules look at in the workspace.
+TWindowState ActiveWindowState(const QMdiArea& workspace);
 
 }  // namespace pixtrel

@@ -39,6 +39,7 @@
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
 #include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/document/ViewCommands.h"
 #include "app/ui/formats/FileDialogs.h"
 #include "app/ui/formats/FileFormatOptionsForm.h"
 #include "app/ui/formats/LoadQuestionHandlers.h"
@@ -115,6 +116,12 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   connect(leftColorPanel_, &TColorPanel::ColorChosen, this, [this](TColor color) { buttonColors_.left = color; });
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
+  windowCommands_->SetShellHooks([this] { return buttonColors_.left; },
+                                 [this](TPlainImageWindow* window) {
+                                   ShowDocumentWindow(window);
+                                   UpdateActions();
+                                 });
+  viewCommands_ = new TViewCommands(workspace_, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
   handOver_ =
       new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
@@ -196,6 +203,8 @@ void TMainForm::BuildMenus() {
     settings_.fast_image_zoom = on;
     ApplyViewSettings();
   });
+  view->addSeparator();
+  viewCommands_->AddToViewMenu(view);
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
   operationActions_ =
@@ -214,6 +223,7 @@ void TMainForm::BuildMenus() {
   connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, this,
           [this] { CascadeDocumentWindows(*workspace_); });
   windowCommands_->AddToWindowMenu(window);
+  viewCommands_->AddToWindowMenu(window);
   window->addSeparator();
   // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
   // painting to switch on.
@@ -553,16 +563,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
 }
 
 void TMainForm::UpdateActions() {
-  TWindowState state;
-  state.windowCount = static_cast<int32_t>(workspace_->subWindowList().size());
-  if (TPlainImageWindow* window = ActiveImageWindow()) {
-    TImageDocument& document = window->Document();
-    state.kind = document.Kind();
-    state.hasSelection = document.HasSelection();
-    state.hasRectangle = document.Selection().Exists();
-    state.fromFile = true;
-  }
-  UpdateCatalogueActions(operationActions_, state);
+  UpdateCatalogueActions(operationActions_, ActiveWindowState(*workspace_));
   TPlainImageWindow* window = ActiveImageWindow();
   const TUndoCommandsState undo = UndoCommandsState(window ? &window->Document() : nullptr);
   for (auto [action, command] : {std::pair{undoAction_, undo.undo}, std::pair{redoAction_, undo.redo}}) {
@@ -571,6 +572,7 @@ void TMainForm::UpdateActions() {
     action->setEnabled(command.enabled);
   }
   windowCommands_->Update();
+  viewCommands_->Update();
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {

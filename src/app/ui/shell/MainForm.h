@@ -29,6 +29,7 @@ class TDocumentWindowCommands;
 class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPlainImageWindow;
+class TViewCommands;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
@@ -132,6 +133,7 @@ private:
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   TDocumentWindowCommands* windowCommands_ = nullptr;
+  TViewCommands* viewCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
   TCloseQuery closeQuery_;
