@@ -9,6 +9,7 @@ int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
 int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
+int NewCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -21,6 +22,8 @@ std::span<const CliCommand> CommandTable() {
       {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
       {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
        "run an operation on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"new", "new WIDTH HEIGHT [gray=V|color=#RRGGBB|expression=TEXT] OUT",
+       "write a new image: 8-bit grey filled with V or an expression in x and y, or 24-bit in one colour", NewCommand},
   };
   return table;
 }

@@ -28,8 +28,8 @@ TLinearBitmap SelectionMaskImage(TImageDocument& document) {
 }
 
 std::string SelectionMaskImageName(const std::string& fileName) {
-  return std::filesystem::path(fileName).stem().string() + " [" +
-         "Press a button or use the mouse wheel to change" + "]";
+  return std::filesystem::path(fileName).stem().string() + " [" + "Press a button or use the mouse wheel to change" +
+         "]";
 }
 
 }  // namespace pixtrel

@@ -105,8 +105,8 @@ TEST_F(DocumentCommandsTest, ClearSelectionFillsTheRectangleWithTheLeftButtonCol
   Select(*window, TSelectionRect{2, 1, 5, 4});
   clear->trigger();
   const QImage image = window->Image();
-  const QRgb left = qRgb(RedOf(form_->ButtonColors().left), GreenOf(form_->ButtonColors().left),
-                         BlueOf(form_->ButtonColors().left));
+  const QRgb left =
+      qRgb(RedOf(form_->ButtonColors().left), GreenOf(form_->ButtonColors().left), BlueOf(form_->ButtonColors().left));
   EXPECT_EQ(image.pixel(2, 1), left);
   EXPECT_EQ(image.pixel(5, 4), left);
   EXPECT_EQ(image.pixel(1, 1), qRgb(10, 220, 90));  // outside: kept
