@@ -30,6 +30,7 @@
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/NewImageForm.h"
 #include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/StyleForm.h"
@@ -156,6 +157,9 @@ void TMainForm::BuildMenus() {
   using namespace menu_names;
   QMenuBar* bar = menuBar();
   fileMenu_ = AddMenu(bar, kFileMenu, "&File");
+  QAction* newImage = AddItem(fileMenu_, "FileNewItem", "New...");
+  newImage->setShortcut(QKeySequence::New);
+  connect(newImage, &QAction::triggered, this, [this] { Guarded([this] { CreateNewImage(); }); });
   QAction* open = AddItem(fileMenu_, kFileOpenItem, "&Open...");
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
@@ -423,6 +427,15 @@ void TMainForm::PasteAsNewImage() {
     window->Refresh();
   }
   ShowDocumentWindow(window);
+  UpdateActions();
+}
+
+void TMainForm::CreateNewImage() {
+  TPlainImageWindow* active = ActiveImageWindow();
+  TNewImageForm form(active ? &active->Document().Image() : nullptr, this);
+  if (form.exec() != QDialog::Accepted) return;
+  const QString name = QString::asprintf("New%.4d", ++newImageCount_);
+  ShowDocumentWindow(new TPlainImageWindow(std::move(form.Result()), name, TPlainImageWindow::TOrigin::Created));
   UpdateActions();
 }
 

@@ -112,6 +112,8 @@ private:
   // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
   void AddClipboardCommands(QMenu* edit);
   void PasteAsNewImage();
+  // File › "New...": "Create new image", then a window "New%.4d" with its image.
+  void CreateNewImage();
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
   // The image model's progress callback: may be called from any thread.
@@ -137,7 +139,7 @@ private:
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
   TCloseQuery closeQuery_;
-  int32_t newImageCount_ = 0;  // numbers the pasted images' names
+  int32_t newImageCount_ = 0;  // numbers the new and pasted images' names
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
