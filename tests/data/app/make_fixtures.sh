@@ -16,3 +16,7 @@ rm icon16.png icon32.png
 # A small noisy picture and ImageMagick's own crop of it, for the Crop command.
 convert -seed 7 -size 23x17 plasma:red-blue +noise Uniform -type TrueColor BMP3:crop_source.bmp
 convert crop_source.bmp -crop 9x7+5+4 +repage -type TrueColor BMP3:crop_expected.bmp
+# A JPEG with a camera model and a GPS position in its EXIF data, written by exiftool.
+convert -size 16x12 gradient:red-blue -quality 90 exif.jpg
+exiftool -q -overwrite_original -Model="Test Camera 9" -GPSLatitude=48.5 -GPSLatitudeRef=N -GPSLongitude=11.25 \
+  -GPSLongitudeRef=E exif.jpg

@@ -7,7 +7,9 @@
 #include <QToolBar>
 #include <functional>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/ui/document/DocumentPlacement.h"
+#include "app/ui/document/ImageInformationForm.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/MenuItems.h"
@@ -34,6 +36,14 @@ void TViewCommands::AddToViewMenu(QMenu* view) {
     });
   });
   activeWindowItems_ << zoomIn << zoomOut << actualSize << fit;
+  view->addSeparator();
+  imageInformation_ = AddItem(view, "ViewImageInformationItem", "Show image information");
+  imageInformation_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  connect(imageInformation_, &QAction::triggered, this, [this] {
+    OnActive(
+        [this](TPlainImageWindow& window) { TImageInformationForm(window.Document(), workspace_->window()).exec(); });
+  });
+  Update();
 }
 
 void TViewCommands::AddToWindowMenu(QMenu* window) {
@@ -52,11 +62,15 @@ void TViewCommands::AddToWindowMenu(QMenu* window) {
     fullscreen->setChecked(workspace_->window()->isFullScreen());
   });
   connect(window, &QMenu::aboutToShow, this, [this, window] { RebuildWindowList(window); });
+  Update();
 }
 
 void TViewCommands::Update() {
   const bool any = ActiveDocumentWindow(*workspace_) != nullptr;
   for (QAction* action : activeWindowItems_) action->setEnabled(any);
+  if (imageInformation_)
+    imageInformation_->setEnabled(
+        IsCommandEnabled(CommandRow(TCommandId::ShowImageInformation), ActiveWindowState(*workspace_)));
 }
 
 void TViewCommands::ToggleFullscreen() {

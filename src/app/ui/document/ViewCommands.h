@@ -1,6 +1,7 @@
 #pragma once
 // The View and Window menu items that change how the active document window shows its image:
-// zoom in, zoom out, 1:1 and fit to window (with the usual keys), "Auto size window",
+// zoom in, zoom out, 1:1 and fit to window (with the usual keys), "Show image information",
+// "Auto size window",
 // "Fullscreen" (F9) and the Window menu's list of open windows.
 #include <QList>
 #include <QObject>
@@ -39,6 +40,7 @@ private:
   QMdiArea* workspace_;
   QList<QAction*> activeWindowItems_;  // enabled only while a document window is active
   QList<QAction*> windowListItems_;
+  QAction* imageInformation_ = nullptr;
   QList<QPointer<QToolBar>> hiddenToolBars_;
   bool wasMaximized_ = false;  // the main window's state before full screen
 };
