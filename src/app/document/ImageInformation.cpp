@@ -1,6 +1,5 @@
 #include "app/document/ImageInformation.h"
 
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "app/document/SaveAsPanel.h"
 #include "app/view/StatusTexts.h"
 #include "base/TextFormat.h"
+#include "formats/jpeg/JPEGDocumentMetadata.h"
 
 namespace pixtrel {
 
@@ -24,20 +24,13 @@ std::string FileLines(const std::string& path) {
   const auto changed = std::filesystem::last_write_time(file, error);
   std::string lines = "File: " + path + "\nFile size: " + IntToStr(static_cast<int64_t>(bytes)) + " bytes\n";
   if (error) return lines;
-  const std::time_t seconds =
-      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(changed)));
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(changed)));
   std::tm local{};
   char text[32];
   if (localtime_r(&seconds, &local) != nullptr && std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) > 0)
     lines += "Changed: " + std::string(text) + "\n";
   return lines;
-}
-
-// Six decimals with a point whatever the locale.
-std::string Degrees(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -50,17 +43,8 @@ std::string ImageInformationText(const TImageDocument& document) {
   }
   const TLoadFacts& facts = document.LoadFacts();
   if (!facts.sourceInfo.empty()) text += "\n" + facts.sourceInfo + "\n";
-  if (facts.metadata != nullptr && facts.metadata->HasExif()) text += "\n-- EXIF --\n" + facts.metadata->SummaryText();
+  if (facts.metadata != nullptr && facts.metadata->HasExif()) text += "\n" + ExifInfoText(*facts.metadata);
   return text;
-}
-
-std::optional<std::string> MapAddress(const TImageDocument& document) {
-  const std::shared_ptr<TJPEGMetadata>& metadata = document.LoadFacts().metadata;
-  TGPSPosition position;
-  if (metadata == nullptr || !metadata->GPSPosition(position)) return std::nullopt;
-  const std::string latitude = Degrees(position.latitude), longitude = Degrees(position.longitude);
-  return "https://www.openstreetmap.org/?mlat=" + latitude + "&mlon=" + longitude + "#map=15/" + latitude + "/" +
-         longitude;
 }
 
 }  // namespace pixtrel

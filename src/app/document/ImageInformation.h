@@ -1,8 +1,6 @@
 #pragma once
 // What "Show image information" tells about a document: size, kind, the file it came from, the
-// loader's source information and, for a JPEG file with EXIF data, the EXIF summary; and the
-// address that shows the photo's GPS position on a web map.
-#include <optional>
+// loader's source information and, for a JPEG file with EXIF data, the EXIF summary.
 #include <string>
 
 namespace pixtrel {
@@ -14,8 +12,5 @@ class TImageDocument;
 // time of last change (when the file is still there); the source information; then "-- EXIF --"
 // and the EXIF summary when the document keeps EXIF data.
 std::string ImageInformationText(const TImageDocument& document);
-
-// The web map address of the document's GPS position, or nothing without a valid position.
-std::optional<std::string> MapAddress(const TImageDocument& document);
 
 }  // namespace pixtrel

@@ -66,9 +66,7 @@ TEST(ImageInformationFormTest, ShowsTheExifCameraModelAndOpensThePositionOnAMap)
     EXPECT_TRUE(text.contains("Test Camera 9")) << text.toStdString();
     ASSERT_TRUE(hasMapButton);
     ASSERT_EQ(services.urls.size(), 1);
-    const QUrlQuery query(services.urls[0]);
-    EXPECT_EQ(query.queryItemValue("mlat"), "48.500000");
-    EXPECT_EQ(query.queryItemValue("mlon"), "11.250000");
+    EXPECT_EQ(QUrlQuery(services.urls[0]).queryItemValue("q", QUrl::FullyDecoded), "48.500000,11.250000");
     form.Workspace()->closeAllSubWindows();
   }
   SetShellServices(previous);

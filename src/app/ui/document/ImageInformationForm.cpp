@@ -10,9 +10,19 @@
 #include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/ShellServices.h"
-#include "base/Exceptions.h"
+#include "formats/jpeg/JPEGMapAddress.h"
 
 namespace pixtrel {
+
+namespace {
+
+// The map address goes to the desktop's URL handler.
+class TShellUrlOpener : public TUrlOpener {
+public:
+  bool OpenUrl(const std::string& url) override { return ShellServices().OpenUrl(QUrl(ToQt(url))); }
+};
+
+}  // namespace
 
 TImageInformationForm::TImageInformationForm(const TImageDocument& document, QWidget* parent)
     : TStyleForm(parent), text_(new QPlainTextEdit) {
@@ -24,13 +34,17 @@ TImageInformationForm::TImageInformationForm(const TImageDocument& document, QWi
   text_->setMinimumSize(420, 320);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  if (const std::optional<std::string> address = MapAddress(document)) {
+  const std::shared_ptr<TJPEGMetadata> metadata = document.LoadFacts().metadata;
+  if (metadata != nullptr && CanShowOnMap(*metadata)) {
     showOnMap_ = buttons->addButton("Show on map", QDialogButtonBox::ActionRole);
     showOnMap_->setObjectName("ShowOnMapButton");
-    connect(showOnMap_, &QPushButton::clicked, this, [url = QUrl(ToQt(*address))] {
-      if (!ShellServices().OpenUrl(url))
-        ShowException(std::make_exception_ptr(Exception("No program to open " + FromQt(url.toString()))),
-                      "TImageInformationForm");
+    connect(showOnMap_, &QPushButton::clicked, this, [metadata] {
+      try {
+        TShellUrlOpener opener;
+        ShowOnMap(*metadata, opener);
+      } catch (...) {
+        ShowException(std::current_exception(), "TImageInformationForm");
+      }
     });
   }
   auto* layout = new QVBoxLayout(this);
