@@ -1,14 +1,20 @@
 // "Show image information" on a JPEG that exiftool gave a camera model and a GPS position: the
-// box shows size, file facts and the EXIF summary, and "Show on map" hands the position to the
-// desktop's URL handler (a recording fake here).
+// box shows size, file facts and the EXIF summary, "Show on map" hands the position to the
+// desktop's URL handler (a recording fake here), and "Clear EXIF" rewrites the file.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include "ScriptedAnswers.h"
 #include "UiTestHelpers.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/document/ImageInformationForm.h"
@@ -70,6 +76,60 @@ TEST(ImageInformationFormTest, ShowsTheExifCameraModelAndOpensThePositionOnAMap)
     form.Workspace()->closeAllSubWindows();
   }
   SetShellServices(previous);
+  SetProgramSetup(nullptr);
+}
+
+// What exiftool reports of a file's EXIF group (empty without EXIF data).
+QString ExifToolEXIF(const QString& path) {
+  QProcess exiftool;
+  exiftool.start("exiftool", {"-a", "-EXIF:all", path});
+  if (!exiftool.waitForFinished(10000)) return "exiftool did not run";
+  return QString::fromUtf8(exiftool.readAllStandardOutput());
+}
+
+// "Clear EXIF" rewrites the file: exiftool finds no EXIF afterwards and the decoded pixels are
+// those of the original. A file changed on disk since it was opened is only written after Yes.
+TEST(ImageInformationFormTest, ClearExifRewritesTheFileWithTheSamePixels) {
+  if (QStandardPaths::findExecutable("exiftool").isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  QTemporaryDir dir;
+  const QString copy = dir.path() + "/photo.jpg";
+  ASSERT_TRUE(QFile::copy(TestData("exif.jpg"), copy));
+  ASSERT_TRUE(ExifToolEXIF(copy).contains("Test Camera 9"));
+  const QImage before(copy);
+  {
+    TMainForm form(MakeRegistryImageOpener(), ParseCommandLine({}), dir.path() + "/");
+    form.show();
+    ASSERT_TRUE(WaitUntil([&] { return form.OpenFilter().size() > 0; }));
+    form.OpenFile(copy);
+    auto* window = qobject_cast<TPlainImageWindow*>(form.Workspace()->subWindowList()[0]->widget());
+    {
+      // Touched on disk after opening: "No" leaves the file alone.
+      QFile file(copy);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    TImageInformationForm box(window->Document());
+    ASSERT_NE(box.ClearExifButton(), nullptr);
+    {
+      const testing::TScriptedAnswers answers("&No");
+      box.ClearExifButton()->click();
+      EXPECT_EQ(answers.Count(), 1);
+    }
+    EXPECT_TRUE(ExifToolEXIF(copy).contains("Test Camera 9"));
+    {
+      const testing::TScriptedAnswers answers("&Yes");
+      box.ClearExifButton()->click();
+      EXPECT_EQ(answers.Count(), 1);
+    }
+    EXPECT_EQ(ExifToolEXIF(copy), "");
+    EXPECT_FALSE(box.TextView()->toPlainText().contains("-- EXIF --"));
+    EXPECT_FALSE(box.ClearExifButton()->isVisible());
+    EXPECT_EQ(window->Document().LoadFacts().metadata, nullptr);
+    window->Document().MarkLoaded();
+  }
+  const QImage after(copy);
+  ASSERT_FALSE(after.isNull());
+  EXPECT_EQ(after, before);
   SetProgramSetup(nullptr);
 }
 

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/document/ClearExif.h"
 #include "app/document/ImageDocument.h"
 #include "app/document/ImageInformation.h"
+#include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/ShellServices.h"
@@ -24,7 +26,7 @@ public:
 
 }  // namespace
 
-TImageInformationForm::TImageInformationForm(const TImageDocument& document, QWidget* parent)
+TImageInformationForm::TImageInformationForm(TImageDocument& document, QWidget* parent)
     : TStyleForm(parent), text_(new QPlainTextEdit) {
   setObjectName("ImageInformationForm");
   setWindowTitle("Image information");
@@ -47,9 +49,30 @@ TImageInformationForm::TImageInformationForm(const TImageDocument& document, QWi
       }
     });
   }
+  if (CanClearExif(document)) {
+    clearExif_ = buttons->addButton("Clear EXIF", QDialogButtonBox::ActionRole);
+    clearExif_->setObjectName("ClearExifButton");
+    connect(clearExif_, &QPushButton::clicked, this, [this, &document] { ClearExifOfFile(document); });
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
   layout->addWidget(buttons);
+}
+
+void TImageInformationForm::ClearExifOfFile(TImageDocument& document) {
+  try {
+    if (FileChangedOnDisk(document) &&
+        MessageDialog("The file has changed on disk since it was opened. Remove its EXIF data anyway?",
+                      TMessageType::Confirmation, mbYes | mbNo, this) != mrYes)
+      return;
+    ClearExif(document);
+  } catch (...) {
+    ShowException(std::current_exception(), "TImageInformationForm");
+  }
+  // The box shows the document as it now is.
+  text_->setPlainText(ToQt(ImageInformationText(document)));
+  clearExif_->setVisible(CanClearExif(document));
+  if (showOnMap_) showOnMap_->setVisible(document.LoadFacts().metadata != nullptr);
 }
 
 }  // namespace pixtrel
