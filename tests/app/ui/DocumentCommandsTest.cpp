@@ -60,6 +60,7 @@ TEST_F(DocumentCommandsTest, CropKeepsWhatImageMagickKeepsAndUndoes) {
   TPlainImageWindow* window = Active();
   ASSERT_NE(window, nullptr);
   QAction* crop = Item("EditCropItem");
+  EXPECT_EQ(crop->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
   EXPECT_FALSE(crop->isEnabled());  // no selection yet
   Select(*window, TSelectionRect{5, 4, 13, 10});
   ASSERT_TRUE(crop->isEnabled());

@@ -62,6 +62,7 @@ void TDocumentWindowCommands::AddToEditMenu(QMenu* edit) {
 
 void TDocumentWindowCommands::AddSelectionImageCommands(QMenu* edit) {
   crop_ = AddItem(edit, "EditCropItem", "Crop");
+  crop_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));  // as in other editors' "Crop to selection"
   connect(crop_, &QAction::triggered, this, [this] {
     OnActive([](TPlainImageWindow& window) {
       CropToSelection(window.Document());
