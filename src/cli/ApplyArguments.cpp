@@ -7,8 +7,6 @@
 
 namespace pixtrel::cli {
 
-namespace {
-
 int32_t ParseInteger(std::string_view text, const char* what) {
   int32_t value = 0;
   const char* end = text.data() + text.size();
@@ -17,6 +15,8 @@ int32_t ParseInteger(std::string_view text, const char* what) {
     throw UsageError{std::string("invalid ") + what + ": " + std::string(text)};
   return value;
 }
+
+namespace {
 
 TSelectionRect ParseSelection(const std::string& text) {
   int32_t numbers[4];

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct TApplyArguments {
   std::string input;
   std::string output;
 };
+
+// A whole decimal number; UsageError "invalid <What>: <text>" otherwise.
+int32_t ParseInteger(std::string_view text, const char* what);
 
 // Raises UsageError for a malformed command line.
 TApplyArguments ParseApplyArguments(std::span<const std::string> args);

@@ -10,6 +10,7 @@ int IdentifiersCommand(std::span<const std::string> args);
 int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
 int BatchCommand(std::span<const std::string> args);
+int NewCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -32,6 +33,8 @@ std::span<const CliCommand> CommandTable() {
        "OPERATION "
        "[NAME=VALUE ...] [+ OPERATION ...] -- FILES...",
        "run operations on many files (folders are walked), N at once; a summary line at the end", BatchCommand},
+      {"new", "new WIDTH HEIGHT [gray=V|color=#RRGGBB|expression=TEXT] OUT",
+       "write a new image: 8-bit grey filled with V or an expression in x and y, or 24-bit in one colour", NewCommand},
   };
   return table;
 }

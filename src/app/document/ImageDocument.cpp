@@ -140,6 +140,7 @@ TLoadOutcome TImageDocument::Load(TLoadQuestions* questions) {
   if (format != TPixelFormat::Gray16 && format != TPixelFormat::Bgrx32 && !IsShownFormat(format))
     RaiseUnsupportedPixelFormat();
   facts_ = FactsFrom(found, loaded);
+  facts_.fileStamp = FileStampOf(fileName_);
   if (const TICOLoadFindings* icon = found.Find<TICOLoadFindings>()) KeepIconFindings(*icon, SaverOptions().ico);
   loadedFromFile_ = true;
   changeCount_ = 0;
@@ -182,6 +183,7 @@ void TImageDocument::Reload(TLoadQuestions* questions) {
 bool TImageDocument::Save() {
   if (!loadedFromFile_) return false;
   SaveDocumentImage(image_, fileName_, facts_.metadata, SaverOptions().ForSave());
+  facts_.fileStamp = FileStampOf(fileName_);
   changeCount_ = 0;
   return true;
 }

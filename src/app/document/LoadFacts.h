@@ -2,8 +2,10 @@
 // What loading a document's file found besides the pixels: kept with the document (never in a
 // process-wide object) for the questions the window asks after a load and for saving.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/document/FileStamp.h"
 #include "formats/jpeg/JPEGMetadata.h"
 #include "image/LinearBitmap.h"
 
@@ -19,6 +21,9 @@ struct TLoadFacts {
   std::shared_ptr<TJPEGMetadata> metadata;
   // "Source file information: ..." for the image information command; empty when unknown.
   std::string sourceInfo;
+  // The file as the document last read or wrote it ("Clear EXIF" asks before writing a file
+  // that changed since).
+  std::optional<TFileStamp> fileStamp;
 };
 
 }  // namespace pixtrel

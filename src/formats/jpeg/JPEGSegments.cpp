@@ -59,4 +59,24 @@ std::vector<uint8_t> SpliceJPEGSegments(std::span<const uint8_t> encoded,
   return result;
 }
 
+std::vector<uint8_t> WithoutExifSegments(std::span<const uint8_t> jpeg) {
+  if (!StartsWithSOI(jpeg)) throw EJPEG("Not a JPEG file");
+  static constexpr uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+  std::vector<uint8_t> result{0xFF, 0xD8};
+  size_t position = 2;
+  while (position + 1 < jpeg.size() && jpeg[position] == 0xFF && jpeg[position + 1] != kJPEGMarkerSOS) {
+    const uint8_t marker = jpeg[position + 1];
+    const size_t size = SegmentSizeAt(jpeg, position, marker);
+    if (size == 0) throw EJPEG("Invalid JPEG segment");
+    const std::span<const uint8_t> payload = jpeg.subspan(position + 4, size - 4);
+    const bool exif = marker == kJPEGMarkerAPP1 && payload.size() >= sizeof kExifHeader &&
+                      std::equal(std::begin(kExifHeader), std::end(kExifHeader), payload.begin());
+    if (!exif)
+      result.insert(result.end(), jpeg.begin() + ptrdiff_t(position), jpeg.begin() + ptrdiff_t(position + size));
+    position += size;
+  }
+  result.insert(result.end(), jpeg.begin() + ptrdiff_t(position), jpeg.end());
+  return result;
+}
+
 }  // namespace pixtrel

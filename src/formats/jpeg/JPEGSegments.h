@@ -31,4 +31,10 @@ std::vector<uint8_t> ListJPEGHeaderMarkers(std::span<const uint8_t> jpeg);
 std::vector<uint8_t> SpliceJPEGSegments(std::span<const uint8_t> encoded,
                                         std::span<const std::vector<uint8_t>> segments);
 
+// Jpeg without its EXIF segments (APP1 segments whose payload starts with "Exif\0\0") among
+// the header segments before the first start-of-scan; every other byte is kept as it is, so the
+// decoded pixels stay the same. EJPEG "Not a JPEG file" without a start marker, "Invalid JPEG
+// segment" when a header segment runs past the end.
+std::vector<uint8_t> WithoutExifSegments(std::span<const uint8_t> jpeg);
+
 }  // namespace pixtrel

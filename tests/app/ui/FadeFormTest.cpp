@@ -35,13 +35,13 @@ void Operate(TPlainImageWindow& window, const TLinearBitmap& result) {
 
 struct FadeFormTest : ::testing::Test {
   FadeFormTest() { ForgetRememberedParameters(); }
-  TUndoList list;
 };
 
 TEST_F(FadeFormTest, LightestAtFullOpacityKeepsTheBrighterByte) {
   const TLinearBitmap before = Noise(TPixelFormat::Bgr24, 1);
   const TLinearBitmap after = Noise(TPixelFormat::Bgr24, 2);
-  TPlainImageWindow window(before, "a.png", list);
+  TPlainImageWindow window(before, "a.png");
+  const TUndoList& list = window.Document().UndoList();
   Operate(window, after);
   const int32_t changes = window.Document().ChangeCount();
   QStringList offered;
@@ -66,7 +66,8 @@ TEST_F(FadeFormTest, LightestAtFullOpacityKeepsTheBrighterByte) {
 TEST_F(FadeFormTest, CancelRestoresAPaletteImageAndDropsTheStep) {
   TLinearBitmap before = Noise(TPixelFormat::Indexed8, 3);
   TLinearBitmap after = Noise(TPixelFormat::Indexed8, 4);
-  TPlainImageWindow window(before, "a.bmp", list);
+  TPlainImageWindow window(before, "a.bmp");
+  const TUndoList& list = window.Document().UndoList();
   const uint8_t kind = window.Document().Kind();
   Operate(window, after);
   const int32_t steps = list.UndoCount();

@@ -6,7 +6,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/document/UndoList.h"
 #include "app/ui/UiTestHelpers.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/view/ViewRenderer.h"
@@ -19,7 +18,7 @@ protected:
   void SetUp() override {
     TLinearBitmap image(200, 100, TPixelFormat::Bgr24);
     image.FillColor(MakeColor(10, 200, 30));
-    window_ = std::make_unique<TPlainImageWindow>(std::move(image), "/tmp/pictures/field.png", undoList_);
+    window_ = std::make_unique<TPlainImageWindow>(std::move(image), "/tmp/pictures/field.png");
     QObject::connect(window_.get(), &TImageViewArea::StatusTextsChanged,
                      [this](const QString& selection, const QString& position, const QString& size) {
                        selectionText_ = selection;
@@ -44,7 +43,6 @@ protected:
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
 
-  TUndoList undoList_;  // before the window, which records into it
   std::unique_ptr<TPlainImageWindow> window_;
   QString selectionText_, positionText_, sizeText_;
 };
@@ -81,13 +79,13 @@ TEST_F(ImageViewAreaTest, AutoGrowAndShrinkReachTheDocument) {
 TEST_F(ImageViewAreaTest, AlignTakesTheScreenSizeAndPositionOfTheActiveView) {
   TLinearBitmap half(100, 50, TPixelFormat::Bgr24);
   half.Fill(0);
-  TPlainImageWindow other(std::move(half), "/tmp/half.png", undoList_);
+  TPlainImageWindow other(std::move(half), "/tmp/half.png");
   other.resize(300, 200);
   window_->SetZoom(-2);  // 200 wide shown as 100: the 100-wide image matches at 1:1
   other.SetZoom(4);
   other.AlignTo(*window_);
   EXPECT_EQ(other.Zoom(), 1);
-  TPlainImageWindow empty(TLinearBitmap(), "/tmp/empty.png", undoList_);
+  TPlainImageWindow empty(TLinearBitmap(), "/tmp/empty.png");
   empty.SetZoom(3);
   empty.AlignTo(*window_);  // nothing to compare: left as it is
   EXPECT_EQ(empty.Zoom(), 3);

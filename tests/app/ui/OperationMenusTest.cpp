@@ -104,8 +104,8 @@ TEST_F(OperationMenusTest, RegionFillPaintsWithTheLeftButtonColorChosenInTheStat
   EXPECT_EQ(window->Image().pixel(0, 0), qRgb(0x12, 0x34, 0x56));
 }
 
-// Undo and Redo in the Edit menu, with the keys users expect; the history belongs to the active
-// window and starts afresh when another one becomes active.
+// Undo and Redo in the Edit menu, with the keys users expect; every window keeps its own history,
+// so switching to another window and back leaves Undo, Redo and Fade as they were.
 TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
   auto form = Start();
   QAction* undo = form->findChild<QAction*>("EditUndoItem");
@@ -131,9 +131,26 @@ TEST_F(OperationMenusTest, UndoAndRedoTheLastOperation) {
   EXPECT_EQ(window->Image().pixel(0, 0), inverted);
   EXPECT_EQ(window->Document().ChangeCount(), 1);
 
-  form->OpenFile(TestData("palette.bmp"));  // another window becomes active
+  QAction* fade = form->findChild<QAction*>("EditFadeItem");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(fade->isEnabled());
+
+  form->OpenFile(TestData("palette.bmp"));  // another window becomes active, with no history
+  QMdiSubWindow* first = form->Workspace()->subWindowList()[0];
+  ASSERT_NE(form->Workspace()->activeSubWindow(), first);
   EXPECT_FALSE(undo->isEnabled());
-  EXPECT_EQ(window->Document().UndoList().UndoCount(), 0);
+  EXPECT_FALSE(fade->isEnabled());
+  Action(*form, "invert")->trigger();
+  EXPECT_EQ(undo->text(), "Undo " + invert);
+
+  form->Workspace()->setActiveSubWindow(first);  // and back: the first window's step is still there
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_TRUE(fade->isEnabled());
+  EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{invert.toStdString()});
+  undo->trigger();
+  EXPECT_EQ(window->Image().pixel(0, 0), original);
+  auto* second = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[1]->widget());
+  EXPECT_EQ(second->Document().UndoList().UndoCount(), 1);  // undo in one window leaves the other's alone
 }
 
 TEST_F(OperationMenusTest, ProgressShowsInTheStatusBarAndClearsWhenIdle) {

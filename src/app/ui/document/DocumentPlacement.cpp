@@ -40,19 +40,41 @@ QRect WithMinimumSize(int32_t left, int32_t top, int32_t width, int32_t height) 
   return {left, top, std::max(width, 120), std::max(height, 80)};
 }
 
-}  // namespace
-
-void PlaceNewDocumentWindow(QMdiArea& workspace, QMdiSubWindow& sub, TPlainImageWindow& window) {
+// The fit of the window's image into the workspace with the window's top-left corner at Wished.
+void FitAt(QMdiArea& workspace, QMdiSubWindow& sub, TPlainImageWindow& window, QPoint wished) {
   const TLinearBitmap& image = window.Document().Image();
   const QSize area = AreaSize(workspace);
   const QSize extra = FrameExtra(sub, window);
-  const int32_t index = static_cast<int32_t>(workspace.subWindowList(QMdiArea::CreationOrder).indexOf(&sub));
-  const int32_t offset = CascadeOffset(std::max(0, index), CascadeStep(sub), area.height());
-  const TFitResult fit = FitToWindow(
-      {image.Width(), image.Height(), area.width(), area.height(), extra.width(), extra.height(), offset, offset});
+  const TFitResult fit = FitToWindow({image.Width(), image.Height(), area.width(), area.height(), extra.width(),
+                                      extra.height(), wished.x(), wished.y()});
   window.SetZoom(fit.zoom);
   if (!sub.isMaximized())
     sub.setGeometry(WithMinimumSize(fit.windowLeft, fit.windowTop, fit.windowWidth, fit.windowHeight));
+}
+
+// Gives the window Size at Wished, moved towards the area's top-left as far as it takes to end
+// inside the area.
+void PlaceSized(QSize area, QMdiSubWindow& sub, QSize size, QPoint wished) {
+  const TWindowRect placed =
+      PlaceInArea({wished.x(), wished.y(), size.width(), size.height()}, area.width(), area.height());
+  sub.setGeometry(WithMinimumSize(placed.left, placed.top, placed.width, placed.height));
+}
+
+}  // namespace
+
+void PlaceNewDocumentWindow(QMdiArea& workspace, QMdiSubWindow& sub, TPlainImageWindow& window) {
+  const int32_t index = static_cast<int32_t>(workspace.subWindowList(QMdiArea::CreationOrder).indexOf(&sub));
+  const int32_t offset = CascadeOffset(std::max(0, index), CascadeStep(sub), AreaSize(workspace).height());
+  FitAt(workspace, sub, window, {offset, offset});
+}
+
+void FitDocumentWindow(QMdiArea& workspace, QMdiSubWindow& sub, TPlainImageWindow& window) {
+  FitAt(workspace, sub, window, sub.pos());
+}
+
+void AutoSizeDocumentWindow(QMdiArea& workspace, QMdiSubWindow& sub, TPlainImageWindow& window) {
+  if (sub.isMaximized() || sub.isMinimized()) return;
+  PlaceSized(AreaSize(workspace), sub, FrameExtra(sub, window) + window.ViewSize(), sub.pos());
 }
 
 void CascadeDocumentWindows(QMdiArea& workspace) {
@@ -65,8 +87,7 @@ void CascadeDocumentWindows(QMdiArea& workspace) {
     if (auto* window = qobject_cast<TPlainImageWindow*>(sub->widget()))
       size = FrameExtra(*sub, *window) + window->ViewSize();
     const int32_t offset = CascadeOffset(index++, CascadeStep(*sub), area.height());
-    const TWindowRect placed = PlaceInArea({offset, offset, size.width(), size.height()}, area.width(), area.height());
-    sub->setGeometry(WithMinimumSize(placed.left, placed.top, placed.width, placed.height));
+    PlaceSized(area, *sub, size, {offset, offset});
     sub->raise();
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The File, Edit and Window menu items that act on the workspace's document windows: Close,
-// Select all, Fade, the selection commands, "Align zoom and positions" and "Close all".
+// Select all, Fade, the selection commands (Crop, "Create image from selection", "Clear
+// selection" among them), "Align zoom and positions" and "Close all".
 #include <QObject>
 #include <functional>
+
+#include "image/Color.h"
 
 class QAction;
 class QMdiArea;
@@ -19,6 +22,10 @@ public:
   // Changed is called after a command may have changed what other commands allow.
   TDocumentWindowCommands(QMdiArea* workspace, std::function<void()> changed, QObject* parent);
 
+  // What the commands take from the shell: the painting tools' left-button colour ("Clear
+  // selection" fills with it) and the showing of a new document window.
+  void SetShellHooks(std::function<TColor()> leftButtonColor, std::function<void(TPlainImageWindow*)> showNewWindow);
+
   void AddToFileMenu(QMenu* file);
   void AddToEditMenu(QMenu* edit);
   void AddToWindowMenu(QMenu* window);
@@ -31,13 +38,20 @@ private:
   void OnActive(const std::function<void(TPlainImageWindow&)>& command);
   void AutoSizeSelection(TPlainImageWindow& window, bool grow);
   void AlignOtherWindows(TPlainImageWindow& active);
+  void AddSelectionImageCommands(QMenu* edit);
+  void ShowSelectionMaskImage(TPlainImageWindow& window);
 
   QMdiArea* workspace_;
   std::function<void()> changed_;
+  std::function<TColor()> leftButtonColor_;
+  std::function<void(TPlainImageWindow*)> showNewWindow_;
   QAction* close_ = nullptr;
   QAction* selectAll_ = nullptr;
   QAction* fade_ = nullptr;
   QAction* invertSelection_ = nullptr;
+  QAction* crop_ = nullptr;
+  QAction* imageFromSelection_ = nullptr;
+  QAction* clearSelection_ = nullptr;
   QAction* autoShrink_ = nullptr;
   QAction* autoGrow_ = nullptr;
   QAction* alignZoom_ = nullptr;

@@ -84,6 +84,13 @@ void TImageViewArea::ZoomAt(bool zoomIn, QPoint client) {
   emit ZoomChanged(view_.Zoom());
 }
 
+void TImageViewArea::ZoomStep(bool zoomIn) {
+  const bool mouseInView = viewport()->rect().contains(lastMouse_);
+  ZoomAt(zoomIn, mouseInView ? lastMouse_ : viewport()->rect().center());
+  // Another image point now lies under the resting mouse.
+  if (mouseInView) EmitStatus(lastMouse_);
+}
+
 void TImageViewArea::AlignTo(const TImageViewArea& active) {
   const std::optional<int32_t> zoom = AlignedZoom(active.view_.Zoom(), active.view_.ImageWidth(), view_.ImageWidth());
   if (!zoom) return;
@@ -267,10 +274,7 @@ void TImageViewArea::keyPressEvent(QKeyEvent* event) {
                       (plainOrShift && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal));
   const bool zoomOut = event->matches(QKeySequence::ZoomOut) || (plainOrShift && event->key() == Qt::Key_Minus);
   if (zoomIn || zoomOut) {
-    const bool mouseInView = viewport()->rect().contains(lastMouse_);
-    ZoomAt(zoomIn, mouseInView ? lastMouse_ : viewport()->rect().center());
-    // Another image point now lies under the resting mouse.
-    if (mouseInView) EmitStatus(lastMouse_);
+    ZoomStep(zoomIn);
     return;
   }
   if (HandleArrowKey(event)) return;

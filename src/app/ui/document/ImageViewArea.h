@@ -33,6 +33,9 @@ public:
   void SetZoom(int32_t zoom);
   // One zoom step in or out keeping the image point under Client (viewport coordinates) centred.
   void ZoomAt(bool zoomIn, QPoint client);
+  // One zoom step at the mouse when it rests over the view, else at the view's centre (the
+  // zoom keys and the View menu's zoom items).
+  void ZoomStep(bool zoomIn);
 
   // "Align zoom and positions": the zoom that shows this image at the size Active shows its
   // own, and Active's scroll positions. Nothing when either image is empty.
@@ -49,8 +52,9 @@ public:
 
   // The viewport's size when no scroll bar is shown (for sizing a window around the view).
   QSize ViewportSizeWithoutScrollBars() const { return maximumViewportSize(); }
-  // The image's size as the view shows it at its zoom.
-  QSize ViewSize() const { return {view_.DisplayRight() + 1, view_.DisplayBottom() + 1}; }
+  // The room the view takes at its zoom without scroll bars: the image as shown, plus the
+  // scroll range's spare magnified pixel when zoomed in.
+  QSize ViewSize() const { return {view_.ScrollRangeX(), view_.ScrollRangeY()}; }
 
   // The last rendered view, sharing the back buffer's memory (valid until the next paint).
   QImage BackBufferImage() const;

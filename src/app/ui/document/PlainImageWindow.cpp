@@ -9,15 +9,14 @@
 
 namespace pixtrel {
 
-TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin,
-                                     QWidget* parent)
-    : TImageViewArea(parent), document_(undoList, std::move(bitmap), FromQt(path)), path_(path) {
+TPlainImageWindow::TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TOrigin origin, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList_, std::move(bitmap), FromQt(path)), path_(path) {
   if (origin == TOrigin::File) document_.MarkLoaded();
   Connect();
 }
 
-TPlainImageWindow::TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent)
-    : TImageViewArea(parent), document_(undoList), path_(path) {
+TPlainImageWindow::TPlainImageWindow(const QString& path, QWidget* parent)
+    : TImageViewArea(parent), document_(undoList_), path_(path) {
   document_.SetFileName(FromQt(path));
   Connect();
 }
@@ -62,6 +61,19 @@ void TPlainImageWindow::UpdateCaption() {
 TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace) {
   const QMdiSubWindow* active = workspace.activeSubWindow();
   return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
+}
+
+TWindowState ActiveWindowState(const QMdiArea& workspace) {
+  TWindowState state;
+  state.windowCount = static_cast<int32_t>(workspace.subWindowList().size());
+  if (TPlainImageWindow* window = ActiveDocumentWindow(workspace)) {
+    const TImageDocument& document = window->Document();
+    state.kind = document.Kind();
+    state.hasSelection = document.HasSelection();
+    state.hasRectangle = document.Selection().Exists();
+    state.fromFile = true;
+  }
+  return state;
 }
 
 }  // namespace pixtrel

@@ -1,12 +1,15 @@
 #pragma once
 // A document window: the image in a zoomable view with a selection rectangle, captioned with the
 // file name, the scale and the image kind. It owns the image as a document the operations run
-// on (recording into the main window's undo history); the view paints it directly, without a copy.
+// on, and that document's undo history: each window keeps its own undo, redo and Fade, and
+// switching windows leaves them alone. The view paints the image directly, without a copy.
 #include <QImage>
 #include <QMdiArea>
 #include <functional>
 
 #include "app/document/ImageDocument.h"
+#include "app/document/UndoList.h"
+#include "app/operations/catalogue/CommandEnabling.h"
 #include "app/ui/document/ImageViewArea.h"
 
 namespace pixtrel {
@@ -18,13 +21,12 @@ public:
   // Where the window's image comes from: a file, or made here (a paste) and not saved yet.
   enum class TOrigin { File, Created };
 
-  // Bitmap is what the file Path holds (a created image: Path is only its name); UndoList
-  // must outlive the window.
-  TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TUndoList& undoList, TOrigin origin = TOrigin::File,
+  // Bitmap is what the file Path holds (a created image: Path is only its name).
+  TPlainImageWindow(TLinearBitmap bitmap, const QString& path, TOrigin origin = TOrigin::File,
                     QWidget* parent = nullptr);
   // An empty document that belongs to the file Path, for the opener to load into; Refresh()
   // shows what it loaded.
-  TPlainImageWindow(const QString& path, TUndoList& undoList, QWidget* parent = nullptr);
+  TPlainImageWindow(const QString& path, QWidget* parent = nullptr);
 
   const QString& FilePath() const { return path_; }
   // A copy of the document's image as Qt shows it.
@@ -44,6 +46,7 @@ private:
   void Connect();
   void UpdateCaption();
 
+  TUndoList undoList_;  // before the document, which records into it
   TImageDocument document_;
   QString path_;
   std::function<bool()> closeGuard_;
@@ -51,5 +54,7 @@ private:
 
 // The workspace's active document window, or null.
 TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace);
+// What the catalogue's enabling rules look at in the workspace.
+TWindowState ActiveWindowState(const QMdiArea& workspace);
 
 }  // namespace pixtrel

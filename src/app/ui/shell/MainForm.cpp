@@ -30,6 +30,7 @@
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/NewImageForm.h"
 #include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/StyleForm.h"
@@ -39,6 +40,7 @@
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
 #include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/document/ViewCommands.h"
 #include "app/ui/formats/FileDialogs.h"
 #include "app/ui/formats/FileFormatOptionsForm.h"
 #include "app/ui/formats/LoadQuestionHandlers.h"
@@ -115,6 +117,12 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   connect(leftColorPanel_, &TColorPanel::ColorChosen, this, [this](TColor color) { buttonColors_.left = color; });
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
+  windowCommands_->SetShellHooks([this] { return buttonColors_.left; },
+                                 [this](TPlainImageWindow* window) {
+                                   ShowDocumentWindow(window);
+                                   UpdateActions();
+                                 });
+  viewCommands_ = new TViewCommands(workspace_, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
   handOver_ =
       new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
@@ -127,7 +135,6 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
   TranslateForm(this);
-  connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::ForgetHistoryOfOtherWindows);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
   connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
@@ -150,6 +157,9 @@ void TMainForm::BuildMenus() {
   using namespace menu_names;
   QMenuBar* bar = menuBar();
   fileMenu_ = AddMenu(bar, kFileMenu, "&File");
+  QAction* newImage = AddItem(fileMenu_, "FileNewItem", "New...");
+  newImage->setShortcut(QKeySequence::New);
+  connect(newImage, &QAction::triggered, this, [this] { Guarded([this] { CreateNewImage(); }); });
   QAction* open = AddItem(fileMenu_, kFileOpenItem, "&Open...");
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
@@ -197,6 +207,8 @@ void TMainForm::BuildMenus() {
     settings_.fast_image_zoom = on;
     ApplyViewSettings();
   });
+  view->addSeparator();
+  viewCommands_->AddToViewMenu(view);
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
   operationActions_ =
@@ -215,6 +227,7 @@ void TMainForm::BuildMenus() {
   connect(AddItem(window, "WindowCascadeItem", "&Cascade"), &QAction::triggered, this,
           [this] { CascadeDocumentWindows(*workspace_); });
   windowCommands_->AddToWindowMenu(window);
+  viewCommands_->AddToWindowMenu(window);
   window->addSeparator();
   // Kept as a setting only: the X11 desktop gives the document windows no colour-managed
   // painting to switch on.
@@ -343,7 +356,7 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  auto window = std::make_unique<TPlainImageWindow>(fullPath, undoList_);
+  auto window = std::make_unique<TPlainImageWindow>(fullPath);
   TImageDocument& document = window->Document();
   TLoadOutcome outcome = TLoadOutcome::Image;
   std::exception_ptr partialLoadError;
@@ -371,7 +384,7 @@ void TMainForm::OpenFile(const QString& path) {
 }
 
 void TMainForm::ShowLoadedImage(TLinearBitmap image, const std::string& name) {
-  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name), undoList_));
+  ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name)));
   UpdateActions();
 }
 
@@ -407,13 +420,22 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
 void TMainForm::PasteAsNewImage() {
   TClipboardCopy pasted = ReadClipboardImage(QApplication::clipboard()->mimeData());
   const QString name = QString::asprintf("New%.4d", ++newImageCount_);
-  auto* window = new TPlainImageWindow(std::move(pasted.image), name, undoList_, TPlainImageWindow::TOrigin::Created);
+  auto* window = new TPlainImageWindow(std::move(pasted.image), name, TPlainImageWindow::TOrigin::Created);
   if (pasted.mask.HasImage()) {
     window->Document().SelectMask();
     window->Document().GetSelectionMask() = std::move(pasted.mask);
     window->Refresh();
   }
   ShowDocumentWindow(window);
+  UpdateActions();
+}
+
+void TMainForm::CreateNewImage() {
+  TPlainImageWindow* active = ActiveImageWindow();
+  TNewImageForm form(active ? &active->Document().Image() : nullptr, this);
+  if (form.exec() != QDialog::Accepted) return;
+  const QString name = QString::asprintf("New%.4d", ++newImageCount_);
+  ShowDocumentWindow(new TPlainImageWindow(std::move(form.Result()), name, TPlainImageWindow::TOrigin::Created));
   UpdateActions();
 }
 
@@ -435,14 +457,6 @@ void TMainForm::ShowViewTexts(const QString& selection, const QString& position,
 }
 
 TPlainImageWindow* TMainForm::ActiveImageWindow() const { return ActiveDocumentWindow(*workspace_); }
-
-void TMainForm::ForgetHistoryOfOtherWindows(QMdiSubWindow* active) {
-  // Null also comes while the main window is merely inactive: only another window, or no
-  // window left, ends the history.
-  if (active == nullptr && !workspace_->subWindowList().isEmpty()) return;
-  if (active != historyWindow_) undoList_.Clear();
-  historyWindow_ = active;
-}
 
 void TMainForm::AddFileCommands() {
   QAction* save = AddItem(fileMenu_, "FileSaveItem", "&Save");
@@ -562,16 +576,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
 }
 
 void TMainForm::UpdateActions() {
-  TWindowState state;
-  state.windowCount = static_cast<int32_t>(workspace_->subWindowList().size());
-  if (TPlainImageWindow* window = ActiveImageWindow()) {
-    TImageDocument& document = window->Document();
-    state.kind = document.Kind();
-    state.hasSelection = document.HasSelection();
-    state.hasRectangle = document.Selection().Exists();
-    state.fromFile = true;
-  }
-  UpdateCatalogueActions(operationActions_, state);
+  UpdateCatalogueActions(operationActions_, ActiveWindowState(*workspace_));
   TPlainImageWindow* window = ActiveImageWindow();
   const TUndoCommandsState undo = UndoCommandsState(window ? &window->Document() : nullptr);
   for (auto [action, command] : {std::pair{undoAction_, undo.undo}, std::pair{redoAction_, undo.redo}}) {
@@ -580,6 +585,7 @@ void TMainForm::UpdateActions() {
     action->setEnabled(command.enabled);
   }
   windowCommands_->Update();
+  viewCommands_->Update();
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {

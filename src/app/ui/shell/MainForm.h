@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/document/CloseQuery.h"
-#include "app/document/UndoList.h"
 #include "app/operations/catalogue/CommandId.h"
 #include "app/operations/preview/ProgressDisplay.h"
 #include "app/settings/ShellSettings.h"
@@ -30,6 +29,7 @@ class TDocumentWindowCommands;
 class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPlainImageWindow;
+class TViewCommands;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
@@ -112,10 +112,10 @@ private:
   // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
   void AddClipboardCommands(QMenu* edit);
   void PasteAsNewImage();
+  // File › "New...": "Create new image", then a window "New%.4d" with its image.
+  void CreateNewImage();
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
-  // The history belongs to the active window: another window, or none, starts it afresh.
-  void ForgetHistoryOfOtherWindows(QMdiSubWindow* active);
   // The image model's progress callback: may be called from any thread.
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
@@ -135,12 +135,11 @@ private:
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
   TDocumentWindowCommands* windowCommands_ = nullptr;
+  TViewCommands* viewCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
-  TUndoList undoList_;
   TCloseQuery closeQuery_;
-  int32_t newImageCount_ = 0;              // numbers the pasted images' names
-  QPointer<QMdiSubWindow> historyWindow_;  // the window the undo history belongs to
+  int32_t newImageCount_ = 0;  // numbers the new and pasted images' names
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
