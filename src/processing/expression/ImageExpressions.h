@@ -39,9 +39,4 @@ void TransformBitmapByExpression(TLinearBitmap& bitmap, std::string_view text);
 // store without evaluating anything.
 bool TryIntegerShortcut(std::string_view text, int32_t& value);
 
-// The expression first offered by "Update with expression...", and the remembered text.
-inline constexpr std::string_view kDefaultUpdateExpression =
-    ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
-    "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)";
-
 }  // namespace pixtrel
