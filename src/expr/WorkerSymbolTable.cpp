@@ -7,7 +7,8 @@ TSymbolPtr CopySymbol(const TSymbolPtr& symbol) {
   switch (symbol->Kind) {
     case TSymbol::KindValue: {
       const auto& value = static_cast<const TSymbolValue&>(*symbol);
-      if (dynamic_cast<const TParameterValue*>(&value) != nullptr) return std::make_shared<TParameterValue>(value.Value);
+      if (dynamic_cast<const TParameterValue*>(&value) != nullptr)
+        return std::make_shared<TParameterValue>(value.Value);
       return std::make_shared<TSymbolValue>(value.Value);
     }
     case TSymbol::KindExpression:

@@ -19,8 +19,9 @@ TEST(ExpressionCommand, UpdateMatchesItsReferences) {
 }
 
 TEST(ExpressionCommand, AnErrorNamesItsPlace) {
-  const testing::TRun run = testing::ApplyCommand({"update-with-expression", "expression=p*"},
-                                                  testing::kFixtureFolder + "expr/gray.png", ::testing::TempDir() + "out.png");
+  const testing::TRun run =
+      testing::ApplyCommand({"update-with-expression", "expression=p*"}, testing::kFixtureFolder + "expr/gray.png",
+                            ::testing::TempDir() + "out.png");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("Value expected \"p*][\""), std::string::npos) << run.err;
 }

@@ -158,4 +158,13 @@ void EvaluateForEveryElement(TFloatMap& result, std::string_view text, TSymbolTa
   rows.RaiseFailure();
 }
 
+long double EvaluateAtFirstElement(std::string_view text, TSymbolTable& table, const TElementBindings& bindings) {
+  TRunBindings bound(table, bindings);
+  if (bindings.Source != nullptr && bindings.Old != nullptr && bindings.Old->Count() > 0) {
+    const TElementVariables variables(table, true);
+    variables.p->Value = bindings.Old->ElementAt(0, 0);
+  }
+  return EvaluateExpression(text, &table);
+}
+
 }  // namespace pixtrel

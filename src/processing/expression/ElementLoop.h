@@ -26,4 +26,8 @@ struct TElementBindings {
 void EvaluateForEveryElement(TFloatMap& result, std::string_view text, TSymbolTable& table,
                              const TElementBindings& bindings);
 
+// Text evaluated once, at element (0, 0), with the same bindings: a check of a text before a
+// long run. The bindings are removed afterwards.
+long double EvaluateAtFirstElement(std::string_view text, TSymbolTable& table, const TElementBindings& bindings);
+
 }  // namespace pixtrel

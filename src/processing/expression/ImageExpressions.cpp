@@ -7,6 +7,7 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "expr/ExpressionScanner.h"
+#include "expr/WorkerSymbolTable.h"
 #include "image/ProgressUpdate.h"
 #include "processing/color/ColorPlanes.h"
 #include "processing/expression/ElementLoop.h"
@@ -128,6 +129,15 @@ void TransformBitmapByExpression(TLinearBitmap& bitmap, std::string_view text) {
   TPlaneTriple planes = SplitPlanes(colors);
   for (TLinearBitmap& plane : planes) TransformPlane(plane, text);
   MergeRGB(planes[0], planes[1], planes[2], bitmap);
+}
+
+void CheckUpdateExpression(std::string_view text, int32_t width, int32_t height) {
+  int32_t constant;
+  if (TryIntegerShortcut(text, constant)) return;
+  const std::unique_ptr<TSymbolTable> table = CopySymbolTableForWorker(GlobalSymbolTable());
+  const auto firstElement = std::make_shared<TFloatMap>(1, 1);
+  firstElement->Fill(0);
+  EvaluateAtFirstElement(text, *table, {width, height, firstElement, firstElement.get()});
 }
 
 }  // namespace pixtrel

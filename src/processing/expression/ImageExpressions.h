@@ -35,6 +35,11 @@ void TransformMapByExpression(TFloatMap& map, std::string_view text, TSymbolTabl
 // its own plane) and becomes Bgr24.
 void TransformBitmapByExpression(TLinearBitmap& bitmap, std::string_view text);
 
+// Raises the EExpressionError an update of a Width x Height image by Text would meet at its
+// first element, where the errors of the text itself show: evaluated in a private copy of the
+// global table, so nothing the text defines stays behind.
+void CheckUpdateExpression(std::string_view text, int32_t width, int32_t height);
+
 // The text "7", " -3" or "$1F": a whole 32-bit integer literal, which the operations above
 // store without evaluating anything.
 bool TryIntegerShortcut(std::string_view text, int32_t& value);

@@ -150,6 +150,19 @@ TEST(ImageExpressionsTest, ErrorsShowTheirPlaceAndLeaveTheMapUnchanged) {
   }
 }
 
+TEST(ImageExpressionsTest, CheckFindsTheTextsOwnErrorsAndLeavesNoDefinitions) {
+  EXPECT_NO_THROW(CheckUpdateExpression(":q=Width*Height; P(x,y)/q+p", 10, 10));
+  EXPECT_EQ(GlobalSymbolTable().FindSymbol("q"), nullptr);
+  EXPECT_NO_THROW(CheckUpdateExpression(" 12", 10, 10));
+  try {
+    CheckUpdateExpression("P(x,y+)", 10, 10);
+    ADD_FAILURE() << "no error";
+  } catch (const EExpressionError& e) {
+    EXPECT_EQ(e.Message(), "Value expected");
+    EXPECT_EQ(e.Position(), 7);
+  }
+}
+
 TEST(ImageExpressionsTest, EndlessRecursionEndsAtTheNestingLimit) {
   TSymbolTable table;
   EvaluateExpression(":f(t)=f(t+1); 0", &table);
