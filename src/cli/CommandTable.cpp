@@ -9,6 +9,7 @@ int EvalCommand(std::span<const std::string> args);
 int IdentifiersCommand(std::span<const std::string> args);
 int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
+int SplitCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -21,6 +22,10 @@ std::span<const CliCommand> CommandTable() {
       {"ops", "ops", "list the operations: name, then name=default[min..max] of each parameter", OpsCommand},
       {"apply", "apply OPERATION [NAME=VALUE ...] [--select X,Y,W,H] [--feather N] IN OUT",
        "run an operation on IN (limited to the selection, with a feathered edge) and write OUT", ApplyCommand},
+      {"split", "split MODEL IN OUT_PREFIX",
+       "split a 24-bit image into three 8-bit planes of a colour model (rgb, cmy, ycbcr-full-range, "
+       "ycbcr-compressed, yiq, hsi, pca-principal-component-analysis, lab), written as OUT_PREFIX-PLANE.png",
+       SplitCommand},
   };
   return table;
 }

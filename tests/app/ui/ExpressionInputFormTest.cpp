@@ -13,8 +13,9 @@ namespace {
 TEST(ExpressionInputForm, ShowsTheErrorAtItsPlaceAndAcceptsACorrectText) {
   TExpressionHistory history("255-p");
   history.Remember("p*2");
-  TExpressionInputForm form("Update with expression", "Enter expression:", history,
-                            [](const std::string& text) { CheckUpdateExpression(text, 40, 30); }, nullptr);
+  TExpressionInputForm form(
+      "Update with expression", "Enter expression:", history,
+      [](const std::string& text) { CheckUpdateExpression(text, 40, 30); }, nullptr);
   QComboBox* formulas = form.Formulas();
   ASSERT_EQ(formulas->count(), 2);
   EXPECT_EQ(formulas->currentText(), "p*2");

@@ -1,10 +1,10 @@
 #include "app/ui/dialogs/ExpressionInputForm.h"
 
 #include <QDialogButtonBox>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
