@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/translation/ResourceStrings.h"
+#include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/shell/QtText.h"
 #include "base/Exceptions.h"
 
@@ -34,11 +34,8 @@ TExpressionInputForm::TExpressionInputForm(const QString& caption, const QString
   error_->setObjectName("ErrorLabel");
   error_->setStyleSheet("color: red");
   error_->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox;
-  buttons->addButton(ToQt(LoadResString(TResId::SMsgOK)), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(ToQt(LoadResString(TResId::SMsgCancel)), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QPushButton* ok = nullptr;
+  QDialogButtonBox* buttons = OkCancelButtons(this, ok);
   connect(formulas_, &QComboBox::editTextChanged, error_, &QLabel::clear);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);

@@ -112,6 +112,8 @@ private:
   // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
   void AddClipboardCommands(QMenu* edit);
   void PasteAsNewImage();
+  // "Split color planes": three new 8-bit documents from the active 24-bit image.
+  void SplitColorPlanesOf(TPlainImageWindow* window);
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
   // The history belongs to the active window: another window, or none, starts it afresh.
