@@ -11,6 +11,7 @@ int OpsCommand(std::span<const std::string> args);
 int ApplyCommand(std::span<const std::string> args);
 int BatchCommand(std::span<const std::string> args);
 int NewCommand(std::span<const std::string> args);
+int SplitCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -35,6 +36,10 @@ std::span<const CliCommand> CommandTable() {
        "run operations on many files (folders are walked), N at once; a summary line at the end", BatchCommand},
       {"new", "new WIDTH HEIGHT [gray=V|color=#RRGGBB|expression=TEXT] OUT",
        "write a new image: 8-bit grey filled with V or an expression in x and y, or 24-bit in one colour", NewCommand},
+      {"split", "split MODEL IN OUT_PREFIX",
+       "split a 24-bit image into three 8-bit planes of a colour model (rgb, cmy, ycbcr-full-range, "
+       "ycbcr-compressed, yiq, hsi, pca-principal-component-analysis, lab), written as OUT_PREFIX-PLANE.png",
+       SplitCommand},
   };
   return table;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Exceptions.h"
+#include "base/TextFormat.h"
 
 namespace pixtrel::expr_scanner {
 namespace {
@@ -107,6 +108,20 @@ std::string_view CharacterAt(std::string_view text, size_t pos) {
   else if (lead >= 0xC0)
     length = 2;
   return text.substr(pos, length);
+}
+
+std::string_view ReadArgumentUpTo(std::string_view text, size_t& pos, char delimiter) {
+  const size_t start = pos;
+  int depth = 0;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c == '(') ++depth;
+    if (c == ')' && depth == 0 && delimiter == ')') return text.substr(start, pos - start);
+    if (c == ')' && --depth < 0) break;
+    if (c == ',' && depth == 0 && delimiter == ',') return text.substr(start, pos - start);
+  }
+  const char what[2] = {delimiter, 0};
+  throw EExpressionError(FormatText("%s expected", {what}), static_cast<int32_t>(pos + 1));
 }
 
 }  // namespace pixtrel::expr_scanner

@@ -26,6 +26,11 @@ std::string_view ReadName(std::string_view text, size_t& pos);
 // position after the literal.
 long double ReadNumber(std::string_view text, size_t& pos);
 
+// The text from pos up to the first Delimiter ("," or ")") outside parentheses; pos is left on
+// the delimiter. A ")" closing more than was opened ends the search; without the delimiter the
+// error is EExpressionError "%s expected" (with the delimiter) at the place the search stopped.
+std::string_view ReadArgumentUpTo(std::string_view text, size_t& pos, char delimiter);
+
 // The whole UTF-8 character starting at pos, for messages that quote it.
 std::string_view CharacterAt(std::string_view text, size_t pos);
 

@@ -22,19 +22,6 @@ constexpr long double kRootTolerance = 1e-5L;
   throw EExpressionError(message, static_cast<int32_t>(pos + 1));
 }
 
-// Text up to the first "," outside parentheses; Pos is left on the comma.
-std::string_view ReadExpressionArgument(std::string_view text, size_t& pos) {
-  const size_t start = pos;
-  int depth = 0;
-  for (; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (c == '(') ++depth;
-    if (c == ')' && --depth < 0) break;
-    if (c == ',' && depth == 0) return text.substr(start, pos - start);
-  }
-  Raise(FormatText("%s expected", {","}), pos);
-}
-
 // "(lhs)-(rhs)" from "lhs=rhs".
 std::string EquationAsDifference(std::string_view equation, size_t pos) {
   const size_t equals = equation.find('=');
@@ -130,7 +117,7 @@ std::string TOptimizationFunction::GetDescription() const {
 
 long double TOptimizationFunction::Evaluate(std::string_view text, size_t& pos, TSymbolTable& table) {
   const size_t argumentStart = pos;
-  const std::string_view argument = ReadExpressionArgument(text, pos);
+  const std::string_view argument = ReadArgumentUpTo(text, pos, ',');
   ++pos;  // the comma
   SkipBlanks(text, pos);
   if (pos >= text.size() || !IsNameStart(text[pos])) Raise("Name expected", pos);

@@ -3,6 +3,7 @@
 #include "app/operations/handlers/AdaptiveHandlers.h"
 #include "app/operations/handlers/BasicHandlers.h"
 #include "app/operations/handlers/EnhancementHandlers.h"
+#include "app/operations/handlers/ExpressionHandlers.h"
 #include "app/operations/handlers/FilterHandlers.h"
 #include "app/operations/handlers/GeometryHandlers.h"
 #include "app/operations/handlers/ManipulationHandlers.h"
@@ -307,7 +308,8 @@ constexpr Spec kStatisticsMapParams[] = {{.name = "window-size",
                                           .maximum = 1000}};
 constexpr Spec kExpressionParams[] = {
     {.name = "expression",
-     .label = "Expression parameters: Width, Height, x, y, p, P(x,y)\n\nEnter expression:",
+     .label = "Expression parameters:\nWidth, Height\tImage size\nx, y\t\tCurrent pixel position\np\t\tCurrent pixel "
+              "value\nP(x,y)\t\tPixel value at x,y\n\nEnter expression:",
      .type = Text,
      .defaultText = ":a=-0.2; :s=2/(Width+Height); :X=x-Width/2; :Y=y-Height/2; :D=((X*s)^2+(Y*s)^2)*a; "
                     "P(X*(1+D)+Width/2,Y*(1+D)+Height/2)"}};
@@ -504,7 +506,8 @@ constexpr TCommandRow kRows[] = {
      .menu = kOps,
      .kinds = GCM,
      .limitable = true,
-     .parameters = kExpressionParams},
+     .parameters = kExpressionParams,
+     .handler = UpdateWithExpressionHandler},
     {.id = Characterize, .caption = "Characterize...", .menu = kOps, .route = R::Shell, .kinds = G | M},
     {.id = SplitColorPlanes, .caption = "Split color planes", .menu = kOps, .route = R::Shell, .kinds = C},
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/dialogs/ConversionMethodChoice.h"
+#include "app/operations/dialogs/ParameterPrompt.h"
 #include "app/ui/dialogs/AdaptiveNoiseReductionForm.h"
 #include "app/ui/dialogs/AdaptiveSmoothSharpenFilterForm.h"
 #include "app/ui/dialogs/ColorBalanceForm.h"
 #include "app/ui/dialogs/ColorMapperForm.h"
 #include "app/ui/dialogs/ConversionMethodForm.h"
+#include "app/ui/dialogs/DialogWidgets.h"
+#include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
@@ -18,7 +22,9 @@
 #include "app/ui/dialogs/SharpenImageForm.h"
 #include "app/ui/dialogs/SimplePreviewDialogs.h"
 #include "app/ui/dialogs/WhiteBalanceForm.h"
+#include "app/ui/shell/QtText.h"
 #include "image/LinearBitmap.h"
+#include "processing/expression/ImageExpressions.h"
 #include "processing/geometry/DominantColor.h"
 #include "processing/reduction/ColorMatching.h"
 
@@ -143,6 +149,21 @@ bool EditAutoColorCorrection(TContext& c) {
   return AskParameters(c.row, c.values, c.parent);
 }
 
+// "Update with expression...": the formulas confirmed during this run, the newest offered first;
+// a text with an error of its own stays in the dialog with the caret at the error.
+bool EditUpdateWithExpression(TContext& c) {
+  const TParameterSpec& spec = CommandParameter(c.row.id, "expression");
+  static TExpressionHistory history{std::string(spec.defaultText)};
+  const int32_t width = c.image.Width(), height = c.image.Height();
+  TExpressionInputForm form(
+      ToQt(PromptCaption(c.row)), ParameterLabel(spec), history,
+      [width, height](const std::string& text) { CheckUpdateExpression(text, width, height); }, c.parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  history.Remember(form.Text());
+  c.values.SetText("expression", form.Text());
+  return true;
+}
+
 bool EditWithSimplePreview(TContext& c) {
   return EditWithSimplePreviewDialog(c.row.id, c.parent, c.image, c.refreshImage, c.values);
 }
@@ -161,6 +182,7 @@ constexpr TOperationEditor kEditors[] = {
     {AutoColorCorrection, EditAutoColorCorrection},
     {AdjustWhiteBalance, EditWhiteBalance},
     {ColorMatching, EditColorMatching},
+    {UpdateWithExpression, EditUpdateWithExpression},
     {ApplyThreshold, EditWithSimplePreview},
     {Saturation, EditWithSimplePreview},
     {ConvertTo256Colors, EditConvertTo256},

@@ -33,6 +33,7 @@
 #include "app/ui/dialogs/NewImageForm.h"
 #include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/QtOperationUi.h"
+#include "app/ui/dialogs/SplitColorPlanesForm.h"
 #include "app/ui/dialogs/StyleForm.h"
 #include "app/ui/document/ClipboardCommands.h"
 #include "app/ui/document/DocumentDragOut.h"
@@ -439,6 +440,29 @@ void TMainForm::CreateNewImage() {
   UpdateActions();
 }
 
+void TMainForm::SplitColorPlanesOf(TPlainImageWindow* window) {
+  const TLinearBitmap& image = window->Document().Image();
+  if (image.PixelFormat() != TPixelFormat::Bgr24) return;
+  TSplitColorPlanesForm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TSplitPlanes split;
+  try {
+    split = SplitColorPlanes(image, form.Model(), form.GrayPalette());
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  // Titled with the source's name without folder and extension, a space and the plane's name.
+  const QString base = QFileInfo(ToQt(window->Document().FileName())).completeBaseName();
+  for (size_t k = 0; k < 3; ++k) {
+    const QString title = (base.isEmpty() ? window->windowTitle() : base) + " " + ToQt(split.names[k]);
+    ShowDocumentWindow(new TPlainImageWindow(std::move(split.planes[k]), title, TPlainImageWindow::TOrigin::Created));
+  }
+  UpdateActions();
+}
+
 void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
   window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
   PlaceNewDocumentWindow(*workspace_, *sub, *window);
@@ -542,6 +566,10 @@ void TMainForm::UndoOrRedo(bool redo) {
 void TMainForm::ApplyOperation(TCommandId command) {
   TPlainImageWindow* window = ActiveImageWindow();
   if (!window) return;
+  if (command == TCommandId::SplitColorPlanes) {
+    Guarded([this, window] { SplitColorPlanesOf(window); });
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });

@@ -114,6 +114,9 @@ private:
   void PasteAsNewImage();
   // File › "New...": "Create new image", then a window "New%.4d" with its image.
   void CreateNewImage();
+
+  // "Split color planes": three new 8-bit documents from the active 24-bit image.
+  void SplitColorPlanesOf(TPlainImageWindow* window);
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
   // The image model's progress callback: may be called from any thread.

@@ -31,9 +31,11 @@ QMenu* SubmenuAt(QMenu* top, std::string_view path, std::map<std::string, QMenu*
   return menu;
 }
 
-bool Runnable(const TCommandRow& row) { return row.handler != nullptr; }
+bool Runnable(const TCommandRow& row) { return row.handler != nullptr || IsShellOperation(row.id); }
 
 }  // namespace
+
+bool IsShellOperation(TCommandId command) { return command == TCommandId::SplitColorPlanes; }
 
 QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run) {
   QList<QAction*> actions;

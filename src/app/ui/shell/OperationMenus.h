@@ -22,6 +22,10 @@ QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const s
 // Enables the actions for the workspace state (commands without a handler stay disabled).
 void UpdateCatalogueActions(const QList<QAction*>& actions, const TWindowState& state);
 
+// Commands of the operation menus the main window runs itself (they make new documents) rather
+// than through the image dispatcher.
+bool IsShellOperation(TCommandId command);
+
 // The command of an action made by BuildCatalogueMenu.
 TCommandId CommandOf(const QAction* action);
 
