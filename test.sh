@@ -20,7 +20,7 @@ step "Build (Release, warnings are errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXTREL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 
-step "Names (.clang-tidy) in the sources changed since the tree was last checked whole"
+step "Names (.clang-tidy) in the sources changed since scripts/tidy-base"
 scripts/tidy.sh
 
 # Tests that need a real X server find one; Qt tests that do not set offscreen themselves.

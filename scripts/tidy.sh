@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the naming rule of .clang-tidy on the sources changed since the tree was last checked
-# whole (the commit named in scripts/tidy-base), or since the revision given. A changed header is
+# Checks the naming rule of .clang-tidy on the sources changed since the commit named in
+# scripts/tidy-base, or since the revision given. A changed header is
 # checked through the source file of the same name. Needs build/compile_commands.json.
 #   scripts/tidy.sh [REVISION]
 set -euo pipefail
