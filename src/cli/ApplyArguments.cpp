@@ -1,6 +1,8 @@
 #include "cli/ApplyArguments.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
 #include "cli/Commands.h"
@@ -39,7 +41,8 @@ std::pair<std::string, std::string> ParseParameter(const std::string& word) {
   return {word.substr(0, equals), word.substr(equals + 1)};
 }
 
-// The words of one line of a steps file; double quotes group, and are dropped.
+// The words of one line of a steps file; double quotes group, and are dropped. A "#" that starts
+// a word outside quotes starts a comment: "#" inside a word is a value's ("color=#ff8800").
 std::vector<std::string> SplitStepLine(const std::string& line, int lineNumber) {
   std::vector<std::string> words;
   std::string word;
@@ -48,6 +51,8 @@ std::vector<std::string> SplitStepLine(const std::string& line, int lineNumber) 
     if (c == '"') {
       quoted = !quoted;
       inWord = true;
+    } else if (!quoted && !inWord && c == '#') {
+      break;
     } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
       if (inWord) words.push_back(std::move(word));
       word.clear();
@@ -60,6 +65,22 @@ std::vector<std::string> SplitStepLine(const std::string& line, int lineNumber) 
   if (quoted) throw UsageError{"steps file line " + std::to_string(lineNumber) + ": unclosed quote"};
   if (inWord) words.push_back(std::move(word));
   return words;
+}
+
+// The whole text of a steps file: a regular file of at most kMaxStepsFileBytes.
+std::string ReadStepsText(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status))
+    throw UsageError{"cannot read the steps file " + path + (error ? "" : ": not a regular file")};
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError{"cannot read the steps file " + path};
+  std::string text(kMaxStepsFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) throw UsageError{"cannot read the steps file " + path};
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxStepsFileBytes) throw UsageError{"the steps file " + path + " is larger than 1 MiB"};
+  return text;
 }
 
 }  // namespace
@@ -99,17 +120,21 @@ std::vector<TApplyStep> ParseSteps(std::span<const std::string> words) {
   return steps;
 }
 
-std::vector<TApplyStep> ReadStepsFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) throw UsageError{"cannot read the steps file " + path};
+std::vector<TApplyStep> ParseStepsText(const std::string& text) {
   std::vector<TApplyStep> steps;
-  std::string line;
-  for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
-    const std::vector<std::string> words = SplitStepLine(line.substr(0, line.find('#')), lineNumber);
+  size_t start = 0;
+  for (int lineNumber = 1; start < text.size(); ++lineNumber) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::vector<std::string> words = SplitStepLine(text.substr(start, end - start), lineNumber);
+    start = end + 1;
     if (words.empty()) continue;
     for (const TApplyStep& step : ParseSteps(words)) steps.push_back(step);
   }
-  if (file.bad()) throw UsageError{"cannot read the steps file " + path};
+  return steps;
+}
+
+std::vector<TApplyStep> ReadStepsFile(const std::string& path) {
+  std::vector<TApplyStep> steps = ParseStepsText(ReadStepsText(path));
   if (steps.empty()) throw UsageError{"the steps file " + path + " holds no operation"};
   return steps;
 }

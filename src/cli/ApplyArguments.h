@@ -2,6 +2,7 @@
 // The command line of "pixtrel-cli apply": a chain of steps, each NAME [PARAM=VALUE ...], joined
 // by "+" (or read from --steps FILE), options [--select X,Y,W,H] [--feather N] anywhere, then
 // IN OUT. The steps of "pixtrel-cli batch" are read by the same rules.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,8 +44,16 @@ TApplyArguments ParseApplyArguments(std::span<const std::string> args);
 // or a word that is not PARAM=VALUE.
 std::vector<TApplyStep> ParseSteps(std::span<const std::string> words);
 
-// Steps from a file: one step per line, words split at blanks (double quotes keep blanks in a
-// value: points="0,0 255,255"), blank lines and "#" comments skipped. Raises UsageError.
+// Steps from the text of a steps file: one step per line, words split at blanks (double quotes
+// keep blanks in a value: points="0,0 255,255"), blank lines skipped, and a "#" that starts a
+// word begins a comment. Raises UsageError naming the line.
+std::vector<TApplyStep> ParseStepsText(const std::string& text);
+
+// A steps file is a regular file of at most this size (it is read whole).
+constexpr size_t kMaxStepsFileBytes = size_t{1} << 20;
+
+// Steps from a file (ParseStepsText); raises UsageError for a file that cannot be read, is not
+// a regular file, is larger than kMaxStepsFileBytes or holds no operation.
 std::vector<TApplyStep> ReadStepsFile(const std::string& path);
 
 // Takes the option at args[index] ("--select", "--feather", "--quality") with its value into

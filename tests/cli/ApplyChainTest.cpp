@@ -114,10 +114,27 @@ TEST(ApplyChain, StepsFileGivesWhatTheCommandLineGives) {
   EXPECT_NE(testing::ReadFileBytes(dir.File("other.png")), testing::ReadFileBytes(dir.File("line.png")));
 }
 
+// A colour written "#RRGGBB" is a value, not a comment: only a "#" that starts a word is one.
+TEST(ApplyChain, ColoursWrittenWithAHashSignReachTheOperationFromAStepsFile) {
+  testing::TempDir dir;
+  testing::WriteFileText(dir.File("steps.txt"),
+                         "resize-canvas width=50 height=40 position=4 background=#ff8800 # orange\n"
+                         "resize-canvas width=60 height=50 position=4 background=\"#0000ff\"\n");
+  const std::string in = kFixtures + "colour.png";
+  const TRun file = RunCli({"apply", "--steps", dir.File("steps.txt"), in, dir.File("file.png")});
+  ASSERT_EQ(file.exitCode, 0) << file.err;
+  const TRun line =
+      RunCli({"apply", "resize-canvas", "width=50", "height=40", "position=4", "background=#ff8800", "+",
+              "resize-canvas", "width=60", "height=50", "position=4", "background=#0000ff", in, dir.File("line.png")});
+  ASSERT_EQ(line.exitCode, 0) << line.err;
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("file.png")), testing::ReadFileBytes(dir.File("line.png")));
+}
+
 TEST(ApplyChain, MalformedChainsAreUsageErrorsAndLeaveTheOutputAlone) {
   testing::TempDir dir;
   testing::WriteFileText(dir.File("empty.txt"), "# nothing\n\n");
   testing::WriteFileText(dir.File("quote.txt"), "color-balance-and-curves points=\"0,0\n");
+  testing::WriteFileText(dir.File("large.txt"), "invert\n" + std::string(1 << 20, '#'));
   testing::WriteFileText(dir.File("out.png"), "keep me");
   const struct {
     std::vector<std::string> args;
@@ -132,6 +149,8 @@ TEST(ApplyChain, MalformedChainsAreUsageErrorsAndLeaveTheOutputAlone) {
       {{"--steps", dir.File("empty.txt")}, "holds no operation"},
       {{"--steps", dir.File("quote.txt")}, "line 1: unclosed quote"},
       {{"--steps", dir.File("missing.txt")}, "cannot read the steps file"},
+      {{"--steps", dir.Path().string()}, "not a regular file"},
+      {{"--steps", dir.File("large.txt")}, "is larger than 1 MiB"},
       {{"--steps", dir.File("empty.txt"), "invert"}, "exclude each other"},
   };
   for (const auto& c : cases) {
