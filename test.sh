@@ -9,7 +9,11 @@ jobs=$(nproc)
 scripts/install-deps.sh run test
 
 # Each step says when it starts, so a slow step shows in the log.
-step() { printf '\n=== %s (at %dm%02ds) ===\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
+started=$(date +%s)
+step() {
+  local elapsed=$(($(date +%s) - started))
+  printf '\n=== %s (at %dm%02ds) ===\n' "$*" $((elapsed / 60)) $((elapsed % 60))
+}
 
 step "Formatting (.clang-format)"
 scripts/format.sh --check

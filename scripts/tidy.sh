@@ -19,6 +19,11 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   echo "tidy: no changed sources since $base"
   exit 0
 fi
+# Only the changed files are checked: a header is reported when it changed itself, not because a
+# changed source includes it.
+headers=$(printf '%s\n' "${changed[@]}" | grep '\.h$' | sed 's/[].[*^$()+?{}|\\]/\\&/g' | paste -sd'|' || true)
+header_filter=${headers:+".*/($headers)\$"}
 echo "tidy: ${#sources[@]} source files changed since $base"
 printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p build --quiet \
+  --header-filter="${header_filter:-^\$}" \
   --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-error 2>/dev/null
