@@ -30,6 +30,8 @@ fail() {
 # A private home: settings with gamma 1, no other instance to hand the file to.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 export LC_ALL=C.UTF-8  # the built-in English, whatever the machine's locale
+# Under the sanitizers: what the desktop's D-Bus library keeps until exit is not Pixtrel's leak.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/system-library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$XDG_CONFIG_HOME/Kestrova" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf 'PixtrelSettings 1\nB:ImageGamma=000000000000f03f\nS:ImagePath=%s/\nI:ChildMaximized=0\n' "$work" \
