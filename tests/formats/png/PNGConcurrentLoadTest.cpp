@@ -85,6 +85,7 @@ TEST(PNGConcurrentLoads, TwoThreadsEachGetTheirOwnGammaAndAlpha) {
             std::make_pair(0, 0));
 }
 
+#ifndef PIXTREL_WITHOUT_REGISTRY
 // A preview and a document load the same files through the registry at the same time: the
 // preview's scale and its want of extras must not reach the document's loads, nor the other way.
 TEST(PNGConcurrentLoads, RegistryLoadsOnTwoThreadsKeepTheirOwnOptions) {
@@ -115,6 +116,7 @@ TEST(PNGConcurrentLoads, RegistryLoadsOnTwoThreadsKeepTheirOwnOptions) {
                 20, [&] { return loadBoth(true); }, [&] { return loadBoth(false); }),
             std::make_pair(0, 0));
 }
+#endif
 
 }  // namespace
 }  // namespace pixtrel
