@@ -126,7 +126,7 @@ TEST_F(RussianLanguageTest, ReplacesEveryResourceString) {
     const std::string text = LoadResString(resource);
     EXPECT_TRUE(HasCyrillic(text) || text == "OK") << ResStringName(resource) << ": " << text;
   }
-  // The spec's own Russian texts, as the Russian interface shows them.
+  // The Russian interface's own texts for these, as it has always shown them.
   EXPECT_EQ(LoadResString(TResId::SKnownImageFormats), "Известные форматы изображений");
   EXPECT_EQ(LoadResString(TResId::SUndo), "Отмена");
 }
