@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/Utf8Sequence.h"
+#include "base/Utf8.h"
 
 namespace pixtrel::cli {
 
