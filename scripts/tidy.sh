@@ -10,7 +10,7 @@ mapfile -t changed < <(git diff --name-only --diff-filter=AMR "$base" -- 'src/*.
   git ls-files --others --exclude-standard -- 'src/*.cpp' 'src/*.h')
 sources=()
 for file in "${changed[@]}"; do
-  candidate=${file%.h}.cpp
+  candidate=${file%.h}; candidate=${candidate%.cpp}.cpp
   [[ -f "$candidate" ]] && grep -q "\"file\": \"[^\"]*/$candidate\"" build/compile_commands.json && \
     sources+=("$candidate")
 done
