@@ -6,9 +6,8 @@
 #include <optional>
 
 #include "base/Exceptions.h"
-#include "expr/ExpressionEval.h"
-#include "expr/SymbolTable.h"
-#include "image/ProgressUpdate.h"
+#include "maps/FloatMap.h"
+#include "processing/expression/ImageExpressions.h"
 
 namespace pixtrel {
 
@@ -24,9 +23,9 @@ std::optional<int64_t> IntegerContent(std::string_view text) {
   return value;
 }
 
-uint8_t ClampedByte(long double value) {
+uint8_t ClampedByte(double value) {
   if (std::isnan(value)) return 0;
-  return static_cast<uint8_t>(std::clamp<long double>(std::round(value), 0, 255));
+  return static_cast<uint8_t>(std::clamp(std::round(value), 0.0, 255.0));
 }
 
 TLinearBitmap NewBitmap(int32_t width, int32_t height, TPixelFormat format) {
@@ -48,18 +47,16 @@ TLinearBitmap NewGrayImage(int32_t width, int32_t height, std::string_view conte
     image.Fill(static_cast<uint8_t>(std::clamp<int64_t>(*constant, 0, 255)));
     return image;
   }
-  TSymbolTable table;
-  TTemporaryBinding x(table, "x", 0), y(table, "y", 0);
+  // The text's own errors show at the first element, with their position; then every pixel is
+  // computed over the cores by the image function, and rounded as a new image rounds.
+  CheckUpdateExpression(content, width, height);
+  TFloatMap values(width, height);
+  FillMapFromExpression(values, content);
   for (int32_t row = 0; row < height; ++row) {
-    y.Value().Value = row;
+    const double* value = values.RowAt(row);
     uint8_t* pixel = image.Row(row);
-    for (int32_t column = 0; column < width; ++column) {
-      x.Value().Value = column;
-      pixel[column] = ClampedByte(EvaluateExpression(content, &table));
-    }
-    ProgressUpdate(static_cast<int32_t>(int64_t{row} * 100 / height));
+    for (int32_t column = 0; column < width; ++column) pixel[column] = ClampedByte(value[column]);
   }
-  ProgressUpdate(100);
   return image;
 }
 

@@ -16,10 +16,10 @@ inline constexpr int32_t kMaxNewImageSide = 32000;
 void CheckNewImageSize(int64_t width, int64_t height);
 
 // An Indexed8 image with the grey ramp. Content that is an integer number fills it with that
-// number clamped to 0..255; anything else is an expression evaluated for every pixel, row by
-// row, with x and y bound to the column and the row, each result rounded and clamped to
-// 0..255 (progress per row, 100 at the end). Raises the evaluator's EExpressionError (with its
-// position) or its floating-point error; nothing is half made then.
+// number clamped to 0..255; anything else is an expression in x (column) and y (row), filled
+// in by FillMapFromExpression, each result rounded (halves away from zero) and clamped to
+// 0..255. An error of the text itself raises the evaluator's EExpressionError (with its
+// position); one met at a later pixel the image function's Exception. Nothing is half made.
 TLinearBitmap NewGrayImage(int32_t width, int32_t height, std::string_view content);
 
 // A Bgr24 image of one colour.
