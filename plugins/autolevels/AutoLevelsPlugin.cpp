@@ -9,9 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/PluginImage.h"
 #include "pixtrel/plugin.h"
 
 namespace {
+
+using pixtrel::plugin::IsGrayRamp;
 
 constexpr int32_t kInPlace = 1;
 constexpr int32_t kAsNewImage = 2;
@@ -58,13 +61,6 @@ TLevelMap StretchMap(const THistogram& histogram, int64_t total) {
     map[v] = static_cast<uint8_t>(((clamped - low) * 255 * 2 + range) / (2 * range));
   }
   return map;
-}
-
-bool IsGrayRamp(const uint8_t* palette) {
-  if (palette == nullptr) return true;
-  for (int i = 0; i < 256; ++i)
-    if (palette[i * 3] != i || palette[i * 3 + 1] != i || palette[i * 3 + 2] != i) return false;
-  return true;
 }
 
 // Channels of a row-interleaved image: 3 for Bgr24, 1 for grey.

@@ -14,6 +14,13 @@ bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t' 
 
 }  // namespace
 
+bool IsGrayRamp(const uint8_t* palette) {
+  if (palette == nullptr) return true;
+  for (int i = 0; i < 256; ++i)
+    if (palette[i * 3] != i || palette[i * 3 + 1] != i || palette[i * 3 + 2] != i) return false;
+  return true;
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -29,6 +29,9 @@ bool AllocateContainer(TImageContainer& container, int32_t width, int32_t height
 // Frees what AllocateContainer gave.
 void FreeContainer(TImageContainer& container);
 
+// True for a null palette and for the grey ramp (entry i = i, i, i).
+bool IsGrayRamp(const uint8_t* palette);
+
 // ASCII comparison without regard to case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 

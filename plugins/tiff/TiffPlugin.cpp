@@ -195,13 +195,6 @@ int32_t LoadTiff(const char* fileName, TImageContainer& image) {
 
 // ---- Writing ---------------------------------------------------------------------------------
 
-bool IsGrayRamp(const uint8_t* palette) {
-  if (palette == nullptr) return true;
-  for (int i = 0; i < 256; ++i)
-    if (palette[i * 3] != i || palette[i * 3 + 1] != i || palette[i * 3 + 2] != i) return false;
-  return true;
-}
-
 bool CompressionFromOptions(const char* options, uint16_t& compression) {
   const std::string name = OptionValue(options, "compression");
   if (name.empty() || SameIgnoringCase(name, "lzw"))

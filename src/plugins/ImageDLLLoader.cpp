@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/Exceptions.h"
-#include "base/PathUtils.h"
 #include "base/SafeReplace.h"
 #include "formats/PluginFormatLoader.h"
 #include "image/WriterFormat.h"
+#include "plugins/FilterPatterns.h"
 #include "plugins/FloatingPointEnvironment.h"
 #include "plugins/ImageContainer.h"
 #include "plugins/PluginError.h"
@@ -26,10 +26,6 @@ void AppendFilter(std::string& joined, const std::string& filter) {
   if (filter.empty()) return;
   if (!joined.empty() && joined.back() != '|') joined += '|';
   joined += filter;
-}
-
-bool FilterNames(const std::string& filter, const std::string& ext) {
-  return !ext.empty() && UpperCase(filter).find("*." + ext) != std::string::npos;
 }
 
 using TExtensionBuffer = std::array<char, PIXTREL_EXTENSION_BUFFER_SIZE>;
@@ -93,24 +89,13 @@ TImageDLLInfo TImageDLLLoader::OpenLibrary(const std::string& path) {
 
 bool TImageDLLLoader::LoadPlugins(const std::string& folder, const TPluginNotify& notify) {
   const TFloatingPointEnvironmentGuard keepArithmeticSettings;
-  try {
-    RequireOwnerOnlyWritable(folder);
-  } catch (const Exception& e) {
-    notify(folder, e.Message());
-    return false;
-  }
-  bool loadedAny = false;
-  for (const std::string& path : LibraryFilesIn(folder, ".so")) {
-    notify(path, {});
-    try {
-      libraries_.push_back(OpenLibrary(path));
-      loadedAny = true;
-    } catch (const Exception& e) {
-      notify(path, e.Message());
-    }
-  }
-  return loadedAny;
+  return LoadLibrariesOf(folder, notify, [this](const std::string& path) { libraries_.push_back(OpenLibrary(path)); }) >
+         0;
 }
+
+bool TImageDLLLoader::CanLoad(const std::string& ext) const { return LoadingLibraryFor(ext) != nullptr; }
+
+bool TImageDLLLoader::CanSave(const std::string& ext) const { return SavingLibraryFor(ext) != nullptr; }
 
 std::string TImageDLLLoader::GetLoadFilter() const {
   std::string joined;
@@ -128,13 +113,13 @@ std::string TImageDLLLoader::GetSaveFilter() const {
 
 const TImageDLLInfo* TImageDLLLoader::LoadingLibraryFor(const std::string& ext) const {
   for (const TImageDLLInfo& library : libraries_)
-    if (library.LibLoadImage != nullptr && FilterNames(library.LoadFilter, ext)) return &library;
+    if (library.LibLoadImage != nullptr && FilterNamesExtension(library.LoadFilter, ext)) return &library;
   return nullptr;
 }
 
 const TImageDLLInfo* TImageDLLLoader::SavingLibraryFor(const std::string& ext) const {
   for (const TImageDLLInfo& library : libraries_)
-    if (library.LibSaveImage != nullptr && FilterNames(library.SaveFilter, ext)) return &library;
+    if (library.LibSaveImage != nullptr && FilterNamesExtension(library.SaveFilter, ext)) return &library;
   return nullptr;
 }
 

@@ -46,6 +46,9 @@ public:
   // LibFreeImage or has another interface version. Call on the main thread before any load.
   bool LoadPlugins(const std::string& folder, const TPluginNotify& notify);
 
+  // A library claims an extension its filter names as a whole ("*.tif" does not claim "TI").
+  bool CanLoad(const std::string& ext) const override;
+  bool CanSave(const std::string& ext) const override;
   std::string GetLoadFilter() const override;
   std::string GetSaveFilter() const override;
   TLoadFindings LoadFromFile(const std::string& fileName, const std::string& ext, TLinearBitmap& bitmap,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <string>
 
 #include "base/Exceptions.h"
@@ -78,6 +79,27 @@ std::vector<std::string> LibraryFilesIn(const std::string& folder, const std::st
   closedir(dir);
   std::sort(files.begin(), files.end());
   return files;
+}
+
+int LoadLibrariesOf(const std::string& folder, const TPluginNotify& notify,
+                    const std::function<void(const std::string& path)>& load) {
+  try {
+    RequireOwnerOnlyWritable(folder);
+  } catch (const Exception& e) {
+    notify(folder, e.Message());
+    return 0;
+  }
+  int loaded = 0;
+  for (const std::string& path : LibraryFilesIn(folder, ".so")) {
+    notify(path, {});
+    try {
+      load(path);
+      ++loaded;
+    } catch (const std::exception& e) {
+      notify(path, e.what());
+    }
+  }
+  return loaded;
 }
 
 }  // namespace pixtrel

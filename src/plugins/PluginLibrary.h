@@ -3,9 +3,12 @@
 // library and its folder must be owned by the running user or root and be writable by no group
 // or other user. Loaded with dlopen(RTLD_NOW | RTLD_LOCAL) by absolute path, so a library's
 // symbols never resolve another's, and unloaded when the object ends.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "plugins/PluginNotify.h"
 
 namespace pixtrel {
 
@@ -42,5 +45,11 @@ void RequireOwnerOnlyWritable(const std::string& path);
 // The regular files of folder whose names end in suffix, as absolute paths sorted by name. A
 // folder that does not exist gives none.
 std::vector<std::string> LibraryFilesIn(const std::string& folder, const std::string& suffix);
+
+// Calls load with every "*.so" of folder in name order, telling notify about each before (empty
+// message) and when load raises (its message); returns how many load accepted. A folder that
+// may be changed by another user is refused as a whole (notify names the folder).
+int LoadLibrariesOf(const std::string& folder, const TPluginNotify& notify,
+                    const std::function<void(const std::string& path)>& load);
 
 }  // namespace pixtrel

@@ -1,12 +1,11 @@
 #include "plugins/ProcessingPlugins.h"
 
-#include <cctype>
 #include <cstring>
 #include <exception>
 
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
-#include "base/PathUtils.h"
+#include "plugins/FilterPatterns.h"
 #include "plugins/FloatingPointEnvironment.h"
 #include "plugins/ImageContainer.h"
 #include "plugins/PluginError.h"
@@ -43,19 +42,6 @@ std::vector<std::string> MenuPathParts(const std::string& path) {
 std::string WithoutTrailingFullStops(std::string caption) {
   while (!caption.empty() && caption.back() == '.') caption.pop_back();
   return caption;
-}
-
-// "*." + ext occurs in filter as a whole extension, not as the start of a longer one (the
-// pattern for TIF inside the one for TIFF).
-bool FilterClaims(const std::string& upperFilter, const std::string& ext) {
-  const std::string pattern = "*." + ext;
-  for (size_t at = upperFilter.find(pattern); at != std::string::npos; at = upperFilter.find(pattern, at + 1)) {
-    const size_t after = at + pattern.size();
-    if (after >= upperFilter.size()) return true;
-    const auto next = static_cast<unsigned char>(upperFilter[after]);
-    if (!std::isdigit(next) && !std::isupper(next)) return true;
-  }
-  return false;
 }
 
 // A map in a container: its values, checked before they are copied.
@@ -100,20 +86,7 @@ TProcessingPluginHost::~TProcessingPluginHost() {
 
 void TProcessingPluginHost::LoadPlugins(const std::string& folder, const TPluginNotify& notify) {
   const TFloatingPointEnvironmentGuard keepArithmeticSettings;
-  try {
-    RequireOwnerOnlyWritable(folder);
-  } catch (const Exception& e) {
-    notify(folder, e.Message());
-    return;
-  }
-  for (const std::string& path : LibraryFilesIn(folder, ".so")) {
-    notify(path, {});
-    try {
-      LoadOne(path);
-    } catch (const std::exception& e) {
-      notify(path, e.what());
-    }
-  }
+  LoadLibrariesOf(folder, notify, [this](const std::string& path) { LoadOne(path); });
 }
 
 void TProcessingPluginHost::LoadOne(const std::string& path) {
@@ -168,7 +141,7 @@ bool TProcessingPluginHost::OpenWithPlugin(const std::string& fileName) {
   const std::string ext = UpperCaseExtension(fileName);
   if (ext.empty()) return false;
   for (const TFileFormat& format : fileFormats_) {
-    if (!FilterClaims(format.UpperFilter, ext)) continue;
+    if (!FilterNamesExtension(format.Filter, ext)) continue;
     const TPluginMenuEntry entry = format.Entry;  // the list may change while the plug-in runs
     Execute(entry, fileName);
     return true;
@@ -267,7 +240,7 @@ int32_t TProcessingPluginHost::RegisterFileFormat(const TPluginFileFormat& forma
   if (filter.empty() || filter.back() != '|') filter += '|';
   shell_.AppendOpenFilter(filter);
   TFileFormat registered;
-  registered.UpperFilter = UpperCase(filter);
+  registered.Filter = filter;
   registered.Entry.Plugin = registering_;
   registered.Entry.Tag = format.Tag;
   registered.Entry.Hidden = true;

@@ -58,7 +58,7 @@ public:
 
 private:
   struct TFileFormat {
-    std::string UpperFilter;
+    std::string Filter;
     TPluginMenuEntry Entry;
   };
 

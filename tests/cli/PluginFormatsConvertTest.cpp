@@ -2,6 +2,7 @@
 // checked against libtiff's and libwebp's own tools and ImageMagick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ const std::string kTiffData = std::string(PIXTREL_TEST_DATA) + "/tiff/";
 // The red, green and blue bytes ImageMagick decodes from a file (alpha left out).
 std::string MagickRgb(const std::string& file) {
   return RunTool({"convert", file, "-alpha", "off", "-depth", "8", "rgb:-"});
+}
+
+// How many bytes differ (all of them when the sizes differ), so a failure names a count rather
+// than printing two images.
+size_t DifferingBytes(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  size_t count = 0;
+  for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i] ? 1 : 0;
+  return count;
 }
 
 void Convert(const std::vector<std::string>& args) {
@@ -52,9 +62,9 @@ TEST(PluginFormatsConvert, TiffRoundTripIsExactInEveryCompression) {
     const testing::TToolResult info = RunToolWithStatus({"tiffinfo", tif}, true);
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_EQ(info.output.find("Warning"), std::string::npos) << info.output;
-    EXPECT_EQ(MagickRgb(tif), original) << compression;
+    EXPECT_EQ(DifferingBytes(MagickRgb(tif), original), 0U) << compression;
     Convert({tif, back});
-    EXPECT_EQ(MagickRgb(back), original) << compression;
+    EXPECT_EQ(DifferingBytes(MagickRgb(back), original), 0U) << compression;
   }
 }
 
@@ -64,9 +74,9 @@ TEST(PluginFormatsConvert, WebPLosslessRoundTripIsExact) {
   Convert({"--options", "lossless", kRose, webp});
   EXPECT_EQ(RunToolWithStatus({"webpinfo", webp}).exitCode, 0);
   const std::string original = MagickRgb(kRose);
-  EXPECT_EQ(MagickRgb(webp), original);
+  EXPECT_EQ(DifferingBytes(MagickRgb(webp), original), 0U);
   Convert({webp, folder.File("back.png")});
-  EXPECT_EQ(MagickRgb(folder.File("back.png")), original);
+  EXPECT_EQ(DifferingBytes(MagickRgb(folder.File("back.png")), original), 0U);
 }
 
 TEST(PluginFormatsConvert, WebPLossyReachesTheQualityOfTheReferenceEncoder) {
@@ -82,21 +92,24 @@ TEST(PluginFormatsConvert, WebPLossyReachesTheQualityOfTheReferenceEncoder) {
   EXPECT_GE(Psnr(ourPixels, original), Psnr(MagickRgb(reference), original) - 0.05);
   // Our decoder reads the file as ImageMagick does.
   Convert({ours, folder.File("back.png")});
-  EXPECT_EQ(MagickRgb(folder.File("back.png")), ourPixels);
+  EXPECT_EQ(DifferingBytes(MagickRgb(folder.File("back.png")), ourPixels), 0U);
 }
 
-// Files written by libtiff's tools decode as tiff2rgba decodes them (the first page of a
-// multi-page file; 16-bit grey is compared at full depth with ImageMagick's reading).
+// Files written by libtiff's tools decode as tiff2rgba decodes them (its colours without the
+// alpha it adds; the first page of a multi-page file). 16-bit grey is compared at full depth
+// with ImageMagick's reading.
 TEST(PluginFormatsConvert, LibtiffFixturesDecodeAsTiff2rgba) {
   testing::TempDir folder;
   for (const std::string name :
        {"rgb_lzw", "rgb_packbits", "rgb_deflate_tiled", "rgb_jpeg", "gray8", "palette", "rgba", "multipage"}) {
     const std::string fixture = kTiffData + name + ".tif";
     const std::string reference = folder.File(name + "_rgba.tif");
-    ASSERT_EQ(RunToolWithStatus({"tiff2rgba", "-c", "none", fixture, reference}).exitCode, 0) << name;
+    ASSERT_EQ(RunToolWithStatus({"tiff2rgba", "-n", "-c", "none", fixture, reference}).exitCode, 0) << name;
     const std::string png = folder.File(name + ".png");
     Convert({fixture, png});
-    EXPECT_EQ(MagickRgb(png), MagickRgb(reference + "[0]")) << name;
+    const std::string expected = MagickRgb(reference + "[0]");
+    ASSERT_EQ(expected.size(), 70U * 46U * 3U) << name;
+    EXPECT_EQ(DifferingBytes(MagickRgb(png), expected), 0U) << name;
   }
 }
 
@@ -107,7 +120,7 @@ TEST(PluginFormatsConvert, SixteenBitGreyKeepsItsLowBytes) {
   Convert({fixture, png});
   const std::string expected = RunTool({"convert", fixture, "-depth", "16", "gray:-"});
   ASSERT_EQ(expected.size(), 70U * 46U * 2U);
-  EXPECT_EQ(RunTool({"convert", png, "-depth", "16", "gray:-"}), expected);
+  EXPECT_EQ(DifferingBytes(RunTool({"convert", png, "-depth", "16", "gray:-"}), expected), 0U);
 }
 
 TEST(PluginFormatsConvert, BadTiffFilesAreRefusedAndLeaveTheTarget) {
@@ -118,8 +131,8 @@ TEST(PluginFormatsConvert, BadTiffFilesAreRefusedAndLeaveTheTarget) {
   for (const std::string name : {"truncated", "huge"}) {
     const testing::TRun run = RunCli({"convert", kTiffData + name + ".tif", target});
     EXPECT_EQ(run.exitCode, 1) << name;
-    EXPECT_EQ(run.err, "Error in bitmap data\n") << name;
-    EXPECT_EQ(MagickRgb(target), before);
+    EXPECT_EQ(run.err, kTiffData + name + ".tif: Error in bitmap data\n") << name;
+    EXPECT_EQ(DifferingBytes(MagickRgb(target), before), 0U);
   }
 }
 

@@ -61,9 +61,11 @@ TEST_F(ImageDLLLoaderTest, YCbCrResultIsConvertedAndItsOptionsComeBack) {
   TLinearBitmap bitmap;
   const TLoadFindings found = Load("YC", bitmap);
   ASSERT_EQ(bitmap.PixelFormat(), TPixelFormat::Bgr24);
-  // Neutral chroma: luma 128 and 255 are greys of those levels in RGB.
+  // Full-range YCbCr centres chroma at 127.5, so Cb = Cr = 128 is half a step off grey:
+  // R = Y + 1.402 * 0.5, G = Y - (0.344136 + 0.714136) * 0.5, B = Y + 1.772 * 0.5, rounded and
+  // clamped: Y 128 -> (129, 127, 129), Y 255 -> (255, 254, 255); bytes are blue, green, red.
   const std::vector<uint8_t> pixels(bitmap.Pixels(), bitmap.Pixels() + 6);
-  EXPECT_EQ(pixels, (std::vector<uint8_t>{128, 128, 128, 255, 255, 255}));
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{129, 127, 129, 255, 254, 255}));
   EXPECT_EQ(found.Get<TPluginFormatFindings>().Options, "YCbCr");
   EXPECT_EQ(FreeCount(library_), 1);
 }
