@@ -77,28 +77,28 @@ int64_t DecodeBytesPerPixel(TLayout layout) {
   return 4;
 }
 
-// Reads every row of a stripped file into the container (rows of the file's own layout).
-bool ReadRows(TIFF* tif, TImageContainer& image) {
+// What a row needs after libtiff read it, done while the row is still in the cache.
+using TRowFix = void (*)(uint8_t* row, int32_t width);
+
+void InvertGray(uint8_t* row, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(255 - row[x]);
+}
+
+void SwapRedAndBlue(uint8_t* row, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) std::swap(row[x * 3], row[x * 3 + 2]);
+}
+
+// Reads every row of a stripped file into the container (rows of the file's own layout), each
+// followed by fix when it is given.
+bool ReadRows(TIFF* tif, TImageContainer& image, TRowFix fix = nullptr) {
   if (TIFFScanlineSize(tif) > image.BytesPerLine) return false;
-  auto* pixels = static_cast<uint8_t*>(image.Pixels);
-  for (int32_t y = 0; y < image.Height; ++y)
-    if (TIFFReadScanline(tif, pixels + static_cast<ptrdiff_t>(y) * image.BytesPerLine, static_cast<uint32_t>(y), 0) < 0)
-      return false;
-  return true;
-}
-
-void InvertBytes(TImageContainer& image) {
-  auto* pixels = static_cast<uint8_t*>(image.Pixels);
-  const size_t size = static_cast<size_t>(image.Height) * static_cast<size_t>(image.BytesPerLine);
-  for (size_t i = 0; i < size; ++i) pixels[i] = static_cast<uint8_t>(255 - pixels[i]);
-}
-
-void SwapRedAndBlue(TImageContainer& image) {
   auto* pixels = static_cast<uint8_t*>(image.Pixels);
   for (int32_t y = 0; y < image.Height; ++y) {
     uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * image.BytesPerLine;
-    for (int32_t x = 0; x < image.Width; ++x) std::swap(row[x * 3], row[x * 3 + 2]);
+    if (TIFFReadScanline(tif, row, static_cast<uint32_t>(y), 0) < 0) return false;
+    if (fix != nullptr) fix(row, image.Width);
   }
+  return true;
 }
 
 // As libtiff's RGBA decoder does: a colour map whose entries all fit in 8 bits is taken as
@@ -140,17 +140,14 @@ bool ReadByRgba(TIFF* tif, TImageContainer& image) {
 
 int32_t Decode(TIFF* tif, TLayout layout, TImageContainer& image) {
   switch (layout) {
-    case TLayout::Gray8:
-      if (!ReadRows(tif, image)) return PIXTREL_RESULT_BAD_DATA;
-      if (FieldOr(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK) == PHOTOMETRIC_MINISWHITE) InvertBytes(image);
-      return PIXTREL_RESULT_OK;
+    case TLayout::Gray8: {
+      const bool inverted = FieldOr(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK) == PHOTOMETRIC_MINISWHITE;
+      return ReadRows(tif, image, inverted ? InvertGray : nullptr) ? PIXTREL_RESULT_OK : PIXTREL_RESULT_BAD_DATA;
+    }
     case TLayout::Gray16: return ReadRows(tif, image) ? PIXTREL_RESULT_OK : PIXTREL_RESULT_BAD_DATA;
     case TLayout::Palette8:
       return ReadColorMap(tif, image.Palette) && ReadRows(tif, image) ? PIXTREL_RESULT_OK : PIXTREL_RESULT_BAD_DATA;
-    case TLayout::Rgb8:
-      if (!ReadRows(tif, image)) return PIXTREL_RESULT_BAD_DATA;
-      SwapRedAndBlue(image);
-      return PIXTREL_RESULT_OK;
+    case TLayout::Rgb8: return ReadRows(tif, image, SwapRedAndBlue) ? PIXTREL_RESULT_OK : PIXTREL_RESULT_BAD_DATA;
     case TLayout::AnyByRgba: return ReadByRgba(tif, image) ? PIXTREL_RESULT_OK : PIXTREL_RESULT_BAD_DATA;
   }
   return PIXTREL_RESULT_BAD_DATA;
