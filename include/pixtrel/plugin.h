@@ -30,16 +30,16 @@ extern "C" {
 /* Pixel format codes of TImageContainer.PixelFormat. The low 4 bits give the bytes per pixel or
  * the number of planes. */
 enum {
-  PIXTREL_PIXELS_TEXT = 0,         /* no pixels: Pixels points to a text (the evaluator's) */
-  PIXTREL_PIXELS_INDEXED8 = 1,     /* palette indices, or grey when Palette is null */
+  PIXTREL_PIXELS_TEXT = 0,     /* no pixels: Pixels points to a text (the evaluator's) */
+  PIXTREL_PIXELS_INDEXED8 = 1, /* palette indices, or grey when Palette is null */
   PIXTREL_PIXELS_INDEXED8_ALT = 17,
-  PIXTREL_PIXELS_GRAY16 = 33,      /* unsigned 16-bit grey, little-endian */
-  PIXTREL_PIXELS_BGR24 = 3,        /* blue, green, red */
-  PIXTREL_PIXELS_BGRX32 = 4,       /* blue, green, red, ignored byte */
-  PIXTREL_PIXELS_PLANES2 = 18,     /* planes of Width x Height bytes, one after another */
-  PIXTREL_PIXELS_PLANES3 = 19,     /*   (blue plane first) */
-  PIXTREL_PIXELS_FLOAT_MAP = 24,   /* 64-bit reals */
-  PIXTREL_PIXELS_COMPLEX_MAP = 40  /* pairs of 64-bit reals */
+  PIXTREL_PIXELS_GRAY16 = 33,     /* unsigned 16-bit grey, little-endian */
+  PIXTREL_PIXELS_BGR24 = 3,       /* blue, green, red */
+  PIXTREL_PIXELS_BGRX32 = 4,      /* blue, green, red, ignored byte */
+  PIXTREL_PIXELS_PLANES2 = 18,    /* planes of Width x Height bytes, one after another */
+  PIXTREL_PIXELS_PLANES3 = 19,    /*   (blue plane first) */
+  PIXTREL_PIXELS_FLOAT_MAP = 24,  /* 64-bit reals */
+  PIXTREL_PIXELS_COMPLEX_MAP = 40 /* pairs of 64-bit reals */
 };
 
 /* Result codes of LibLoadImage, LibSaveImage and ProcessImage. Other values are failures the
@@ -56,11 +56,11 @@ enum {
 typedef struct TImageContainer {
   int32_t Width;
   int32_t Height;
-  int32_t BytesPerLine;  /* distance between rows in bytes */
-  int32_t PixelFormat;   /* one of the codes above */
-  void* Pixels;          /* the rows, top row first */
-  uint8_t* Palette;      /* 256 entries of blue, green, red; or null */
-  char* Options;         /* zero-terminated text; a loading library may point it at its own text */
+  int32_t BytesPerLine; /* distance between rows in bytes */
+  int32_t PixelFormat;  /* one of the codes above */
+  void* Pixels;         /* the rows, top row first */
+  uint8_t* Palette;     /* 256 entries of blue, green, red; or null */
+  char* Options;        /* zero-terminated text; a loading library may point it at its own text */
 } TImageContainer;
 
 /* ---- Image-format libraries --------------------------------------------------------------
@@ -97,28 +97,28 @@ enum {
 typedef struct TPluginMenuCommand {
   const char* MenuPath; /* menu captions separated by "|"; empty: the main menu bar */
   const char* Caption;
-  const char* Hint;     /* or null */
-  int32_t Tag;          /* passed to ProcessImage */
+  const char* Hint; /* or null */
+  int32_t Tag;      /* passed to ProcessImage */
 } TPluginMenuCommand;
 
 typedef struct TPluginNewDocument {
-  const char* Name;     /* or null for the next "New" name */
+  const char* Name; /* or null for the next "New" name */
   TImageContainer Image;
 } TPluginNewDocument;
 
 typedef struct TPluginDocumentInfo {
-  int32_t Index;        /* in */
-  int32_t Count;        /* out: number of document windows */
-  const char* Caption;  /* out */
+  int32_t Index;         /* in */
+  int32_t Count;         /* out: number of document windows */
+  const char* Caption;   /* out */
   TImageContainer Image; /* out: the document's own pixels, valid until the next host call */
-  int32_t SelLeft;      /* out: inclusive corners; -2: a mask selection (Options = mask bytes), */
-  int32_t SelTop;       /*      other negative values: no selection */
+  int32_t SelLeft;       /* out: inclusive corners; -2: a mask selection (Options = mask bytes), */
+  int32_t SelTop;        /*      other negative values: no selection */
   int32_t SelRight;
   int32_t SelBottom;
 } TPluginDocumentInfo;
 
 typedef struct TPluginFileFormat {
-  const char* Filter;   /* "Description (*.ext)|*.ext" */
+  const char* Filter; /* "Description (*.ext)|*.ext" */
   int32_t Tag;
 } TPluginFileFormat;
 

@@ -71,9 +71,7 @@ PIXTREL_PLUGIN_EXPORT int32_t ProcessImage(int32_t command, TImageContainer* ima
       document.Image.PixelFormat = 7;
       return host(PIXTREL_HOST_NEW_DOCUMENT, &document) == 0 ? 1 : 0;
     }
-    case 20:
-      strncpy(lastOpened, (const char*)image->Pixels, sizeof(lastOpened) - 1);
-      return 0;
+    case 20: strncpy(lastOpened, (const char*)image->Pixels, sizeof(lastOpened) - 1); return 0;
     default: return 1;
   }
 }
