@@ -12,5 +12,5 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh run
 # A folder of its own: the test build (build/) keeps its settings and objects.
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIXTREL_BUILD_TESTS=OFF -DPIXTREL_BUILD_BENCH=OFF >/dev/null
-cmake --build build-run -j "$(nproc)" --target Pixtrel Zelvik pixtrel-cli
+cmake --build build-run -j "$(nproc)" --target Pixtrel Zelvik pixtrel-cli pixtrel_plugins
 exec build-run/bin/Pixtrel "$@"

@@ -2,7 +2,7 @@
 # pixtrel_core takes every .cpp under the core folders except those in a ui/ subfolder;
 # pixtrel_ui takes the ui/ subfolders. src/app/main/ holds the Pixtrel program's entry point and
 # is built by its own CMakeLists.txt.
-set(PIXTREL_CORE_FOLDERS base image streams formats maps expr processing app)
+set(PIXTREL_CORE_FOLDERS base image streams formats maps expr processing plugins app)
 
 function(pixtrel_collect_sources out_core out_ui)
   set(core "")
@@ -39,7 +39,7 @@ endfunction()
 
 # The layer table: each folder of src/ and the folders its files may include. A folder's rule
 # is the one of its longest listed prefix. Layers include downwards only:
-#   base <- streams <- image <- formats, maps, expr, processing <- app <- cli, ui
+#   base <- streams <- image <- formats, maps, expr, processing <- plugins <- app <- cli, ui
 # The multi-core framework (base/multicore) needs nothing above the base layer, so it lives there.
 # Zelvik (traytool) shares nothing with Pixtrel.
 set(PIXTREL_LAYER_RULES
@@ -50,10 +50,11 @@ set(PIXTREL_LAYER_RULES
   "maps:base streams image expr maps"
   "formats:base streams image expr maps formats"
   "processing:base streams image expr maps formats processing"
-  "app:base streams image expr maps formats processing app"
-  "cli:base streams image expr maps formats processing app cli"
+  "plugins:base streams image expr maps formats processing plugins"
+  "app:base streams image expr maps formats processing plugins app"
+  "cli:base streams image expr maps formats processing plugins app cli"
   "traytool:traytool")
-set(PIXTREL_LAYER_FOLDERS base streams image expr maps formats processing app cli traytool)
+set(PIXTREL_LAYER_FOLDERS base streams image expr maps formats processing plugins app cli traytool)
 
 # Refuses (at configure time) an include that goes up or sideways against the layer table.
 # Only includes whose first path component names a folder of src/ are checked; app/ui may

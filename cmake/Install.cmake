@@ -9,6 +9,16 @@ foreach(program IN ITEMS Pixtrel Zelvik pixtrel-cli)
   endif()
 endforeach()
 
+# The project's plug-ins, where the programs look for installed ones: <prefix>/lib/pixtrel/plugins
+# (image formats) and <prefix>/lib/pixtrel/ProcessingPlugins.
+get_property(plugin_targets GLOBAL PROPERTY PIXTREL_PLUGIN_TARGETS)
+foreach(entry IN LISTS plugin_targets)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 plugin)
+  list(GET parts 1 kind)
+  install(TARGETS ${plugin} LIBRARY DESTINATION lib/pixtrel/${kind})
+endforeach()
+
 if(PIXTREL_BUILD_UI)
   # Beside the program: Pixtrel looks for its language files in its own folder.
   install(FILES ${PROJECT_SOURCE_DIR}/data/0419_Russian.lrs.txt DESTINATION ${CMAKE_INSTALL_BINDIR})

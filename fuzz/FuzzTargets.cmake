@@ -10,10 +10,18 @@ set(pixtrel_fuzz_includes_RtfReaderFuzz ${PROJECT_SOURCE_DIR}/src/traytool)
 set(pixtrel_fuzz_extra_ColorTextFuzz ${PROJECT_SOURCE_DIR}/src/app/operations/catalogue/ColorText.cpp)
 set(pixtrel_fuzz_extra_StepsTextFuzz ${PROJECT_SOURCE_DIR}/src/cli/ApplyArguments.cpp)
 
+# The targets of the project's format plug-ins load the plug-in built in this tree.
+set(pixtrel_fuzz_plugins_TiffPluginFuzz tiff)
+set(pixtrel_fuzz_plugins_WebPPluginFuzz webp)
+
 # Adds executable Target made of fuzz target Name, the sources it reads from outside the core and
 # the further sources given.
 function(pixtrel_add_fuzz_executable target name)
   add_executable(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp ${pixtrel_fuzz_extra_${name}} ${ARGN})
   target_link_libraries(${target} PRIVATE pixtrel_core)
   target_include_directories(${target} PRIVATE ${pixtrel_fuzz_includes_${name}})
+  if(pixtrel_fuzz_plugins_${name})
+    add_dependencies(${target} ${pixtrel_fuzz_plugins_${name}})
+    target_compile_definitions(${target} PRIVATE PIXTREL_PLUGIN_DIR="${PROJECT_BINARY_DIR}/bin/plugins")
+  endif()
 endfunction()

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/shell/FormatList.h"
+#include "app/shell/PluginStartup.h"
 #include "base/Exceptions.h"
 #include "base/MainThread.h"
 #include "cli/Commands.h"
+#include "plugins/PluginFolders.h"
 
 using namespace pixtrel::cli;
 
@@ -23,6 +25,11 @@ void PrintUsage(std::ostream& out) {
   out << "file formats:\n" << pixtrel::FormatListText();
 }
 
+// A refused plug-in library is named on stderr; the command runs without it.
+void ReportRefusedPlugin(const std::string& path, const std::string& message) {
+  if (!message.empty()) std::cerr << "pixtrel-cli: plug-in skipped: " << path << " - " << message << "\n";
+}
+
 const CliCommand* FindCommand(const std::string& name) {
   for (const CliCommand& command : CommandTable())
     if (command.name == name) return &command;
@@ -33,6 +40,7 @@ const CliCommand* FindCommand(const std::string& name) {
 
 int main(int argc, char** argv) {
   pixtrel::RecordMainThread();
+  pixtrel::LoadFormatPlugins(pixtrel::RunningProgramFolder(), ReportRefusedPlugin);
   if (argc < 2) {
     PrintUsage(std::cerr);
     return 2;

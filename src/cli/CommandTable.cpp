@@ -20,7 +20,8 @@ std::span<const CliCommand> CommandTable() {
        "size and pixel format of an image: WIDTHxHEIGHT FORMAT; with --json one JSON line per file: size, kind, "
        "format, EXIF summary, load findings",
        InfoCommand},
-      {"convert", "convert IN OUT", "load IN, save it as OUT in the format of OUT's extension", ConvertCommand},
+      {"convert", "convert [--options TEXT] IN OUT",
+       "load IN, save it as OUT in the format of OUT's extension (TEXT: a plug-in format's options)", ConvertCommand},
       {"eval", "eval TEXT", "evaluate an expression and print the result", EvalCommand},
       {"identifiers", "identifiers OUT", "write the identifier file of the resource strings (for translators)",
        IdentifiersCommand},

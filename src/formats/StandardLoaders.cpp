@@ -1,6 +1,7 @@
 // The built-in loaders, registered in their fixed order: when two loaders claim the same
 // extension, the one registered first wins. Each format module adds its one call at its
 // numbered place below (keep the blank lines: they let modules be added independently).
+#include "formats/PluginFormatLoader.h"
 #include "formats/bmp/BMPLoader.h"
 #include "formats/cr2/CR2Loader.h"
 #include "formats/gif/GIFLoader.h"
@@ -17,6 +18,7 @@ namespace pixtrel {
 
 void RegisterStandardLoaders(TBitmapLoaders& registry) {
   // 1. plug-in libraries (TImageDLLLoader)
+  registry.Add(PluginFormatLoader());
 
   // 2. JPEG
   registry.Add(JPEGLoader());

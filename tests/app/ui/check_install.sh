@@ -1,7 +1,7 @@
 #!/bin/sh
 # `cmake --install` of a built tree into a temporary prefix: the programs with their language
-# files, a valid desktop entry, the hicolor icons at their sizes and a MIME package the MIME
-# database accepts.
+# files, a valid desktop entry, the hicolor icons at their sizes, a MIME package the MIME
+# database accepts, and the plug-ins where the programs look for them.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -28,4 +28,10 @@ package=$prefix/share/mime/packages/pixtrel.xml
 update-mime-database "$prefix/share/mime"
 grep -q '^application/x-pixtrel-map$' "$prefix/share/mime/types" || fail "MIME database lacks our map type"
 grep -q 'application/x-pixtrel-map:\*\.map' "$prefix/share/mime/globs" || fail "no *.map glob"
+for plugin in plugins/tiff.so plugins/webp.so ProcessingPlugins/autolevels.so; do
+  [ -f "$prefix/lib/pixtrel/$plugin" ] || fail "lib/pixtrel/$plugin not installed"
+done
+# The installed pixtrel-cli finds the installed format plug-ins.
+"$prefix/bin/pixtrel-cli" convert "$(dirname "$0")/../../data/colour/rose.png" "$prefix/rose.tif" ||
+  fail "installed pixtrel-cli cannot write TIFF"
 echo "install layout OK"

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "app/settings/ProgramSetup.h"
 #include "app/shell/MenuSearchMatch.h"
 #include "app/shell/OpenFilter.h"
+#include "app/shell/PluginStartup.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
@@ -55,11 +57,14 @@
 #include "app/ui/shell/MenuItems.h"
 #include "app/ui/shell/MenuSearchForm.h"
 #include "app/ui/shell/OperationMenus.h"
+#include "app/ui/shell/PluginMenuShell.h"
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/SplashForm.h"
 #include "app/ui/shell/WaitCursor.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
+#include "base/PathUtils.h"
+#include "plugins/ProcessingPlugins.h"
 
 namespace pixtrel {
 
@@ -236,7 +241,9 @@ void TMainForm::BuildMenus() {
 
   QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
   AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
-  AddItem(help, kPluginLoadStatusItem, "Plugin load status...")->setVisible(false);
+  QAction* pluginStatus = AddItem(help, kPluginLoadStatusItem, "Plugin load status...");
+  pluginStatus->setVisible(false);
+  connect(pluginStatus, &QAction::triggered, this, &TMainForm::ShowPluginLoadStatus);
   connect(AddItem(help, "MenuSearchItem", "Menu search"), &QAction::triggered, this,
           [this] { ShowMenuSearch(menuBar(), this); });
   help->addSeparator();
@@ -274,7 +281,9 @@ void TMainForm::RunStartup() {
   ClearFloatingPointFlags();
   ReadSettings();
   SetSplashText(ToQt(LoadResString(TResId::SLoadPlugins)));
+  LoadFormatPlugins();
   openFilter_ = ToQt(BuildOpenFilter(opener_ ? FromQt(opener_->LoadFilter()) : std::string()));
+  LoadProcessingPlugins();
   if (splash_) {
     splash_->SetStatus(QString());
     splash_->StartClosing();
@@ -286,6 +295,47 @@ void TMainForm::RunStartup() {
   statusBar()->clearMessage();
   setAcceptDrops(true);
   emit StartupFinished();
+}
+
+void TMainForm::LoadFormatPlugins() {
+  pluginLog_ = std::make_unique<TPluginLoadLog>();
+  const auto notify = [this](const std::string& path, const std::string& message) {
+    SetSplashText(ToQt(LowerCase(path)));
+    pluginLog_->Notify(path, message);
+  };
+  pixtrel::LoadFormatPlugins(FromQt(programFolder_), notify);
+}
+
+void TMainForm::LoadProcessingPlugins() {
+  TPluginShellHooks hooks;
+  hooks.guarded = [this](const std::function<void()>& action) { Guarded(action); };
+  hooks.activeImageWindow = [this] { return ActiveImageWindow(); };
+  hooks.showImage = [this](TLinearBitmap image, const std::string& name) {
+    const QString title = name.empty() ? QString::asprintf("New%.4d", ++newImageCount_) : ToQt(name);
+    ShowDocumentWindow(new TPlainImageWindow(std::move(image), title, TPlainImageWindow::TOrigin::Created));
+    UpdateActions();
+  };
+  hooks.openFile = [this](const QString& path) { OpenFile(path); };
+  hooks.showProgress = [this](int32_t percent) { ShowProgress(percent); };
+  hooks.appendOpenFilter = [this](const QString& filter) { openFilter_ += filter; };
+  pluginShell_ = std::make_unique<TPluginMenuShell>(*this, *workspace_, std::move(hooks));
+  pluginHost_ = std::make_unique<TProcessingPluginHost>(*pluginShell_);
+  pluginShell_->SetHost(pluginHost_.get());
+  const auto notify = [this](const std::string& path, const std::string& message) {
+    SetSplashText(ToQt(LowerCase(path)));
+    pluginLog_->Notify(path, message);
+  };
+  for (const std::string& folder : UserPluginFolders(FromQt(programFolder_), "ProcessingPlugins"))
+    pluginHost_->LoadPlugins(folder, notify);
+  if (QAction* status = findChild<QAction*>(menu_names::kPluginLoadStatusItem))
+    status->setVisible(!pluginLog_->Refused().empty());
+}
+
+// The caption without its hot-key marker, then each refused library with its reason.
+void TMainForm::ShowPluginLoadStatus() {
+  QString text = "Plugin load status:";
+  for (const std::string& line : pluginLog_->Refused()) text += "\n" + ToQt(line);
+  QMessageBox::information(this, windowTitle(), text);
 }
 
 // The user's Pictures folder, else home: never the program's folder, which holds no pictures.
@@ -357,6 +407,7 @@ void TMainForm::Guarded(const std::function<void()>& action) {
 void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
+  if (pluginHost_ && pluginHost_->OpenWithPlugin(FromQt(fullPath))) return;
   auto window = std::make_unique<TPlainImageWindow>(fullPath);
   TImageDocument& document = window->Document();
   TLoadOutcome outcome = TLoadOutcome::Image;

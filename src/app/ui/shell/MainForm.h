@@ -29,6 +29,9 @@ class TDocumentWindowCommands;
 class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPlainImageWindow;
+class TPluginLoadLog;
+class TPluginMenuShell;
+class TProcessingPluginHost;
 class TViewCommands;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
@@ -93,6 +96,10 @@ private:
   void AddRecent(const QString& path);
   void ChooseAndOpen();
   void SetSplashText(const QString& text);
+  // The image-format plug-ins (before the open filter is built) and the processing plug-ins.
+  void LoadFormatPlugins();
+  void LoadProcessingPlugins();
+  void ShowPluginLoadStatus();
   TPlainImageWindow* ActiveImageWindow() const;
   // Zoom that fits the new window into the workspace, its size and the view settings.
   void FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub);
@@ -154,6 +161,9 @@ private:
   bool startupDone_ = false;
   bool commandLineOpened_ = false;  // start-up has opened the command line's files
   bool firstPaintSeen_ = false;
+  std::unique_ptr<TPluginLoadLog> pluginLog_;
+  std::unique_ptr<TPluginMenuShell> pluginShell_;
+  std::unique_ptr<TProcessingPluginHost> pluginHost_;  // after the shell: unloads first
 };
 
 }  // namespace pixtrel
