@@ -43,8 +43,7 @@ bool Within(TColorDistance method, const TColorTriple& a, const TColorTriple& b,
 void SelectByColor(const TLinearBitmap& image, TColor color, TColorDistance method, int32_t distance,
                    TLinearBitmap& mask) {
   if (image.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
-  if (mask.Width() != image.Width() || mask.Height() != image.Height() ||
-      mask.PixelFormat() != TPixelFormat::Indexed8)
+  if (mask.Width() != image.Width() || mask.Height() != image.Height() || mask.PixelFormat() != TPixelFormat::Indexed8)
     mask.Allocate(image.Width(), image.Height(), TPixelFormat::Indexed8);
   std::copy(kGrayPalette.begin(), kGrayPalette.end(), mask.Palette());
   const TColorTriple target = Coordinates(method, RedOf(color), GreenOf(color), BlueOf(color));

@@ -31,7 +31,8 @@ public:
   void Run(TPaintPoint seed) {
     mean_.Start(image_.PixelAddress(seed.x, seed.y));
     mask_.Row(seed.y)[seed.x] = mark_;
-    ScanlineFill(image_.Width(), image_.Height(), seed.x, seed.y, [this](int32_t x, int32_t y) { return Accept(x, y); });
+    ScanlineFill(image_.Width(), image_.Height(), seed.x, seed.y,
+                 [this](int32_t x, int32_t y) { return Accept(x, y); });
   }
 
 private:
@@ -87,7 +88,8 @@ void DilateMarks(const TPenSetup& pen, TLinearBitmap& mask) {
     }
   for (int32_t y = 0; y < mask.Height(); ++y) {
     uint8_t* row = mask.Row(y);
-    std::replace_if(row, row + mask.Width(), [](uint8_t m) { return m == kToDilate || m == kDilated; }, kTaken);
+    std::replace_if(
+        row, row + mask.Width(), [](uint8_t m) { return m == kToDilate || m == kDilated; }, kTaken);
   }
 }
 
@@ -110,8 +112,8 @@ bool UsesGrayRamp(const TLinearBitmap& image) {
 
 }  // namespace
 
-void GrowRegion(const TPenSetup& pen, const TLinearBitmap& image, TLinearBitmap& mask, bool dilate,
-                int64_t toleranceSq, TPaintPoint seed) {
+void GrowRegion(const TPenSetup& pen, const TLinearBitmap& image, TLinearBitmap& mask, bool dilate, int64_t toleranceSq,
+                TPaintPoint seed) {
   if (!image.HasImage() || seed.x < 0 || seed.y < 0 || seed.x >= image.Width() || seed.y >= image.Height()) return;
   TLinearBitmap converted;
   const TLinearBitmap* colour = &image;

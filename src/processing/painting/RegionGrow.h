@@ -12,8 +12,8 @@ namespace pixtrel {
 // widens the tolerance to its own spread. Pixels already marked with anything but 0 are not
 // taken. Marks are 255; with Dilate and a brush larger than one pixel the region is then
 // widened by the footprint. Image is read in 24 bits (a converted copy for 8-bit images).
-void GrowRegion(const TPenSetup& pen, const TLinearBitmap& image, TLinearBitmap& mask, bool dilate,
-                int64_t toleranceSq, TPaintPoint seed);
+void GrowRegion(const TPenSetup& pen, const TLinearBitmap& image, TLinearBitmap& mask, bool dilate, int64_t toleranceSq,
+                TPaintPoint seed);
 
 // The wand at Point: the left button adds the region grown there to Mask, the right button
 // removes it. Nothing when Point is already selected with a one-pixel brush.

@@ -66,7 +66,9 @@ TEST(PaintSession, CtrlClickPicksTheColourAndSetsTheCloneSource) {
   EXPECT_EQ(pen.buttonColors[1], document.Image().GetPixelColor(2, 3));
 
   pen.tool = TPaintTool::Clone;
-  EXPECT_EQ(testing::MessageOf([&] { session.Press(document, {5, 5}, TPaintButton::Left, false); }),
+  EXPECT_EQ(testing::MessageOf([&] {
+              session.Press(document, {5, 5}, TPaintButton::Left, false);
+            }),
             "Hold Ctrl to set clone source");
   session.Press(document, {1, 1}, TPaintButton::Left, true);
   EXPECT_EQ(pen.cloneState, 1);

@@ -25,7 +25,8 @@ TEST(SelectionSources, BrightPartsOfAnImageOfTheSameSizeBecomeTheSelection) {
   EXPECT_EQ(list.UndoCount(), 0u);
 
   document.SetSelection(TSelectionRect{0, 0, 1, 1});
-  for (const TLinearBitmap& wrong : {TLinearBitmap(4, 3, TPixelFormat::Indexed8), TLinearBitmap(4, 2, TPixelFormat::Bgr24)})
+  for (const TLinearBitmap& wrong :
+       {TLinearBitmap(4, 3, TPixelFormat::Indexed8), TLinearBitmap(4, 2, TPixelFormat::Bgr24)})
     EXPECT_EQ(testing::MessageOf([&] { SelectFromImage(document, wrong); }), "Not a black-and-white image");
   EXPECT_TRUE(document.HasRectangleSelection());
 }

@@ -20,11 +20,9 @@ TEST(ColorSelection, EachMethodMeasuresItsOwnDistance) {
     int32_t distance;
     std::array<uint8_t, 5> expected;
   } cases[] = {
-      {TColorDistance::Rgb, 15, {255, 255, 0, 0, 0}},
-      {TColorDistance::Rgb, 19, {255, 255, 0, 0, 0}},
+      {TColorDistance::Rgb, 15, {255, 255, 0, 0, 0}},          {TColorDistance::Rgb, 19, {255, 255, 0, 0, 0}},
       {TColorDistance::RgbSquared, 12, {255, 255, 0, 0, 0}},  // 125 <= 144 < 200
-      {TColorDistance::RgbSquared, 15, {255, 255, 255, 0, 0}},
-      {TColorDistance::Chrominance, 0, {255, 0, 0, 255, 0}},
+      {TColorDistance::RgbSquared, 15, {255, 255, 255, 0, 0}}, {TColorDistance::Chrominance, 0, {255, 0, 0, 255, 0}},
       {TColorDistance::HueSaturation, 0, {255, 0, 0, 255, 0}},
   };
   for (const auto& c : cases) {

@@ -43,8 +43,7 @@ TEST(RegionGrow, WandWithTheRightButtonRemovesTheRegion) {
   mask.Fill(255);  // everything selected
   WandSelect(WandPen(0), image, mask, TPaintButton::Right, kSeed);
   for (int32_t y = 0; y < mask.Height(); ++y)
-    for (int32_t x = 0; x < mask.Width(); ++x)
-      ASSERT_EQ(mask.Row(y)[x], 255 - region.Row(y)[x]) << x << "," << y;
+    for (int32_t x = 0; x < mask.Width(); ++x) ASSERT_EQ(mask.Row(y)[x], 255 - region.Row(y)[x]) << x << "," << y;
 }
 
 // A fill on a serpentine of one-pixel corridors: a recursive fill would go as deep as the path
@@ -54,7 +53,7 @@ TEST(RegionGrow, FillOfAVeryLongWindingRegionNeedsNoDeepStack) {
   TLinearBitmap image(kSide, kSide, TPixelFormat::Bgr24);
   image.Fill(0);  // walls black
   for (int32_t y = 0; y < kSide; y += 2) {
-    std::fill_n(image.Row(y), kSide * 3, uint8_t{255});  // a white corridor every other row
+    std::fill_n(image.Row(y), kSide * 3, uint8_t{255});     // a white corridor every other row
     const int32_t link = (y / 2) % 2 == 0 ? kSide - 1 : 0;  // joined at alternate ends
     if (y + 1 < kSide) std::fill_n(image.PixelAddress(link, y + 1), 3, uint8_t{255});
   }
@@ -71,7 +70,7 @@ TEST(RegionGrow, FillOfAPaletteImageKeepsItsPaletteAndGreyStaysGrey) {
   TLinearBitmap image(6, 4, TPixelFormat::Indexed8);
   TPaletteEntry* palette = image.Palette();
   std::fill_n(palette, kPaletteEntryCount, TPaletteEntry{0, 0, 0});
-  palette[1] = {0, 0, 255};    // red
+  palette[1] = {0, 0, 255};  // red
   palette[2] = {255, 255, 255};
   image.Fill(2);
   image.Row(0)[0] = 1;

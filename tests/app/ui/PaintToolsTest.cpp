@@ -1,0 +1,113 @@
+// The painting tools through the main window: the tool bar's modes and tools, a pen stroke
+// made with the mouse on a document window, and Undo and Redo of it from the Edit menu.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "UiTestHelpers.h"
+#include "app/settings/ProgramSetup.h"
+#include "app/ui/document/PaintToolBar.h"
+#include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/shell/MainForm.h"
+#include "app/ui/shell/Startup.h"
+
+namespace pixtrel {
+namespace {
+
+using testing::WaitUntil;
+
+
+class PaintToolsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    form_ = std::make_unique<TMainForm>(MakeRegistryImageOpener(), ParseCommandLine({}), dir_.path() + "/");
+    form_->resize(900, 700);
+    form_->show();
+    ASSERT_TRUE(WaitUntil([&] { return form_->OpenFilter().size() > 0; }));
+    TLinearBitmap white(60, 40, TPixelFormat::Bgr24);
+    white.Fill(255);
+    const QString path = dir_.path() + "/white.bmp";
+    white.SaveToFile(path.toStdString());
+    form_->OpenFile(path);
+    window_ = ActiveDocumentWindow(*form_->Workspace());
+    ASSERT_NE(window_, nullptr);
+    window_->SetZoom(1);
+  }
+  void TearDown() override {
+    window_->Document().MarkLoaded();
+    form_.reset();
+    SetProgramSetup(nullptr);
+  }
+
+  QAction* Item(const char* name) const {
+    QAction* item = form_->findChild<QAction*>(name);
+    EXPECT_NE(item, nullptr) << name;
+    return item;
+  }
+  TPaintToolBar* Tools() const { return form_->findChild<TPaintToolBar*>(); }
+  // The viewport point that shows image pixel (X, Y) at zoom 1 without scrolling.
+  static QPoint At(int x, int y) { return {x, y}; }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> form_;
+  TPlainImageWindow* window_ = nullptr;
+};
+
+TEST_F(PaintToolsTest, APenStrokeWithTheMouseIsUndoneAndRedoneFromTheEditMenu) {
+  Item("PenToolItem")->trigger();
+  EXPECT_EQ(window_->MouseMode(), TMouseMode::Painting);
+  EXPECT_TRUE(Item("BrushSizeItem")->isVisible());
+  EXPECT_FALSE(Item("ToleranceItem")->isVisible());
+  QWidget* view = window_->viewport();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, At(10, 20));
+  QTest::mouseMove(view, At(30, 20));
+  QTest::mouseMove(view, At(50, 20));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, At(50, 20));
+  const TLinearBitmap& image = window_->Document().Image();
+  const TColor pen = form_->ButtonColors().left;
+  for (const int x : {10, 30, 50}) EXPECT_EQ(image.GetPixelColor(x, 20), pen) << x;
+  EXPECT_EQ(image.GetPixelColor(30, 2), 0xFFFFFFu);
+  EXPECT_EQ(window_->Document().ChangeCount(), 1);
+
+  QAction* undo = Item("EditUndoItem");
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(image.GetPixelColor(30, 20), 0xFFFFFFu);
+  QAction* redo = Item("EditRedoItem");
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  EXPECT_EQ(image.GetPixelColor(30, 20), pen);
+  EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(PaintToolsTest, ModesFollowTheToolBarAndFillResetsTheBrush) {
+  Item("ZoomToolItem")->trigger();
+  EXPECT_EQ(window_->MouseMode(), TMouseMode::Zoom);
+  EXPECT_FALSE(Item("BrushSizeItem")->isVisible());
+  QTest::mouseClick(window_->viewport(), Qt::LeftButton, Qt::NoModifier, At(5, 5));
+  EXPECT_EQ(window_->Zoom(), 2);
+  QTest::mouseClick(window_->viewport(), Qt::RightButton, Qt::NoModifier, At(5, 5));
+  EXPECT_EQ(window_->Zoom(), 1);
+
+  Item("FillToolItem")->trigger();
+  EXPECT_EQ(window_->MouseMode(), TMouseMode::Painting);
+  EXPECT_EQ(Tools()->Pen().size, 1);
+  EXPECT_EQ(Tools()->Pen().feather, 0);
+  EXPECT_TRUE(Item("ToleranceItem")->isVisible());
+  EXPECT_FALSE(Item("SpotHealingToolItem")->isEnabled());
+
+  // Selection wand on the white image: everything becomes the mask selection.
+  Item("SelectionWandToolItem")->trigger();
+  QTest::mouseClick(window_->viewport(), Qt::LeftButton, Qt::NoModifier, At(5, 5));
+  ASSERT_TRUE(window_->Document().HasMaskSelection());
+  EXPECT_EQ(window_->Document().GetSelectionMask().Row(39)[59], 255);
+
+  Item("RectangleSelectToolItem")->trigger();
+  EXPECT_EQ(window_->MouseMode(), TMouseMode::RectangleSelect);
+}
+
+}  // namespace
+}  // namespace pixtrel
