@@ -37,19 +37,20 @@ public:
 
 private:
   bool Accept(int32_t x, int32_t y) {
-    const uint8_t state = mask_.Row(y)[x];
+    uint8_t& state = *mask_.PixelAddress(x, y);
     const uint8_t* pixel = image_.PixelAddress(x, y);
     if (state == kSeedArea) {
       toleranceSq_ = std::max(toleranceSq_, mean_.DistanceSq(pixel));
     } else if (state != kUntaken || !FootprintWithinTolerance(x, y)) {
       return false;
     }
-    mask_.Row(y)[x] = mark_;
+    state = mark_;
     mean_.Add(pixel);
     return true;
   }
 
   bool FootprintWithinTolerance(int32_t x, int32_t y) const {
+    if (pen_.footprint.size() == 1) return mean_.DistanceSq(image_.PixelAddress(x, y)) <= toleranceSq_;
     for (const TBrushPoint& p : pen_.footprint) {
       const int32_t px = x + p.dx;
       const int32_t py = y + p.dy;
@@ -106,6 +107,25 @@ TLinearBitmap ZeroMask(int32_t width, int32_t height) {
   return mask;
 }
 
+// Every region pixel (255 in Mask) gets the footprint painted with Color; a one-pixel hard brush
+// on a 24-bit image, the usual fill, writes the bytes directly.
+void PaintRegion(const TPenSetup& pen, TLinearBitmap& image, const TLinearBitmap& mask, TColor color) {
+  const bool plain = pen.footprint.size() == 1 && (pen.feather <= 0 || pen.footprint[0].weight == 0) &&
+                     image.PixelFormat() == TPixelFormat::Bgr24;
+  const uint8_t bytes[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    const uint8_t* m = mask.RowAddress(y);
+    uint8_t* pixel = image.RowAddress(y);
+    for (int32_t x = 0; x < mask.Width(); ++x, pixel += 3) {
+      if (m[x] != kTaken) continue;
+      if (plain)
+        std::copy_n(bytes, 3, pixel);
+      else
+        PaintFootprint(pen, image, {x, y}, color);
+    }
+  }
+}
+
 bool UsesGrayRamp(const TLinearBitmap& image) {
   return std::equal(kGrayPalette.begin(), kGrayPalette.end(), image.Palette());
 }
@@ -153,9 +173,7 @@ void FloodFill(const TPenSetup& pen, TLinearBitmap& image, TPaintPoint seed, TCo
   GrowRegion(pen, image, mask, false, toleranceSq, seed);
   const auto widen = static_cast<int32_t>(RoundHalfEven(std::min(pen.feather, pen.size)));
   for (int32_t i = 1; i < widen; ++i) GrowOnePixel(mask, nullptr);
-  for (int32_t y = 0; y < mask.Height(); ++y)
-    for (int32_t x = 0; x < mask.Width(); ++x)
-      if (mask.Row(y)[x] == kTaken) PaintFootprint(pen, image, {x, y}, color);
+  PaintRegion(pen, image, mask, color);
   if (gray)
     ConvertToGray(image, 1);
   else if (indexed)

@@ -51,8 +51,7 @@ constexpr std::array<TToolEntry, 10> kTools{{
     {TPaintTool::Sharpen, "SharpenToolItem", "Sharpen", "Sharpen", kRetouchOptions, false},
     {TPaintTool::ColorCurve, "ColorCurveToolItem", "Color curve",
      "Color curve (Set curve in the Histogram and color curves dialog)", kRetouchOptions, false},
-    {TPaintTool::Fill, "FillToolItem", "Fill", "Fill", kRetouchOptions | kTolerance | kLeftColor | kOtherColors,
-     false},
+    {TPaintTool::Fill, "FillToolItem", "Fill", "Fill", kRetouchOptions | kTolerance | kLeftColor | kOtherColors, false},
     {TPaintTool::PaintSelection, "PaintSelectionToolItem", "Paint selection", "Paint selection",
      kSize | kShape | kLeftColor, true},
     {TPaintTool::SelectionWand, "SelectionWandToolItem", "Selection wand", "Selection wand",
@@ -223,8 +222,8 @@ void TPaintToolBar::SetButtonColor(TPaintButton button, TColor color) {
 
 void TPaintToolBar::SetMouseMode(TMouseMode mode) {
   mode_ = mode;
-  QAction* checked = mode == TMouseMode::MoveView ? moveView_
-                     : mode == TMouseMode::Zoom   ? zoom_
+  QAction* checked = mode == TMouseMode::MoveView   ? moveView_
+                     : mode == TMouseMode::Zoom     ? zoom_
                      : mode == TMouseMode::Painting ? painting_
                                                     : rectangleSelect_;
   checked->setChecked(true);
@@ -254,8 +253,8 @@ void TPaintToolBar::ShowOptionsOf(TPaintTool tool) {
 
 void TPaintToolBar::AskBrushSize() {
   bool ok = false;
-  const double size =
-      QInputDialog::getDouble(parentWidget_, "Brush size", "Brush size:", pen_.size, 1, TPenSetup::kMaxSize, 1, &ok, {}, 1);
+  const double size = QInputDialog::getDouble(parentWidget_, "Brush size", "Brush size:", pen_.size, 1,
+                                              TPenSetup::kMaxSize, 1, &ok, {}, 1);
   if (!ok) return;
   pen_.SetSize(size);
   BrushChanged();
@@ -272,8 +271,8 @@ void TPaintToolBar::AskFeather() {
 
 void TPaintToolBar::AskTolerance() {
   bool ok = false;
-  const double tolerance = QInputDialog::getDouble(parentWidget_, "Tolerance", "Max channel difference:",
-                                                   pen_.tolerance, 0, 255, 1, &ok, {}, 10);
+  const double tolerance = QInputDialog::getDouble(parentWidget_, "Tolerance",
+                                                   "Max channel difference:", pen_.tolerance, 0, 255, 1, &ok, {}, 10);
   if (ok) pen_.tolerance = tolerance;
 }
 

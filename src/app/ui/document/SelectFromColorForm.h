@@ -5,8 +5,8 @@
 // selection as it was and drops the undo step the dialog recorded.
 #include <optional>
 
-#include "app/ui/dialogs/StyleForm.h"
 #include "app/operations/handlers/OperationDocument.h"
+#include "app/ui/dialogs/StyleForm.h"
 #include "image/LinearBitmap.h"
 #include "processing/painting/ColorSelection.h"
 
@@ -43,7 +43,7 @@ private:
   QTimer* pause_;
   TSelectionRect keptSelection_;           // the selection before, for Cancel
   std::optional<TLinearBitmap> keptMask_;  // and its mask when it was one
-  bool recorded_ = false;                   // the undo step was recorded
+  bool recorded_ = false;                  // the undo step was recorded
 };
 
 }  // namespace pixtrel

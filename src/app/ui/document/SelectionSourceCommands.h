@@ -23,8 +23,8 @@ public:
   // LeftButtonColor: the painting tools' left colour (the colour to clear with and to start the
   // colour selection from); Gamma: the resize gamma of the settings; Changed: called after a
   // command may have changed the selection.
-  TSelectionSourceCommands(QMdiArea* workspace, std::function<TColor()> leftButtonColor,
-                           std::function<double()> gamma, std::function<void()> changed, QObject* parent);
+  TSelectionSourceCommands(QMdiArea* workspace, std::function<TColor()> leftButtonColor, std::function<double()> gamma,
+                           std::function<void()> changed, QObject* parent);
 
   // SelectFromImage is the submenu the items of the open images go to; its "None" item (the
   // first) shows while there are none.
