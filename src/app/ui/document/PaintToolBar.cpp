@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
+#include <optional>
 
 #include "app/ui/document/PlainImageWindow.h"
 #include "formats/ui/ColorChoice.h"
@@ -252,28 +253,31 @@ void TPaintToolBar::ShowOptionsOf(TPaintTool tool) {
 }
 
 void TPaintToolBar::AskBrushSize() {
-  bool ok = false;
-  const double size = QInputDialog::getDouble(parentWidget_, "Brush size", "Brush size:", pen_.size, 1,
-                                              TPenSetup::kMaxSize, 1, &ok, {}, 1);
-  if (!ok) return;
-  pen_.SetSize(size);
-  BrushChanged();
+  if (const std::optional<double> size = AskNumber("Brush size", "Brush size:", pen_.size, 1, TPenSetup::kMaxSize, 1)) {
+    pen_.SetSize(*size);
+    BrushChanged();
+  }
 }
 
 void TPaintToolBar::AskFeather() {
-  bool ok = false;
-  const double feather = QInputDialog::getDouble(parentWidget_, "Feather", "Feather:", pen_.feather, 0,
-                                                 TPenSetup::kMaxFeather, 1, &ok, {}, 1);
-  if (!ok) return;
-  pen_.SetFeather(feather);
-  BrushChanged();
+  if (const std::optional<double> feather =
+          AskNumber("Feather", "Feather:", pen_.feather, 0, TPenSetup::kMaxFeather, 1)) {
+    pen_.SetFeather(*feather);
+    BrushChanged();
+  }
 }
 
 void TPaintToolBar::AskTolerance() {
+  if (const std::optional<double> tolerance =
+          AskNumber("Tolerance", "Max channel difference:", pen_.tolerance, 0, 255, 10))
+    pen_.tolerance = *tolerance;
+}
+
+std::optional<double> TPaintToolBar::AskNumber(const QString& caption, const QString& prompt, double value, double min,
+                                               double max, double step) const {
   bool ok = false;
-  const double tolerance = QInputDialog::getDouble(parentWidget_, "Tolerance",
-                                                   "Max channel difference:", pen_.tolerance, 0, 255, 1, &ok, {}, 10);
-  if (ok) pen_.tolerance = tolerance;
+  const double answer = QInputDialog::getDouble(parentWidget_, caption, prompt, value, min, max, 1, &ok, {}, step);
+  return ok ? std::optional<double>(answer) : std::nullopt;
 }
 
 void TPaintToolBar::ChooseButtonColor(TPaintButton button) {

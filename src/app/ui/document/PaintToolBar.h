@@ -6,6 +6,8 @@
 // the one brush of the session and gives every document window the mode and the brush.
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <optional>
 #include <vector>
 
 #include "app/document/PaintSession.h"
@@ -57,6 +59,9 @@ private:
   void AskBrushSize();
   void AskFeather();
   void AskTolerance();
+  // A number from a small prompt with one decimal; nothing on Cancel.
+  std::optional<double> AskNumber(const QString& caption, const QString& prompt, double value, double min, double max,
+                                  double step) const;
   void ChooseButtonColor(TPaintButton button);
   void SetShape(TBrushShape shape);
   void BrushChanged();
