@@ -2,15 +2,19 @@
 // made with the mouse on a document window, and Undo and Redo of it from the Edit menu.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMdiSubWindow>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include "UiTestHelpers.h"
+#include "app/document/UndoList.h"
 #include "app/settings/ProgramSetup.h"
 #include "app/ui/document/PaintToolBar.h"
 #include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/document/SelectFromColorForm.h"
 #include "app/ui/shell/MainForm.h"
 #include "app/ui/shell/Startup.h"
 
@@ -18,7 +22,6 @@ namespace pixtrel {
 namespace {
 
 using testing::WaitUntil;
-
 
 class PaintToolsTest : public ::testing::Test {
 protected:
@@ -107,6 +110,54 @@ TEST_F(PaintToolsTest, ModesFollowTheToolBarAndFillResetsTheBrush) {
 
   Item("RectangleSelectToolItem")->trigger();
   EXPECT_EQ(window_->MouseMode(), TMouseMode::RectangleSelect);
+}
+
+// The ratio box of the tool bar reaches the rectangle tracker: 4:3 keeps a dragged rectangle
+// 4 wide for every 3 high (the height follows the width the pointer spans).
+TEST_F(PaintToolsTest, TheRatioLockShapesNewRectangles) {
+  auto* ratio = form_->findChild<QComboBox*>("SelectionRatioBox");
+  ASSERT_NE(ratio, nullptr);
+  ratio->setCurrentIndex(ratio->findText("4:3"));
+  Item("RectangleSelectToolItem")->trigger();
+  QWidget* view = window_->viewport();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, At(2, 2));
+  QTest::mouseMove(view, At(33, 5));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, At(33, 5));
+  const TSelectionRect rect = window_->Document().Selection();
+  const double width = rect.right - rect.left + 1;
+  const double height = rect.bottom - rect.top + 1;
+  EXPECT_EQ(width, 32);
+  EXPECT_NEAR(width / height, 4.0 / 3, 0.1);
+}
+
+// "Select from colors...": the selection follows the dialog; Cancel brings the rectangle back
+// and leaves no undo step, OK keeps the mask and its step.
+TEST_F(PaintToolsTest, SelectionFromColorCancelRestoresAndOkKeeps) {
+  TImageDocument& document = window_->Document();
+  document.Image().SetPixelColor(5, 5, 0x0000FF);
+  const TSelectionRect rect{1, 1, 3, 3};
+  window_->SetSelection(rect);
+  document.SetSelection(rect);
+  const size_t steps = document.UndoList().UndoCount();
+  {
+    TSelectFromColorForm form(*window_, 0xFFFFFF);
+    ASSERT_TRUE(document.HasMaskSelection());
+    EXPECT_EQ(document.GetSelectionMask().Row(0)[0], 255);  // white, distance 0
+    EXPECT_EQ(document.GetSelectionMask().Row(5)[5], 0);
+    form.reject();
+  }
+  EXPECT_TRUE(document.HasRectangleSelection());
+  EXPECT_EQ(document.Selection().right, 3);
+  EXPECT_EQ(document.UndoList().UndoCount(), steps);
+  {
+    TSelectFromColorForm form(*window_, 0x0000FF);
+    form.DistanceBar()->setValue(10);
+    form.accept();
+  }
+  ASSERT_TRUE(document.HasMaskSelection());
+  EXPECT_EQ(document.GetSelectionMask().Row(5)[5], 255);
+  EXPECT_EQ(document.GetSelectionMask().Row(0)[0], 0);
+  EXPECT_EQ(document.UndoList().UndoCount(), steps + 1);
 }
 
 }  // namespace
