@@ -2,12 +2,15 @@
 // made with the mouse on a document window, and Undo and Redo of it from the Edit menu.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include "UiTestHelpers.h"
 #include "app/document/UndoList.h"
@@ -110,6 +113,34 @@ TEST_F(PaintToolsTest, ModesFollowTheToolBarAndFillResetsTheBrush) {
 
   Item("RectangleSelectToolItem")->trigger();
   EXPECT_EQ(window_->MouseMode(), TMouseMode::RectangleSelect);
+}
+
+// The wheel over the tool bar: the brush size by one (the feather kept below it), the painting
+// tool to the next one of the menu.
+TEST_F(PaintToolsTest, TheWheelStepsTheBrushSizeAndTheTools) {
+  const auto wheel = [&](const char* item, int delta) {
+    QWidget* button = form_->findChild<QToolBar*>("ToolBar")->widgetForAction(Item(item));
+    ASSERT_NE(button, nullptr);
+    QWheelEvent event(QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(button, &event);
+  };
+  Item("PenToolItem")->trigger();
+  wheel("BrushSizeItem", 120);
+  EXPECT_EQ(Tools()->Pen().size, 12);
+  Tools()->Pen().SetSize(2);
+  wheel("BrushSizeItem", -120);
+  EXPECT_EQ(Tools()->Pen().size, 1);
+  EXPECT_EQ(Tools()->Pen().feather, 0);
+  EXPECT_EQ(form_->statusBar()->currentMessage(), "Brush size: 1.0");
+  wheel("PaintToolItem", 120);  // Pen -> Clone
+  EXPECT_EQ(Tools()->Pen().tool, TPaintTool::Clone);
+  wheel("PaintToolItem", 120);  // past the disabled spot healing to Push
+  EXPECT_EQ(Tools()->Pen().tool, TPaintTool::Push);
+  wheel("PaintToolItem", -120);
+  wheel("PaintToolItem", -120);
+  wheel("PaintToolItem", -120);  // Clone, Pen, round to the selection wand
+  EXPECT_EQ(Tools()->Pen().tool, TPaintTool::SelectionWand);
 }
 
 // The ratio box of the tool bar reaches the rectangle tracker: 4:3 keeps a dragged rectangle

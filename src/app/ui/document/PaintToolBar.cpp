@@ -3,13 +3,17 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -110,6 +114,49 @@ TPaintToolBar::TPaintToolBar(QMdiArea* workspace, QWidget* parent)
   toolBar_->addWidget(ratioBox_);
   ChooseTool(TPaintTool::Pen);
   SetMouseMode(TMouseMode::RectangleSelect);
+  for (QAction* action : {painting_, brushSize_, feather_})
+    if (QWidget* button = toolBar_->widgetForAction(action)) button->installEventFilter(this);
+}
+
+bool TPaintToolBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+  const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+  if (delta == 0) return true;
+  const int32_t step = delta > 0 ? 1 : -1;
+  if (watched == toolBar_->widgetForAction(painting_))
+    StepTool(step);
+  else
+    StepOption(watched == toolBar_->widgetForAction(brushSize_) ? brushSize_ : feather_, step);
+  return true;
+}
+
+void TPaintToolBar::StepOption(QAction* option, int32_t step) {
+  double value = 0;
+  if (option == brushSize_) {
+    pen_.SetSize(pen_.size + step);
+    value = pen_.size;
+  } else {
+    pen_.SetFeather(std::clamp(pen_.feather + step, 0.0, 255.0));
+    value = pen_.feather;
+  }
+  BrushChanged();
+  if (auto* window = qobject_cast<QMainWindow*>(parentWidget_))
+    window->statusBar()->showMessage(option->text() + ": " + QString::number(value, 'f', 1));
+}
+
+// The next or previous tool of the menu that can be chosen, wrapping around.
+void TPaintToolBar::StepTool(int32_t step) {
+  const auto count = static_cast<int32_t>(kTools.size());
+  int32_t index = 0;
+  while (index < count && kTools[static_cast<size_t>(index)].tool != pen_.tool) ++index;
+  for (int32_t tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    const TPaintTool tool = kTools[static_cast<size_t>(index)].tool;
+    if (toolActions_[static_cast<size_t>(tool)]->isEnabled()) {
+      ChooseTool(tool);
+      return;
+    }
+  }
 }
 
 void TPaintToolBar::BuildModeActions() {

@@ -51,6 +51,11 @@ signals:
   // A button colour changed (chosen in the colour dialog or picked from an image).
   void ColorsChanged();
 
+protected:
+  // The wheel over the brush size and feather buttons changes them by one; over the painting
+  // tool button it steps through the tools.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void BuildModeActions();
   void BuildToolMenu();
@@ -65,6 +70,8 @@ private:
   void ChooseButtonColor(TPaintButton button);
   void SetShape(TBrushShape shape);
   void BrushChanged();
+  void StepOption(QAction* option, int32_t step);
+  void StepTool(int32_t step);
   void ShowOptionsOf(TPaintTool tool);
   void UpdateSwatches();
   void ApplyToWindows();
