@@ -4,6 +4,7 @@
 
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoCommands.h"
+#include "base/Exceptions.h"
 #include "processing/morphology/BinaryMorphology.h"
 
 namespace pixtrel {
@@ -67,20 +68,51 @@ void InvertSelection(TImageDocument& document) {
   document.SelectMask();
 }
 
-void ClearSelection(TImageDocument& document, TColor color) {
+namespace {
+
+// The selected pixels (Outside: the unselected ones) take Color, mixed bit by bit through the
+// mask so that partly selected pixels get a part of it.
+void ClearThroughMask(TImageDocument& document, TColor color, bool outside, std::string_view stepName) {
   if (!document.HasSelection()) return;
-  RecordUndoStep(document, "Clear selection", false);
+  RecordUndoStep(document, stepName, false);
   document.MarkChanged();
   TLinearBitmap& image = document.Image();
   const TLinearBitmap& mask = document.GetSelectionMask();
+  const uint8_t flip = outside ? 255 : 0;
   uint8_t bytes[3];
   const int32_t channels = ColorBytes(image, color, bytes);
   for (int32_t y = 0; y < image.Height(); ++y) {
     uint8_t* pixel = image.Row(y);
     const uint8_t* m = mask.Row(y);
-    for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize())
-      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((bytes[k] & m[x]) | (pixel[k] & ~m[x]));
+    for (int32_t x = 0; x < image.Width(); ++x, pixel += image.PixelSize()) {
+      const auto take = static_cast<uint8_t>(m[x] ^ flip);
+      for (int32_t k = 0; k < channels; ++k) pixel[k] = static_cast<uint8_t>((bytes[k] & take) | (pixel[k] & ~take));
+    }
   }
+}
+
+}  // namespace
+
+void ClearSelection(TImageDocument& document, TColor color) {
+  ClearThroughMask(document, color, false, "Clear selection");
+}
+
+void ClearOutsideSelection(TImageDocument& document, TColor color) {
+  ClearThroughMask(document, color, true, "Clear outside selection");
+}
+
+void SelectFromImage(TImageDocument& document, const TLinearBitmap& source) {
+  const TLinearBitmap& image = document.Image();
+  if (source.PixelFormat() != TPixelFormat::Indexed8 || source.Width() != image.Width() ||
+      source.Height() != image.Height())
+    throw Exception("Not a black-and-white image");
+  TLinearBitmap& mask = document.GetSelectionMask();
+  for (int32_t y = 0; y < mask.Height(); ++y) {
+    const uint8_t* level = source.Row(y);
+    uint8_t* m = mask.Row(y);
+    for (int32_t x = 0; x < mask.Width(); ++x) m[x] = level[x] > 127 ? 255 : 0;
+  }
+  document.SelectMask();
 }
 
 void AutoShrinkMask(TImageDocument& document) {

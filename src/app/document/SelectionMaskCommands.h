@@ -22,6 +22,15 @@ void InvertSelection(TImageDocument& document);
 // keeps the pixel. Nothing without a selection.
 void ClearSelection(TImageDocument& document, TColor color);
 
+// "Clear outside selection": the same for the pixels outside the selection (mask 0 takes the
+// colour, 255 keeps the pixel), recorded as "Clear outside selection".
+void ClearOutsideSelection(TImageDocument& document, TColor color);
+
+// "Select from image": the bright pixels (above 127) of Source, an 8-bit image of the
+// document's size read as grey levels, become the mask selection. Another format or size
+// raises "Not a black-and-white image" and leaves the selection alone.
+void SelectFromImage(TImageDocument& document, const TLinearBitmap& source);
+
 // "Auto shrink selection" and "Auto grow selection" on a mask selection: each records the mask
 // step named after its command, then erodes (dilates) the fully selected pixels with the 3 x 3
 // square; partly selected pixels are lost either way. A shrink that leaves no fully selected

@@ -6,36 +6,7 @@
 # then quit from the File menu. With the program's gamma set to 1 the inversion is the plain
 # negative, so the saved BMP must equal ImageMagick's -negate of the input, pixel for pixel.
 # Between the steps the window must show what the step did (undo: the original colours again).
-set -euo pipefail
-pixtrel=$1
-if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
-  echo "needs an X display and xdotool"
-  exit 77
-fi
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  # What the screen showed, kept where the caller asks (PIXTREL_JOURNEY_SCREEN).
-  [[ -n "${PIXTREL_JOURNEY_SCREEN:-}" ]] && import -window root "$PIXTREL_JOURNEY_SCREEN" 2>/dev/null
-  exit 1
-}
-
-# A private home: settings with gamma 1, no other instance to hand the file to.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-export LC_ALL=C.UTF-8  # the built-in English, whatever the machine's locale
-# Under the sanitizers: what the desktop's D-Bus library keeps until exit is not Pixtrel's leak.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/system-library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-mkdir -p "$XDG_CONFIG_HOME/Kestrova" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf 'PixtrelSettings 1\nB:ImageGamma=000000000000f03f\nS:ImagePath=%s/\nI:ChildMaximized=0\n' "$work" \
-  > "$XDG_CONFIG_HOME/Kestrova/ImagePixtrel"
+source "$(dirname "$0")/journey_common.sh"
 
 # Without a gAMA chunk: a stated file gamma other than 1 / the program's gamma would make
 # Pixtrel ask about monitor gamma correction before the journey starts.
@@ -43,17 +14,6 @@ convert -size 64x48 xc:#808080 -colorspace sRGB -type TrueColor +noise Random -d
   "PNG24:$work/in.png"
 convert "$work/in.png" -negate "$work/expected.png"
 
-# Polls Command until it succeeds or Seconds have passed.
-wait_for() {
-  local seconds=$1
-  shift
-  for ((i = 0; i < seconds * 5; ++i)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-visible_window() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" | head -n 1 | grep .; }
 pixel_of() { convert "$1" -crop 1x1+0+0 -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 
 "$pixtrel" "$work/in.png" > "$work/pixtrel.log" 2>&1 &

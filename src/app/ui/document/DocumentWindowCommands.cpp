@@ -10,7 +10,6 @@
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/ui/dialogs/FadeForm.h"
 #include "app/ui/document/PlainImageWindow.h"
-#include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/MenuItems.h"
 #include "app/ui/shell/QtText.h"
 
@@ -120,13 +119,8 @@ void TDocumentWindowCommands::Update() {
 TPlainImageWindow* TDocumentWindowCommands::ActiveWindow() const { return ActiveDocumentWindow(*workspace_); }
 
 void TDocumentWindowCommands::OnActive(const std::function<void(TPlainImageWindow&)>& command) {
-  TPlainImageWindow* window = ActiveWindow();
-  if (!window) return;
-  try {
-    command(*window);
-  } catch (...) {
-    ShowException(std::current_exception(), "TMainForm");
-  }
+  if (!ActiveWindow()) return;
+  RunOnActiveWindow(*workspace_, command);
   if (changed_) changed_();
 }
 

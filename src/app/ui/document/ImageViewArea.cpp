@@ -110,6 +110,18 @@ void TImageViewArea::SetSelectionMask(const TLinearBitmap* mask) {
   viewport()->update();
 }
 
+void TImageViewArea::SetMouseMode(TMouseMode mode) {
+  mouseMode_ = mode;
+  moveAnchor_.reset();
+  UpdateCursor(lastMouse_);
+  viewport()->update();
+}
+
+void TImageViewArea::SetBrushOutline(const std::vector<TPaintPoint>* outline) {
+  brushOutline_ = outline;
+  viewport()->update();
+}
+
 void TImageViewArea::AutoGrowSelection() {
   SetSelection(pixtrel::AutoGrowSelection(tracker_.Selection(), view_.ImageWidth(), view_.ImageHeight()));
   emit SelectionChanged();
@@ -173,6 +185,22 @@ void TImageViewArea::paintEvent(QPaintEvent*) {
   DrawSelection(backBuffer_, view_, tracker_.Selection(), tracker_.Shape(), selectionMask_);
   QPainter painter(viewport());
   painter.drawImage(0, 0, BackBufferImage());
+  DrawBrushOutline(painter);
+}
+
+// The brush at the pointer, scaled by the zoom, in grey exclusive-or so it shows on any image.
+void TImageViewArea::DrawBrushOutline(QPainter& painter) const {
+  if (mouseMode_ != TMouseMode::Painting || !brushOutline_ || brushOutline_->empty() || !viewport()->underMouse())
+    return;
+  const TViewPoint centre = ImagePointAt(lastMouse_);
+  QPolygon polygon;
+  for (const TPaintPoint& p : *brushOutline_) {
+    const TViewPoint shown = view_.ImageToScreen({centre.x + p.x, centre.y + p.y});
+    polygon << QPoint(shown.x, shown.y);
+  }
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawPolyline(polygon);
 }
 
 TViewPoint TImageViewArea::ImagePointAt(QPoint client) const { return view_.ScreenToImage({client.x(), client.y()}); }
@@ -183,29 +211,49 @@ void TImageViewArea::EmitStatus(QPoint client) {
 }
 
 void TImageViewArea::UpdateCursor(QPoint client) {
-  viewport()->setCursor(CursorShapeOf(tracker_.CursorAt(ImagePointAt(client))));
+  switch (mouseMode_) {
+    case TMouseMode::RectangleSelect:
+      viewport()->setCursor(CursorShapeOf(tracker_.CursorAt(ImagePointAt(client))));
+      return;
+    case TMouseMode::Zoom: viewport()->setCursor(Qt::PointingHandCursor); return;
+    case TMouseMode::MoveView: viewport()->setCursor(Qt::OpenHandCursor); return;
+    case TMouseMode::Painting: viewport()->setCursor(Qt::CrossCursor); return;
+    case TMouseMode::None: break;
+  }
+  viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void TImageViewArea::StartMovingView(QPoint client) {
+  moveAnchor_ = client + QPoint(view_.ScrollX(), view_.ScrollY());
+  viewport()->setCursor(Qt::ClosedHandCursor);
 }
 
 void TImageViewArea::mousePressEvent(QMouseEvent* event) {
   const QPoint client = event->position().toPoint();
+  lastMouse_ = client;
   tracker_.SetZoom(view_.Zoom());
-  switch (event->button()) {
-    case Qt::LeftButton:
-      tracker_.LeftDown(ImagePointAt(client), kSelectionShapeRectangle);
-      viewport()->update();
-      break;
-    case Qt::RightButton:
-      tracker_.RightDown();
-      viewport()->update();
-      emit SelectionChanged();
-      break;
-    case Qt::MiddleButton:
-      moveAnchor_ = client + QPoint(view_.ScrollX(), view_.ScrollY());
-      viewport()->setCursor(Qt::ClosedHandCursor);
-      break;
-    default: break;
+  if (mouseMode_ == TMouseMode::Painting) {
+    PaintingPress(ImagePointAt(client), event->button(), (event->modifiers() & Qt::ControlModifier) != 0);
+  } else if (event->button() == Qt::MiddleButton || mouseMode_ == TMouseMode::MoveView) {
+    StartMovingView(client);
+  } else if (mouseMode_ == TMouseMode::Zoom) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+      ZoomAt(event->button() == Qt::LeftButton, client);
+  } else if (mouseMode_ == TMouseMode::RectangleSelect) {
+    SelectPress(event->button(), client);
   }
   EmitStatus(client);
+}
+
+void TImageViewArea::SelectPress(Qt::MouseButton button, QPoint client) {
+  if (button == Qt::LeftButton) {
+    tracker_.LeftDown(ImagePointAt(client), kSelectionShapeRectangle);
+    viewport()->update();
+  } else if (button == Qt::RightButton) {
+    tracker_.RightDown();
+    viewport()->update();
+    emit SelectionChanged();
+  }
 }
 
 void TImageViewArea::mouseMoveEvent(QMouseEvent* event) {
@@ -215,7 +263,10 @@ void TImageViewArea::mouseMoveEvent(QMouseEvent* event) {
     const QPoint scroll = *moveAnchor_ - client;
     view_.SetScroll(scroll.x(), scroll.y());
     SyncScrollBars();
-  } else if ((event->buttons() & Qt::LeftButton) != 0) {
+  } else if (mouseMode_ == TMouseMode::Painting) {
+    if (event->buttons() != Qt::NoButton) PaintingMove(ImagePointAt(client), event->buttons());
+    viewport()->update();  // the brush outline follows the pointer
+  } else if (mouseMode_ == TMouseMode::RectangleSelect && (event->buttons() & Qt::LeftButton) != 0) {
     if (tracker_.LeftMove(ImagePointAt(client))) viewport()->update();
   } else {
     UpdateCursor(client);
@@ -225,13 +276,15 @@ void TImageViewArea::mouseMoveEvent(QMouseEvent* event) {
 
 void TImageViewArea::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint client = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && tracker_.Dragging()) {
+  if (moveAnchor_ && event->buttons() == Qt::NoButton) {
+    moveAnchor_.reset();
+    UpdateCursor(client);
+  } else if (mouseMode_ == TMouseMode::Painting) {
+    if (event->buttons() == Qt::NoButton) PaintingRelease();
+  } else if (event->button() == Qt::LeftButton && tracker_.Dragging()) {
     tracker_.LeftUp(ImagePointAt(client));
     viewport()->update();
     emit SelectionChanged();
-  } else if (event->button() == Qt::MiddleButton) {
-    moveAnchor_.reset();
-    UpdateCursor(client);
   }
   EmitStatus(client);
 }

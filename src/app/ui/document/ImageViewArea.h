@@ -1,18 +1,26 @@
 #pragma once
 // The scrollable, zoomable view of a document image. It forwards its events to the headless
 // view model (geometry, selection tracking, rendering) and paints the back buffer, which it
-// wraps as a QImage without copying. The left button draws and edits the selection rectangle,
-// the right button removes it, the middle button moves the view while held; "+" and "-" (and
-// Ctrl++ / Ctrl+-) zoom at the mouse, Ctrl+wheel zooms, Ctrl/Alt+arrows move selection edges.
+// wraps as a QImage without copying. What the left and right buttons do follows the mouse mode:
+// in rectangle-select mode the left button draws and edits the selection rectangle and the
+// right button removes it; in zoom mode they zoom in and out at the pointer; in move mode they
+// drag the view; in painting mode they go to the painting tools. The middle button moves the
+// view while held in every mode; "+" and "-" (and Ctrl++ / Ctrl+-) zoom at the mouse,
+// Ctrl+wheel zooms, Ctrl/Alt+arrows move selection edges.
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <optional>
+#include <vector>
 
 #include "app/operations/handlers/OperationDocument.h"
 #include "app/view/LinearLightTable.h"
+#include "app/view/MouseMode.h"
 #include "app/view/SelectionTracker.h"
 #include "app/view/ViewGeometry.h"
 #include "image/LinearBitmap.h"
+#include "processing/painting/PenSetup.h"
+
+class QPainter;
 
 namespace pixtrel {
 
@@ -41,11 +49,21 @@ public:
   // own, and Active's scroll positions. Nothing when either image is empty.
   void AlignTo(const TImageViewArea& active);
 
+  // The image point shown at the view's top-left corner.
+  TViewPoint TopLeftImagePoint() const { return view_.ScreenToImage({0, 0}); }
+
   const TSelectionRect& Selection() const { return tracker_.Selection(); }
   void SetSelection(const TSelectionRect& selection);
   // The free-form mask outlined while the selection's Left is -2 (nullptr: none); the caller
   // keeps it alive.
   void SetSelectionMask(const TLinearBitmap* mask);
+  void SetMouseMode(TMouseMode mode);
+  TMouseMode MouseMode() const { return mouseMode_; }
+  // Width / height that new and dragged rectangles keep; 0 = free.
+  void SetSelectionRatio(double ratio) { tracker_.SetRatio(ratio); }
+  // The brush outline drawn at the pointer in painting mode (nullptr or empty: none); the caller
+  // keeps it alive.
+  void SetBrushOutline(const std::vector<TPaintPoint>* outline);
   // "Auto grow selection" / "Auto shrink selection" on the rectangle (or the whole image).
   void AutoGrowSelection();
   void AutoShrinkSelection();
@@ -68,6 +86,11 @@ signals:
   void StatusTextsChanged(const QString& selection, const QString& position, const QString& size);
 
 protected:
+  // Painting mode hands the buttons to the window, in image coordinates.
+  virtual void PaintingPress(TViewPoint, Qt::MouseButton, bool /*ctrl*/) {}
+  virtual void PaintingMove(TViewPoint, Qt::MouseButtons) {}
+  virtual void PaintingRelease() {}
+
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -80,19 +103,24 @@ protected:
 private:
   void SyncScrollBars();
   void UpdateCursor(QPoint client);
+  void StartMovingView(QPoint client);
+  void SelectPress(Qt::MouseButton button, QPoint client);
   void EmitStatus(QPoint client);
   TViewPoint ImagePointAt(QPoint client) const;
   bool HandleArrowKey(QKeyEvent* event);
+  void DrawBrushOutline(QPainter& painter) const;
 
   const TLinearBitmap* image_ = nullptr;
   const TLinearBitmap* selectionMask_ = nullptr;
+  const std::vector<TPaintPoint>* brushOutline_ = nullptr;
+  TMouseMode mouseMode_ = TMouseMode::RectangleSelect;
   uint8_t kind_ = 0;
   TViewGeometry view_;
   TSelectionTracker tracker_;
   TLinearBitmap backBuffer_;
   bool fastZoom_ = true;
   std::optional<TLinearLightTable> linearLight_;
-  std::optional<QPoint> moveAnchor_;  // view coordinates where a middle-button move started
+  std::optional<QPoint> moveAnchor_;  // view coordinates where a move of the view started
   QPoint lastMouse_;
   bool syncing_ = false;  // the scroll bars are being set from the model
 };

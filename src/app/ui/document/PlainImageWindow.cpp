@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "app/ui/document/BitmapToQImage.h"
+#include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/QtText.h"
 #include "app/view/StatusTexts.h"
 
@@ -54,6 +55,51 @@ void TPlainImageWindow::closeEvent(QCloseEvent* event) {
   TImageViewArea::closeEvent(event);
 }
 
+namespace {
+
+TPaintButton PaintButtonOf(Qt::MouseButtons buttons) {
+  if ((buttons & Qt::MiddleButton) != 0) return TPaintButton::Middle;
+  if ((buttons & Qt::RightButton) != 0) return TPaintButton::Right;
+  return TPaintButton::Left;
+}
+
+}  // namespace
+
+void TPlainImageWindow::PaintingPress(TViewPoint point, Qt::MouseButton button, bool ctrl) {
+  if (!paintSession_) return;
+  try {
+    FollowPainting(paintSession_->Press(document_, {point.x, point.y}, PaintButtonOf(button), ctrl), true);
+  } catch (...) {
+    paintSession_->Release();
+    ShowException(std::current_exception(), "TPlainImageWindow");
+  }
+}
+
+void TPlainImageWindow::PaintingMove(TViewPoint point, Qt::MouseButtons buttons) {
+  if (!paintSession_ || !paintSession_->Stroking()) return;
+  try {
+    FollowPainting(paintSession_->Move(document_, {point.x, point.y}, PaintButtonOf(buttons)), false);
+  } catch (...) {
+    paintSession_->Release();
+    ShowException(std::current_exception(), "TPlainImageWindow");
+  }
+}
+
+void TPlainImageWindow::PaintingRelease() {
+  if (paintSession_) paintSession_->Release();
+}
+
+void TPlainImageWindow::FollowPainting(const TPaintReaction& reaction, bool pressed) {
+  if (reaction.colorPicked) emit ColorPicked();
+  if (!reaction.repaint) return;
+  if (reaction.selectionChanged) {
+    SetSelection(document_.Selection());
+    SetSelectionMask(document_.HasMaskSelection() ? &document_.GetSelectionMask() : nullptr);
+  }
+  viewport()->update();
+  if (pressed || reaction.selectionChanged) emit Painted();
+}
+
 void TPlainImageWindow::UpdateCaption() {
   setWindowTitle(ToQt(WindowCaption(FromQt(path_), Zoom(), document_.Kind())));
 }
@@ -61,6 +107,16 @@ void TPlainImageWindow::UpdateCaption() {
 TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace) {
   const QMdiSubWindow* active = workspace.activeSubWindow();
   return active ? qobject_cast<TPlainImageWindow*>(active->widget()) : nullptr;
+}
+
+void RunOnActiveWindow(const QMdiArea& workspace, const std::function<void(TPlainImageWindow&)>& command) {
+  TPlainImageWindow* window = ActiveDocumentWindow(workspace);
+  if (!window) return;
+  try {
+    command(*window);
+  } catch (...) {
+    ShowException(std::current_exception(), "TMainForm");
+  }
 }
 
 TWindowState ActiveWindowState(const QMdiArea& workspace) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/document/ImageDocument.h"
+#include "app/document/PaintSession.h"
 #include "app/document/UndoList.h"
 #include "app/operations/catalogue/CommandEnabling.h"
 #include "app/ui/document/ImageViewArea.h"
@@ -36,24 +37,42 @@ public:
   void Refresh();
   // The document now belongs to another file (after Save as): caption and path follow it.
   void FileNameChanged();
+  // The painting tools' session the window hands its mouse to in painting mode (shared by all
+  // windows; null: painting does nothing).
+  void SetPaintSession(TPaintSession* session) { paintSession_ = session; }
   // Asked whether the window may close; without one it always may.
   void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
+signals:
+  // A painting tool changed the document: the image (an undo step was recorded) or the
+  // selection; or it picked a button colour.
+  void Painted();
+  void ColorPicked();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void PaintingPress(TViewPoint point, Qt::MouseButton button, bool ctrl) override;
+  void PaintingMove(TViewPoint point, Qt::MouseButtons buttons) override;
+  void PaintingRelease() override;
 
 private:
   void Connect();
   void UpdateCaption();
+  // Pressed: the stroke began with this event (the undo commands change).
+  void FollowPainting(const TPaintReaction& reaction, bool pressed);
 
   TUndoList undoList_;  // before the document, which records into it
   TImageDocument document_;
   QString path_;
   std::function<bool()> closeGuard_;
+  TPaintSession* paintSession_ = nullptr;
 };
 
 // The workspace's active document window, or null.
 TPlainImageWindow* ActiveDocumentWindow(const QMdiArea& workspace);
+// Runs Command on the workspace's active document window (nothing without one); an error goes
+// to the error display.
+void RunOnActiveWindow(const QMdiArea& workspace, const std::function<void(TPlainImageWindow&)>& command);
 // What the catalogue's enabling rules look at in the workspace.
 TWindowState ActiveWindowState(const QMdiArea& workspace);
 

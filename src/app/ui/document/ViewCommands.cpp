@@ -11,7 +11,6 @@
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/ImageInformationForm.h"
 #include "app/ui/document/PlainImageWindow.h"
-#include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/MenuItems.h"
 
 namespace pixtrel {
@@ -97,13 +96,7 @@ void TViewCommands::ToggleFullscreen() {
 }
 
 void TViewCommands::OnActive(const std::function<void(TPlainImageWindow&)>& command) {
-  TPlainImageWindow* window = ActiveDocumentWindow(*workspace_);
-  if (!window) return;
-  try {
-    command(*window);
-  } catch (...) {
-    ShowException(std::current_exception(), "TMainForm");
-  }
+  RunOnActiveWindow(*workspace_, command);
 }
 
 void TViewCommands::RebuildWindowList(QMenu* menu) {

@@ -42,7 +42,9 @@
 #include "app/ui/document/DocumentFiles.h"
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
+#include "app/ui/document/PaintToolBar.h"
 #include "app/ui/document/PlainImageWindow.h"
+#include "app/ui/document/SelectionSourceCommands.h"
 #include "app/ui/document/ViewCommands.h"
 #include "app/ui/formats/FileDialogs.h"
 #include "app/ui/formats/FileFormatOptionsForm.h"
@@ -116,18 +118,25 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   }
   // The left-button colour, which the painting tools and "Region fill..." use: shown here and
   // changed with a click.
-  leftColorPanel_ = new TColorPanel(buttonColors_.left);
+  paintTools_ = new TPaintToolBar(workspace_, this);
+  addToolBar(paintTools_->ToolBar());
+  leftColorPanel_ = new TColorPanel(ButtonColors().left);
   leftColorPanel_->setObjectName("LeftButtonColorPanel");
   leftColorPanel_->setToolTip("Left button color");
   statusBar()->addPermanentWidget(leftColorPanel_);
-  connect(leftColorPanel_, &TColorPanel::ColorChosen, this, [this](TColor color) { buttonColors_.left = color; });
+  connect(leftColorPanel_, &TColorPanel::ColorChosen, this,
+          [this](TColor color) { paintTools_->SetButtonColor(TPaintButton::Left, color); });
+  connect(paintTools_, &TPaintToolBar::ColorsChanged, this, [this] { leftColorPanel_->SetColor(ButtonColors().left); });
   windowCommands_ = new TDocumentWindowCommands(
       workspace_, [this] { UpdateActions(); }, this);
-  windowCommands_->SetShellHooks([this] { return buttonColors_.left; },
+  windowCommands_->SetShellHooks([this] { return ButtonColors().left; },
                                  [this](TPlainImageWindow* window) {
                                    ShowDocumentWindow(window);
                                    UpdateActions();
                                  });
+  selectionSources_ = new TSelectionSourceCommands(
+      workspace_, [this] { return ButtonColors().left; }, [this] { return settings_.image_gamma; },
+      [this] { UpdateActions(); }, this);
   viewCommands_ = new TViewCommands(workspace_, this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
   handOver_ =
@@ -205,6 +214,7 @@ void TMainForm::BuildMenus() {
   QAction* none = AddItem(selectFrom, "SelectFromImageNoneItem", "None");
   none->setEnabled(false);
   none->setStatusTip("Not a black-and-white image");
+  selectionSources_->AddToEditMenu(edit, selectFrom);
 
   QMenu* view = AddMenu(bar, kViewMenu, "&View");
   fastZoomAction_ = AddItem(view, kFastZoomItem, "Fast image zoom");
@@ -215,6 +225,8 @@ void TMainForm::BuildMenus() {
   });
   view->addSeparator();
   viewCommands_->AddToViewMenu(view);
+
+  paintTools_->AddToMenu(AddMenu(bar, "ToolsMenu", "&Tools"));
 
   QMenu* operations = AddMenu(bar, kOperationsMenu, "&Operations");
   operationActions_ =
@@ -450,6 +462,8 @@ void TMainForm::ShowDocumentWindow(TPlainImageWindow* window) {
             if (window == ActiveImageWindow()) ShowViewTexts(selection, position, size);
           });
   connect(window, &TImageViewArea::SelectionChanged, this, &TMainForm::UpdateActions);
+  connect(window, &TPlainImageWindow::Painted, this, &TMainForm::UpdateActions);
+  paintTools_->Attach(window);
   if (settings_.child_maximized)
     sub->showMaximized();
   else
@@ -530,6 +544,8 @@ void TMainForm::ShowViewTexts(const QString& selection, const QString& position,
   viewPanels_[1]->setText(position);
   viewPanels_[2]->setText(size);
 }
+
+TButtonColors TMainForm::ButtonColors() const { return paintTools_->Colors(); }
 
 TPlainImageWindow* TMainForm::ActiveImageWindow() const { return ActiveDocumentWindow(*workspace_); }
 
@@ -625,7 +641,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
   ui.SetRedEyeThreshold(settings_.red_eye_threshold);
-  ui.SetLeftButtonColor(buttonColors_.left);
+  ui.SetLeftButtonColor(ButtonColors().left);
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   ui.SetSelection(window->Document().Selection());
   if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));
@@ -664,6 +680,7 @@ void TMainForm::UpdateActions() {
     action->setEnabled(command.enabled);
   }
   windowCommands_->Update();
+  selectionSources_->Update();
   viewCommands_->Update();
 }
 

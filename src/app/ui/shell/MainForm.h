@@ -28,6 +28,8 @@ class TDocumentDragOut;
 class TDocumentWindowCommands;
 class THandOverInbox;
 class TLoadQuestionHandlers;
+class TPaintToolBar;
+class TSelectionSourceCommands;
 class TPlainImageWindow;
 class TPluginLoadLog;
 class TPluginMenuShell;
@@ -66,7 +68,7 @@ public:
   void UpdateActions();
   QList<QAction*> OperationActions() const { return operationActions_; }
   // The painting tools' button colours; "Region fill..." fills with the left one.
-  const TButtonColors& ButtonColors() const { return buttonColors_; }
+  TButtonColors ButtonColors() const;
   // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
   void ShowProgress(int32_t value);
   bool StartupDone() const { return startupDone_; }
@@ -146,6 +148,7 @@ private:
   QAction* redoAction_ = nullptr;
   TDocumentWindowCommands* windowCommands_ = nullptr;
   TViewCommands* viewCommands_ = nullptr;
+  TSelectionSourceCommands* selectionSources_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
   TCloseQuery closeQuery_;
@@ -153,8 +156,8 @@ private:
   TProgressDisplay progress_;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
-  TButtonColors buttonColors_;             // the painting tools' colours, for this session
-  TColorPanel* leftColorPanel_ = nullptr;  // shows and changes buttonColors_.left
+  TPaintToolBar* paintTools_ = nullptr;    // the mouse modes, the brush and its colours
+  TColorPanel* leftColorPanel_ = nullptr;  // shows and changes the left button colour
   TShellSettings settings_;
   QString openFilter_;
   QPointer<TSplashForm> splash_;
