@@ -25,6 +25,10 @@ find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4)
 find_library(OPENCV_CORE_LIBRARY opencv_core)
 find_library(OPENCV_IMGPROC_LIBRARY opencv_imgproc)
 
+# OpenCV's photo module: inpainting, beside texture synthesis.
+find_library(OPENCV_PHOTO_LIBRARY opencv_photo)
+find_path(OPENCV_PHOTO_INCLUDE_DIR opencv2/photo.hpp PATH_SUFFIXES opencv4)
+
 function(pixtrel_add_bench_comparators target)
   # The codecs of the format plug-ins, beside which the plug-ins' decoding is measured (only that
   # benchmark: the programs themselves never link them).
@@ -32,6 +36,11 @@ function(pixtrel_add_bench_comparators target)
     target_link_libraries(${target} PRIVATE PkgConfig::BENCH_LIBTIFF PkgConfig::BENCH_LIBWEBP)
     target_compile_definitions(${target} PRIVATE PIXTREL_BUILD_DIR="${PROJECT_BINARY_DIR}")
     add_dependencies(${target} tiff webp)
+  endif()
+  if(OPENCV_PHOTO_LIBRARY AND OPENCV_PHOTO_INCLUDE_DIR AND OPENCV_CORE_LIBRARY)
+    target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_PHOTO_INCLUDE_DIR})
+    target_link_libraries(${target} PRIVATE ${OPENCV_PHOTO_LIBRARY} ${OPENCV_CORE_LIBRARY})
+    target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_OPENCV_PHOTO=1)
   endif()
   if(OPENCV_INCLUDE_DIR AND OPENCV_CORE_LIBRARY AND OPENCV_IMGPROC_LIBRARY)
     target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_INCLUDE_DIR})

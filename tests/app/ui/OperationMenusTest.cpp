@@ -47,7 +47,7 @@ TEST_F(OperationMenusTest, EnablesByTheActiveWindowAndMarksWhatIsNotAvailable) {
   ASSERT_GT(form->OperationActions().size(), 60);
   for (QAction* action : form->OperationActions())
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-  QAction* unwired = Action(*form, "texture-synthesis");
+  QAction* unwired = Action(*form, "frequency-domain-filter");
   ASSERT_NE(unwired, nullptr);
   EXPECT_EQ(unwired->toolTip(), "Not available yet");
   EXPECT_EQ(Action(*form, "save"), nullptr);  // File commands are not in the Operations menu

@@ -11,6 +11,7 @@
 #include "app/operations/handlers/MorphologyHandlers.h"
 #include "app/operations/handlers/ReductionHandlers.h"
 #include "app/operations/handlers/ResizeHandlers.h"
+#include "app/operations/handlers/TextureHandlers.h"
 #include "app/operations/handlers/ToneHandlers.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
@@ -23,8 +24,12 @@ using enum TCommandId;
 using R = TCommandRoute;
 using E = TEnableRule;
 
+// The kinds in the rows' own short notation (G, P, C, M as the menus' enabling table writes them);
+// every row and every helper's new row uses these names, so they stay as they are.
+// NOLINTBEGIN(readability-identifier-naming)
 constexpr uint8_t G = kKindGray, P = kKindPalette, C = kKindColor, M = kKindMap;
 constexpr uint8_t kAll = kKindAny, GC = G | C, GPC = G | P | C, GCM = G | C | M, GP = G | P;
+// NOLINTEND(readability-identifier-naming)
 
 constexpr char kFile[] = "File";
 constexpr char kEdit[] = "Edit";
@@ -150,6 +155,36 @@ constexpr Spec kFocusBlurParams[] = {
      .decimals = 1},
     {.name = "focus-position", .label = "Focus position", .defaultValue = 70, .maximum = 100, .decimals = 1},
     {.name = "depth-of-field", .label = "Depth of field", .defaultValue = 30, .maximum = 200, .decimals = 1}};
+// Texture synthesis: the method, the window size, the error a random source match accepts, which
+// side of the selection (or of the mask file's non-zero pixels) is filled, and a source image.
+constexpr Choice kTextureMethods[] = {{"Median"}, {"Average"}, {"Stocastic"}, {"Source match"}, {"Neighborhood"}};
+constexpr Choice kTextureTargets[] = {{"Inside"}, {"Outside"}};
+constexpr Spec kTextureParams[] = {
+    {.name = "method",
+     .label = "Method:",
+     .type = Integer,
+     .defaultValue = 3,
+     .maximum = 4,
+     .choices = kTextureMethods},
+    {.name = "texel-size",
+     .label = "Texel size:",
+     .type = Integer,
+     .defaultValue = 15,
+     .minimum = 3,
+     .maximum = 99,
+     .sliderMaximum = 33},
+    {.name = "random-match-error", .label = "Random match error:", .maximum = 255, .step = 0.5, .decimals = 1},
+    {.name = "target", .label = "Target:", .type = Integer, .maximum = 1, .choices = kTextureTargets},
+    {.name = "mask", .label = "Mask file:", .type = Text, .source = CommandLineOnly},
+    {.name = "source", .label = "Texture source file:", .type = Text, .source = CommandLineOnly},
+    {.name = "candidate-budget",
+     .label = "Candidates per pixel:",
+     .type = Integer,
+     .defaultValue = 20000,
+     .minimum = 1,
+     .maximum = 100000000,
+     .source = CommandLineOnly},
+    {.name = "seed", .label = "Random seed:", .type = Integer, .maximum = 4294967295.0, .source = CommandLineOnly}};
 constexpr Spec kMaxColorsParams[] = {{.name = "specify-maximum-number-of-colors",
                                       .label = "Specify maximum number of colors:",
                                       .type = Integer,
@@ -796,7 +831,12 @@ constexpr TCommandRow kRows[] = {
      .rule = E::AnyDocument,
      .kinds = kAll,
      .limitable = true},
-    {.id = TextureSynthesis, .caption = "Texture synthesis...", .menu = kFilters, .kinds = GPC},
+    {.id = TextureSynthesis,
+     .caption = "Texture synthesis...",
+     .menu = kFilters,
+     .kinds = GPC,
+     .parameters = kTextureParams,
+     .handler = TextureSynthesisHandler},
     {.id = SquareDifference,
      .caption = "Square difference",
      .menu = kEdges,

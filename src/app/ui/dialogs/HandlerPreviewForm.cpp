@@ -26,9 +26,14 @@ std::vector<TPreviewParameter> PreviewParameters(TCommandId command, const std::
 THandlerPreviewForm::THandlerPreviewForm(const QString& caption, std::string className, TCommandId command,
                                          std::vector<std::string_view> rows, TFixedValues fixed, TLinearBitmap& target,
                                          QWidget* owner, std::function<void()> refreshOwner)
-    : TImageManipulationBaseForm(caption, std::move(className), PreviewParameters(command, rows),
-                                 HandlerPreviewFilter(command, rows, fixed), true, target, owner,
-                                 std::move(refreshOwner)),
+    : THandlerPreviewForm(caption, std::move(className), command, rows, fixed,
+                          HandlerPreviewFilter(command, rows, fixed), target, owner, std::move(refreshOwner)) {}
+
+THandlerPreviewForm::THandlerPreviewForm(const QString& caption, std::string className, TCommandId command,
+                                         std::vector<std::string_view> rows, TFixedValues fixed, TPreviewFilter filter,
+                                         TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner)
+    : TImageManipulationBaseForm(caption, std::move(className), PreviewParameters(command, rows), std::move(filter),
+                                 true, target, owner, std::move(refreshOwner)),
       command_(command),
       rows_(std::move(rows)),
       fixed_(std::move(fixed)) {

@@ -32,6 +32,11 @@ public:
   void accept() override;
 
 protected:
+  // The same with a preview of the dialog's own (one that gives the handler more than numbers).
+  THandlerPreviewForm(const QString& caption, std::string className, TCommandId command,
+                      std::vector<std::string_view> rows, TFixedValues fixed, TPreviewFilter filter,
+                      TLinearBitmap& target, QWidget* owner, std::function<void()> refreshOwner);
+
   // The declaration of the parameter of row Index.
   const TParameterSpec& RowSpec(size_t index) const;
   // Moves the OK/Cancel row below Row so that a subclass can add its controls above it.

@@ -645,6 +645,8 @@ void TMainForm::ApplyOperation(TCommandId command) {
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   ui.SetSelection(window->Document().Selection());
   if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));
+  if (command == TCommandId::TextureSynthesis && window->Document().HasSelection())
+    ui.SetSelectionMask(window->Document().SelectionMask());
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.
