@@ -30,6 +30,7 @@ class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPlainImageWindow;
 class TViewCommands;
+class TWorkspaceLogo;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
@@ -50,6 +51,7 @@ public:
   void WriteSettings() const;
 
   QMdiArea* Workspace() const { return workspace_; }
+  TWorkspaceLogo* WorkspaceLogo() const { return workspaceLogo_; }
   const TRecentFileList& RecentFiles() const { return settings_.recent_files; }
   const TShellSettings& Settings() const { return settings_; }
   const QString& OpenFilter() const { return openFilter_; }
@@ -129,6 +131,7 @@ private:
   TCommandLine commandLine_;
   QString programFolder_;
   QMdiArea* workspace_;
+  TWorkspaceLogo* workspaceLogo_ = nullptr;  // owned by the workspace
   QMenu* fileMenu_ = nullptr;
   QAction* fastZoomAction_ = nullptr;
   std::array<QLabel*, 3> viewPanels_{};
