@@ -53,7 +53,8 @@ TEST_F(PaletteCommand, EditingReplacesThePaletteOfAnEightBitImage) {
   const std::string indexed = dir_.File("indexed.png");
   ASSERT_EQ(testing::ApplyCommand({"import-palette", "palette-file=" + kRamp40}, testing::kRose, indexed).exitCode, 0);
   const TPalette gimp16 = LoadPalette(kFixtureFolder + "palette/gimp_16.pal");
-  const testing::TRun run = testing::ApplyCommand({"edit-palette", "palette=" + JascPaletteText(gimp16)}, indexed, out_);
+  const testing::TRun run =
+      testing::ApplyCommand({"edit-palette", "palette=" + JascPaletteText(gimp16)}, indexed, out_);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const TLinearBitmap edited = testing::Load(out_);
   EXPECT_TRUE(SamePalette(edited, gimp16));
