@@ -12,6 +12,7 @@ int ApplyCommand(std::span<const std::string> args);
 int BatchCommand(std::span<const std::string> args);
 int NewCommand(std::span<const std::string> args);
 int SplitCommand(std::span<const std::string> args);
+int CharacterizeCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -41,6 +42,8 @@ std::span<const CliCommand> CommandTable() {
        "split a 24-bit image into three 8-bit planes of a colour model (rgb, cmy, ycbcr-full-range, "
        "ycbcr-compressed, yiq, hsi, pca-principal-component-analysis, lab), written as OUT_PREFIX-PLANE.png",
        SplitCommand},
+      {"characterize", "characterize [font=NAME] [size=PIXELS] [bold=1] [columns=N] [charset=TEXT] IN OUT.txt",
+       "write the image as text whose characters, drawn in the font, reproduce its brightness", CharacterizeCommand},
   };
   return table;
 }

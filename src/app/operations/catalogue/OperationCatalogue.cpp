@@ -9,6 +9,7 @@
 #include "app/operations/handlers/ManipulationHandlers.h"
 #include "app/operations/handlers/MapHandlers.h"
 #include "app/operations/handlers/MorphologyHandlers.h"
+#include "app/operations/handlers/PaletteHandlers.h"
 #include "app/operations/handlers/ReductionHandlers.h"
 #include "app/operations/handlers/ResizeHandlers.h"
 #include "app/operations/handlers/TextureHandlers.h"
@@ -193,6 +194,9 @@ constexpr Spec kMaxColorsParams[] = {{.name = "specify-maximum-number-of-colors"
                                       .maximum = 16777216}};
 // Grey conversion at the gamma setting.
 constexpr Spec kGrayParams[] = {Gamma(1)};
+// The palette the editor confirmed, as the text of a JASC palette file; the file to import.
+constexpr Spec kEditPaletteParams[] = {{.name = "palette", .label = "Palette:", .type = Text}};
+constexpr Spec kImportPaletteParams[] = {{.name = "palette-file", .label = "Palette file:", .type = Text}};
 // The system colours are kept in the palette by the first three methods only.
 constexpr Choice kDitherings[] = {{"None, use nearest color"}, {"Burkes"},
                                   {"Floyd Steinberg"},         {"IGS high dithering"},
@@ -678,8 +682,20 @@ constexpr TCommandRow kRows[] = {
      .limitable = true,
      .parameters = kRegionFillParams,
      .handler = RegionFillHandler},
-    {.id = EditPalette, .caption = "Edit palette...", .menu = kColor, .kinds = GP, .limitable = true},
-    {.id = ImportPalette, .caption = "Import palette...", .menu = kColor, .kinds = GPC, .limitable = true},
+    {.id = EditPalette,
+     .caption = "Edit palette...",
+     .menu = kColor,
+     .kinds = GP,
+     .limitable = true,
+     .parameters = kEditPaletteParams,
+     .handler = EditPaletteHandler},
+    {.id = ImportPalette,
+     .caption = "Import palette...",
+     .menu = kColor,
+     .kinds = GPC,
+     .limitable = true,
+     .parameters = kImportPaletteParams,
+     .handler = ImportPaletteHandler},
     {.id = OptimizePalette,
      .caption = "Optimize palette",
      .menu = kColor,

@@ -11,6 +11,7 @@
 #include "app/ui/dialogs/ColorMapperForm.h"
 #include "app/ui/dialogs/ConversionMethodForm.h"
 #include "app/ui/dialogs/DialogWidgets.h"
+#include "app/ui/dialogs/EditPaletteForm.h"
 #include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
@@ -24,6 +25,8 @@
 #include "app/ui/dialogs/TextureSynthForm.h"
 #include "app/ui/dialogs/WhiteBalanceForm.h"
 #include "app/ui/shell/QtText.h"
+#include "base/Exceptions.h"
+#include "formats/palette/JascPalette.h"
 #include "image/LinearBitmap.h"
 #include "processing/expression/ImageExpressions.h"
 #include "processing/geometry/DominantColor.h"
@@ -165,6 +168,30 @@ bool EditUpdateWithExpression(TContext& c) {
   return true;
 }
 
+// "Edit palette...": the editor starts at the entry nearest to the left-button colour; what it
+// confirms goes to the operation as palette file text.
+bool EditImagePalette(TContext& c) {
+  if (c.image.PixelFormat() != TPixelFormat::Indexed8) RaiseUnsupportedPixelFormat();
+  TPalette palette{};
+  const int32_t index = NearestPaletteIndex(c.settings.leftButtonColor, c.image.Palette());
+  if (!EditPalette(palette, c.image, c.refreshImage, index, c.parent)) return false;
+  c.values.SetText("palette", JascPaletteText(palette));
+  return true;
+}
+
+// "Import palette...": a palette file that reads.
+bool EditImportPalette(TContext& c) {
+  QString fileName;
+  try {
+    if (!ChoosePaletteFile(fileName, c.parent)) return false;
+  } catch (const std::exception& e) {
+    ShowMessage(QString::fromUtf8(e.what()), c.parent);
+    return false;
+  }
+  c.values.SetText("palette-file", FromQt(fileName));
+  return true;
+}
+
 bool EditWithSimplePreview(TContext& c) {
   return EditWithSimplePreviewDialog(c.row.id, c.parent, c.image, c.refreshImage, c.values);
 }
@@ -187,6 +214,8 @@ constexpr TOperationEditor kEditors[] = {
     {ApplyThreshold, EditWithSimplePreview},
     {Saturation, EditWithSimplePreview},
     {ConvertTo256Colors, EditConvertTo256},
+    {EditPalette, EditImagePalette},
+    {ImportPalette, EditImportPalette, "Converting image..."},
     {Smooth, [](TContext& c) { return EditSmooth(c.parent, c.image, c.settings.gamma, c.refreshImage, c.values); }},
     {Sharpen, RunPreviewForm<TSharpenImageForm>},
     {MedianFilter, [](TContext& c) { return EditMedianFilter(c.parent, c.image, c.refreshImage, c.values); }},

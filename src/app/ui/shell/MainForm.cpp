@@ -29,6 +29,7 @@
 #include "app/shell/OpenFilter.h"
 #include "app/shell/PluginStartup.h"
 #include "app/translation/ResourceStrings.h"
+#include "app/ui/dialogs/CharacterizeForm.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
@@ -63,6 +64,7 @@
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/SplashForm.h"
 #include "app/ui/shell/WaitCursor.h"
+#include "app/ui/shell/WorkspaceLogo.h"
 #include "base/Exceptions.h"
 #include "base/FloatingPoint.h"
 #include "base/PathUtils.h"
@@ -109,6 +111,7 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   workspace_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   workspace_->viewport()->installEventFilter(this);
   setCentralWidget(workspace_);
+  workspaceLogo_ = new TWorkspaceLogo(workspace_);
   statusBar()->setObjectName("StatusBar");
   const char* panelNames[] = {"SelectionPanel", "PositionPanel", "SizePanel"};
   for (size_t i = 0; i < viewPanels_.size(); ++i) {
@@ -306,6 +309,8 @@ void TMainForm::RunStartup() {
   commandLineOpened_ = true;
   statusBar()->clearMessage();
   setAcceptDrops(true);
+  // Once the program is idle after showing, the logo fades in behind the documents.
+  QTimer::singleShot(0, this, [this] { workspaceLogo_->Start(ProgramLogo()); });
   emit StartupFinished();
 }
 
@@ -635,6 +640,10 @@ void TMainForm::ApplyOperation(TCommandId command) {
   if (!window) return;
   if (command == TCommandId::SplitColorPlanes) {
     Guarded([this, window] { SplitColorPlanesOf(window); });
+    return;
+  }
+  if (command == TCommandId::Characterize) {
+    Guarded([this, window] { ShowCharacterize(window->Document().Image(), this); });
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -35,6 +35,7 @@ class TPluginLoadLog;
 class TPluginMenuShell;
 class TProcessingPluginHost;
 class TViewCommands;
+class TWorkspaceLogo;
 
 class TMainForm : public QMainWindow, private TProgressReceiver {
   Q_OBJECT
@@ -55,6 +56,7 @@ public:
   void WriteSettings() const;
 
   QMdiArea* Workspace() const { return workspace_; }
+  TWorkspaceLogo* WorkspaceLogo() const { return workspaceLogo_; }
   const TRecentFileList& RecentFiles() const { return settings_.recent_files; }
   const TShellSettings& Settings() const { return settings_; }
   const QString& OpenFilter() const { return openFilter_; }
@@ -138,6 +140,7 @@ private:
   TCommandLine commandLine_;
   QString programFolder_;
   QMdiArea* workspace_;
+  TWorkspaceLogo* workspaceLogo_ = nullptr;  // owned by the workspace
   QMenu* fileMenu_ = nullptr;
   QAction* fastZoomAction_ = nullptr;
   std::array<QLabel*, 3> viewPanels_{};
