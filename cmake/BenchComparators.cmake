@@ -23,7 +23,14 @@ find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4)
 find_library(OPENCV_CORE_LIBRARY opencv_core)
 find_library(OPENCV_IMGPROC_LIBRARY opencv_imgproc)
 
+# OpenCV's calib3d (lens undistortion) for the lens correction benchmark.
+find_library(OPENCV_CALIB3D_LIBRARY opencv_calib3d)
+
 function(pixtrel_add_bench_comparators target)
+  if(OPENCV_INCLUDE_DIR AND OPENCV_CALIB3D_LIBRARY AND OPENCV_IMGPROC_LIBRARY AND OPENCV_CORE_LIBRARY)
+    target_link_libraries(${target} PRIVATE ${OPENCV_CALIB3D_LIBRARY})
+    target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_OPENCV_CALIB3D=1)
+  endif()
   if(OPENCV_INCLUDE_DIR AND OPENCV_CORE_LIBRARY AND OPENCV_IMGPROC_LIBRARY)
     target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_INCLUDE_DIR})
     target_link_libraries(${target} PRIVATE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV_CORE_LIBRARY})
