@@ -6,9 +6,9 @@ position), photographed through a lens with barrel distortion.
 The lens: a point (x, y) of the photograph shows the scene at
     (dx (1 - k r^2) + cx, dy (1 - k r^2) + cy),  dx = x - cx, dy = y - cy,
     r^2 = (dx^2 + dy^2) / (W^2 + H^2),
-with the centre (cx, cy) = (W / 2, H / 2) and k = -0.5 (a negative k bends the
-lines outwards). The photograph is sampled from a sharp grid drawn at 1:1 with OpenCV's remap (bilinear), the map computed by numpy from the formula
-above.
+with the centre (cx, cy) = (W / 2, H / 2) and k = -0.5 (a negative k bends the lines outwards).
+The photograph is sampled from a sharp grid drawn at 1:1 with OpenCV's remap (bilinear), the map
+computed by numpy from the formula above.
 
 Needs python3-opencv (Debian) and numpy. Run from this folder.
 """

@@ -13,6 +13,7 @@
 #include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
+#include "app/ui/dialogs/LensCorrectionForm.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/ParameterPromptForm.h"
@@ -21,6 +22,7 @@
 #include "app/ui/dialogs/RotateForm.h"
 #include "app/ui/dialogs/SharpenImageForm.h"
 #include "app/ui/dialogs/SimplePreviewDialogs.h"
+#include "app/ui/dialogs/WarpImageForm.h"
 #include "app/ui/dialogs/WhiteBalanceForm.h"
 #include "app/ui/shell/QtText.h"
 #include "image/LinearBitmap.h"
@@ -78,6 +80,15 @@ bool EditResizeCanvas(TContext& c) {
 template <class TForm>
 bool RunPreviewForm(TContext& c) {
   TForm form(c.image, c.parent, c.refreshImage);
+  if (!RunPreviewDialog(form, c.image)) return false;
+  form.StoreInto(c.values);
+  return true;
+}
+
+// "Lens distortion correction...": the red/blue fit measures inside the selection rectangle.
+bool EditLensCorrection(TContext& c) {
+  const TPixelRect selection{c.selection.left, c.selection.top, c.selection.right, c.selection.bottom};
+  TLensCorrectionForm form(c.image, selection, c.parent, c.refreshImage);
   if (!RunPreviewDialog(form, c.image)) return false;
   form.StoreInto(c.values);
   return true;
@@ -176,6 +187,8 @@ constexpr TOperationEditor kEditors[] = {
     {Rotate, EditRotate},
     {ResizeCanvas, EditResizeCanvas},
     {DeskewImage, nullptr, "Aligning..."},
+    {LensDistortionCorrection, EditLensCorrection},
+    {Warp, RunPreviewForm<TWarpImageForm>},
     {ColorMapper, EditColorMapper},
     {ColorBalanceAndCurves, EditColorBalance},
     {IncreaseLocalContrast, EditLocalContrast},
