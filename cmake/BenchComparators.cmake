@@ -29,6 +29,9 @@ find_library(OPENCV_IMGPROC_LIBRARY opencv_imgproc)
 find_library(OPENCV_PHOTO_LIBRARY opencv_photo)
 find_path(OPENCV_PHOTO_INCLUDE_DIR opencv2/photo.hpp PATH_SUFFIXES opencv4)
 
+# OpenCV's calib3d (lens undistortion) for the lens correction benchmark.
+find_library(OPENCV_CALIB3D_LIBRARY opencv_calib3d)
+
 function(pixtrel_add_bench_comparators target)
   # The codecs of the format plug-ins, beside which the plug-ins' decoding is measured (only that
   # benchmark: the programs themselves never link them).
@@ -41,6 +44,10 @@ function(pixtrel_add_bench_comparators target)
     target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_PHOTO_INCLUDE_DIR})
     target_link_libraries(${target} PRIVATE ${OPENCV_PHOTO_LIBRARY} ${OPENCV_CORE_LIBRARY})
     target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_OPENCV_PHOTO=1)
+  endif()
+  if(OPENCV_INCLUDE_DIR AND OPENCV_CALIB3D_LIBRARY AND OPENCV_IMGPROC_LIBRARY AND OPENCV_CORE_LIBRARY)
+    target_link_libraries(${target} PRIVATE ${OPENCV_CALIB3D_LIBRARY})
+    target_compile_definitions(${target} PRIVATE PIXTREL_HAVE_OPENCV_CALIB3D=1)
   endif()
   if(OPENCV_INCLUDE_DIR AND OPENCV_CORE_LIBRARY AND OPENCV_IMGPROC_LIBRARY)
     target_include_directories(${target} SYSTEM PRIVATE ${OPENCV_INCLUDE_DIR})

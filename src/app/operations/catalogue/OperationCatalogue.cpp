@@ -6,6 +6,7 @@
 #include "app/operations/handlers/ExpressionHandlers.h"
 #include "app/operations/handlers/FilterHandlers.h"
 #include "app/operations/handlers/GeometryHandlers.h"
+#include "app/operations/handlers/LensHandlers.h"
 #include "app/operations/handlers/ManipulationHandlers.h"
 #include "app/operations/handlers/MapHandlers.h"
 #include "app/operations/handlers/MorphologyHandlers.h"
@@ -89,6 +90,34 @@ constexpr Spec kDeskewParams[] = {{.name = "background",
                                    .maximum = 0xFFFFFF,
                                    .source = CommandLineOnly},
                                   Gamma(2.2)};
+// The lens model's centre as fractions of the size and its strength per colour plane.
+constexpr Spec kLensParams[] = {
+    {.name = "center-x", .label = "Horizontal center:", .defaultValue = 0.5, .maximum = 1, .decimals = 3},
+    {.name = "center-y", .label = "Vertical center:", .defaultValue = 0.5, .maximum = 1, .decimals = 3},
+    {.name = "k-red",
+     .label = "Red:",
+     .minimum = -1000,
+     .maximum = 1000,
+     .sliderMinimum = -1,
+     .sliderMaximum = 1,
+     .decimals = 4},
+    {.name = "k-green",
+     .label = "Green:",
+     .minimum = -1000,
+     .maximum = 1000,
+     .sliderMinimum = -1,
+     .sliderMaximum = 1,
+     .decimals = 4},
+    {.name = "k-blue",
+     .label = "Blue:",
+     .minimum = -1000,
+     .maximum = 1000,
+     .sliderMinimum = -1,
+     .sliderMaximum = 1,
+     .decimals = 4}};
+// The four corners "x,y;x,y;x,y;x,y" (empty: the image's corners), or with targets "x,y>u,v;...".
+constexpr Spec kWarpParams[] = {{.name = "points", .label = "Corners:", .type = Text},
+                                {.name = "auto-crop", .label = "Auto crop", .type = Flag, .maximum = 1}};
 // Width and height 0 keep the present size; position 0..8 is the old image's anchor, row-major
 // from the top-left.
 constexpr Choice kCanvasPositions[] = {{"Top left"}, {"Top"},         {"Top right"}, {"Left"},        {"Center"},
@@ -605,8 +634,19 @@ constexpr TCommandRow kRows[] = {
      .limitable = true,
      .parameters = kDeskewParams,
      .handler = DeskewHandler},
-    {.id = LensDistortionCorrection, .caption = "Lens distortion correction...", .menu = kTransform, .kinds = GC},
-    {.id = Warp, .caption = "Warp...", .menu = kTransform, .kinds = GC, .limitable = true},
+    {.id = LensDistortionCorrection,
+     .caption = "Lens distortion correction...",
+     .menu = kTransform,
+     .kinds = GC,
+     .parameters = kLensParams,
+     .handler = LensDistortionCorrectionHandler},
+    {.id = Warp,
+     .caption = "Warp...",
+     .menu = kTransform,
+     .kinds = GC,
+     .limitable = true,
+     .parameters = kWarpParams,
+     .handler = WarpHandler},
 
     {.id = HistogramAndColorCurves,
      .caption = "Histogram and color curves",

@@ -14,6 +14,7 @@
 #include "app/ui/dialogs/EditPaletteForm.h"
 #include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
+#include "app/ui/dialogs/LensCorrectionForm.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/ParameterPromptForm.h"
@@ -23,6 +24,7 @@
 #include "app/ui/dialogs/SharpenImageForm.h"
 #include "app/ui/dialogs/SimplePreviewDialogs.h"
 #include "app/ui/dialogs/TextureSynthForm.h"
+#include "app/ui/dialogs/WarpImageForm.h"
 #include "app/ui/dialogs/WhiteBalanceForm.h"
 #include "app/ui/shell/QtText.h"
 #include "base/Exceptions.h"
@@ -82,6 +84,15 @@ bool EditResizeCanvas(TContext& c) {
 template <class TForm>
 bool RunPreviewForm(TContext& c) {
   TForm form(c.image, c.parent, c.refreshImage);
+  if (!RunPreviewDialog(form, c.image)) return false;
+  form.StoreInto(c.values);
+  return true;
+}
+
+// "Lens distortion correction...": the red/blue fit measures inside the selection rectangle.
+bool EditLensCorrection(TContext& c) {
+  const TPixelRect selection{c.selection.left, c.selection.top, c.selection.right, c.selection.bottom};
+  TLensCorrectionForm form(c.image, selection, c.parent, c.refreshImage);
   if (!RunPreviewDialog(form, c.image)) return false;
   form.StoreInto(c.values);
   return true;
@@ -204,6 +215,8 @@ constexpr TOperationEditor kEditors[] = {
     {Rotate, EditRotate},
     {ResizeCanvas, EditResizeCanvas},
     {DeskewImage, nullptr, "Aligning..."},
+    {LensDistortionCorrection, EditLensCorrection},
+    {Warp, RunPreviewForm<TWarpImageForm>},
     {ColorMapper, EditColorMapper},
     {ColorBalanceAndCurves, EditColorBalance},
     {IncreaseLocalContrast, EditLocalContrast},
