@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <optional>
+#include <string>
 
 #include "app/operations/handlers/OperationDocument.h"
 #include "app/view/LinearLightTable.h"
@@ -68,6 +69,8 @@ signals:
   void StatusTextsChanged(const QString& selection, const QString& position, const QString& size);
 
 protected:
+  // The position panel's text for a point inside the image: "x;y", blanks and the pixel.
+  virtual std::string PositionText(TViewPoint point) const;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
