@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the map readers: the own MAP format (as from a file and as the
-// clipboard payload), the MAT subset and the text format. The first byte picks the reader. The
+// Feeds arbitrary bytes to the map readers: the own MAP format (as from a file and as a map
+// window's paste from the clipboard), the MAT subset and the text format. The first byte picks the reader. The
 // load limit is lowered so a header cannot make the reader allocate more than 16 MiB. Every
 // failure must be one of the program's exceptions; a read map must have the size it claims.
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "app/document/MapClipboard.h"
 #include "base/Exceptions.h"
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     pixtrel::TComplexMap map;
     if (reader == 0) {
-      pixtrel::LoadMapFromBytes(bytes, map);
+      pixtrel::DecodeMapClipboard(bytes.data(), bytes.size(), map);
     } else {
       pixtrel::TMemBlockStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
       if (reader == 3) {

@@ -1,4 +1,5 @@
-// pixtrel-cli info FILE: prints "WIDTHxHEIGHT FORMAT" of an image file, e.g. "640x480 Bgr24".
+// pixtrel-cli info FILE: prints "WIDTHxHEIGHT FORMAT" of an image file, e.g. "640x480 Bgr24",
+// and "WIDTHxHEIGHT map, real|complex, MIN…MAX" of a map or matrix file.
 // pixtrel-cli info --json FILE...: one JSON object per line for each file (JSON Lines), for
 // scripts that select files: its size, kind, file format, an EXIF summary and what the load
 // found besides the pixels; a file that cannot be read gets {"file": ..., "error": ...}, its
@@ -9,6 +10,7 @@
 
 #include "base/Exceptions.h"
 #include "base/FileNameExtension.h"
+#include "base/TextFormat.h"
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
 #include "cli/JsonText.h"
@@ -19,6 +21,8 @@
 #include "formats/png/PNGLoader.h"
 #include "image/LinearBitmap.h"
 #include "image/LoaderRegistry.h"
+#include "maps/ComplexMap.h"
+#include "maps/FloatMap.h"
 
 namespace pixtrel::cli {
 
@@ -121,6 +125,21 @@ int PrintJson(std::span<const std::string> files) {
   return exitCode;
 }
 
+// "WIDTHxHEIGHT map, real|complex, MIN…MAX": the range of the real parts of a real map, of the
+// amplitudes of a complex one.
+std::string MapInfoLine(const std::string& fileName) {
+  TComplexMap map;
+  LoadMapFile(fileName, map);
+  const bool real = map.IsReal();
+  TFloatMap values;
+  values.FromComplex(map, real ? kPartReal : kPartAmplitude);
+  double min = 0, max = 0;
+  values.MinMax(min, max);
+  std::string line = IntToStr(map.Width()) + "x" + IntToStr(map.Height()) + " map, " + (real ? "real" : "complex");
+  if (!map.Empty()) line += ", " + FloatToStr(min) + "\u2026" + FloatToStr(max);
+  return line;
+}
+
 }  // namespace
 
 int InfoCommand(std::span<const std::string> args) {
@@ -130,6 +149,10 @@ int InfoCommand(std::span<const std::string> args) {
     return PrintJson(args.subspan(1));
   }
   if (args.size() != 1) throw UsageError{"expected one file name"};
+  if (IsMapFileName(args[0])) {
+    std::cout << MapInfoLine(args[0]) << "\n";
+    return 0;
+  }
   TLinearBitmap bitmap;
   LoadImageFile(args[0], bitmap);
   std::cout << bitmap.Width() << "x" << bitmap.Height() << " " << PixelFormatName(bitmap.PixelFormat()) << "\n";

@@ -65,12 +65,16 @@ void MapToImage(const TComplexMap& map, TLinearBitmap& image) {
 void FourierTransformOfImage(const TLinearBitmap& image, bool shift, TComplexMap& result) {
   TLinearBitmap copy;
   result.Assign(SampleSource(image, copy));
-  const int64_t width = std::max<int64_t>(2, NextPowerOfTwo(result.Width()));
-  const int64_t height = NextPowerOfTwo(result.Height());
-  if (width > INT32_MAX || height > INT32_MAX) RaiseOutOfMemory();
-  CheckMapSize(width, height, result.ElementSize());
-  result.ResizeCanvas(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0);
+  PadForFourier(result);
   result.FFT2D(shift, kFourierForward);
+}
+
+void PadForFourier(TComplexMap& map) {
+  const int64_t width = std::max<int64_t>(2, NextPowerOfTwo(map.Width()));
+  const int64_t height = NextPowerOfTwo(map.Height());
+  if (width > INT32_MAX || height > INT32_MAX) RaiseOutOfMemory();
+  CheckMapSize(width, height, map.ElementSize());
+  map.ResizeCanvas(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0);
 }
 
 void InverseFourierTransform(TComplexMap& map, bool shift) { map.FFT2D(shift, kFourierInverse); }

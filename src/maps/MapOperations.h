@@ -21,6 +21,9 @@ void MapToImage(const TComplexMap& map, TLinearBitmap& image);
 // Forward Fourier transform of the image's grey samples, padded with zeros at the right and
 // bottom to powers of two (width at least 2). Shift centres the zero frequency.
 void FourierTransformOfImage(const TLinearBitmap& image, bool shift, TComplexMap& result);
+// Pads the map with zeros at the right and bottom to the sizes the Fourier transform takes:
+// powers of two, the width at least 2 ("Out of memory" beyond the map limit).
+void PadForFourier(TComplexMap& map);
 // Inverse Fourier transform of a map in place (powers of two, else the transform's error).
 void InverseFourierTransform(TComplexMap& map, bool shift);
 // Orthonormal 2D cosine transform of the image's grey samples, and its inverse on a map.

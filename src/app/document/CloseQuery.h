@@ -9,6 +9,8 @@
 
 namespace pixtrel {
 
+class TMapDocument;
+
 enum class TCloseAnswer { Yes, No, NoToAll, Cancel };
 
 // A document whose image would be lost: an image that is changed or belongs to no file.
@@ -25,6 +27,8 @@ public:
   // Yes saves and allows closing only when the document is then saved; No and No to All
   // allow it; Cancel refuses. Errors of Save pass on (the window stays).
   bool MayClose(TImageDocument& document, const TAsk& ask, const TSave& save);
+  // The same for a map document: asked when its map is changed or belongs to no file.
+  bool MayClose(TMapDocument& document, const TAsk& ask, const TSave& save);
 
   // Between these two, "No to All" on one window answers for all the others.
   void BeginClosingAll() noexcept {
@@ -37,6 +41,8 @@ public:
   }
 
 private:
+  bool Answer(TCloseAnswer answer, const TSave& save, const std::function<bool()>& saved);
+
   bool closingAll_ = false;
   bool noToAll_ = false;
 };

@@ -1,5 +1,7 @@
 #include "app/document/UndoCommands.h"
 
+#include "app/document/MapDocument.h"
+
 #include "app/document/ImageDocument.h"
 #include "app/document/UndoList.h"
 #include "app/translation/ResourceStrings.h"
@@ -78,6 +80,12 @@ TUndoCommandsState UndoCommandsState(const TImageDocument* document) {
                         last->Image().Width() == document->Image().Width() &&
                         last->Image().Height() == document->Image().Height();
   if (fadeable) state.fade = {Caption(fade, list.UndoName()), true};
+  return state;
+}
+
+TUndoCommandsState UndoCommandsState(const TMapDocument& document) {
+  TUndoCommandsState state = UndoCommandsState(static_cast<const TImageDocument*>(nullptr));
+  if (document.CanUndo()) state.undo = {Caption(LoadResString(TResId::SUndo), document.UndoName()), true};
   return state;
 }
 

@@ -7,6 +7,7 @@
 namespace pixtrel {
 
 class TImageDocument;
+class TMapDocument;
 
 // Records the document's image (or, with MaskOnly, its selection mask) under Name without its
 // trailing dots. An operating-system error (no room for the temporary file) clears the whole
@@ -32,5 +33,7 @@ struct TUndoCommandsState {
 // "Undo <name>", "Redo <name>", "Fade <name>" (in the active language); Fade only while the newest step is an
 // image of the document's size and nothing is redoable. Document may be null (no window).
 TUndoCommandsState UndoCommandsState(const TImageDocument* document);
+// A map window's: Undo of its newest step; it has no Redo or Fade.
+TUndoCommandsState UndoCommandsState(const TMapDocument& document);
 
 }  // namespace pixtrel

@@ -207,7 +207,15 @@ TViewPoint TImageViewArea::ImagePointAt(QPoint client) const { return view_.Scre
 
 void TImageViewArea::EmitStatus(QPoint client) {
   const TLinearBitmap& image = image_ ? *image_ : NoImage();
-  emit StatusTextsChanged(SelectionText(), ToQt(PositionStatusText(image, kind_, ImagePointAt(client))), SizeText());
+  const TViewPoint point = ImagePointAt(client);
+  const bool inside =
+      image.HasImage() && point.x >= 0 && point.y >= 0 && point.x < image.Width() && point.y < image.Height();
+  const std::string position = inside ? PositionText(point) : std::string();
+  emit StatusTextsChanged(SelectionText(), ToQt(position), SizeText());
+}
+
+std::string TImageViewArea::PositionText(TViewPoint point) const {
+  return PositionStatusText(image_ ? *image_ : NoImage(), kind_, point);
 }
 
 void TImageViewArea::UpdateCursor(QPoint client) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <optional>
 #include <vector>
+#include <string>
 
 #include "app/operations/handlers/OperationDocument.h"
 #include "app/view/LinearLightTable.h"
@@ -91,6 +92,8 @@ protected:
   virtual void PaintingMove(TViewPoint, Qt::MouseButtons) {}
   virtual void PaintingRelease() {}
 
+  // The position panel's text for a point inside the image: "x;y", blanks and the pixel.
+  virtual std::string PositionText(TViewPoint point) const;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;

@@ -5,6 +5,7 @@
 
 #include "app/ui/document/BitmapToQImage.h"
 #include "app/ui/shell/ErrorHandler.h"
+#include "app/ui/document/MapWindow.h"
 #include "app/ui/shell/QtText.h"
 #include "app/view/StatusTexts.h"
 
@@ -128,6 +129,12 @@ TWindowState ActiveWindowState(const QMdiArea& workspace) {
     state.hasSelection = document.HasSelection();
     state.hasRectangle = document.Selection().Exists();
     state.fromFile = true;
+  } else if (TMapWindow* map = ActiveMapWindow(workspace)) {
+    const TMapDocument& document = map->Document();
+    state.kind = 4;
+    state.hasSelection = state.hasRectangle = document.HasSelection();
+    state.fromFile = document.LoadedFromFile();
+    state.domain = MapDomainOf(document.Representation().content);
   }
   return state;
 }

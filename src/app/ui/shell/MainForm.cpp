@@ -21,6 +21,7 @@
 
 #include "app/document/LoadFollowUp.h"
 #include "app/document/UndoCommands.h"
+#include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/dialogs/ColorMapperDialogModel.h"
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/SelectionBounds.h"
@@ -44,6 +45,8 @@
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
 #include "app/ui/document/PaintToolBar.h"
+#include "app/ui/document/MapWindow.h"
+#include "app/ui/document/MapWindowCommands.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/document/SelectionSourceCommands.h"
 #include "app/ui/document/ViewCommands.h"
@@ -141,6 +144,17 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
       workspace_, [this] { return ButtonColors().left; }, [this] { return settings_.image_gamma; },
       [this] { UpdateActions(); }, this);
   viewCommands_ = new TViewCommands(workspace_, this);
+  mapCommands_ = new TMapWindowCommands(
+      workspace_,
+      {.showImage =
+           [this](TLinearBitmap image, const QString& name) {
+             ShowDocumentWindow(new TPlainImageWindow(std::move(image), name, TPlainImageWindow::TOrigin::Created));
+           },
+       .showTexts = [this](const QString& selection, const QString& position,
+                           const QString& size) { ShowViewTexts(selection, position, size); },
+       .updateActions = [this] { UpdateActions(); },
+       .mayClose = [this](TMapWindow& window) { return MayCloseMapWindow(window); }},
+      this);
   dragOut_ = new TDocumentDragOut(workspace_, this);
   handOver_ =
       new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
@@ -157,6 +171,8 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
     if (TPlainImageWindow* window = ActiveImageWindow())
       ShowViewTexts(window->SelectionText(), QString(), window->SizeText());
+    else if (TMapWindow* map = ActiveMapWindow(*workspace_))
+      ShowViewTexts(map->SelectionText(), QString(), map->SizeText());
     else
       ShowViewTexts(QString(), QString(), QString());
   });
@@ -228,6 +244,7 @@ void TMainForm::BuildMenus() {
   });
   view->addSeparator();
   viewCommands_->AddToViewMenu(view);
+  mapCommands_->AddToViewMenu(view);
 
   paintTools_->AddToMenu(AddMenu(bar, "ToolsMenu", "&Tools"));
 
@@ -425,6 +442,11 @@ void TMainForm::OpenFile(const QString& path) {
   if (!opener_) throw Exception("No image loader available");
   const QString fullPath = QFileInfo(path).absoluteFilePath();
   if (pluginHost_ && pluginHost_->OpenWithPlugin(FromQt(fullPath))) return;
+  if (TMapWindowCommands::IsMapFileName(fullPath)) {
+    mapCommands_->OpenMapFile(fullPath);
+    AddRecent(fullPath);
+    return;
+  }
   auto window = std::make_unique<TPlainImageWindow>(fullPath);
   TImageDocument& document = window->Document();
   TLoadOutcome outcome = TLoadOutcome::Image;
@@ -439,8 +461,11 @@ void TMainForm::OpenFile(const QString& path) {
     if (!document.Image().HasImage()) throw;
     partialLoadError = std::current_exception();
   }
-  // 16-bit grey images belong in a map window, which this shell does not have yet.
-  if (outcome == TLoadOutcome::MapWindow) RaiseUnsupportedPixelFormat();
+  if (outcome == TLoadOutcome::MapWindow) {  // 16-bit grey images open as maps
+    mapCommands_->OpenGray16(document);
+    AddRecent(fullPath);
+    return;
+  }
   window->Refresh();
   TPlainImageWindow* shown = window.release();
   ShowDocumentWindow(shown);
@@ -480,6 +505,7 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
   QAction* copy = AddItem(edit, "EditCopyItem", "&Copy");
   copy->setShortcut(QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, [this] {
+    if (mapCommands_->CopyActive(*QApplication::clipboard())) return;
     if (TPlainImageWindow* window = ActiveImageWindow())
       Guarded([&] { CopyToClipboard(window->Document(), *QApplication::clipboard()); });
   });
@@ -489,6 +515,10 @@ void TMainForm::AddClipboardCommands(QMenu* edit) {
 }
 
 void TMainForm::PasteAsNewImage() {
+  if (TMapWindowCommands::HoldsMap(QApplication::clipboard()->mimeData())) {
+    mapCommands_->PasteMap(QApplication::clipboard()->mimeData());
+    return;
+  }
   TClipboardCopy pasted = ReadClipboardImage(QApplication::clipboard()->mimeData());
   const QString name = QString::asprintf("New%.4d", ++newImageCount_);
   auto* window = new TPlainImageWindow(std::move(pasted.image), name, TPlainImageWindow::TOrigin::Created);
@@ -577,6 +607,14 @@ void TMainForm::AddFileCommands() {
 }
 
 void TMainForm::SaveActive(bool askForName) {
+  if (TMapWindow* map = ActiveMapWindow(*workspace_)) {
+    const QString before = map->windowFilePath();
+    Guarded([&] {
+      if (mapCommands_->Save(*map, askForName) && map->windowFilePath() != before) AddRecent(map->windowFilePath());
+    });
+    UpdateActions();
+    return;
+  }
   TPlainImageWindow* window = ActiveImageWindow();
   if (!window) return;
   const QString before = window->FilePath();
@@ -587,19 +625,32 @@ void TMainForm::SaveActive(bool askForName) {
   UpdateActions();
 }
 
+TCloseAnswer TMainForm::AskToSave(const std::string& question) {
+  switch (MessageDialog(ToQt(question), TMessageType::Confirmation, mbYes | mbNo | mbNoToAll | mbCancel, this)) {
+    case mrYes: return TCloseAnswer::Yes;
+    case mrNo: return TCloseAnswer::No;
+    case mrNoToAll: return TCloseAnswer::NoToAll;
+    default: return TCloseAnswer::Cancel;
+  }
+}
+
 bool TMainForm::MayCloseWindow(TPlainImageWindow& window) {
-  const auto ask = [this](const std::string& question) {
-    switch (MessageDialog(ToQt(question), TMessageType::Confirmation, mbYes | mbNo | mbNoToAll | mbCancel, this)) {
-      case mrYes: return TCloseAnswer::Yes;
-      case mrNo: return TCloseAnswer::No;
-      case mrNoToAll: return TCloseAnswer::NoToAll;
-      default: return TCloseAnswer::Cancel;
-    }
-  };
+  const auto ask = [this](const std::string& question) { return AskToSave(question); };
   bool mayClose = false;
   Guarded([&] {
     mayClose = closeQuery_.MayClose(window.Document(), ask, [&] {
       if (SaveWindow(window, settings_, this)) AddRecent(window.FilePath());
+    });
+  });
+  return mayClose;
+}
+
+bool TMainForm::MayCloseMapWindow(TMapWindow& window) {
+  const auto ask = [this](const std::string& question) { return AskToSave(question); };
+  bool mayClose = false;
+  Guarded([&] {
+    mayClose = closeQuery_.MayClose(window.Document(), ask, [&] {
+      if (mapCommands_->Save(window, false)) AddRecent(window.windowFilePath());
     });
   });
   return mayClose;
@@ -623,6 +674,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::UndoOrRedo(bool redo) {
+  if (!redo && mapCommands_->UndoActive()) return;
   TPlainImageWindow* window = ActiveImageWindow();
   if (!window) return;
   Guarded([&] {
@@ -636,8 +688,18 @@ void TMainForm::UndoOrRedo(bool redo) {
 }
 
 void TMainForm::ApplyOperation(TCommandId command) {
+  // Map windows run their own dispatcher; transforms to maps open a new map window.
+  const auto runOnMaps = [this](const std::function<void()>& run) {
+    Guarded(run);
+    statusBar()->clearMessage();
+    progress_.Forget();
+    UpdateActions();
+  };
+  if (ActiveMapWindow(*workspace_)) return runOnMaps([&] { mapCommands_->RunOnActiveMap(command); });
   TPlainImageWindow* window = ActiveImageWindow();
   if (!window) return;
+  if (CommandRow(command).route == TCommandRoute::MapTransform)
+    return runOnMaps([&] { mapCommands_->TransformImage(*window, command); });
   if (command == TCommandId::SplitColorPlanes) {
     Guarded([this, window] { SplitColorPlanesOf(window); });
     return;
@@ -684,7 +746,9 @@ void TMainForm::ApplyOperation(TCommandId command) {
 void TMainForm::UpdateActions() {
   UpdateCatalogueActions(operationActions_, ActiveWindowState(*workspace_));
   TPlainImageWindow* window = ActiveImageWindow();
-  const TUndoCommandsState undo = UndoCommandsState(window ? &window->Document() : nullptr);
+  TMapWindow* map = ActiveMapWindow(*workspace_);
+  const TUndoCommandsState undo =
+      map ? UndoCommandsState(map->Document()) : UndoCommandsState(window ? &window->Document() : nullptr);
   for (auto [action, command] : {std::pair{undoAction_, undo.undo}, std::pair{redoAction_, undo.redo}}) {
     action->setText(QString::fromStdString(command.caption));
     action->setStatusTip(action->text());
@@ -693,6 +757,7 @@ void TMainForm::UpdateActions() {
   windowCommands_->Update();
   selectionSources_->Update();
   viewCommands_->Update();
+  mapCommands_->Update();
 }
 
 void TMainForm::ProgressUpdate(int32_t progress) {

@@ -26,6 +26,8 @@ namespace pixtrel {
 class TColorPanel;
 class TDocumentDragOut;
 class TDocumentWindowCommands;
+class TMapWindow;
+class TMapWindowCommands;
 class THandOverInbox;
 class TLoadQuestionHandlers;
 class TPaintToolBar;
@@ -130,6 +132,9 @@ private:
   void SplitColorPlanesOf(TPlainImageWindow* window);
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
+  bool MayCloseMapWindow(TMapWindow& window);
+  // "%s not saved. Save now?" with Yes, No, No to All and Cancel.
+  TCloseAnswer AskToSave(const std::string& question);
   // The image model's progress callback: may be called from any thread.
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
@@ -152,6 +157,7 @@ private:
   TDocumentWindowCommands* windowCommands_ = nullptr;
   TViewCommands* viewCommands_ = nullptr;
   TSelectionSourceCommands* selectionSources_ = nullptr;
+  TMapWindowCommands* mapCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
   TCloseQuery closeQuery_;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <map>
 
+#include "app/document/MapCommands.h"
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/translation/ResourceStrings.h"
 #include "app/ui/shell/QtText.h"
@@ -12,6 +13,8 @@
 namespace pixtrel {
 
 namespace {
+
+constexpr uint8_t kMapWindowKind = 4;
 
 // The submenu at Path below Top ("" is Top itself), made on first use.
 QMenu* SubmenuAt(QMenu* top, std::string_view path, std::map<std::string, QMenu*>& made) {
@@ -31,7 +34,14 @@ QMenu* SubmenuAt(QMenu* top, std::string_view path, std::map<std::string, QMenu*
   return menu;
 }
 
-bool Runnable(const TCommandRow& row) { return row.handler != nullptr || IsShellOperation(row.id); }
+bool Runnable(const TCommandRow& row) {
+  return row.handler != nullptr || row.mapHandler != nullptr || IsShellOperation(row.id);
+}
+
+// A map window runs only the commands of its own dispatcher.
+bool RunnableIn(const TCommandRow& row, const TWindowState& state) {
+  return state.kind == kMapWindowKind ? IsMapCommand(row.id) : Runnable(row);
+}
 
 }  // namespace
 
@@ -68,7 +78,7 @@ QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const s
 void UpdateCatalogueActions(const QList<QAction*>& actions, const TWindowState& state) {
   for (QAction* action : actions) {
     const TCommandRow& row = CommandRow(CommandOf(action));
-    action->setEnabled(Runnable(row) && IsCommandEnabled(row, state));
+    action->setEnabled(RunnableIn(row, state) && IsCommandEnabled(row, state));
   }
 }
 
