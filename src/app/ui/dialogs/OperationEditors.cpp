@@ -13,6 +13,8 @@
 #include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
+#include "app/ui/dialogs/FrequencyFilterForm.h"
+#include "app/ui/dialogs/ImageRestorationForm.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/ParameterPromptForm.h"
@@ -197,6 +199,10 @@ constexpr TOperationEditor kEditors[] = {
     {OutOfFocusBlur, EditWithSimplePreview},
     {WhiteNoise, EditWithSimplePreview},
     {SaltAndPepperNoise, EditWithSimplePreview},
+    {FrequencyDomainFilter,
+     [](TContext& c) { return EditFrequencyFilter(c.parent, c.image, c.refreshImage, c.values); }},
+    {RestorationByDeconvolution,
+     [](TContext& c) { return EditRestoration(c.parent, c.image, c.refreshImage, c.values); }},
 };
 
 }  // namespace
