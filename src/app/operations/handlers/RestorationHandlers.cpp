@@ -1,5 +1,6 @@
 #include "app/operations/handlers/RestorationHandlers.h"
 
+#include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/ImageKind.h"
 #include "app/operations/handlers/OperationContext.h"
 #include "base/Exceptions.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Both work on grey levels or on the luminance: palette indices are no intensities.
 void RequireGrayOrColor(const TOperationContext& context) {
-  if (context.Kind() == kKindPaletteImage) throw Exception("The operation is not done for this type of image");
+  if (context.Kind() == kKindPaletteImage) throw Exception(kOperationNotForThisImage);
 }
 
 }  // namespace
