@@ -162,6 +162,10 @@ void TImageRestorationForm::BuildControls(QGridLayout* grid) {
   plot_ = new QLabel;
   plot_->setFixedSize(kPlotSize, kPlotSize);
 
+  // The labels' accelerators reach the fields beside them.
+  verticalLabel_->setBuddy(verticalLength_);
+  horizontalLabel_->setBuddy(horizontalLength_);
+  radiusLabel_->setBuddy(radius_);
   box->addWidget(new QLabel("Filter model:"), 0, 0);
   box->addWidget(modelBox_, 0, 1, 1, 2);
   box->addWidget(verticalLabel_, 1, 0);
