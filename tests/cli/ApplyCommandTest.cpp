@@ -62,7 +62,6 @@ TEST_F(ApplyCommand, FailuresLeaveTheOutputAlone) {
       {{"invert", "gamma"}, 2, "expected PARAM=VALUE"},
       {{"invert", "--select", "1,2,3"}, 2, "--select expects X,Y,W,H"},
       {{"invert", "--feather", "300"}, 2, "--feather must be 0..254"},
-      {{"frequency-domain-filter"}, 1, "Not available yet"},
       {{"inverse-fourier-transform"}, 1, "The operation cannot be done on this kind of image"},
       {{"fourier-transform"}, 1, "Unsupported file format"},
       {{"treat-as-grayscale"}, 1, "The operation cannot be done on this kind of image"},

@@ -42,21 +42,17 @@ protected:
   QTemporaryDir dir_;
 };
 
-TEST_F(OperationMenusTest, EnablesByTheActiveWindowAndMarksWhatIsNotAvailable) {
+TEST_F(OperationMenusTest, EnablesByTheActiveWindow) {
   auto form = Start();
   ASSERT_GT(form->OperationActions().size(), 60);
   for (QAction* action : form->OperationActions())
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-  QAction* unwired = Action(*form, "frequency-domain-filter");
-  ASSERT_NE(unwired, nullptr);
-  EXPECT_EQ(unwired->toolTip(), "Not available yet");
   EXPECT_EQ(Action(*form, "save"), nullptr);  // File commands are not in the Operations menu
 
   form->OpenFile(TestData("colour.bmp"));
   EXPECT_TRUE(Action(*form, "invert")->isEnabled());
   EXPECT_FALSE(Action(*form, "treat-as-grayscale")->isEnabled());  // only for palette images
   EXPECT_FALSE(Action(*form, "convert-to-24-bit")->isEnabled());   // already 24-bit
-  EXPECT_FALSE(unwired->isEnabled());                              // enabled by kind, no handler yet
 
   form->OpenFile(TestData("palette.bmp"));
   EXPECT_TRUE(Action(*form, "treat-as-grayscale")->isEnabled());

@@ -14,6 +14,7 @@
 #include "app/operations/handlers/ReductionHandlers.h"
 #include "app/operations/handlers/ResizeHandlers.h"
 #include "app/operations/handlers/TextureHandlers.h"
+#include "app/operations/handlers/RestorationHandlers.h"
 #include "app/operations/handlers/ToneHandlers.h"
 #include "base/Exceptions.h"
 #include "base/TextFormat.h"
@@ -174,6 +175,41 @@ constexpr Spec kRedEyeParams[] = {{.name = "threshold",
                                    .defaultValue = 24,
                                    .maximum = 1000,
                                    .source = RedEyeThresholdSetting}};
+// Circles "x,y,r;..." erased in the centred spectrum of the luminance (each also mirrored).
+constexpr Spec kFrequencyFilterParams[] = {
+    {.name = "regions", .label = "Erased regions:", .type = Text, .defaultText = ""}};
+constexpr Choice kRestorationModels[] = {{"Blind"},      {"Motion blur"},      {"Circular blur"},
+                                         {"Gauss blur"}, {"Separable filter"}, {"Matrix filter"},
+                                         {"Matrix file"}};
+// Each model reads only its own parameters (lengths for the separable models, rows, columns and
+// formula for the matrix filter, radius, spread, details and scaling for the round ones).
+constexpr Spec kRestorationParams[] = {
+    {.name = "model",
+     .label = "Filter model",
+     .type = Integer,
+     .defaultValue = 1,
+     .maximum = 6,
+     .choices = kRestorationModels},
+    {.name = "vertical-length", .label = "Vertical length:", .defaultValue = 5, .maximum = 255, .decimals = 3},
+    {.name = "horizontal-length", .label = "Horizontal length:", .defaultValue = 1, .maximum = 255, .decimals = 3},
+    {.name = "vertical-filter", .label = "Fv(r,d) =", .type = Text, .defaultText = "1"},
+    {.name = "horizontal-filter", .label = "Fh(c,d) =", .type = Text, .defaultText = "1"},
+    {.name = "rows", .label = "Rows:", .type = Integer, .defaultValue = 5, .minimum = 1, .maximum = 255},
+    {.name = "columns", .label = "Columns:", .type = Integer, .defaultValue = 5, .minimum = 1, .maximum = 255},
+    {.name = "matrix-filter", .label = "F(r,c,d) =", .type = Text, .defaultText = "1"},
+    {.name = "radius", .label = "Radius:", .defaultValue = 2, .minimum = 1.1, .maximum = 127, .decimals = 4},
+    {.name = "spread", .label = "Spread:", .defaultValue = 1, .minimum = 0.4, .maximum = 127, .decimals = 4},
+    {.name = "details", .label = "Details:", .defaultValue = 8, .minimum = 2, .maximum = 127, .decimals = 4},
+    {.name = "scaling", .label = "Scaling:", .defaultValue = 60, .maximum = 500},
+    {.name = "quad-mirror", .label = "Quad-mirror", .type = Flag, .maximum = 1},
+    {.name = "file", .label = "File name:", .type = Text, .defaultText = ""},
+    {.name = "normalize", .label = "Normalize filter", .type = Flag, .defaultValue = 1, .maximum = 1},
+    {.name = "iterations",
+     .label = "Iterations:",
+     .type = Integer,
+     .defaultValue = 10,
+     .minimum = 1,
+     .maximum = 10000}};
 // Filter size; focus position and depth of field in percent of the image height.
 constexpr Spec kFocusBlurParams[] = {
     {.name = "filter-size",
@@ -880,13 +916,17 @@ constexpr TCommandRow kRows[] = {
      .caption = "Frequency domain filter...",
      .menu = kFilters,
      .kinds = GC,
-     .limitable = true},
+     .limitable = true,
+     .parameters = kFrequencyFilterParams,
+     .handler = FrequencyDomainFilterHandler},
     {.id = RestorationByDeconvolution,
      .caption = "Restoration by deconvolution...",
      .menu = kFilters,
      .rule = E::AnyDocument,
      .kinds = kAll,
-     .limitable = true},
+     .limitable = true,
+     .parameters = kRestorationParams,
+     .handler = RestorationByDeconvolutionHandler},
     {.id = TextureSynthesis,
      .caption = "Texture synthesis...",
      .menu = kFilters,

@@ -15,6 +15,8 @@
 #include "app/ui/dialogs/ExpressionInputForm.h"
 #include "app/ui/dialogs/FilterDialogs.h"
 #include "app/ui/dialogs/LensCorrectionForm.h"
+#include "app/ui/dialogs/FrequencyFilterForm.h"
+#include "app/ui/dialogs/ImageRestorationForm.h"
 #include "app/ui/dialogs/LocalContrastForm.h"
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/ParameterPromptForm.h"
@@ -242,6 +244,10 @@ constexpr TOperationEditor kEditors[] = {
     {OutOfFocusBlur, EditWithSimplePreview},
     {WhiteNoise, EditWithSimplePreview},
     {SaltAndPepperNoise, EditWithSimplePreview},
+    {FrequencyDomainFilter,
+     [](TContext& c) { return EditFrequencyFilter(c.parent, c.image, c.refreshImage, c.values); }},
+    {RestorationByDeconvolution,
+     [](TContext& c) { return EditRestoration(c.parent, c.image, c.refreshImage, c.values); }},
 };
 
 }  // namespace

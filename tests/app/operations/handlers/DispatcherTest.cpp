@@ -210,7 +210,6 @@ TEST(ImageDispatcher, RefusesMissingHandlersAndOtherKinds) {
     TCommandId command;
     const char* message;
   } cases[] = {
-      {TCommandId::FrequencyDomainFilter, "Not available yet"},
       {TCommandId::TreatAsGrayscale, kOperationNotForThisImage},  // colour image
       {TCommandId::ConvertTo24Bit, kOperationNotForThisImage},    // already 24-bit
       {TCommandId::FourierTransform, kOperationNotForThisImage},  // not an image command

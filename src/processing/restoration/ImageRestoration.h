@@ -1,0 +1,25 @@
+#pragma once
+// Restoration by deconvolution of a whole image: the luminance of a 24-bit image (the plane of an
+// 8-bit one) is taken as the observed g, restored by CGLS with the chosen filter, and written back.
+#include <cstdint>
+
+#include "processing/restoration/LuminancePlane.h"
+#include "processing/restoration/RestorationFilter.h"
+
+namespace pixtrel {
+
+class TLinearBitmap;
+
+// The filter of Settings for the observed plane G: the blind model estimates it from G.
+TRestorationFilter RestorationFilterFor(const TRestorationSettings& settings, const TMatrix& observed);
+
+// The observed g: the working plane's samples as doubles.
+TMatrix ObservedPlane(const TLuminancePlanes& planes);
+// Image := Planes with the working plane replaced by Estimate (rounded and clamped to bytes).
+void WriteEstimate(const TMatrix& estimate, TLuminancePlanes& planes, TLinearBitmap& image);
+
+// Restores Image (Indexed8 or Bgr24) with Iterations CGLS iterations. Any error leaves the image
+// as it was.
+void RestoreImage(TLinearBitmap& image, const TRestorationSettings& settings, int32_t iterations);
+
+}  // namespace pixtrel
