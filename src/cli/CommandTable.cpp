@@ -12,6 +12,7 @@ int ApplyCommand(std::span<const std::string> args);
 int BatchCommand(std::span<const std::string> args);
 int NewCommand(std::span<const std::string> args);
 int SplitCommand(std::span<const std::string> args);
+int CombineCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -40,6 +41,11 @@ std::span<const CliCommand> CommandTable() {
        "split a 24-bit image into three 8-bit planes of a colour model (rgb, cmy, ycbcr-full-range, "
        "ycbcr-compressed, yiq, hsi, pca-principal-component-analysis, lab), written as OUT_PREFIX-PLANE.png",
        SplitCommand},
+      {"combine", "combine MODE IN1 IN2 [IN3] OUT [offset=N] [expression=TEXT] [matrix=FILE] [inverse=yes|no]",
+       "combine up to three images of one size into OUT (a map file for make-map); an input \"none\" is filled with "
+       "the mode's byte; modes: rgb, cmy, ycrcb, yiq, hsi, lab, add-subtract, multiply, and, or, xor, "
+       "erosion-dilation, make-map, user-expression (p1, p2), user-transformation, weighted",
+       CombineCommand},
   };
   return table;
 }
