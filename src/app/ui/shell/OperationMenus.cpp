@@ -35,7 +35,9 @@ bool Runnable(const TCommandRow& row) { return row.handler != nullptr || IsShell
 
 }  // namespace
 
-bool IsShellOperation(TCommandId command) { return command == TCommandId::SplitColorPlanes; }
+bool IsShellOperation(TCommandId command) {
+  return command == TCommandId::SplitColorPlanes || command == TCommandId::CombineImages;
+}
 
 QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run) {
   QList<QAction*> actions;
