@@ -13,6 +13,7 @@ int BatchCommand(std::span<const std::string> args);
 int NewCommand(std::span<const std::string> args);
 int SplitCommand(std::span<const std::string> args);
 int CharacterizeCommand(std::span<const std::string> args);
+int CombineCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -44,6 +45,11 @@ std::span<const CliCommand> CommandTable() {
        SplitCommand},
       {"characterize", "characterize [font=NAME] [size=PIXELS] [bold=1] [columns=N] [charset=TEXT] IN OUT.txt",
        "write the image as text whose characters, drawn in the font, reproduce its brightness", CharacterizeCommand},
+      {"combine", "combine MODE IN1 IN2 [IN3] OUT [offset=N] [expression=TEXT] [matrix=FILE] [inverse=yes|no]",
+       "combine up to three images of one size into OUT (a map file for make-map); an input \"none\" is filled with "
+       "the mode's byte; modes: rgb, cmy, ycrcb, yiq, hsi, lab, add-subtract, multiply, and, or, xor, "
+       "erosion-dilation, make-map, user-expression (p1, p2), user-transformation, weighted",
+       CombineCommand},
   };
   return table;
 }

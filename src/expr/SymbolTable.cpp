@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "expr/ExpressionPlot.h"
 #include "expr/NumericSolver.h"
 #include "expr/StandardFunctions.h"
 
 namespace pixtrel {
 namespace {
 
-struct RegisteredClass {
+struct TRegisteredClass {
   std::string name;
   TSymbolicFunctionClass create;
 };
 
 std::mutex RegistryLock;
-std::vector<RegisteredClass>& Registry() {
-  static std::vector<RegisteredClass> registry;
+std::vector<TRegisteredClass>& Registry() {
+  static std::vector<TRegisteredClass> registry;
   return registry;
 }
 
@@ -63,8 +64,9 @@ void TSymbolTable::AddStandardSymbols() {
   AddStandardConstants(*this);
   AddStandardFunctions(*this);
   AddSolverFunctions(*this);
+  AddPlotFunction(*this);
   std::lock_guard<std::mutex> guard(RegistryLock);
-  for (const RegisteredClass& entry : Registry()) SetSymbol(entry.name, entry.create());
+  for (const TRegisteredClass& entry : Registry()) SetSymbol(entry.name, entry.create());
 }
 
 TSymbolTable& GlobalSymbolTable() {
@@ -78,12 +80,12 @@ TSymbolTable& GlobalSymbolTable() {
   return table;
 }
 
-void RegisterSymbolicFunction(std::string name, TSymbolicFunctionClass Class) {
+void RegisterSymbolicFunction(std::string name, TSymbolicFunctionClass functionClass) {
   {
     std::lock_guard<std::mutex> guard(RegistryLock);
-    Registry().push_back({name, Class});
+    Registry().push_back({name, functionClass});
   }
-  if (GlobalTableIfCreated != nullptr) GlobalTableIfCreated->SetSymbol(name, Class());
+  if (GlobalTableIfCreated != nullptr) GlobalTableIfCreated->SetSymbol(name, functionClass());
 }
 
 // ---- TTemporaryBinding -----------------------------------------------------------------------

@@ -28,6 +28,7 @@ enum class TCommandId : uint16_t {
   Crop,
   ShowImageInformation,
   SplitColorPlanes,
+  CombineImages,
   Characterize,
   ComplexRepresentation,
   VisualizationPalette,

@@ -614,6 +614,12 @@ constexpr TCommandRow kRows[] = {
      .handler = UpdateWithExpressionHandler},
     {.id = Characterize, .caption = "Characterize...", .menu = kOps, .route = R::Shell, .kinds = G | M},
     {.id = SplitColorPlanes, .caption = "Split color planes", .menu = kOps, .route = R::Shell, .kinds = C},
+    {.id = CombineImages,
+     .caption = "Combine images...",
+     .menu = kOps,
+     .route = R::Shell,
+     .rule = E::ImageWindow,
+     .kinds = GPC},
 
     {.id = Flip, .caption = "Flip", .menu = kTransform, .kinds = kAll, .limitable = true, .handler = FlipHandler},
     {.id = Mirror, .caption = "Mirror", .menu = kTransform, .kinds = kAll, .limitable = true, .handler = MirrorHandler},

@@ -50,12 +50,15 @@
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/document/SelectionSourceCommands.h"
 #include "app/ui/document/ViewCommands.h"
+#include "app/ui/expression/ExpressionEvalForm.h"
+#include "app/ui/expression/PlotForm.h"
 #include "app/ui/formats/FileDialogs.h"
 #include "app/ui/formats/FileFormatOptionsForm.h"
 #include "app/ui/formats/LoadQuestionHandlers.h"
 #include "app/ui/formats/OpenPictureDialog.h"
 #include "app/ui/shell/AboutBox.h"
 #include "app/ui/shell/AssociateForm.h"
+#include "app/ui/shell/CombineImagesCommand.h"
 #include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/HandOverInbox.h"
 #include "app/ui/shell/LanguageSelectorForm.h"
@@ -272,7 +275,9 @@ void TMainForm::BuildMenus() {
   AddItem(window, kUseColorProfileItem, "Use monitor color profile")->setCheckable(true);
 
   QMenu* help = AddMenu(bar, kHelpMenu, "&Help");
-  AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator...")->setEnabled(false);
+  connect(AddItem(help, kHelpExpressionEvaluatorItem, "Expression evaluator..."), &QAction::triggered, this,
+          [this] { ShowExpressionEvaluator(this); });
+  InstallPlotWindow(this);
   QAction* pluginStatus = AddItem(help, kPluginLoadStatusItem, "Plugin load status...");
   pluginStatus->setVisible(false);
   connect(pluginStatus, &QAction::triggered, this, &TMainForm::ShowPluginLoadStatus);
@@ -563,6 +568,14 @@ void TMainForm::SplitColorPlanesOf(TPlainImageWindow* window) {
   UpdateActions();
 }
 
+void TMainForm::CombineOpenImages() {
+  std::optional<TLinearBitmap> combined = RunCombineImagesDialog(*workspace_, this);
+  if (!combined) return;
+  const QString name = QString::asprintf("Combined New%.4d", ++newImageCount_);
+  ShowDocumentWindow(new TPlainImageWindow(std::move(*combined), name, TPlainImageWindow::TOrigin::Created));
+  UpdateActions();
+}
+
 void TMainForm::FitNewWindow(TPlainImageWindow* window, QMdiSubWindow* sub) {
   window->SetRenderOptions(settings_.fast_image_zoom, settings_.image_gamma);
   PlaceNewDocumentWindow(*workspace_, *sub, *window);
@@ -706,6 +719,10 @@ void TMainForm::ApplyOperation(TCommandId command) {
   }
   if (command == TCommandId::Characterize) {
     Guarded([this, window] { ShowCharacterize(window->Document().Image(), this); });
+    return;
+  }
+  if (command == TCommandId::CombineImages) {
+    Guarded([this] { CombineOpenImages(); });
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

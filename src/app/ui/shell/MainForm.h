@@ -130,6 +130,8 @@ private:
 
   // "Split color planes": three new 8-bit documents from the active 24-bit image.
   void SplitColorPlanesOf(TPlainImageWindow* window);
+  // "Combine images...": a new document "Combined New%.4d" from the open images.
+  void CombineOpenImages();
   // The close query of one window: answers "%s not saved. Save now?".
   bool MayCloseWindow(TPlainImageWindow& window);
   bool MayCloseMapWindow(TMapWindow& window);

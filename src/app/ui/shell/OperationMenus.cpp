@@ -46,7 +46,8 @@ bool RunnableIn(const TCommandRow& row, const TWindowState& state) {
 }  // namespace
 
 bool IsShellOperation(TCommandId command) {
-  return command == TCommandId::SplitColorPlanes || command == TCommandId::Characterize;
+  return command == TCommandId::SplitColorPlanes || command == TCommandId::Characterize ||
+         command == TCommandId::CombineImages;
 }
 
 QList<QAction*> BuildCatalogueMenu(QMenu* top, std::string_view topName, const std::function<void(TCommandId)>& run) {

@@ -78,7 +78,7 @@ const std::vector<TTableRow>& EnablingTable() {
       {{Close, Save, SaveAs, Print, Tile, AutoSizeWindow, CloseAll, AutoShrinkSelection}, kAnyWindow},
       {{Reload}, kImageWindows},  // images opened from files; maps made by transforms
       {{Copy}, kAnyWindow},
-      {{PasteToSelection, InvertSelection, SelectFromImage}, kImageWindows},
+      {{PasteToSelection, InvertSelection, SelectFromImage, CombineImages}, kImageWindows},
       {{SelectFromColors, RedEyeRemoval, AdjustWhiteBalance, ColorBalanceAndCurves, Saturation, SplitColorPlanes},
        kColor},
       {{CreateImageFromSelection}, {CSel, MSel}},
