@@ -17,6 +17,7 @@
 #include <random>
 
 #include "UiTestHelpers.h"
+#include "app/ui/dialogs/CombineImagesForm.h"
 #include "app/ui/dialogs/RepresentationSetupForm.h"
 #include "app/ui/document/MapWindow.h"
 #include "app/ui/document/PlainImageWindow.h"
@@ -142,6 +143,35 @@ TEST_F(MapWindowTest, MapFilesAndSixteenBitGreyImagesOpenAsMapWindows) {
   testing::WriteFileText(FromQt(Path("broken.txt")), "1 2\n3\n");
   EXPECT_THROW(form_->OpenFile(Path("broken.txt")), Exception);
   EXPECT_EQ(form_->Workspace()->subWindowList().size(), 2);
+}
+
+TEST_F(MapWindowTest, CombineImagesMakeMapOpensAMapWindow) {
+  TLinearBitmap real(5, 4, TPixelFormat::Indexed8);
+  TLinearBitmap imaginary(5, 4, TPixelFormat::Indexed8);
+  real.Fill(200);
+  imaginary.Fill(27);
+  real.SaveToFile(FromQt(Path("real.png")));
+  imaginary.SaveToFile(FromQt(Path("imaginary.png")));
+  form_->OpenFile(Path("real.png"));
+  form_->OpenFile(Path("imaginary.png"));
+  WhenModalShown([](QWidget* modal) {
+    auto* form = qobject_cast<TCombineImagesForm*>(modal);
+    ASSERT_TRUE(form);
+    form->ModeBox()->setCurrentIndex(static_cast<int>(TCombineMode::MakeMap));
+    form->ImageBox(0)->setCurrentText("real.png");
+    form->ImageBox(1)->setCurrentText("imaginary.png");
+    form->OkButton()->click();
+  });
+  Command("Command_combine-images")->trigger();
+  TMapWindow* made = ActiveMap();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Document().FileName(), "Combined New0001");
+  // Each part is the sample plus the preset offset of -127; shown as the amplitude.
+  const TComplex element = made->Document().Map().Elements()[0];
+  EXPECT_EQ(element.re, 200 - 127);
+  EXPECT_EQ(element.im, 27 - 127);
+  EXPECT_EQ(made->Document().Representation().part, kPartAmplitude);
+  EXPECT_TRUE(made->Document().Representation().AutomaticRange());
 }
 
 TEST(RepresentationSetupForm, DefaultAutoScaleAndCancelAsTheUserSeesThem) {

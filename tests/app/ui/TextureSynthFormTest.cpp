@@ -86,9 +86,10 @@ TEST(TextureSynthFormTest, WithoutASelectionGrowsFromTheCentre) {
   image.SetPixelColor(7, 5, 0x40A0E0);
   TTextureSynthForm form(TLinearBitmap(), image, nullptr, {});
   EXPECT_EQ(form.findChild<QLabel*>("MaskLabel")->text(), "Destination mask: <Center pixel>");
-  // Stocastic, before the first preview (the default source match needs a larger image): only
-  // the centre's colour can spread.
-  form.MethodGroup()->button(2)->click();
+  // A search method has no known window to match around a single pixel: the dialog starts with
+  // Stocastic at texel size 3, and only the centre's colour can spread.
+  EXPECT_EQ(form.MethodGroup()->checkedId(), 2);
+  EXPECT_EQ(form.findChildren<QDoubleSpinBox*>()[1]->value(), 3);
   form.show();
   TLinearBitmap expected(15, 11, TPixelFormat::Bgr24);
   expected.FillColor(0x40A0E0);

@@ -52,6 +52,12 @@ TTextureSynthForm::TTextureSynthForm(const TLinearBitmap& selectionMask, TLinear
   connect(RowEdit(kMethodRow), &QDoubleSpinBox::valueChanged, this,
           [this](double method) { EnableRandomError(RoundToInt(method)); });
   EnableRandomError(RoundToInt(Param(kMethodRow)));
+  // Growing from the centre pixel has no fully known window to match against, so a search
+  // method would fail at once: start with the method that grows a texture from one pixel.
+  if (!selectionMask.HasImage() && RoundToInt(Param(kMethodRow)) == kSourceMatch) {
+    RowEdit(kMethodRow)->setValue(kStochastic);
+    OnMethodChosen(kStochastic);
+  }
 }
 
 void TTextureSynthForm::OnMethodChosen(int32_t method) {

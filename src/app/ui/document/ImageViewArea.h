@@ -10,8 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/operations/handlers/OperationDocument.h"
 #include "app/view/LinearLightTable.h"

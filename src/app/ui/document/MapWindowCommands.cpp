@@ -12,6 +12,7 @@
 #include "app/document/MapCommands.h"
 #include "app/document/MapDocument.h"
 #include "app/document/VisualizationPalette.h"
+#include "app/ui/dialogs/FileActions.h"
 #include "app/ui/dialogs/RepresentationSetupForm.h"
 #include "app/ui/document/MapWindow.h"
 #include "app/ui/document/PlainImageWindow.h"
@@ -22,6 +23,7 @@
 #include "app/ui/shell/WaitCursor.h"
 #include "base/FileNameExtension.h"
 #include "base/FloatingPoint.h"
+#include "formats/palette/JascPalette.h"
 #include "maps/MapFileFormat.h"
 
 namespace pixtrel {
@@ -59,6 +61,7 @@ void TMapWindowCommands::AddToViewMenu(QMenu* view) {
           [this] { ChoosePalette(0); });
   connect(AddItem(palettes_, "SpectrumPaletteItem", "Spectrum"), &QAction::triggered, this,
           [this] { ChoosePalette(1); });
+  connect(AddItem(palettes_, "LoadPaletteItem", "Load..."), &QAction::triggered, this, [this] { LoadPalette(); });
   Update();
 }
 
@@ -73,6 +76,18 @@ void TMapWindowCommands::ChoosePalette(int which) {
   if (!window) return;
   window->Document().SetPalette(which == 1 ? SpectrumVisualization() : GrayscaleVisualization());
   window->Refresh();
+}
+
+void TMapWindowCommands::LoadPalette() {
+  if (!ActiveMapWindow(*workspace_)) return;
+  LoadThroughDialog(QString(), ToQt(kPaletteFileFilter), parent_, [this](const QString& fileName) {
+    const TPalette palette = pixtrel::LoadPalette(FromQt(fileName));
+    // The window may have closed while the dialog was open.
+    if (TMapWindow* window = ActiveMapWindow(*workspace_)) {
+      window->Document().SetPalette(palette);
+      window->Refresh();
+    }
+  });
 }
 
 bool TMapWindowCommands::IsMapFileName(const QString& path) {

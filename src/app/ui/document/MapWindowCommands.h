@@ -73,6 +73,8 @@ public:
 
 private:
   void ChoosePalette(int which);
+  // "Load...": a JASC palette file as the active map window's palette.
+  void LoadPalette();
 
   QMdiArea* workspace_;
   THooks hooks_;

@@ -4,8 +4,8 @@
 #include <QMdiSubWindow>
 
 #include "app/ui/document/BitmapToQImage.h"
-#include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/document/MapWindow.h"
+#include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/QtText.h"
 #include "app/view/StatusTexts.h"
 

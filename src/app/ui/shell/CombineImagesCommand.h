@@ -3,12 +3,12 @@
 #include <QMdiArea>
 #include <optional>
 
-#include "image/LinearBitmap.h"
+#include "processing/combine/CombineImages.h"
 
 namespace pixtrel {
 
-// Shows the dialog over the workspace's image windows; on OK the combined image. A combined
-// map comes back as its amplitude (linear, over its own range) until map windows exist.
-std::optional<TLinearBitmap> RunCombineImagesDialog(const QMdiArea& workspace, QWidget* parent);
+// Shows the dialog over the workspace's image windows; on OK the combined image, or the complex
+// map of "Make map".
+std::optional<TCombineResult> RunCombineImagesDialog(const QMdiArea& workspace, QWidget* parent);
 
 }  // namespace pixtrel

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "app/document/LoadFollowUp.h"
+#include "app/document/MapDocument.h"
 #include "app/document/UndoCommands.h"
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/dialogs/ColorMapperDialogModel.h"
@@ -44,9 +45,9 @@
 #include "app/ui/document/DocumentFiles.h"
 #include "app/ui/document/DocumentPlacement.h"
 #include "app/ui/document/DocumentWindowCommands.h"
-#include "app/ui/document/PaintToolBar.h"
 #include "app/ui/document/MapWindow.h"
 #include "app/ui/document/MapWindowCommands.h"
+#include "app/ui/document/PaintToolBar.h"
 #include "app/ui/document/PlainImageWindow.h"
 #include "app/ui/document/SelectionSourceCommands.h"
 #include "app/ui/document/ViewCommands.h"
@@ -569,10 +570,17 @@ void TMainForm::SplitColorPlanesOf(TPlainImageWindow* window) {
 }
 
 void TMainForm::CombineOpenImages() {
-  std::optional<TLinearBitmap> combined = RunCombineImagesDialog(*workspace_, this);
+  std::optional<TCombineResult> combined = RunCombineImagesDialog(*workspace_, this);
   if (!combined) return;
   const QString name = QString::asprintf("Combined New%.4d", ++newImageCount_);
-  ShowDocumentWindow(new TPlainImageWindow(std::move(*combined), name, TPlainImageWindow::TOrigin::Created));
+  if (combined->map) {
+    // A made map shows its amplitude, linear, over its own range.
+    TMapRepresentation representation;
+    representation.SetAutomaticRange();
+    mapCommands_->ShowMapWindow(TMapDocument(std::move(*combined->map), representation, FromQt(name)));
+  } else {
+    ShowDocumentWindow(new TPlainImageWindow(std::move(combined->image), name, TPlainImageWindow::TOrigin::Created));
+  }
   UpdateActions();
 }
 
