@@ -12,6 +12,7 @@ int ApplyCommand(std::span<const std::string> args);
 int BatchCommand(std::span<const std::string> args);
 int NewCommand(std::span<const std::string> args);
 int SplitCommand(std::span<const std::string> args);
+int PrintCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -40,6 +41,10 @@ std::span<const CliCommand> CommandTable() {
        "split a 24-bit image into three 8-bit planes of a colour model (rgb, cmy, ycbcr-full-range, "
        "ycbcr-compressed, yiq, hsi, pca-principal-component-analysis, lab), written as OUT_PREFIX-PLANE.png",
        SplitCommand},
+      {"print",
+       "print IN OUT.pdf [scale=PERCENT|fit] [align=center|left|right|top|bottom[,...]] [dpi=D] [resolution=R] "
+       "[paper=a4|letter] [copies=N]",
+       "print IN to a one-page PDF as the Print dialog places it (centred at 100 % by default)", PrintCommand},
   };
   return table;
 }
