@@ -54,12 +54,14 @@ TEST(PrintFormTest, FitAlignAndMoveChangeThePlacement) {
   EXPECT_EQ(form.Placement().scalePercent, 500);
 }
 
-TEST(PrintFormTest, PrintToPdfPutsTheImageAtItsPlace) {
+// Prints the bands against the printable area's top-left corner to a PDF and checks where they land.
+void PrintBandsAndCheck(bool softwareInterpolation) {
   testing::TempDir dir;
   const std::string pdf = (dir.Path() / "page.pdf").string();
   const TLinearBitmap image = Bands();
   TPrintForm form(image, 0);
   form.SetPdfFile(QString::fromStdString(pdf));
+  form.InterpolationBox()->setChecked(softwareInterpolation);
   const TPrinterMetrics metrics = form.Metrics();
   // Six rendered pixels per image pixel at 150 dpi.
   const double printerPixelsPerImagePixel = 6 * metrics.dpiX / testing::kPdfRenderDpi;
@@ -82,6 +84,14 @@ TEST(PrintFormTest, PrintToPdfPutsTheImageAtItsPlace) {
   // White around it.
   EXPECT_EQ(page.Row(top + 6 * 10 + 3)[3 * (left + 3)], 255);
   EXPECT_EQ(page.Row(top + 3)[3 * (left + 6 * 20 + 3)], 255);
+}
+
+TEST(PrintFormTest, PrintToPdfPutsTheImageAtItsPlace) {
+  // The printer stretches the image itself, or it gets the image resized to the printed size.
+  for (const bool softwareInterpolation : {false, true}) {
+    SCOPED_TRACE(softwareInterpolation ? "software interpolation" : "printer stretches");
+    PrintBandsAndCheck(softwareInterpolation);
+  }
 }
 
 }  // namespace

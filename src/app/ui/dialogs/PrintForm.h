@@ -34,6 +34,7 @@ public:
   const TPrinterMetrics& Metrics() const { return metrics_; }
   QDoubleSpinBox* SizeEdit() const { return size_; }
   QCheckBox* CenterBox() const { return center_; }
+  QCheckBox* InterpolationBox() const { return interpolation_; }
   TPrintPagePreview* Preview() const { return preview_; }
   void Fit();
   void Align(TPrintAlign align);
