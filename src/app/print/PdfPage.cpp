@@ -148,7 +148,9 @@ void SavePdfPage(const std::string& fileName, const TLinearBitmap& image, const 
                  const TPrintPlacement& placement, int32_t copies) {
   const std::string bytes = MakePdfPage(image, printer, placement, copies);
   TReplacingFileStream file(fileName);
-  file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  constexpr size_t kChunk = size_t{1} << 30;  // a stream writes at most 2 GiB - 1 at once
+  for (size_t done = 0; done < bytes.size(); done += kChunk)
+    file.Write(bytes.data() + done, static_cast<int32_t>(std::min(kChunk, bytes.size() - done)));
   file.Finish();
 }
 
