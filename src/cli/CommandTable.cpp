@@ -14,6 +14,7 @@ int NewCommand(std::span<const std::string> args);
 int SplitCommand(std::span<const std::string> args);
 int CharacterizeCommand(std::span<const std::string> args);
 int CombineCommand(std::span<const std::string> args);
+int PrintCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -50,6 +51,10 @@ std::span<const CliCommand> CommandTable() {
        "the mode's byte; modes: rgb, cmy, ycrcb, yiq, hsi, lab, add-subtract, multiply, and, or, xor, "
        "erosion-dilation, make-map, user-expression (p1, p2), user-transformation, weighted",
        CombineCommand},
+      {"print",
+       "print IN OUT.pdf [scale=PERCENT|fit] [align=center|left|right|top|bottom[,...]] [dpi=D] [resolution=R] "
+       "[paper=a4|letter] [copies=N]",
+       "print IN to a one-page PDF as the Print dialog places it (centred at 100 % by default)", PrintCommand},
   };
   return table;
 }

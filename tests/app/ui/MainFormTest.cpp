@@ -304,6 +304,8 @@ TEST_F(MainFormTest, MenusCarryTheAnchorsOtherPartsInsertAt) {
 
 TEST_F(MainFormTest, DroppedFilesOpen) {
   auto form = Start({});
+  const QAction* print = form->findChild<QAction*>(menu_names::kFilePrintItem);
+  EXPECT_FALSE(print->isEnabled());  // no image window to print yet
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(TestData("colour.bmp")), QUrl::fromLocalFile(TestData("palette.bmp"))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -314,6 +316,7 @@ TEST_F(MainFormTest, DroppedFilesOpen) {
   EXPECT_EQ(WindowTitles(*form), (QStringList{"colour.bmp [1:1] 24 bit", "palette.bmp [1:1] 256 colors"}));
   auto* palette = qobject_cast<TPlainImageWindow*>(form->Workspace()->subWindowList()[1]->widget());
   EXPECT_EQ(palette->Image().size(), QSize(5, 4));
+  EXPECT_TRUE(print->isEnabled());
 }
 
 // Sends raw request bytes to the server from another thread and returns the answer bytes.

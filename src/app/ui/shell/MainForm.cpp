@@ -37,6 +37,7 @@
 #include "app/ui/dialogs/MessageDialog.h"
 #include "app/ui/dialogs/NewImageForm.h"
 #include "app/ui/dialogs/OperationEditors.h"
+#include "app/ui/dialogs/PrintForm.h"
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/SplitColorPlanesForm.h"
 #include "app/ui/dialogs/StyleForm.h"
@@ -211,7 +212,14 @@ void TMainForm::BuildMenus() {
   defaultSource->setChecked(true);
   sources->addAction(defaultSource);
   QAction* print = AddItem(fileMenu_, kFilePrintItem, "&Print...");
-  print->setEnabled(false);  // enabled once an image window is active and printing exists
+  print->setEnabled(false);  // enabled while an image window is active
+  connect(workspace_, &QMdiArea::subWindowActivated, this,
+          [this, print] { print->setEnabled(ActiveImageWindow() != nullptr); });
+  connect(print, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      if (TPlainImageWindow* window = ActiveImageWindow()) RunPrintDialog(window->Document().Image(), 0, this);
+    });
+  });
   fileMenu_->addSeparator();
   QAction* exit = AddItem(fileMenu_, kFileExitItem, "E&xit");
   connect(exit, &QAction::triggered, this, &QWidget::close);
