@@ -19,6 +19,7 @@
 #include "maps/filters/MapResize.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "maps/interpolation/WienerDouble.h"
+#include "processing/expression/ImageExpressions.h"
 
 namespace pixtrel {
 
@@ -126,6 +127,17 @@ bool RepeatMap(TMapDocument& document, TMatrix& real, TMapCommandUi& ui) {
   return true;
 }
 
+// "Update with expression...": the formula (asked with the image variant's dialog and history)
+// over the real part, "P" reading the part as it was before.
+bool UpdateMapWithExpression(TMapDocument& document, TMatrix& real, TMapCommandUi& ui) {
+  const TCommandRow& row = CommandRow(C::UpdateWithExpression);
+  TParameterValues values(row.parameters);
+  TLinearBitmap shown = document.View();
+  if (!ui.EditParameters(row, shown, values)) return false;
+  TransformMapByExpression(real, values.Text("expression"));
+  return true;
+}
+
 bool UserFilterMap(TMatrix& real, TMapCommandUi& ui) {
   std::string fileName;
   if (!ui.ChooseMatrixFile(fileName)) return false;
@@ -171,6 +183,7 @@ bool RunOnRealPart(TMapDocument& document, TCommandId command, TMapCommandUi& ui
     case C::Sharpen: SharpenMap(real); break;
     case C::Repeat: done = RepeatMap(document, real, ui); break;
     case C::UserDefinedFilter: done = UserFilterMap(real, ui); break;
+    case C::UpdateWithExpression: done = UpdateMapWithExpression(document, real, ui); break;
     default: TurnMap(real, command); break;
   }
   if (done) StoreRealPart(document, real, TMapContent::None);
@@ -185,6 +198,7 @@ bool IsRealPartCommand(TCommandId command) {
     case C::Sharpen:
     case C::Repeat:
     case C::UserDefinedFilter:
+    case C::UpdateWithExpression:
     case C::Rotate:
     case C::RotateLeft:
     case C::RotateRight:

@@ -29,6 +29,7 @@ struct TScriptedMapUi : TMapCommandUi {
   double number = -1;    // for float prompts
   int32_t repeatX = 1, repeatY = 1;
   std::string matrixFile;
+  std::string expression;  // for "Update with expression..."
   int questions = 0;
 
   bool AskInteger(std::string_view, std::string_view, int32_t& value, int32_t, int32_t) override {
@@ -43,7 +44,11 @@ struct TScriptedMapUi : TMapCommandUi {
     ++questions;
     return answer;
   }
-  bool EditParameters(const TCommandRow&, TLinearBitmap&, TParameterValues& values) override {
+  bool EditParameters(const TCommandRow& row, TLinearBitmap&, TParameterValues& values) override {
+    if (row.id == TCommandId::UpdateWithExpression) {
+      values.SetText("expression", expression);
+      return answer;
+    }
     values.SetNumber("repeat-horizontally", repeatX);
     values.SetNumber("repeat-vertically", repeatY);
     return answer;
@@ -336,6 +341,26 @@ TEST(MapCommands, UserFilterCorrelatesWithTheChosenMatrixFile) {
   EXPECT_ANY_THROW(RunMapCommand(document, TCommandId::UserDefinedFilter, ui));
   EXPECT_EQ(RealParts(document.Map()), (std::vector<double>{2, 3, 3}));
   EXPECT_EQ(document.UndoName(), "User defined filter");
+}
+
+TEST(MapCommands, UpdateWithExpressionReadsTheOldValuesAndFailsWithoutAChange) {
+  TMapDocument document(RealMap(3, 2, {1, 2, 3, 4, 5, 6}), Plain(), "m");
+  TScriptedMapUi ui;
+  // p plus the right neighbour, clamped at the edge, as the map was before the update.
+  ui.expression = "p + P(x+1, y) + Width*10";
+  EXPECT_TRUE(RunMapCommand(document, TCommandId::UpdateWithExpression, ui).changed);
+  const double expected[] = {1 + 2 + 30, 2 + 3 + 30, 3 + 3 + 30, 4 + 5 + 30, 5 + 6 + 30, 6 + 6 + 30};
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(document.Map().Elements()[i].re, expected[i]) << i;
+  EXPECT_EQ(document.UndoName(), "Update with expression");
+
+  const auto changes = document.ChangeCount();
+  ui.expression = "p +* 2";
+  EXPECT_THROW(RunMapCommand(document, TCommandId::UpdateWithExpression, ui), Exception);
+  EXPECT_EQ(document.Map().Elements()[0].re, 33);  // unchanged, and no second undo step
+  EXPECT_EQ(document.ChangeCount(), changes);
+  document.Undo();
+  EXPECT_EQ(document.Map().Elements()[0].re, 1);
+  EXPECT_FALSE(document.CanUndo());
 }
 
 TEST(MapCommands, ImagesBecomeMapsAndOtherCommandsAreRefused) {

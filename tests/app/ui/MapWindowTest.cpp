@@ -81,6 +81,7 @@ TEST_F(MapWindowTest, FourierThereAndBackThroughTheWindowsGivesTheImageBack) {
   EXPECT_TRUE(Command("Command_inverse-fourier-transform")->isEnabled());
   EXPECT_FALSE(Command("Command_fourier-transform")->isEnabled());
   EXPECT_FALSE(Command("Command_invert")->isEnabled());
+  EXPECT_TRUE(Command("Command_update-with-expression")->isEnabled());
 
   ChoosePlane(kPartPhase);
   EXPECT_EQ(spectrum->Document().Representation().part, kPartPhase);
