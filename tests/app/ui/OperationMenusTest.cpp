@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 #include "UiTestHelpers.h"
 #include "app/operations/catalogue/OperationCatalogue.h"
@@ -17,6 +18,7 @@
 #include "app/ui/shell/MainForm.h"
 #include "app/ui/shell/MainMenus.h"
 #include "app/ui/shell/Startup.h"
+#include "image/ProgressUpdate.h"
 #include "processing/filters/InvertBitmap.h"
 
 namespace pixtrel {
@@ -69,6 +71,20 @@ TEST_F(OperationMenusTest, InvertFromTheMenuUsesTheGammaSetting) {
   EXPECT_EQ(window->Image().pixel(0, 0), qRgb(table[10], table[220], table[90]));
   EXPECT_EQ(window->Document().UndoList().UndoNames(), std::vector<std::string>{"Invert"});
   EXPECT_EQ(form->statusBar()->currentMessage(), "");
+}
+
+// A worker's report that is still queued when its operation ends must not show afterwards.
+TEST_F(OperationMenusTest, AReportQueuedByAWorkerLeavesNoProgressTextAfterTheOperation) {
+  auto form = Start();
+  form->OpenFile(TestData("colour.bmp"));
+  std::thread([] { CurrentProgressReceiver()->ProgressUpdate(50); }).join();
+  Action(*form, "invert")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->statusBar()->currentMessage(), "");
+  // A report during the next operation still shows.
+  std::thread([] { CurrentProgressReceiver()->ProgressUpdate(40); }).join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->statusBar()->currentMessage(), "40% done");
 }
 
 // The left-button colour shows in the status bar; a click there chooses another, and "Region

@@ -720,8 +720,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   // Map windows run their own dispatcher; transforms to maps open a new map window.
   const auto runOnMaps = [this](const std::function<void()>& run) {
     Guarded(run);
-    statusBar()->clearMessage();
-    progress_.Forget();
+    EndProgress();
     UpdateActions();
   };
   if (ActiveMapWindow(*workspace_)) return runOnMaps([&] { mapCommands_->RunOnActiveMap(command); });
@@ -756,8 +755,7 @@ void TMainForm::ApplyOperation(TCommandId command) {
   // Whatever happened: normal cursor, no progress text, the image as it now is.
   auto finish = [&] {
     QApplication::restoreOverrideCursor();
-    statusBar()->clearMessage();
-    progress_.Forget();
+    EndProgress();
     window->Refresh();
     UpdateActions();
   };
@@ -798,8 +796,19 @@ void TMainForm::ProgressUpdate(int32_t progress) {
     ShowProgress(progress);
     return;
   }
+  const uint32_t generation = progressGeneration_.load();
   QMetaObject::invokeMethod(
-      this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+      this,
+      [this, progress, generation] {
+        if (generation == progressGeneration_.load()) ShowProgress(progress);
+      },
+      Qt::QueuedConnection);
+}
+
+void TMainForm::EndProgress() {
+  statusBar()->clearMessage();
+  progress_.Forget();
+  ++progressGeneration_;
 }
 
 void TMainForm::ShowProgress(int32_t value) {

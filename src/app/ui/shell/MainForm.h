@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "app/document/CloseQuery.h"
@@ -75,6 +76,8 @@ public:
   TButtonColors ButtonColors() const;
   // The status bar's progress text for Value (see TProgressDisplay); GUI thread only.
   void ShowProgress(int32_t value);
+  // After an operation: no progress text, and no late report from its workers.
+  void EndProgress();
   bool StartupDone() const { return startupDone_; }
 
 signals:
@@ -165,6 +168,9 @@ private:
   TCloseQuery closeQuery_;
   int32_t newImageCount_ = 0;  // numbers the new and pasted images' names
   TProgressDisplay progress_;
+  // Counts finished operations: a report a worker queued during an earlier one is dropped when
+  // it arrives, so it cannot leave a stale "n% done" behind.
+  std::atomic<uint32_t> progressGeneration_ = 0;
   TProgressReceiver* previousProgress_ = nullptr;
   int32_t feather_ = 16;
   TPaintToolBar* paintTools_ = nullptr;    // the mouse modes, the brush and its colours
