@@ -33,8 +33,9 @@ TLinearBitmap ProgramLogo() {
   return logo;
 }
 
-TWorkspaceLogo::TWorkspaceLogo(QMdiArea* workspace) : QObject(workspace), workspace_(workspace) {
-  workspace_->viewport()->installEventFilter(this);
+TWorkspaceLogo::TWorkspaceLogo(QMdiArea* workspace)
+    : QObject(workspace), workspace_(workspace), viewport_(workspace->viewport()) {
+  viewport_->installEventFilter(this);
 }
 
 TWorkspaceLogo::~TWorkspaceLogo() {
@@ -80,7 +81,9 @@ void TWorkspaceLogo::SetText(const QString& text) {
 }
 
 bool TWorkspaceLogo::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == workspace_->viewport() && event->type() == QEvent::Resize) RepaintBackground();
+  // The viewport still reports events while the workspace is being destroyed, when the
+  // workspace may no longer be asked for anything: compare with the pointer kept at the start.
+  if (event->type() == QEvent::Resize && watched == viewport_) RepaintBackground();
   return QObject::eventFilter(watched, event);
 }
 

@@ -13,6 +13,7 @@
 #include "image/LinearBitmap.h"
 
 class QMdiArea;
+class QWidget;
 
 namespace pixtrel {
 
@@ -41,6 +42,7 @@ private:
   void RepaintBackground();
 
   QMdiArea* workspace_;
+  QWidget* viewport_;  // the workspace's, whose resizing repaints the background
   QImage logo_;
   QString text_;
   std::thread thread_;
