@@ -36,9 +36,12 @@ run_ctest() {
 step "Tests"
 run_ctest build
 
+# Line tables are all the sanitizers' reports need; full debug information costs a quarter of
+# these trees' compile time, which a fresh machine pays in full. Precompiled headers take the test
+# framework's and Qt's headers off every test and window source.
 step "Build with AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIXTREL_SANITIZE=ON \
-  -DPIXTREL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+  -DPIXTREL_BUILD_BENCH=OFF -DPIXTREL_PCH=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 cmake --build build-asan -j "$jobs"
 
 step "Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
@@ -54,7 +57,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_loads_tsan --gtest_brief=1
 
 step "Fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPIXTREL_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DPIXTREL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 fuzz_seconds=${PIXTREL_FUZZ_SECONDS:-10}
 shopt -s nullglob
