@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace pixtrel {
 
 namespace {
@@ -21,8 +23,8 @@ __attribute__((target("avx2"))) inline __m256d InsideLanes(__m256d position, int
 __attribute__((target("avx2"))) inline TLaneIndices LaneIndices(__m256d position, int32_t length) {
   const __m128i truncated = _mm256_cvttpd_epi32(position);
   const __m256d fraction = _mm256_max_pd(_mm256_sub_pd(position, _mm256_cvtepi32_pd(truncated)), _mm256_setzero_pd());
-  const __m128i weight = _mm256_cvttpd_epi32(
-      _mm256_add_pd(_mm256_mul_pd(fraction, _mm256_set1_pd(256)), _mm256_set1_pd(0.5)));
+  const __m128i weight =
+      _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(fraction, _mm256_set1_pd(256)), _mm256_set1_pd(0.5)));
   // The last index leans fully on itself through the one before.
   const __m128i last = _mm_cmpeq_epi32(truncated, _mm_set1_epi32(length - 1));
   return {_mm_add_epi32(truncated, last), _mm_blendv_epi8(weight, _mm_set1_epi32(256), last)};
@@ -46,43 +48,70 @@ __attribute__((target("avx2"))) inline __m256i MixRows(__m256i upper, __m256i lo
   return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(restV, upper), _mm256_mullo_epi32(v, lower)), 16);
 }
 
-// The four bytes at Pixel.
-inline int32_t FourBytes(const uint8_t* pixel) {
-  int32_t bytes;
-  __builtin_memcpy(&bytes, pixel, sizeof bytes);
+// The left and right neighbours of four pixels in one source row, channel by channel side by
+// side (left blue, right blue, left green, ...; four channels a pixel): pixels 0 and 1 in
+// First, 2 and 3 in Second.
+struct TNeighbourPairs {
+  __m128i first;
+  __m128i second;
+};
+
+template <typename Bytes>
+inline Bytes Load(const uint8_t* at) {
+  Bytes bytes;
+  __builtin_memcpy(&bytes, at, sizeof bytes);
   return bytes;
 }
 
-// Pixels X .. X + 3 of the row, all inside. Four bytes are read at each neighbour: at the last
-// source pixel the fourth is the bitmap's spare byte. Plain loads: gather instructions are slow
-// on many processors.
+// Four bytes at each neighbour: at the last source pixel the fourth is the bitmap's spare byte.
+__attribute__((target("avx2"))) inline TNeighbourPairs NarrowPairs(const uint8_t* const* pixels) {
+  alignas(16) int32_t left[4], right[4];
+  for (size_t k = 0; k < 4; ++k) {
+    left[k] = Load<int32_t>(pixels[k]);
+    right[k] = Load<int32_t>(pixels[k] + 3);
+  }
+  const __m128i leftBytes = _mm_load_si128(reinterpret_cast<const __m128i*>(left));
+  const __m128i rightBytes = _mm_load_si128(reinterpret_cast<const __m128i*>(right));
+  return {_mm_unpacklo_epi8(leftBytes, rightBytes), _mm_unpackhi_epi8(leftBytes, rightBytes)};
+}
+
+// Eight bytes at each left neighbour hold both (the caller keeps them inside the row); the
+// fourth channel comes out 0.
+__attribute__((target("avx2"))) inline __m128i WidePair(const uint8_t* first, const uint8_t* second) {
+  const __m128i interleave = _mm_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 8, 11, 9, 12, 10, 13, -1, -1);
+  return _mm_shuffle_epi8(_mm_set_epi64x(Load<int64_t>(second), Load<int64_t>(first)), interleave);
+}
+
+__attribute__((target("avx2"))) inline TNeighbourPairs WidePairs(const uint8_t* const* pixels) {
+  return {WidePair(pixels[0], pixels[1]), WidePair(pixels[2], pixels[3])};
+}
+
+// Pixels X .. X + 3 of the row, all inside. Plain loads: gather instructions are slow on many
+// processors.
 __attribute__((target("avx2"))) inline void BlendFour(const TRotateSource& source, TLaneIndices column,
                                                       TLaneIndices row, uint8_t* out) {
   alignas(16) int32_t rowIndex[4], columnIndex[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(rowIndex), row.index);
   _mm_store_si128(reinterpret_cast<__m128i*>(columnIndex), column.index);
-  alignas(16) int32_t topLeftBytes[4], topRightBytes[4], bottomLeftBytes[4], bottomRightBytes[4];
+  const uint8_t *tops[4], *bottoms[4];
   for (size_t k = 0; k < 4; ++k) {
     const size_t index = static_cast<size_t>(rowIndex[k]);
-    const uint8_t* top = source.rows[index] + columnIndex[k] * 3;
-    const uint8_t* bottom = source.rows[index + 1] + columnIndex[k] * 3;
-    topLeftBytes[k] = FourBytes(top);
-    topRightBytes[k] = FourBytes(top + 3);
-    bottomLeftBytes[k] = FourBytes(bottom);
-    bottomRightBytes[k] = FourBytes(bottom + 3);
+    tops[k] = source.rows[index] + columnIndex[k] * 3;
+    bottoms[k] = source.rows[index + 1] + columnIndex[k] * 3;
   }
-  const auto lanes = [](const int32_t* values) { return _mm_load_si128(reinterpret_cast<const __m128i*>(values)); };
-  const __m128i topLeft = lanes(topLeftBytes), topRight = lanes(topRightBytes);
-  const __m128i bottomLeft = lanes(bottomLeftBytes), bottomRight = lanes(bottomRightBytes);
+  // Eight bytes from the left neighbour end inside the row up to the third last column.
+  const int32_t rightmost =
+      std::max(std::max(columnIndex[0], columnIndex[1]), std::max(columnIndex[2], columnIndex[3]));
+  const bool wide = rightmost <= source.width - 3;
+  const TNeighbourPairs top = wide ? WidePairs(tops) : NarrowPairs(tops);
+  const TNeighbourPairs bottom = wide ? WidePairs(bottoms) : NarrowPairs(bottoms);
   // 256 - u in the low 16 bits of each lane, u in the high ones.
   const __m128i u = column.weight;
   const __m128i uPairs = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), u), _mm_slli_epi32(u, 16));
   const __m256i uFirst = SpreadPairs(uPairs, 0), uSecond = SpreadPairs(uPairs, 2);
   const __m256i vFirst = SpreadPairs(row.weight, 0), vSecond = SpreadPairs(row.weight, 2);
-  const __m256i first = MixRows(MixPairs(_mm_unpacklo_epi8(topLeft, topRight), uFirst),
-                                MixPairs(_mm_unpacklo_epi8(bottomLeft, bottomRight), uFirst), vFirst);
-  const __m256i second = MixRows(MixPairs(_mm_unpackhi_epi8(topLeft, topRight), uSecond),
-                                 MixPairs(_mm_unpackhi_epi8(bottomLeft, bottomRight), uSecond), vSecond);
+  const __m256i first = MixRows(MixPairs(top.first, uFirst), MixPairs(bottom.first, uFirst), vFirst);
+  const __m256i second = MixRows(MixPairs(top.second, uSecond), MixPairs(bottom.second, uSecond), vSecond);
   // Packing within 128-bit halves orders the pixels 0, 2, 1, 3; the shuffle drops each fourth
   // byte and restores the order.
   const __m256i words = _mm256_packus_epi32(first, second);
@@ -111,8 +140,8 @@ __attribute__((target("avx2"))) void FixedPointColorRowAvx2(const TRotateSource&
   const __m256d cosineRow = _mm256_set1_pd(map.cosine * (y - map.destCentreY));
   int32_t x = from;
   for (; vectors && x + 4 <= to; x += 4) {
-    const __m256d dx = _mm256_cvtepi32_pd(_mm_sub_epi32(_mm_setr_epi32(x, x + 1, x + 2, x + 3),
-                                                        _mm_set1_epi32(map.destCentreX)));
+    const __m256d dx =
+        _mm256_cvtepi32_pd(_mm_sub_epi32(_mm_setr_epi32(x, x + 1, x + 2, x + 3), _mm_set1_epi32(map.destCentreX)));
     const __m256d sourceX = _mm256_sub_pd(_mm256_add_pd(centreX, _mm256_mul_pd(cosine, dx)), sineRow);
     const __m256d sourceY = _mm256_add_pd(_mm256_add_pd(centreY, _mm256_mul_pd(sine, dx)), cosineRow);
     const int inside =

@@ -14,7 +14,7 @@ bool HasRotateRowsAvx2();
 // Pixels From .. To - 1 of destination row Y (Out pointing at the row): each group of four
 // pixels whose sources all lie inside a source of at least 2 x 2 pixels in vector lanes, the
 // others one at a time.
-void FixedPointColorRowAvx2(const TRotateSource& source, const TBackMapping& map, int32_t y, uint8_t* out,
-                            int32_t from, int32_t to);
+void FixedPointColorRowAvx2(const TRotateSource& source, const TBackMapping& map, int32_t y, uint8_t* out, int32_t from,
+                            int32_t to);
 
 }  // namespace pixtrel

@@ -65,9 +65,8 @@ struct TRotateSource {
 // Calls Mix(neighbours, Out) for destination pixel (X, Y) when its source lies inside; else
 // Out keeps the background.
 template <typename Mix>
-[[gnu::always_inline]] inline void BilinearPixel(const TRotateSource& source, int32_t channels,
-                                                 const TBackMapping& map, int32_t x, int32_t y, uint8_t* out,
-                                                 Mix mix) {
+[[gnu::always_inline]] inline void BilinearPixel(const TRotateSource& source, int32_t channels, const TBackMapping& map,
+                                                 int32_t x, int32_t y, uint8_t* out, Mix mix) {
   const TSampleIndex column = SampleIndex(map.SourceX(x, y), source.width);
   const TSampleIndex row = SampleIndex(map.SourceY(x, y), static_cast<int32_t>(source.rows.size()));
   if (!column.inside || !row.inside) return;

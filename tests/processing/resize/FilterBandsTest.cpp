@@ -9,8 +9,8 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/RowPointers.h"
 #include "processing/resize/FilterPasses.h"
-#include "support/RandomImages.h"
 #include "support/FixtureImages.h"
+#include "support/RandomImages.h"
 
 namespace pixtrel {
 namespace {
@@ -25,7 +25,8 @@ TLinearBitmap ColumnByColumn(const TLinearBitmap& source, int32_t newWidth, int3
   std::vector<float> column(static_cast<size_t>(source.Height())), resampled(static_cast<size_t>(newHeight));
   for (int32_t i = 0; i < rowLength; ++i) {
     for (int32_t y = 0; y < source.Height(); ++y)
-      column[static_cast<size_t>(y)] = rows[static_cast<size_t>(y) * static_cast<size_t>(rowLength) + static_cast<size_t>(i)];
+      column[static_cast<size_t>(y)] =
+          rows[static_cast<size_t>(y) * static_cast<size_t>(rowLength) + static_cast<size_t>(i)];
     down.ResampleLine(column.data(), resampled.data());
     for (int32_t y = 0; y < newHeight; ++y) expected.Row(y)[i] = coding.FromLinear(resampled[static_cast<size_t>(y)]);
   }
@@ -40,9 +41,9 @@ TEST(FilterBands, EqualFilteringAcrossThenEachColumn) {
     for (const TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
       for (const double gamma : {1.0, 2.2})
         for (const int32_t threads : {1, 4}) {
-          SCOPED_TRACE(::testing::Message() << size[0] << "x" << size[1] << " -> " << size[2] << "x" << size[3]
-                                            << ", format " << static_cast<int>(format) << ", gamma " << gamma << ", "
-                                            << threads << " threads");
+          SCOPED_TRACE(::testing::Message()
+                       << size[0] << "x" << size[1] << " -> " << size[2] << "x" << size[3] << ", format "
+                       << static_cast<int>(format) << ", gamma " << gamma << ", " << threads << " threads");
           ProcessorCountOverride processors(threads);
           const TLinearBitmap source = testing::RandomImage(size[0], size[1], format, 5);
           const TSampleCoding coding(gamma);
