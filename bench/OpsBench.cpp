@@ -205,9 +205,14 @@ void BM_Lanczos3Half_Pixtrel(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Lanczos3Half_Pixtrel);
 
+// The rotation replaces its bitmap: each turn starts from a copy of the photo made (and the last
+// result freed) outside the timing, as OpenCV's source is neither copied nor freed.
 void BM_Rotate30_Pixtrel(benchmark::State& state) {
+  TLinearBitmap image;
   Loop(state, [&] {
-    TLinearBitmap image(Photo());
+    state.PauseTiming();
+    image = Photo();
+    state.ResumeTiming();
     pixtrel::RotateBitmap(image, 0, 1, M_PI / 6);
     benchmark::DoNotOptimize(image.Pixels());
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "image/QuarterTurns.h"
 #include "image/RowPointers.h"
 #include "processing/geometry/DominantColor.h"
+#include "processing/geometry/RotateRowsAvx2.h"
+#include "processing/geometry/RotateSampling.h"
 
 namespace pixtrel {
 
@@ -21,89 +24,24 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kQuarterTolerance = 1e-4;
 
-// Destination pixel (x, y) maps back to the source around the two centres.
-struct TBackMapping {
-  double cosine, sine;
-  int32_t sourceCentreX, sourceCentreY, destCentreX, destCentreY;
-
-  double SourceX(int32_t x, int32_t y) const {
-    return sourceCentreX + cosine * (x - destCentreX) - sine * (y - destCentreY);
-  }
-  double SourceY(int32_t x, int32_t y) const {
-    return sourceCentreY + sine * (x - destCentreX) + cosine * (y - destCentreY);
-  }
-};
-
-// One bilinear coordinate: the lower index and the weight of the next one. A position at or
-// beyond the last index (up to one pixel beyond) leans fully on the last; a position up to one
-// pixel before the first uses the first. A source one pixel long uses that pixel.
-struct TSampleIndex {
-  bool inside;
-  int32_t index;
-  int32_t next;
-  double fraction;
-};
-
-// Inlined: it runs twice for every destination pixel.
-[[gnu::always_inline]] inline TSampleIndex SampleIndex(double position, int32_t length) {
-  if (!(position > -1) || !(position < length)) return {false, 0, 0, 0};
-  int32_t index = static_cast<int32_t>(position);  // trunc: -1 < position < length
-  double fraction = std::max(position - index, 0.0);
-  if (length == 1) return {true, 0, 0, 0};
-  if (index == length - 1) {
-    index = length - 2;
-    fraction = 1;
-  }
-  return {true, index, index + 1, fraction};
-}
-
-// Weight in 1/256 of a fixed-point sample.
-int32_t FixedWeight(double fraction) {
-  return fraction >= 1 ? 256 : std::max(static_cast<int32_t>(fraction * 256 + 0.5), 0);
-}
-
-// The four source pixels around a back-mapped position and the weights of the right column
-// and the lower row.
-struct TNeighbours {
-  const uint8_t *topLeft, *topRight, *bottomLeft, *bottomRight;
-  double u, v;
-};
-
 // Calls Mix(neighbours, out) for every destination pixel of row Y whose source lies inside;
 // the others keep the background.
 template <typename Mix>
-void BilinearRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, int32_t channels,
-                 const TBackMapping& map, uint8_t* out, int32_t width, int32_t y, Mix mix) {
-  const int32_t sourceHeight = static_cast<int32_t>(source.size());
-  for (int32_t x = 0; x < width; ++x, out += channels) {
-    const TSampleIndex column = SampleIndex(map.SourceX(x, y), sourceWidth);
-    const TSampleIndex row = SampleIndex(map.SourceY(x, y), sourceHeight);
-    if (!column.inside || !row.inside) continue;
-    const uint8_t* top = source[static_cast<size_t>(row.index)];
-    const uint8_t* bottom = source[static_cast<size_t>(row.next)];
-    const int32_t left = column.index * channels, right = column.next * channels;
-    mix(TNeighbours{top + left, top + right, bottom + left, bottom + right, column.fraction, row.fraction}, out);
-  }
+void BilinearRow(const TRotateSource& source, int32_t channels, const TBackMapping& map, uint8_t* out, int32_t width,
+                 int32_t y, Mix mix) {
+  for (int32_t x = 0; x < width; ++x, out += channels) BilinearPixel(source, channels, map, x, y, out, mix);
 }
 
 // Channels is 1 (grey) or 3 (24-bit), fixed at compile time so that the channel loop unrolls.
 template <int32_t Channels>
-void FixedPointRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, const TBackMapping& map,
-                   uint8_t* out, int32_t width, int32_t y) {
-  BilinearRow(source, sourceWidth, Channels, map, out, width, y, [](const TNeighbours& n, uint8_t* pixel) {
-    const int32_t u = FixedWeight(n.u), v = FixedWeight(n.v);
-    for (int32_t c = 0; c < Channels; ++c) {
-      const int32_t upper = (256 - u) * n.topLeft[c] + u * n.topRight[c];
-      const int32_t lower = (256 - u) * n.bottomLeft[c] + u * n.bottomRight[c];
-      pixel[c] = static_cast<uint8_t>(((256 - v) * upper + v * lower) >> 16);
-    }
-  });
+void FixedPointRow(const TRotateSource& source, const TBackMapping& map, uint8_t* out, int32_t width, int32_t y) {
+  BilinearRow(source, Channels, map, out, width, y, FixedPointMix<Channels>);
 }
 
 template <int32_t Channels>
-void GammaRow(const std::vector<const uint8_t*>& source, int32_t sourceWidth, const TBackMapping& map,
-              const TGammaTable& gamma, uint8_t* out, int32_t width, int32_t y) {
-  BilinearRow(source, sourceWidth, Channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
+void GammaRow(const TRotateSource& source, const TBackMapping& map, const TGammaTable& gamma, uint8_t* out,
+              int32_t width, int32_t y) {
+  BilinearRow(source, Channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
     for (int32_t c = 0; c < Channels; ++c) {
       const double upper = (1 - n.u) * gamma.ToLinear(n.topLeft[c]) + n.u * gamma.ToLinear(n.topRight[c]);
       const double lower = (1 - n.u) * gamma.ToLinear(n.bottomLeft[c]) + n.u * gamma.ToLinear(n.bottomRight[c]);
@@ -132,39 +70,60 @@ bool NearQuarter(double angle, double quarter) { return std::abs(angle - quarter
 
 // The exact turns for angles near a quarter; false when the angle needs resampling.
 bool TurnExactly(TLinearBitmap& bitmap, double angle) {
-  constexpr double pi = std::numbers::pi;
-  if (NearQuarter(angle, pi))
+  constexpr double kPi = std::numbers::pi;
+  if (NearQuarter(angle, kPi))
     Rotate180(bitmap);
-  else if (NearQuarter(angle, 1.5 * pi))
+  else if (NearQuarter(angle, 1.5 * kPi))
     RotateRight90(bitmap);
-  else if (NearQuarter(angle, 0.5 * pi))
+  else if (NearQuarter(angle, 0.5 * kPi))
     RotateLeft90(bitmap);
   else if (!NearQuarter(angle, 0) && !NearQuarter(angle, kTwoPi))
     return false;
   return true;
 }
 
-void Resample(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, double angle) {
+// Destination rows and columns of a tile of the vector path: the source pixels a tile reads
+// lie along a slanted strip that stays in the first-level cache, where whole rows would sweep
+// across hundreds of source rows.
+constexpr int32_t kTileRows = 16;
+constexpr int32_t kTileColumns = 64;
+
+// Every row starts as a copy of Background while its worker computes it, so that the image is
+// written once, on all cores.
+void Resample(const TLinearBitmap& source, TLinearBitmap& dest, const uint8_t* background, double gamma, double angle,
+              bool useVectors) {
   const TBackMapping map{std::cos(angle),     std::sin(angle),  source.Width() / 2,
                          source.Height() / 2, dest.Width() / 2, dest.Height() / 2};
   const std::vector<const uint8_t*> rows = RowPointers(source);
-  const int32_t channels = source.PixelSize();
+  const TRotateSource sampled{rows, source.Width()};
+  const int32_t channels = source.PixelSize(), width = dest.Width();
   const bool nearest = source.PixelFormat() == TPixelFormat::Indexed8 && !source.IsGrayScale();
   const TGammaTable* table = nullptr;
   std::unique_ptr<TGammaTable> gammaTable;
   if (!nearest && gamma != 1) table = (gammaTable = std::make_unique<TGammaTable>(gamma)).get();
+  const bool tiles = !nearest && !table && channels == 3 && useVectors && HasRotateRowsAvx2();
+  const auto computeRow = [&](int32_t y, uint8_t* out) {
+    if (nearest)
+      NearestRow(rows, source.Width(), map, out, width, y);
+    else if (table)
+      (channels == 1 ? GammaRow<1> : GammaRow<3>)(sampled, map, *table, out, width, y);
+    else
+      (channels == 1 ? FixedPointRow<1> : FixedPointRow<3>)(sampled, map, out, width, y);
+  };
   ParallelFor(
-      0, dest.Height() - 1,
-      [&](int32_t y) {
-        uint8_t* out = dest.Row(y);
-        if (nearest)
-          NearestRow(rows, source.Width(), map, out, dest.Width(), y);
-        else if (table)
-          (channels == 1 ? GammaRow<1> : GammaRow<3>)(rows, source.Width(), map, *table, out, dest.Width(), y);
-        else
-          (channels == 1 ? FixedPointRow<1> : FixedPointRow<3>)(rows, source.Width(), map, out, dest.Width(), y);
+      0, (dest.Height() - 1) / kTileRows,
+      [&](int32_t band) {
+        const int32_t first = band * kTileRows, last = std::min(first + kTileRows, dest.Height()) - 1;
+        for (int32_t y = first; y <= last; ++y) {
+          std::memcpy(dest.Row(y), background, static_cast<size_t>(width) * static_cast<size_t>(channels));
+          if (!tiles) computeRow(y, dest.Row(y));
+        }
+        if (tiles)
+          for (int32_t x = 0; x < width; x += kTileColumns)
+            for (int32_t y = first; y <= last; ++y)
+              FixedPointColorRowAvx2(sampled, map, y, dest.Row(y), x, std::min(x + kTileColumns, width));
       },
-      8);
+      1);
 }
 
 }  // namespace
@@ -189,7 +148,9 @@ TRotatedSize RotatedSize(int32_t width, int32_t height, double angle) {
   return {static_cast<int32_t>(largestX), static_cast<int32_t>(largestY)};
 }
 
-void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double angle) {
+namespace {
+
+void Rotate(TLinearBitmap& bitmap, TColor background, double gamma, double angle, bool useVectors) {
   const double normalised = NormalisedAngle(angle);
   if (!bitmap.HasImage() || TurnExactly(bitmap, normalised)) return;
   const TPixelFormat format = bitmap.PixelFormat();
@@ -197,15 +158,29 @@ void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double
   if (!std::isfinite(gamma) || gamma <= 0) throw EInvalidOp("Invalid floating point operation");
   const TRotatedSize size = RotatedSize(bitmap.Width(), bitmap.Height(), normalised);
   TLinearBitmap rotated(std::max(size.width, 1), std::max(size.height, 1), format);
-  if (bitmap.Palette()) std::copy_n(bitmap.Palette(), kPaletteEntryCount, rotated.Palette());
+  TLinearBitmap backgroundRow(rotated.Width(), 1, format);
+  if (bitmap.Palette()) {
+    std::copy_n(bitmap.Palette(), kPaletteEntryCount, rotated.Palette());
+    std::copy_n(bitmap.Palette(), kPaletteEntryCount, backgroundRow.Palette());
+  }
   // A colour palette holds the background as its nearest entry; grey and 24-bit images take
   // its grey level or the colour itself.
   if (format == TPixelFormat::Indexed8 && !bitmap.IsGrayScale())
-    rotated.Fill(NearestPaletteIndex(rotated, background));
+    backgroundRow.Fill(NearestPaletteIndex(backgroundRow, background));
   else
-    rotated.FillColor(background);
-  Resample(bitmap, rotated, gamma, normalised);
+    backgroundRow.FillColor(background);
+  Resample(bitmap, rotated, backgroundRow.Row(0), gamma, normalised, useVectors);
   bitmap.MoveFrom(rotated);
+}
+
+}  // namespace
+
+void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double angle) {
+  Rotate(bitmap, background, gamma, angle, true);
+}
+
+void RotateBitmapScalar(TLinearBitmap& bitmap, TColor background, double gamma, double angle) {
+  Rotate(bitmap, background, gamma, angle, false);
 }
 
 }  // namespace pixtrel

@@ -15,6 +15,9 @@ namespace pixtrel {
 // unchanged on failure.
 void RotateBitmap(TLinearBitmap& bitmap, TColor background, double gamma, double angle);
 
+// The same one pixel at a time: the reference the vector rows are held to.
+void RotateBitmapScalar(TLinearBitmap& bitmap, TColor background, double gamma, double angle);
+
 // Angle mapped into [0, 2 pi) with fmod (exact for any finite angle, however large).
 double NormalisedAngle(double angle);
 

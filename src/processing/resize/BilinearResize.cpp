@@ -1,5 +1,6 @@
 #include "processing/resize/BilinearResize.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -22,6 +23,13 @@ struct TWeights {
 
 TWeights Weights(double fx, double fy) { return {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy}; }
 
+// The weighted sum of one channel, Left and Right being the byte (or sample) offsets of its two
+// columns in the rows.
+template <typename Sample>
+double PlainSum(const Sample* top, const Sample* bottom, int32_t left, int32_t right, const TWeights& w) {
+  return w.topLeft * top[left] + w.topRight * top[right] + w.bottomLeft * bottom[left] + w.bottomRight * bottom[right];
+}
+
 // Columns From .. To - 1 of a row, Out pointing at column From.
 template <typename Sample, int32_t Channels>
 void PlainRow(const Sample* top, const Sample* bottom, const TAxisSample* from, const TAxisSample* to, double fy,
@@ -29,11 +37,8 @@ void PlainRow(const Sample* top, const Sample* bottom, const TAxisSample* from, 
   for (const TAxisSample& column : std::span(from, to)) {
     const TWeights w = Weights(column.fraction, fy);
     const int32_t left = column.lower * Channels, right = column.upper * Channels;
-    for (int32_t c = 0; c < Channels; ++c, ++out) {
-      const double value = w.topLeft * top[left + c] + w.topRight * top[right + c] + w.bottomLeft * bottom[left + c] +
-                           w.bottomRight * bottom[right + c];
-      *out = static_cast<Sample>(RoundHalfEvenNonNegative(value));
-    }
+    for (int32_t c = 0; c < Channels; ++c, ++out)
+      *out = static_cast<Sample>(RoundHalfEvenNonNegative(PlainSum(top, bottom, left + c, right + c, w)));
   }
 }
 
@@ -79,21 +84,87 @@ std::vector<TAxisSample> BilinearAxisSamples(int32_t sourceLength, int32_t destL
 
 namespace {
 
-// One 8-bit row: the leading VectorColumns columns in vector lanes (plain values only), the rest
-// one pixel at a time.
-void EightBitRow(const uint8_t* top, const uint8_t* bottom, const std::vector<TAxisSample>& columns,
-                 int32_t vectorColumns, double fy, int32_t channels, const TGammaTable* gamma, uint8_t* out) {
-  const TAxisSample* first = columns.data();
-  const TAxisSample* end = first + columns.size();
-  if (vectorColumns > 0) {
-    (channels == 3 ? BilinearColorRowAvx2 : BilinearGrayRowAvx2)(top, bottom, first, vectorColumns, fy, out);
-    first += vectorColumns;
-    out += vectorColumns * channels;
+// The source rows of one resize interpolated across by the vector plan, the last two kept.
+class TAcrossRows {
+public:
+  TAcrossRows(const TBilinearVectorPlan& plan, const std::vector<const uint8_t*>& sourceRows)
+      : plan_(plan), sourceRows_(sourceRows) {
+    for (std::vector<float>& slot : slots_) slot.resize(static_cast<size_t>(plan.ValueCount()));
   }
-  if (gamma)
-    (channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, first, end, fy, gamma, out);
+
+  // Source row Row interpolated across, without replacing the one of row Keep.
+  const float* Row(int32_t row, int32_t keep) {
+    for (size_t slot = 0; slot < 2; ++slot)
+      if (rowIndex_[slot] == row) return slots_[slot].data();
+    const size_t slot = rowIndex_[0] == keep ? 1 : 0;
+    BilinearAcrossAvx2(plan_, sourceRows_[static_cast<size_t>(row)], slots_[slot].data());
+    rowIndex_[slot] = row;
+    return slots_[slot].data();
+  }
+
+private:
+  const TBilinearVectorPlan& plan_;
+  const std::vector<const uint8_t*>& sourceRows_;
+  std::vector<float> slots_[2];
+  int32_t rowIndex_[2] = {-1, -1};
+};
+
+// What every row of one resize shares.
+struct TResizeRows {
+  const std::vector<const uint8_t*>& sourceRows;
+  const std::vector<TAxisSample>& columns;
+  const std::vector<TAxisSample>& rowSamples;
+  int32_t channels;
+};
+
+// The plain 8-bit rows First .. Last in vector lanes where the plan covers them, the rest of
+// each row and the values whose rounding the lanes leave uncertain the scalar way.
+void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, TLinearBitmap& dest, int32_t first,
+                int32_t last) {
+  TAcrossRows across(plan, rows.sourceRows);
+  std::vector<int32_t> uncertain;
+  const int32_t channels = rows.channels;
+  const TAxisSample* restFirst = rows.columns.data() + plan.ValueCount() / channels;
+  const TAxisSample* end = rows.columns.data() + rows.columns.size();
+  for (int32_t y = first; y <= last; ++y) {
+    const TAxisSample& row = rows.rowSamples[static_cast<size_t>(y)];
+    const uint8_t* top = rows.sourceRows[static_cast<size_t>(row.lower)];
+    const uint8_t* bottom = rows.sourceRows[static_cast<size_t>(row.upper)];
+    uint8_t* out = dest.Row(y);
+    uncertain.clear();
+    BilinearDownAvx2(plan, across.Row(row.lower, row.upper), across.Row(row.upper, row.lower), row.fraction, out,
+                     uncertain);
+    for (const int32_t value : uncertain) {
+      const TAxisSample& column = rows.columns[static_cast<size_t>(value / channels)];
+      const int32_t channel = value % channels;
+      out[value] = static_cast<uint8_t>(RoundHalfEvenNonNegative(
+          PlainSum(top, bottom, column.lower * channels + channel, column.upper * channels + channel,
+                   Weights(column.fraction, row.fraction))));
+    }
+    // The pixel the plan's last value falls in starts again from its first channel.
+    uint8_t* rest = out + (restFirst - rows.columns.data()) * channels;
+    (channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, restFirst, end, row.fraction, rest);
+  }
+}
+
+// Rows of one destination block processed in order, so that each source row is interpolated
+// across once.
+constexpr int32_t kVectorBlockRows = 32;
+
+// One row of every other kind: gamma, 16-bit or without AVX2.
+void ScalarRow(const TResizeRows& rows, int32_t y, const TGammaTable* gamma, bool sixteenBit, uint8_t* out) {
+  const TAxisSample& row = rows.rowSamples[static_cast<size_t>(y)];
+  const uint8_t* top = rows.sourceRows[static_cast<size_t>(row.lower)];
+  const uint8_t* bottom = rows.sourceRows[static_cast<size_t>(row.upper)];
+  const TAxisSample* first = rows.columns.data();
+  const TAxisSample* end = first + rows.columns.size();
+  if (sixteenBit)
+    PlainRow<uint16_t, 1>(reinterpret_cast<const uint16_t*>(top), reinterpret_cast<const uint16_t*>(bottom), first, end,
+                          row.fraction, reinterpret_cast<uint16_t*>(out));
+  else if (gamma)
+    (rows.channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, first, end, row.fraction, gamma, out);
   else
-    (channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, first, end, fy, out);
+    (rows.channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, first, end, row.fraction, out);
 }
 
 void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool useVectors) {
@@ -105,30 +176,26 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
     RaiseUnsupportedPixelFormat();
   std::optional<TGammaTable> table;
   if (gamma != 1) table.emplace(gamma);
-  const TGammaTable* gammaTable = table ? &*table : nullptr;
   const std::vector<TAxisSample> columns = BilinearAxisSamples(source.Width(), dest.Width());
   const std::vector<TAxisSample> rowSamples = BilinearAxisSamples(source.Height(), dest.Height());
-  const std::vector<const uint8_t*> rows = RowPointers(source);
-  const int32_t channels = source.PixelSize();
-  int32_t vectorColumns = 0;
-  if (useVectors && HasBilinearRowsAvx2() && format != TPixelFormat::Gray16 && !table)
-    vectorColumns = channels == 3 ? ColorRowVectorColumns(columns, source.Width()) : dest.Width() / 4 * 4;
+  const std::vector<const uint8_t*> sourceRows = RowPointers(source);
+  const TResizeRows rows{sourceRows, columns, rowSamples, source.PixelSize()};
+  const bool sixteenBit = format == TPixelFormat::Gray16;
+  if (useVectors && HasBilinearRowsAvx2() && !sixteenBit && !table) {
+    const TBilinearVectorPlan plan = MakeBilinearVectorPlan(columns, source.Width(), rows.channels);
+    const int32_t blocks = (dest.Height() + kVectorBlockRows - 1) / kVectorBlockRows;
+    ForEachDestRow(
+        dest, 0, blocks - 1,
+        [&](int32_t block) {
+          const int32_t first = block * kVectorBlockRows;
+          VectorRows(rows, plan, dest, first, std::min(first + kVectorBlockRows, dest.Height()) - 1);
+        },
+        1);
+    return;
+  }
+  const TGammaTable* gammaTable = table ? &*table : nullptr;
   ForEachDestRow(
-      dest, 0, dest.Height() - 1,
-      [&](int32_t y) {
-        const TAxisSample& row = rowSamples[static_cast<size_t>(y)];
-        const uint8_t* top = rows[static_cast<size_t>(row.lower)];
-        const uint8_t* bottom = rows[static_cast<size_t>(row.upper)];
-        uint8_t* out = dest.Row(y);
-        if (format == TPixelFormat::Gray16) {
-          const TAxisSample* first = columns.data();
-          PlainRow<uint16_t, 1>(reinterpret_cast<const uint16_t*>(top), reinterpret_cast<const uint16_t*>(bottom),
-                                first, first + columns.size(), row.fraction, reinterpret_cast<uint16_t*>(out));
-        } else {
-          EightBitRow(top, bottom, columns, vectorColumns, row.fraction, channels, gammaTable, out);
-        }
-      },
-      64);
+      dest, 0, dest.Height() - 1, [&](int32_t y) { ScalarRow(rows, y, gammaTable, sixteenBit, dest.Row(y)); }, 64);
 }
 
 }  // namespace

@@ -2,43 +2,67 @@
 
 #include <immintrin.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace pixtrel {
 
 namespace {
 
-constexpr double kNoFractionBits = 4503599627370496.0;  // 2^52, as in RoundHalfEvenNonNegative
+constexpr int32_t kLanes = 8;
+constexpr int32_t kLoadBytes = 16;
+// Ten times the largest difference between the float and the double value (see the header).
+constexpr float kUncertainMargin = 1.0f / 1024;
 
-// The four bytes at Pixel (a colour pixel and the next byte) as doubles.
-__attribute__((target("avx2"))) inline __m256d PlainSamples(const uint8_t* pixel) {
-  int32_t bytes;
-  std::memcpy(&bytes, pixel, sizeof bytes);
-  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+// Vector Index of a row, or false when its samples do not fit one load inside the source row.
+bool PlanVector(const std::vector<TAxisSample>& columns, int32_t sourceWidth, int32_t channels, int32_t index,
+                TBilinearVector& vector) {
+  int32_t left[kLanes], right[kLanes];
+  for (int32_t lane = 0; lane < kLanes; ++lane) {
+    const int32_t value = index * kLanes + lane;
+    const TAxisSample& column = columns[static_cast<size_t>(value / channels)];
+    left[lane] = column.lower * channels + value % channels;
+    right[lane] = column.upper * channels + value % channels;
+    vector.restX[lane] = static_cast<float>(1 - column.fraction);
+    vector.fx[lane] = static_cast<float>(column.fraction);
+  }
+  vector.base = *std::min_element(left, left + kLanes);
+  if (*std::max_element(right, right + kLanes) - vector.base >= kLoadBytes) return false;
+  if (vector.base + kLoadBytes > sourceWidth * channels) return false;
+  for (int32_t lane = 0; lane < kLanes; ++lane) {
+    vector.shuffle[lane] = static_cast<uint8_t>(left[lane] - vector.base);
+    vector.shuffle[lane + kLanes] = static_cast<uint8_t>(right[lane] - vector.base);
+  }
+  return true;
 }
 
-// The grey samples at four columns of Row as doubles.
-__attribute__((target("avx2"))) inline __m256d GraySamples(const uint8_t* row, int32_t a, int32_t b, int32_t c,
-                                                           int32_t d) {
-  return _mm256_cvtepi32_pd(_mm_setr_epi32(row[a], row[b], row[c], row[d]));
+// Values 8 .. 15 of a 16-byte register as floats.
+__attribute__((target("avx2"))) inline __m256 HighBytes(__m128i bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)));
 }
 
-// ((w0 a + w1 b) + w2 c) + w3 d in every lane.
-__attribute__((target("avx2"))) inline __m256d WeightedSum(const double (&w)[4], __m256d a, __m256d b, __m256d c,
-                                                           __m256d d) {
-  __m256d sum = _mm256_mul_pd(_mm256_set1_pd(w[0]), a);
-  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(w[1]), b));
-  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(w[2]), c));
-  return _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(w[3]), d));
+__attribute__((target("avx2"))) inline __m256 LowBytes(__m128i bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
 }
 
-// Rounded (halves to even) non-negative values below 2^31 packed to four saturated bytes.
-__attribute__((target("avx2"))) inline uint32_t RoundedBytes(__m256d values) {
-  const __m256d noFraction = _mm256_set1_pd(kNoFractionBits);
-  const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(values, noFraction), noFraction);
-  __m128i words = _mm256_cvtpd_epi32(rounded);
-  words = _mm_packus_epi32(words, words);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+// Values in eight lanes rounded to the nearest integer; the lanes within the margin of a half
+// set their bits in Uncertain.
+__attribute__((target("avx2"))) inline __m256i RoundedLanes(__m256 values, int& uncertain) {
+  const __m256 rounded = _mm256_round_ps(values, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m256 distance = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(values, rounded));
+  uncertain = _mm256_movemask_ps(_mm256_cmp_ps(distance, _mm256_set1_ps(0.5f - kUncertainMargin), _CMP_GT_OQ));
+  return _mm256_cvttps_epi32(rounded);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendDown(const float* top, const float* bottom, __m256 restY, __m256 fy,
+                                                         int& uncertain) {
+  const __m256 value =
+      _mm256_add_ps(_mm256_mul_ps(restY, _mm256_loadu_ps(top)), _mm256_mul_ps(fy, _mm256_loadu_ps(bottom)));
+  return RoundedLanes(value, uncertain);
+}
+
+void NoteUncertain(int lanes, int32_t first, std::vector<int32_t>& uncertain) {
+  for (int32_t lane = 0; lanes != 0; ++lane, lanes >>= 1)
+    if (lanes & 1) uncertain.push_back(first + lane);
 }
 
 }  // namespace
@@ -48,50 +72,53 @@ bool HasBilinearRowsAvx2() {
   return hasAvx2;
 }
 
-int32_t ColorRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth) {
-  // The last destination pixel's fourth byte would fall outside the row; so would a read at
-  // the last source pixel. Columns only grow along the row.
-  int32_t count = 0;
-  const int32_t limit = static_cast<int32_t>(columns.size()) - 1;
-  while (count < limit && columns[static_cast<size_t>(count)].upper < sourceWidth - 1) ++count;
-  return count;
+TBilinearVectorPlan MakeBilinearVectorPlan(const std::vector<TAxisSample>& columns, int32_t sourceWidth,
+                                           int32_t channels) {
+  TBilinearVectorPlan plan;
+  const int32_t count = static_cast<int32_t>(columns.size()) * channels / kLanes;
+  plan.vectors.reserve(static_cast<size_t>(count));
+  TBilinearVector vector{};
+  for (int32_t index = 0; index < count && PlanVector(columns, sourceWidth, channels, index, vector); ++index)
+    plan.vectors.push_back(vector);
+  return plan;
 }
 
-__attribute__((target("avx2"))) void BilinearColorRowAvx2(const uint8_t* top, const uint8_t* bottom,
-                                                          const TAxisSample* columns, int32_t count, double fy,
-                                                          uint8_t* out) {
-  const double restY = 1 - fy;
-  for (int32_t x = 0; x < count; ++x, out += 3) {
-    const TAxisSample& column = columns[x];
-    const double fx = column.fraction, restX = 1 - fx;
-    const double weights[4] = {restX * restY, fx * restY, restX * fy, fx * fy};
-    const uint8_t *topLeft = top + column.lower * 3, *topRight = top + column.upper * 3;
-    const uint8_t *bottomLeft = bottom + column.lower * 3, *bottomRight = bottom + column.upper * 3;
-    const uint32_t bytes = RoundedBytes(WeightedSum(weights, PlainSamples(topLeft), PlainSamples(topRight),
-                                                    PlainSamples(bottomLeft), PlainSamples(bottomRight)));
-    std::memcpy(out, &bytes, sizeof bytes);  // the fourth byte is the next pixel's, written after
+__attribute__((target("avx2"))) void BilinearAcrossAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow,
+                                                        float* across) {
+  for (const TBilinearVector& vector : plan.vectors) {
+    const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceRow + vector.base)),
+                                           _mm_load_si128(reinterpret_cast<const __m128i*>(vector.shuffle)));
+    const __m256 left = _mm256_mul_ps(_mm256_load_ps(vector.restX), LowBytes(bytes));
+    const __m256 right = _mm256_mul_ps(_mm256_load_ps(vector.fx), HighBytes(bytes));
+    _mm256_storeu_ps(across, _mm256_add_ps(left, right));
+    across += kLanes;
   }
 }
 
-__attribute__((target("avx2"))) void BilinearGrayRowAvx2(const uint8_t* top, const uint8_t* bottom,
-                                                         const TAxisSample* columns, int32_t count, double fy,
-                                                         uint8_t* out) {
-  const __m256d one = _mm256_set1_pd(1), rowLower = _mm256_set1_pd(fy), rowUpper = _mm256_set1_pd(1 - fy);
-  int32_t x = 0;
-  for (; x + 4 <= count; x += 4, out += 4) {
-    const TAxisSample* s = columns + x;
-    const __m256d fx = _mm256_setr_pd(s[0].fraction, s[1].fraction, s[2].fraction, s[3].fraction);
-    const __m256d restX = _mm256_sub_pd(one, fx);
-    const __m256d topLeft = GraySamples(top, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d topRight = GraySamples(top, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
-    const __m256d bottomLeft = GraySamples(bottom, s[0].lower, s[1].lower, s[2].lower, s[3].lower);
-    const __m256d bottomRight = GraySamples(bottom, s[0].upper, s[1].upper, s[2].upper, s[3].upper);
-    __m256d sum = _mm256_mul_pd(_mm256_mul_pd(restX, rowUpper), topLeft);
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(fx, rowUpper), topRight));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(restX, rowLower), bottomLeft));
-    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(fx, rowLower), bottomRight));
-    const uint32_t bytes = RoundedBytes(sum);
-    std::memcpy(out, &bytes, sizeof bytes);
+__attribute__((target("avx2"))) void BilinearDownAvx2(const TBilinearVectorPlan& plan, const float* top,
+                                                      const float* bottom, double fy, uint8_t* out,
+                                                      std::vector<int32_t>& uncertain) {
+  const __m256 restYLanes = _mm256_set1_ps(static_cast<float>(1 - fy)),
+               fyLanes = _mm256_set1_ps(static_cast<float>(fy));
+  const int32_t count = plan.ValueCount();
+  int32_t i = 0;
+  for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+    int first = 0, second = 0;
+    const __m256i low = BlendDown(top + i, bottom + i, restYLanes, fyLanes, first);
+    const __m256i high = BlendDown(top + i + kLanes, bottom + i + kLanes, restYLanes, fyLanes, second);
+    // The 32-bit packing works within each 128-bit half; the permutation restores the order.
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    if ((first | second) != 0) NoteUncertain(first | (second << kLanes), i, uncertain);
+  }
+  if (i < count) {
+    int lanes = 0;
+    const __m256i values = BlendDown(top + i, bottom + i, restYLanes, fyLanes, lanes);
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0xD8);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_castsi256_si128(words));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+    if (lanes != 0) NoteUncertain(lanes, i, uncertain);
   }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// Rows of the plain (gamma 1) 8-bit bilinear resize computed in the four double lanes of AVX2
-// registers; with gamma the table lookups dominate and the rows stay scalar. Each lane performs
-// the scalar path's operations in its order (weights (1 - fx)(1 - fy), fx(1 - fy), (1 - fx)fy,
-// fx fy; the four products summed left to right; no fused multiply-add), so every byte equals
-// the scalar result.
+// The plain (gamma 1) 8-bit bilinear resize in single-precision vector lanes, with the exact
+// bytes of the double-precision scalar sum.
+//
+// Each row is first interpolated across (every source row once, into floats), then the two
+// interpolated rows are blended down. All weights and samples are non-negative, so the float
+// result differs from the exact weighted sum by at most a few single-precision roundings of
+// it: below 6 x 2^-24 x 255 < 1e-4. The double sum is within 1e-13 of the exact one. Rounding
+// both to the nearest integer therefore gives the same byte unless the float value lies within
+// 1e-4 of a half; every value within kUncertainMargin (about 1e-3) of a half is reported back,
+// and the caller computes it the scalar way.
 #include <cstdint>
 #include <vector>
 
@@ -14,17 +19,33 @@ namespace pixtrel {
 // Whether the processor runs these rows.
 bool HasBilinearRowsAvx2();
 
-// Destination pixels 0 .. Count - 1 of a row from source rows Top and Bottom, Columns giving
-// each pixel's two source columns and fraction. The colour row
-// reads and writes four bytes per pixel: the caller keeps Count within
-// ColourRowVectorColumns; the grey row takes a multiple of four. The caller finishes the row.
-void BilinearColorRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
-                          double fy, uint8_t* out);
-void BilinearGrayRowAvx2(const uint8_t* top, const uint8_t* bottom, const TAxisSample* columns, int32_t count,
-                         double fy, uint8_t* out);
+// Eight consecutive values of a destination row (value i is pixel i / Channels, channel
+// i % Channels) and where their samples lie in a source row: one 16-byte load at Base and a
+// byte shuffle give the eight left samples in its low half and the eight right ones in its high
+// half.
+struct TBilinearVector {
+  int32_t base;
+  alignas(16) uint8_t shuffle[16];
+  alignas(32) float restX[8];  // 1 - fx of each value's pixel, the weight of the left sample
+  alignas(32) float fx[8];
+};
 
-// The leading destination columns whose four-byte reads stay inside a source row of
-// SourceWidth pixels and whose four-byte writes stay inside the destination row.
-int32_t ColorRowVectorColumns(const std::vector<TAxisSample>& columns, int32_t sourceWidth);
+// The leading vectors of a row whose samples fit one 16-byte load inside the source row; the
+// values after them are left to the scalar code.
+struct TBilinearVectorPlan {
+  std::vector<TBilinearVector> vectors;
+  int32_t ValueCount() const { return static_cast<int32_t>(vectors.size()) * 8; }
+};
+
+TBilinearVectorPlan MakeBilinearVectorPlan(const std::vector<TAxisSample>& columns, int32_t sourceWidth,
+                                           int32_t channels);
+
+// The plan's values of one source row interpolated across into Across (ValueCount floats).
+void BilinearAcrossAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow, float* across);
+
+// Out[i] = round((1 - fy) x Top[i] + fy x Bottom[i]) for the plan's values; the indices whose
+// rounding is uncertain are appended to Uncertain (their bytes are to be overwritten).
+void BilinearDownAvx2(const TBilinearVectorPlan& plan, const float* top, const float* bottom, double fy, uint8_t* out,
+                      std::vector<int32_t>& uncertain);
 
 }  // namespace pixtrel

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/multicore/MultiCoreProcessing.h"
-#include "processing/resize/ResizeTarget.h"
 
 namespace pixtrel {
 
@@ -41,6 +40,49 @@ __attribute__((target("avx2"))) inline void InterleaveEight(const uint8_t* const
     }
 }
 
+// std::clamp(value, 0, 255) in every lane: a value below 0 gives 0, above 255 gives 255, any
+// other (-0 included) stays as it is.
+[[gnu::always_inline]] inline void StoreClamped(const TEightLanes& values, TEightLanes& slot) {
+  const TEightLanes zero = {}, top = zero + 255.0f;
+  const TEightLanes low = values < zero ? zero : values;
+  slot = top < low ? top : low;
+}
+
+// Rows A .. A + 7 of an 8 x 8 block of lanes transposed in place: lane r of value i becomes
+// lane i of value r.
+__attribute__((target("avx2"))) inline void TransposeEight(TEightLanes* a) {
+  __m256 r[kLanes];
+  for (int32_t k = 0; k < kLanes; ++k) __builtin_memcpy(&r[k], &a[k], sizeof r[k]);
+  const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+  const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+  const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+  const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+  const __m256 s0 = _mm256_shuffle_ps(t0, t2, 0x44), s1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+  const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+  const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+  const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+  const __m256 out[kLanes] = {_mm256_permute2f128_ps(s0, s4, 0x20), _mm256_permute2f128_ps(s1, s5, 0x20),
+                              _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
+                              _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
+                              _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
+  for (int32_t k = 0; k < kLanes; ++k) __builtin_memcpy(&a[k], &out[k], sizeof out[k]);
+}
+
+// Count staged values (lane r of each for row r) to Out[r][At ..]: whole groups of eight
+// transposed where the processor has AVX2, the rest one lane at a time.
+template <bool Avx2>
+[[gnu::always_inline]] inline void WriteStaged(TEightLanes* staged, int32_t count, int32_t rowCount, int32_t at,
+                                               float* const* out) {
+  int32_t i = 0;
+  if constexpr (Avx2)
+    for (; i + kLanes <= count; i += kLanes) {
+      TransposeEight(staged + i);
+      for (int32_t r = 0; r < rowCount; ++r) __builtin_memcpy(out[r] + at + i, &staged[i + r], sizeof staged[0]);
+    }
+  for (; i < count; ++i)
+    for (int32_t r = 0; r < rowCount; ++r) out[r][at + i] = staged[i][r];
+}
+
 // Eight rows at once: Linear holds, per source pixel and channel, the eight rows' linear values
 // side by side, so each tap multiplies and adds whole registers. Rows past RowCount repeat the
 // last row and are not written.
@@ -58,7 +100,11 @@ template <int32_t Channels, bool Avx2>
     for (int32_t r = 0; r < kLanes; ++r) lanes[r] = toLinear[in[r][i]];
     __builtin_memcpy(&linear[i], lanes, sizeof lanes);
   }
-  for (int32_t x = 0; x < filter.OutputLength(); ++x) {
+  // Eight outputs' sums (Channels x 8 values of each row) are collected and then written to the
+  // rows together.
+  TEightLanes staged[kLanes * Channels];
+  const int32_t outputs = filter.OutputLength();
+  for (int32_t x = 0; x < outputs; ++x) {
     // The sums stay in registers: one per channel, written out once.
     TEightLanes first = {}, second = {}, third = {};
     for (const TTap& tap : filter.Taps(x)) {
@@ -69,12 +115,14 @@ template <int32_t Channels, bool Avx2>
         third += tap.weight * column[2];
       }
     }
-    alignas(32) float sums[3][kLanes];
-    __builtin_memcpy(sums[0], &first, sizeof first);
-    __builtin_memcpy(sums[1], &second, sizeof second);
-    __builtin_memcpy(sums[2], &third, sizeof third);
-    for (int32_t r = 0; r < rowCount; ++r)
-      for (int32_t c = 0; c < Channels; ++c) out[r][x * Channels + c] = std::clamp(sums[c][r], 0.0f, 255.0f);
+    TEightLanes* slot = staged + (x % kLanes) * Channels;
+    StoreClamped(first, slot[0]);
+    if constexpr (Channels == 3) {
+      StoreClamped(second, slot[1]);
+      StoreClamped(third, slot[2]);
+    }
+    if (x % kLanes == kLanes - 1 || x == outputs - 1)
+      WriteStaged<Avx2>(staged, (x % kLanes + 1) * Channels, rowCount, (x - x % kLanes) * Channels, out);
   }
 }
 
@@ -140,55 +188,60 @@ bool HasAvx2() {
   return hasAvx2;
 }
 
+// Plain (gamma 1) FromLinear of eight values per step: not above 0 (or NaN) gives 0, from 255 up
+// 255, the rest rounded halves to even as the processor rounds by default.
+__attribute__((target("avx2"))) void PlainBytesAvx2(const float* values, size_t length, uint8_t* out) {
+  size_t i = 0;
+  for (; i + kLanes <= length; i += kLanes) {
+    const __m256 value = _mm256_loadu_ps(values + i);
+    const __m256 positive = _mm256_and_ps(value, _mm256_cmp_ps(value, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256i words = _mm256_cvtps_epi32(_mm256_min_ps(positive, _mm256_set1_ps(255)));
+    const __m128i shorts = _mm_packus_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(shorts, shorts));
+  }
+  const TSampleCoding plain(1);
+  for (; i < length; ++i) out[i] = plain.FromLinear(values[i]);
+}
+
 }  // namespace
+
+void FilterColumnRow(const float* const* tapRows, const float* weights, size_t tapCount, size_t length,
+                     const TSampleCoding& coding, uint8_t* out) {
+  thread_local std::vector<float> sums;
+  sums.resize(length);
+  SumTapRows(tapRows, weights, tapCount, length, sums.data());
+  if (!coding.HasGamma() && HasAvx2()) return PlainBytesAvx2(sums.data(), length, out);
+  for (size_t i = 0; i < length; ++i) out[i] = coding.FromLinear(sums[i]);
+}
 
 void SumTapRows(const float* const* tapRows, const float* weights, size_t tapCount, size_t length, float* sums) {
   (HasAvx() ? SumTapRowsAvx : SumTapRowsPlain)(tapRows, weights, tapCount, length, sums);
+}
+
+void FilterRowBlock(const std::vector<const uint8_t*>& sourceRows, int32_t first, int32_t width, int32_t channels,
+                    const TSampleCoding& coding, const TLineFilterResampleData& filter, float* const* out) {
+  static const TRowBlockFilter filterOne = RowBlockFilter(1, HasAvx2()), filterThree = RowBlockFilter(3, HasAvx2());
+  const int32_t rowCount = std::min(kLanes, static_cast<int32_t>(sourceRows.size()) - first);
+  const uint8_t* in[kLanes];
+  for (int32_t r = 0; r < kLanes; ++r) in[r] = sourceRows[static_cast<size_t>(first + std::min(r, rowCount - 1))];
+  thread_local std::vector<TEightLanes> linear;
+  linear.resize(static_cast<size_t>(width) * static_cast<size_t>(channels));
+  (channels == 1 ? filterOne : filterThree)(in, rowCount, width, coding, filter, linear.data(), out);
 }
 
 void FilterRows(const std::vector<const uint8_t*>& sourceRows, int32_t width, int32_t channels,
                 const TSampleCoding& coding, const TLineFilterResampleData& filter, float* rows) {
   const int32_t height = static_cast<int32_t>(sourceRows.size());
   const size_t rowLength = static_cast<size_t>(filter.OutputLength()) * static_cast<size_t>(channels);
-  const TRowBlockFilter filterBlock = RowBlockFilter(channels, HasAvx2());
   ParallelFor(
       0, (height - 1) / kLanes,
       [&](int32_t block) {
-        const int32_t first = block * kLanes, rowCount = std::min(kLanes, height - first);
-        const uint8_t* in[kLanes];
         float* out[kLanes];
-        for (int32_t r = 0; r < kLanes; ++r) {
-          const int32_t y = first + std::min(r, rowCount - 1);
-          in[r] = sourceRows[static_cast<size_t>(y)];
-          out[r] = rows + rowLength * static_cast<size_t>(y);
-        }
-        thread_local std::vector<TEightLanes> linear;
-        linear.resize(static_cast<size_t>(width) * static_cast<size_t>(channels));
-        filterBlock(in, rowCount, width, coding, filter, linear.data(), out);
+        for (int32_t r = 0; r < kLanes; ++r)
+          out[r] = rows + rowLength * static_cast<size_t>(std::min(block * kLanes + r, height - 1));
+        FilterRowBlock(sourceRows, block * kLanes, width, channels, coding, filter, out);
       },
       1);
-}
-
-void FilterColumns(const std::vector<float>& rows, const TLineFilterResampleData& filter, TLinearBitmap& dest,
-                   const TSampleCoding& coding) {
-  const size_t rowLength = static_cast<size_t>(dest.Width()) * static_cast<size_t>(dest.PixelSize());
-  ForEachDestRow(
-      dest, 0, dest.Height() - 1,
-      [&](int32_t y) {
-        thread_local std::vector<const float*> tapRows;
-        thread_local std::vector<float> weights, sums;
-        tapRows.clear();
-        weights.clear();
-        for (const TTap& tap : filter.Taps(y)) {
-          tapRows.push_back(rows.data() + static_cast<size_t>(tap.index) * rowLength);
-          weights.push_back(tap.weight);
-        }
-        sums.resize(rowLength);
-        SumTapRows(tapRows.data(), weights.data(), tapRows.size(), rowLength, sums.data());
-        uint8_t* out = dest.Row(y);
-        for (size_t i = 0; i < rowLength; ++i) out[i] = coding.FromLinear(sums[i]);
-      },
-      4);
 }
 
 }  // namespace pixtrel

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/LinearBitmap.h"
 #include "processing/resize/FilterResample.h"
 #include "processing/resize/SampleCoding.h"
 
 namespace pixtrel {
+
+// Source rows First .. First + 7 (those there are) through ToLinear and the filter: row First +
+// r into Out[r], each value clamped to 0..255.
+void FilterRowBlock(const std::vector<const uint8_t*>& sourceRows, int32_t first, int32_t width, int32_t channels,
+                    const TSampleCoding& coding, const TLineFilterResampleData& filter, float* const* out);
 
 // Every source row (Channels interleaved samples per pixel, Width pixels) through ToLinear and
 // the filter into Rows: row y at y x OutputLength x Channels, each value clamped to 0..255.
@@ -23,9 +27,8 @@ void FilterRows(const std::vector<const uint8_t*>& sourceRows, int32_t width, in
 // Weights[t] x TapRows[t][i], in tap order, for i < Length.
 void SumTapRows(const float* const* tapRows, const float* weights, size_t tapCount, size_t length, float* sums);
 
-// Every column of Rows (the first pass's result, Dest's row length per row) through the filter
-// and FromLinear into Dest, whose height is the filter's output length. Rows run on all cores.
-void FilterColumns(const std::vector<float>& rows, const TLineFilterResampleData& filter, TLinearBitmap& dest,
-                   const TSampleCoding& coding);
+// SumTapRows, then FromLinear of every sum into Out.
+void FilterColumnRow(const float* const* tapRows, const float* weights, size_t tapCount, size_t length,
+                     const TSampleCoding& coding, uint8_t* out);
 
 }  // namespace pixtrel

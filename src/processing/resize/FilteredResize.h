@@ -14,7 +14,8 @@ namespace pixtrel {
 // the result goes back through FromLinear (rounded for Gamma = 1), below 0 giving 0 and from
 // 255 up 255. 8-bit grey and 24-bit only (ELinearBitmap "Unsupported pixel format"); a palette
 // is kept. A new size below 1 leaves Dest empty. Rows and columns run on all cores; progress
-// is reported at 0, 50 (rows done) and 100.
+// is reported at 0 and 100, and at 50 between the two passes of a resampler that is not a tap
+// filter (a tap filter runs both passes band by band).
 void FilteredResize(const TLinearBitmap& source, int32_t newWidth, int32_t newHeight, double gamma, TLinearBitmap& dest,
                     const TLineResampler& resampler);
 

@@ -13,6 +13,7 @@
 #include "processing/geometry/DominantColor.h"
 #include "support/ErrorMessage.h"
 #include "support/GeometryFixtures.h"
+#include "support/RandomImages.h"
 
 namespace pixtrel {
 namespace {
@@ -200,6 +201,23 @@ TEST(RotateBitmap, OneColumnImagesKeepTheirColumn) {
   column.Fill(200);
   RotateBitmap(column, 0, 1, 10 * kDegree);
   EXPECT_EQ(column.Row(column.Height() / 2)[column.Width() / 2], 200);
+}
+
+// The vector rows equal the pixel-at-a-time reference byte for byte: sources narrower than a
+// vector, two pixels on a side, odd and even sizes, angles in every quadrant (some leave whole
+// rows of four in the background, some cross the last column and row) and a large random one.
+TEST(RotateBitmap, VectorRowsEqualTheScalarReference) {
+  const int32_t sizes[][2] = {{2, 2}, {3, 2}, {2, 9}, {5, 7}, {37, 23}, {64, 8}, {301, 199}};
+  const double angles[] = {1, 13, 30, 45, 89.9, 100, 181, 247, 300, 359.9};
+  for (const auto& size : sizes)
+    for (const double degrees : angles) {
+      const TLinearBitmap source =
+          testing::RandomImage(size[0], size[1], TPixelFormat::Bgr24, static_cast<uint32_t>(size[0] * 31 + degrees));
+      TLinearBitmap fast = source, reference = source;
+      RotateBitmap(fast, 0x204060, 1, degrees * kDegree);
+      RotateBitmapScalar(reference, 0x204060, 1, degrees * kDegree);
+      EXPECT_TRUE(SameBytes(fast, reference)) << size[0] << "x" << size[1] << " at " << degrees;
+    }
 }
 
 // One thread and several threads give the same bytes.

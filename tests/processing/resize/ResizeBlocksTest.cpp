@@ -146,12 +146,15 @@ TEST(BilinearResize, WindowedFileMappedDestination) {
 }
 
 // The vector rows equal the pixel-at-a-time reference byte for byte: random pictures enlarged,
-// reduced both ways and stretched one way, to widths that leave every remainder of four, from
-// sources one pixel wide or high, at gamma 1 and 2.2.
+// reduced both ways and stretched one way, to widths that leave every remainder of eight, from
+// sources one pixel wide or high, at gamma 1 and 2.2. Steps of exactly a half (10 -> 19, 20 ->
+// 39) put many sums on a half, where single-precision lanes cannot decide the rounding; a
+// larger enlargement and reduction give the lanes many rows and near-halves.
 TEST(BilinearResize, VectorRowsEqualTheScalarReference) {
-  const int32_t sizes[][4] = {{37, 23, 47, 29}, {37, 23, 30, 20}, {37, 23, 13, 6},    {37, 23, 60, 9},
-                              {1, 23, 6, 30},   {37, 1, 50, 3},   {5, 5, 1, 1},       {2, 3, 9, 4},
-                              {64, 8, 81, 10},  {64, 8, 63, 8},   {4000, 2, 5000, 2}, {3, 40, 2, 50}};
+  const int32_t sizes[][4] = {
+      {37, 23, 47, 29}, {37, 23, 30, 20}, {37, 23, 13, 6}, {37, 23, 60, 9},      {1, 23, 6, 30},      {37, 1, 50, 3},
+      {5, 5, 1, 1},     {2, 3, 9, 4},     {64, 8, 81, 10}, {64, 8, 63, 8},       {4000, 2, 5000, 2},  {3, 40, 2, 50},
+      {10, 10, 19, 19}, {20, 12, 39, 23}, {6, 4, 9, 6},    {300, 200, 411, 274}, {300, 200, 230, 150}};
   for (const auto& s : sizes)
     for (const TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Bgr24})
       for (const double gamma : {1.0, 2.2}) {

@@ -81,6 +81,13 @@ const std::vector<TDigestCase>& Cases() {
       {"resize", {"SCALE:1.37", "method=lanczos-a-3"}},
       {"rotate", {"angle=30"}},
       {"rotate", {"angle=-7.5", "background=#204060"}},
+      // Resampling at gamma 1: bilinear and Lanczos resize and rotation without gamma tables.
+      {"resize", {"SCALE:1.37", "method=bilinear-interpolation", "gamma=1"}},
+      {"resize", {"SCALE:0.8", "method=bilinear-interpolation", "gamma=1"}},
+      {"resize", {"SCALE:0.5", "method=lanczos-a-3", "gamma=1"}},
+      {"resize", {"SCALE:1.37", "method=lanczos-a-3", "gamma=1"}},
+      {"rotate", {"angle=30", "gamma=1"}},
+      {"rotate", {"angle=-7.5", "gamma=1", "background=#204060"}},
   };
   return cases;
 }
