@@ -118,6 +118,22 @@ TEST(TextureSynthFormTest, TheSelectionIsFilledByTheImagesOwnSearchAndResetUndoe
   EXPECT_TRUE(SamePixels(document.Image(), original));
 }
 
+// Stop ends the run at its next progress report; what it filled stays, and it is no "Done".
+TEST(TextureSynthFormTest, StopEndsTheRunAndKeepsItsStep) {
+  TPlainImageWindow window(testing::LoadFixtureImage("texture/tiled.png"), FileName("tiled.png"));
+  TImageDocument& document = window.Document();
+  document.SetSelection({40, 30, 79, 59});
+  TTextureSynthForm form(window, {});
+  form.SynthesizeButton()->click();
+  EXPECT_EQ(form.SynthesizeButton()->text(), "&Stop");
+  form.SynthesizeButton()->click();
+  ASSERT_TRUE(testing::WaitUntil([&] { return !form.Running(); }, 60000));
+  EXPECT_EQ(form.SynthesizeButton()->text(), "&Synthesize");
+  EXPECT_FALSE(form.ProgressLabel()->text().startsWith("Done"));
+  EXPECT_TRUE(form.Synthesized());
+  EXPECT_EQ(document.UndoList().UndoCount(), 1u);
+}
+
 TEST(TextureSynthFormTest, WithoutASelectionGrowsFromTheCentrePixel) {
   TLinearBitmap seed(15, 11, TPixelFormat::Bgr24);
   seed.Fill(0);
