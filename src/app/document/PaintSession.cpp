@@ -39,6 +39,7 @@ TPaintReaction TPaintSession::Press(TImageDocument& document, TPaintPoint point,
     }
   }
   anchor_ = point;
+  if (pen_.tool == TPaintTool::SpotHealing) return PressForHealing(document, point);
   return IsMaskTool(pen_.tool) ? PressOnMask(document, point, button) : PressOnImage(document, point, button);
 }
 
@@ -73,6 +74,16 @@ TPaintReaction TPaintSession::PressOnImage(TImageDocument& document, TPaintPoint
   return {.repaint = true};
 }
 
+// The stroke paints the area to heal as a fresh mask selection; the undo step comes with the
+// healing, when the stroke ends.
+TPaintReaction TPaintSession::PressForHealing(TImageDocument& document, TPaintPoint point) {
+  document.RemoveSelection();
+  TLinearBitmap& mask = document.GetSelectionMask();
+  Dab(pen_, mask, point, TPaintButton::Left);
+  document.SelectMask();
+  return {.repaint = true, .selectionChanged = true};
+}
+
 TPaintReaction TPaintSession::PressOnMask(TImageDocument& document, TPaintPoint point, TPaintButton button) {
   RecordUndoStep(document, "select", true);
   if (button == TPaintButton::Middle) {
@@ -104,6 +115,15 @@ TPaintReaction TPaintSession::Move(TImageDocument& document, TPaintPoint point, 
   }
   anchor_ = point;
   return reaction;
+}
+
+TPaintReaction TPaintSession::Release(TImageDocument& document, const THealingRun& run) {
+  // Only a stroke of this tool heals: a mask selection made otherwise is not the user's spot.
+  const bool heals = Heals();
+  anchor_.reset();
+  if (!heals) return {};
+  HealMaskSelection(document, run);
+  return {.repaint = true, .selectionChanged = true};
 }
 
 }  // namespace pixtrel

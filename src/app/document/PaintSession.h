@@ -5,6 +5,7 @@
 // when told to.
 #include <optional>
 
+#include "app/document/SpotHealing.h"
 #include "processing/painting/PenSetup.h"
 
 namespace pixtrel {
@@ -31,11 +32,17 @@ public:
   // The pointer moved to Point with Button held: the stroke continues there (clamped into the
   // image). Nothing without a stroke.
   TPaintReaction Move(TImageDocument& document, TPaintPoint point, TPaintButton button);
-  // The button was released: the stroke ends.
+  // The button was released: the stroke ends. A spot-healing stroke then fills the area it
+  // painted (HealMaskSelection, run as Run says).
+  TPaintReaction Release(TImageDocument& document, const THealingRun& run = {});
+  // The stroke ends without its finishing work (after a failure in the middle of it).
   void Release() { anchor_.reset(); }
   bool Stroking() const { return anchor_.has_value(); }
+  // The stroke in progress heals what it covers when it ends (the release may take long).
+  bool Heals() const { return Stroking() && pen_.tool == TPaintTool::SpotHealing; }
 
 private:
+  TPaintReaction PressForHealing(TImageDocument& document, TPaintPoint point);
   TPaintReaction PressOnMask(TImageDocument& document, TPaintPoint point, TPaintButton button);
   TPaintReaction PressOnImage(TImageDocument& document, TPaintPoint point, TPaintButton button);
   TPaintReaction PickWithCtrl(TImageDocument& document, TPaintPoint point, TPaintButton button);

@@ -43,7 +43,7 @@ protected:
     window_->SetZoom(1);
   }
   void TearDown() override {
-    window_->Document().MarkLoaded();
+    for (TPlainImageWindow* window : form_->findChildren<TPlainImageWindow*>()) window->Document().MarkLoaded();
     form_.reset();
     SetProgramSetup(nullptr);
   }
@@ -103,7 +103,6 @@ TEST_F(PaintToolsTest, ModesFollowTheToolBarAndFillResetsTheBrush) {
   EXPECT_EQ(Tools()->Pen().size, 1);
   EXPECT_EQ(Tools()->Pen().feather, 0);
   EXPECT_TRUE(Item("ToleranceItem")->isVisible());
-  EXPECT_FALSE(Item("SpotHealingToolItem")->isEnabled());
 
   // Selection wand on the white image: everything becomes the mask selection.
   Item("SelectionWandToolItem")->trigger();
@@ -135,12 +134,45 @@ TEST_F(PaintToolsTest, TheWheelStepsTheBrushSizeAndTheTools) {
   EXPECT_EQ(form_->statusBar()->currentMessage(), "Brush size: 1.0");
   wheel("PaintToolItem", 120);  // Pen -> Clone
   EXPECT_EQ(Tools()->Pen().tool, TPaintTool::Clone);
-  wheel("PaintToolItem", 120);  // past the disabled spot healing to Push
+  wheel("PaintToolItem", 120);
+  EXPECT_EQ(Tools()->Pen().tool, TPaintTool::SpotHealing);
+  wheel("PaintToolItem", 120);
   EXPECT_EQ(Tools()->Pen().tool, TPaintTool::Push);
   wheel("PaintToolItem", -120);
   wheel("PaintToolItem", -120);
-  wheel("PaintToolItem", -120);  // Clone, Pen, round to the selection wand
+  wheel("PaintToolItem", -120);
+  wheel("PaintToolItem", -120);  // Spot healing, Clone, Pen, round to the selection wand
   EXPECT_EQ(Tools()->Pen().tool, TPaintTool::SelectionWand);
+}
+
+// A spot-healing stroke with the mouse: the dark line painted over the white image is filled
+// back from the white around it, in one step that Undo takes back. The tools are there only
+// while an image window is active.
+TEST_F(PaintToolsTest, ASpotHealingStrokeFillsTheStrokeAndIsOneUndoStep) {
+  TLinearBitmap& image = window_->Document().Image();
+  for (int32_t x = 15; x <= 35; ++x) image.SetPixelColor(x, 20, 0x000000);
+  const TLinearBitmap damaged = image;
+  ASSERT_TRUE(Item("SpotHealingToolItem")->isEnabled());
+  Item("SpotHealingToolItem")->trigger();
+  QWidget* view = window_->viewport();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, At(15, 20));
+  QTest::mouseMove(view, At(25, 20));
+  QTest::mouseMove(view, At(35, 20));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, At(35, 20));
+  for (const int x : {15, 25, 35}) EXPECT_EQ(image.GetPixelColor(x, 20), 0xFFFFFFu) << x;
+  EXPECT_FALSE(window_->Document().HasSelection());
+  EXPECT_EQ(window_->Document().ChangeCount(), 1);
+  QAction* undo = Item("EditUndoItem");
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(image.GetPixelColor(25, 20), 0u);
+  EXPECT_FALSE(undo->isEnabled());
+
+  window_->Document().MarkLoaded();
+  form_->Workspace()->closeAllSubWindows();
+  QApplication::processEvents();
+  EXPECT_FALSE(Item("SpotHealingToolItem")->isEnabled());
+  EXPECT_FALSE(Item("PaintToolItem")->isEnabled());
 }
 
 // The ratio box of the tool bar reaches the rectangle tracker: 4:3 keeps a dragged rectangle

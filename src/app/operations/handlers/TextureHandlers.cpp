@@ -4,22 +4,18 @@
 
 #include "app/operations/handlers/ImageKind.h"
 #include "app/operations/handlers/OperationContext.h"
+#include "app/operations/handlers/TextureSynthesisJob.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/FileNamingErrors.h"
 #include "image/GrayConversion.h"
 #include "image/LinearBitmap.h"
-#include "processing/texture/NeighborhoodFill.h"
-#include "processing/texture/TextureSynthesis.h"
 
 namespace pixtrel {
 
 namespace {
 
-enum : int32_t { kMethodMedian, kMethodAverage, kMethodStochastic, kMethodSourceMatch, kMethodNeighborhood };
 enum : int32_t { kTargetInside, kTargetOutside };
-// Below this random match error a source match takes the best window, as the dialog does.
-constexpr double kRandomMatchThreshold = 0.1;
 
 TLinearBitmap LoadGrayFile(const std::string& path) {
   TLinearBitmap image;
@@ -31,34 +27,22 @@ TLinearBitmap LoadGrayFile(const std::string& path) {
 }
 
 // The pixels to fill, as a mask of the image's size with 255 = to be filled: the selection or the
-// mask file (one or the other inverted for "outside"), or none when the texture grows from the
-// centre pixel.
+// mask file (one or the other inverted for "outside"), or the whole image but its centre pixel,
+// from which the texture then grows.
 TLinearBitmap HoleOf(TOperationContext& context) {
   const TParameterValues& values = context.Values();
   const TLinearBitmap& image = context.Image();
-  TLinearBitmap hole;
+  TLinearBitmap mask;
   if (!values.Text("mask").empty()) {
-    hole = LoadGrayFile(values.Text("mask"));
-    if (hole.Width() != image.Width() || hole.Height() != image.Height())
+    mask = LoadGrayFile(values.Text("mask"));
+    if (mask.Width() != image.Width() || mask.Height() != image.Height())
       throw Exception("The mask image must have the size of the image");
   } else if (context.Document() != nullptr && context.Document()->HasSelection()) {
-    hole = context.Document()->SelectionMask();
+    mask = context.Document()->SelectionMask();
   } else {
-    return hole;
+    return CenterPixelHole(image.Width(), image.Height());
   }
-  const bool outside = values.Integer("target") == kTargetOutside;
-  for (int32_t y = 0; y < hole.Height(); ++y) {
-    uint8_t* row = hole.Row(y);
-    for (int32_t x = 0; x < hole.Width(); ++x) row[x] = ((row[x] != 0) != outside) ? 255 : 0;
-  }
-  return hole;
-}
-
-TLinearBitmap CenterPixelHole(const TLinearBitmap& image) {
-  TLinearBitmap hole(image.Width(), image.Height(), TPixelFormat::Indexed8);
-  hole.Fill(255);
-  hole.Row(image.Height() / 2)[image.Width() / 2] = 0;
-  return hole;
+  return HoleWhere(mask, values.Integer("target") != kTargetOutside, 0);
 }
 
 TLinearBitmap LoadSource(const std::string& path, const TLinearBitmap& target) {
@@ -71,14 +55,6 @@ TLinearBitmap LoadSource(const std::string& path, const TLinearBitmap& target) {
   return source;
 }
 
-TTextureMethod MatchMethod(double randomError, bool hasSource) {
-  if (randomError > kRandomMatchThreshold) {
-    if (!hasSource) throw Exception("A random match error needs a texture source");
-    return TTextureMethod::RandomSourceMatch;
-  }
-  return hasSource ? TTextureMethod::SourceMatch : TTextureMethod::BlockMatch;
-}
-
 }  // namespace
 
 void TextureSynthesisHandler(TOperationContext& context) {
@@ -89,26 +65,19 @@ void TextureSynthesisHandler(TOperationContext& context) {
     image.ConvertTo(TPixelFormat::Bgr24);
     context.SetKind(kKindColorImage);
   }
-  TLinearBitmap hole = HoleOf(context);
-  if (!hole.HasImage()) hole = CenterPixelHole(image);
-  const int32_t method = values.Integer("method");
-  const int64_t budget = values.Integer("candidate-budget");
-  if (method == kMethodNeighborhood) {
-    FillFromNeighborhood(image, hole, {}, budget);
-    return;
-  }
+  TTextureSynthesisJob job{.Hole = HoleOf(context),
+                           .Sources = {},
+                           .Method = values.Integer("method"),
+                           .TexelSize = values.Integer("texel-size"),
+                           .RandomMatchError = values.Number("random-match-error"),
+                           .CandidateBudget = values.Integer("candidate-budget"),
+                           .Seed = static_cast<uint32_t>(RoundToInt64(values.Number("seed")))};
   TLinearBitmap source;
-  if (!values.Text("source").empty()) source = LoadSource(values.Text("source"), image);
-  const TTextureSource sources[] = {{&source}};
-  const double randomError = values.Number("random-match-error");
-  TTextureSynthesisOptions options{.TexelSize = values.Integer("texel-size") | 1,
-                                   .MatchTolerance = randomError,
-                                   .CandidateBudget = budget,
-                                   .Seed = static_cast<uint32_t>(RoundToInt64(values.Number("seed")))};
-  if (source.HasImage()) options.Sources = sources;
-  options.Method =
-      method == kMethodSourceMatch ? MatchMethod(randomError, source.HasImage()) : static_cast<TTextureMethod>(method);
-  TextureSynthesisOverMask(image, hole, options);
+  if (job.Method == kTextureSourceMatch && !values.Text("source").empty()) {
+    source = LoadSource(values.Text("source"), image);
+    job.Sources.push_back({&source});
+  }
+  RunTextureSynthesisJob(image, job);
 }
 
 }  // namespace pixtrel

@@ -25,7 +25,6 @@
 #include "app/ui/dialogs/RotateForm.h"
 #include "app/ui/dialogs/SharpenImageForm.h"
 #include "app/ui/dialogs/SimplePreviewDialogs.h"
-#include "app/ui/dialogs/TextureSynthForm.h"
 #include "app/ui/dialogs/WarpImageForm.h"
 #include "app/ui/dialogs/WhiteBalanceForm.h"
 #include "app/ui/shell/QtText.h"
@@ -234,8 +233,6 @@ constexpr TOperationEditor kEditors[] = {
     {Smooth, [](TContext& c) { return EditSmooth(c.parent, c.image, c.settings.gamma, c.refreshImage, c.values); }},
     {Sharpen, RunPreviewForm<TSharpenImageForm>},
     {MedianFilter, [](TContext& c) { return EditMedianFilter(c.parent, c.image, c.refreshImage, c.values); }},
-    {TextureSynthesis,
-     [](TContext& c) { return EditTextureSynthesis(c.parent, c.image, c.selectionMask, c.refreshImage, c.values); }},
     {HighpassFilter, [](TContext& c) { return EditHighpassFilter(c.parent, c.image, c.refreshImage, c.values); }},
     {UserDefinedFilter, [](TContext& c) { return EditUserDefinedFilter(c.parent, c.image, c.refreshImage, c.values); }},
     {AdaptiveNoiseReduction, RunPreviewForm<TAdaptiveNoiseReductionForm>},

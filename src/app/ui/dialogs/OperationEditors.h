@@ -34,7 +34,6 @@ struct TEditorContext {
   std::optional<TPixelRect> analysisRect;         // what the analysing dialogs measure (none: all)
   const QList<TMatchCandidate>& matchCandidates;  // the other images "Color matching..." offers
   const std::function<void()>& refreshImage;      // repaints the image window during previews
-  const TLinearBitmap* selectionMask = nullptr;   // the selection "Texture synthesis..." fills (none: no selection)
 };
 
 // Lets the user set the command's values; false when cancelled.

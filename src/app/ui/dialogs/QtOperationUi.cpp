@@ -10,11 +10,8 @@ namespace pixtrel {
 
 bool TQtOperationUi::EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) {
   for (const TParameterSpec& spec : row.parameters) FillFromSetting(spec, settings_, values);
-  TEditorContext context{parent_,       row,
-                         image,         values,
-                         settings_,     selection_,
-                         analysisRect_, matchCandidates_,
-                         refreshImage_, selectionMask_.HasImage() ? &selectionMask_ : nullptr};
+  TEditorContext context{parent_,          row,          image, values, settings_, selection_, analysisRect_,
+                         matchCandidates_, refreshImage_};
   return EditOperationParameters(context);
 }
 

@@ -34,9 +34,6 @@ public:
   // The other images "Color matching..." offers (file name and mean colour of their selection).
   void SetMatchCandidates(QList<TMatchCandidate> candidates) { matchCandidates_ = std::move(candidates); }
 
-  // The selection as a mask (Indexed8, 255 selected), which "Texture synthesis..." fills.
-  void SetSelectionMask(TLinearBitmap mask) { selectionMask_ = std::move(mask); }
-
   // Parameters from the settings are filled in; the others are asked by the command's editor
   // (OperationEditors), or by the prompt generated from its row.
   bool EditParameters(const TCommandRow& row, TLinearBitmap& image, TParameterValues& values) override;
@@ -50,7 +47,6 @@ private:
   std::optional<TPixelRect> analysisRect_;
   TSelectionRect selection_;
   QList<TMatchCandidate> matchCandidates_;
-  TLinearBitmap selectionMask_;
 };
 
 }  // namespace pixtrel

@@ -116,6 +116,16 @@ TPaintToolBar::TPaintToolBar(QMdiArea* workspace, QWidget* parent)
   SetMouseMode(TMouseMode::RectangleSelect);
   for (QAction* action : {painting_, brushSize_, feather_})
     if (QWidget* button = toolBar_->widgetForAction(action)) button->installEventFilter(this);
+  connect(workspace_, &QMdiArea::subWindowActivated, this, &TPaintToolBar::FollowActiveWindow);
+  FollowActiveWindow();
+}
+
+// The painting tools work on an image window's image and selection: nothing for them to do
+// without one (no window, or a map window active).
+void TPaintToolBar::FollowActiveWindow() {
+  const bool imageWindow = ActiveDocumentWindow(*workspace_) != nullptr;
+  painting_->setEnabled(imageWindow);
+  for (QAction* action : toolActions_) action->setEnabled(imageWindow);
 }
 
 bool TPaintToolBar::eventFilter(QObject* watched, QEvent* event) {
@@ -189,8 +199,6 @@ void TPaintToolBar::BuildToolMenu() {
     connect(action, &QAction::triggered, this, [this, tool] { ChooseTool(tool); });
     toolActions_[static_cast<size_t>(tool)] = action;
   }
-  // Spot healing fills from the surroundings, which this build does not have yet.
-  toolActions_[static_cast<size_t>(TPaintTool::SpotHealing)]->setEnabled(false);
   painting_->setMenu(toolMenu_);
   if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(painting_)))
     button->setPopupMode(QToolButton::MenuButtonPopup);

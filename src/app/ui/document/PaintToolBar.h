@@ -57,6 +57,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void FollowActiveWindow();
   void BuildModeActions();
   void BuildToolMenu();
   void BuildOptionActions();

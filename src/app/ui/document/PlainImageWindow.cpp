@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <atomic>
 
 #include "app/ui/document/BitmapToQImage.h"
 #include "app/ui/document/MapWindow.h"
 #include "app/ui/shell/ErrorHandler.h"
 #include "app/ui/shell/QtText.h"
+#include "app/ui/shell/StoppableWork.h"
 #include "app/view/StatusTexts.h"
 
 namespace pixtrel {
@@ -87,7 +89,21 @@ void TPlainImageWindow::PaintingMove(TViewPoint point, Qt::MouseButtons buttons)
 }
 
 void TPlainImageWindow::PaintingRelease() {
-  if (paintSession_) paintSession_->Release();
+  if (!paintSession_) return;
+  if (!paintSession_->Heals()) {
+    paintSession_->Release();
+    return;
+  }
+  // Healing a large stroke takes a while: it runs off this thread, Escape stops it.
+  std::atomic<bool> stop{false};
+  const THealingRun run{.Progress = [&stop](const TTextureProgress&) { return !stop.load(); },
+                        .RunFill = [&stop](const std::function<void()>& fill) { RunStoppable(fill, stop); }};
+  try {
+    FollowPainting(paintSession_->Release(document_, run), true);
+  } catch (...) {
+    FollowPainting({.repaint = true, .selectionChanged = true}, true);  // the stroke's selection is gone
+    ShowException(std::current_exception(), "TPlainImageWindow");
+  }
 }
 
 void TPlainImageWindow::FollowPainting(const TPaintReaction& reaction, bool pressed) {

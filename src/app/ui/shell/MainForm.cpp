@@ -41,6 +41,7 @@
 #include "app/ui/dialogs/QtOperationUi.h"
 #include "app/ui/dialogs/SplitColorPlanesForm.h"
 #include "app/ui/dialogs/StyleForm.h"
+#include "app/ui/dialogs/TextureSynthForm.h"
 #include "app/ui/document/ClipboardCommands.h"
 #include "app/ui/document/DocumentDragOut.h"
 #include "app/ui/document/DocumentFiles.h"
@@ -740,6 +741,13 @@ void TMainForm::ApplyOperation(TCommandId command) {
     Guarded([this] { CombineOpenImages(); });
     return;
   }
+  if (command == TCommandId::TextureSynthesis) {
+    // The dialog runs its syntheses on the document itself, with their one undo step.
+    Guarded([this, window] { RunTextureSynthesisDialog(*window, *workspace_, this); });
+    window->Refresh();
+    UpdateActions();
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ClearFloatingPointFlags();
   TQtOperationUi ui(this, settings_.image_gamma, [window] { window->Refresh(); });
@@ -748,8 +756,6 @@ void TMainForm::ApplyOperation(TCommandId command) {
   ui.SetAnalysisRect(SelectionPixelRect(window->Document()));
   ui.SetSelection(window->Document().Selection());
   if (command == TCommandId::ColorMatching) ui.SetMatchCandidates(ColorMatchCandidates(*workspace_, window));
-  if (command == TCommandId::TextureSynthesis && window->Document().HasSelection())
-    ui.SetSelectionMask(window->Document().SelectionMask());
   TImageDispatcher dispatcher(window->Document(), ui);
   dispatcher.SetFeather(feather_);
   // Whatever happened: normal cursor, no progress text, the image as it now is.
