@@ -310,9 +310,7 @@ void TImageRestorationForm::Guess(TParameterGuess guess) {
   double value = 0;
   try {
     const TWaitCursor wait;
-    const TLuminancePlanes planes(observedImage_);
-    const TMatrix estimate = EstimateKernelSpectrum(ObservedPlane(planes), settings_.quadMirror);
-    value = GuessParameter(estimate, guess);
+    value = GuessBlurParameter(observedImage_, guess, settings_.quadMirror);
   } catch (const Exception& e) {
     MessageDialog(ToQt(e.Message()), TMessageType::Error, mbOK, this);
     return;
