@@ -34,6 +34,12 @@ double GuessBlurParameter(const TLinearBitmap& image, TParameterGuess guess, boo
   return GuessParameter(estimate, fit, guess, plot);
 }
 
+void RestoreMatrix(TMatrix& observed, const TRestorationSettings& settings, int32_t iterations) {
+  TCglsRestoration restoration(observed, RestorationFilterFor(settings, observed));
+  restoration.Iterate(iterations);
+  observed = restoration.Estimate();
+}
+
 void RestoreImage(TLinearBitmap& image, const TRestorationSettings& settings, int32_t iterations) {
   TLuminancePlanes planes(image);
   const TMatrix observed = ObservedPlane(planes);

@@ -26,6 +26,10 @@ TMatrix ImageSpectrumEstimate(const TLinearBitmap& image, bool quadMirror, TSpec
 double GuessBlurParameter(const TLinearBitmap& image, TParameterGuess guess, bool quadMirror,
                           const TMatchPlot& plot = nullptr);
 
+// Restores the double map Observed (a map window's real part) in place with Iterations CGLS
+// iterations. Any error leaves it as it was.
+void RestoreMatrix(TMatrix& observed, const TRestorationSettings& settings, int32_t iterations);
+
 // Restores Image (Indexed8 or Bgr24) with Iterations CGLS iterations. Any error leaves the image
 // as it was.
 void RestoreImage(TLinearBitmap& image, const TRestorationSettings& settings, int32_t iterations);
