@@ -233,12 +233,25 @@ std::vector<double> GuessProfile(const TMatrix& spectrumEstimate, TParameterGues
   return profile;
 }
 
+TMatrix ObservedAmplitude(const TMatrix& spectrumEstimate, double fallOff) {
+  const int32_t n = spectrumEstimate.Width() / 2;
+  TMatrix observed(spectrumEstimate);
+  for (int32_t y = 0; y < observed.Height(); ++y)
+    for (int32_t x = 0; x < observed.Width(); ++x)
+      observed.ElementAt(x, y) *= std::pow(fallOff, std::hypot(x - n, y - n));
+  return observed;
+}
+
 double GuessParameter(const TMatrix& spectrumEstimate, const TSpectrumFit& fit, TParameterGuess guess,
                       const TMatchPlot& plot) {
   const TGuessModel model = ModelOf(guess, spectrumEstimate.Width() / 2);
-  if (guess == TParameterGuess::GaussSpread)
-    return FallOffMatch(fit.profile, model.text, model.step, model.to, model.from, plot);
-  return SpectrumMatch(GuessProfile(spectrumEstimate, guess), model.text, model.step, model.to, model.from, plot);
+  switch (guess) {
+    case TParameterGuess::GaussSpread:
+      return FallOffMatch(fit.profile, model.text, model.step, model.to, model.from, plot);
+    default:
+      return FallOffMatch(GuessProfile(ObservedAmplitude(spectrumEstimate, fit.q), guess), model.text, model.step,
+                          model.to, model.from, plot);
+  }
 }
 
 }  // namespace pixtrel

@@ -41,9 +41,13 @@ double FallOffMatch(const std::vector<double>& observedProfile, const std::strin
 // columns) below (right of) the centre, or the sums along half circles through the lower half.
 std::vector<double> GuessProfile(const TMatrix& spectrumEstimate, TParameterGuess guess);
 
-// The parameter Guess finds, with the model text and range of each guess: the lengths and the
-// circular radius match the estimate's profiles; the Gauss spread matches the observed radial
-// profile Fit carries (FallOffMatch).
+// The observed amplitude spectrum behind an estimate: the estimate times the fall-off FallOff^d
+// it was divided by (d the distance from the centre; the centre stays 0).
+TMatrix ObservedAmplitude(const TMatrix& spectrumEstimate, double fallOff);
+
+// The parameter Guess finds, with the model text and range of each guess, by FallOffMatch: the
+// Gauss spread on the observed radial profile Fit carries (the median over the angles), the
+// lengths and the circular radius on the GuessProfile of the observed amplitude.
 double GuessParameter(const TMatrix& spectrumEstimate, const TSpectrumFit& fit, TParameterGuess guess,
                       const TMatchPlot& plot = nullptr);
 

@@ -67,6 +67,23 @@ TEST(Restoration, GaussGuessFindsTheBlurOfBlurredImages) {
   }
 }
 
+// Images blurred by a known straight movement or disc: the guess of that model finds it.
+TEST(Restoration, LengthAndRadiusGuessesFindTheBlurOfBlurredImages) {
+  struct Case {
+    const char* file;
+    TParameterGuess guess;
+    double value;
+  };
+  const Case cases[] = {
+      {"restoration/scene_motion7v.png", TParameterGuess::VerticalLength, 7},
+      {"restoration/scene_disc3.png", TParameterGuess::CircularRadius, 3},
+  };
+  for (const Case& c : cases) {
+    const double value = GuessBlurParameter(LoadFixtureImage(c.file), c.guess, false);
+    EXPECT_NEAR(value, c.value, 0.2 * c.value) << c.file;
+  }
+}
+
 TEST(Restoration, GaussGuessRefusesAnImageWithoutDetailAboveItsNoise) {
   const TLinearBitmap noise = testing::RandomImage(128, 128, TPixelFormat::Indexed8, 9);
   EXPECT_EQ(MessageOf([&] { GuessBlurParameter(noise, TParameterGuess::GaussSpread, false); }),
