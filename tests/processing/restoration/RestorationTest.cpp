@@ -47,40 +47,29 @@ TEST(Restoration, GaussModelSharpensAGaussianBlur) {
   EXPECT_GE(Psnr(image, original) - blurred, 3) << "blurred at " << blurred << " dB";
 }
 
-// Images blurred with a known Gaussian and rounded to bytes (one colour, with a little noise):
-// the "Gauss blur" guess finds its sigma (the spread of exp(-(d/s)^2) is sigma sqrt 2) within 20%.
-TEST(Restoration, GaussGuessFindsTheBlurOfBlurredImages) {
-  struct Case {
-    const char* file;
-    double sigma;
-    bool quadMirror;
-  };
-  const Case cases[] = {
-      {"restoration/scene_gauss1_5.png", 1.5, false}, {"restoration/scene_gauss2.png", 2, false},
-      {"restoration/scene_gauss3.png", 3, false},     {"restoration/colour_gauss2.png", 2, false},
-      {"restoration/scene_gauss2.png", 2, true},
-  };
-  for (const Case& c : cases) {
-    const TLinearBitmap image = LoadFixtureImage(c.file);
-    const double spread = GuessBlurParameter(image, TParameterGuess::GaussSpread, c.quadMirror);
-    EXPECT_NEAR(spread / std::numbers::sqrt2, c.sigma, 0.2 * c.sigma) << c.file << " quad-mirror " << c.quadMirror;
-  }
-}
-
-// Images blurred by a known straight movement or disc: the guess of that model finds it.
-TEST(Restoration, LengthAndRadiusGuessesFindTheBlurOfBlurredImages) {
+// Images blurred with a known filter and rounded to bytes (one colour, with a little noise): the
+// guess of that model finds the blur within 20%. The "Gauss blur" spread of exp(-(d/s)^2) is
+// sigma sqrt 2; the disc of the "Circular blur" radius R is interp(R - d).
+TEST(Restoration, GuessesFindTheBlurOfBlurredImages) {
   struct Case {
     const char* file;
     TParameterGuess guess;
     double value;
+    bool quadMirror;
   };
+  const double sqrt2 = std::numbers::sqrt2;
   const Case cases[] = {
-      {"restoration/scene_motion7v.png", TParameterGuess::VerticalLength, 7},
-      {"restoration/scene_disc3.png", TParameterGuess::CircularRadius, 3},
+      {"restoration/scene_gauss1_5.png", TParameterGuess::GaussSpread, 1.5 * sqrt2, false},
+      {"restoration/scene_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, false},
+      {"restoration/scene_gauss3.png", TParameterGuess::GaussSpread, 3 * sqrt2, false},
+      {"restoration/colour_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, false},
+      {"restoration/scene_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, true},
+      {"restoration/scene_motion7v.png", TParameterGuess::VerticalLength, 7, false},
+      {"restoration/scene_disc3.png", TParameterGuess::CircularRadius, 3, false},
   };
   for (const Case& c : cases) {
-    const double value = GuessBlurParameter(LoadFixtureImage(c.file), c.guess, false);
-    EXPECT_NEAR(value, c.value, 0.2 * c.value) << c.file;
+    const double value = GuessBlurParameter(LoadFixtureImage(c.file), c.guess, c.quadMirror);
+    EXPECT_NEAR(value, c.value, 0.2 * c.value) << c.file << " quad-mirror " << c.quadMirror;
   }
 }
 
