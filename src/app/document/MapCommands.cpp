@@ -7,6 +7,7 @@
 #include "app/operations/catalogue/ParameterValues.h"
 #include "app/operations/handlers/ImageDispatcher.h"
 #include "app/operations/handlers/MapTransform.h"
+#include "app/operations/handlers/RestorationHandlers.h"
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "maps/FloatMap.h"
@@ -20,6 +21,7 @@
 #include "maps/filters/RecursiveFilters.h"
 #include "maps/interpolation/WienerDouble.h"
 #include "processing/expression/ImageExpressions.h"
+#include "processing/restoration/ImageRestoration.h"
 
 namespace pixtrel {
 
@@ -138,6 +140,20 @@ bool UpdateMapWithExpression(TMapDocument& document, TMatrix& real, TMapCommandU
   return true;
 }
 
+// "Restoration by deconvolution...": the dialog previews on the real part shown over its own
+// range; the iterations it settled on then run on the doubles themselves.
+bool RestoreMap(TMatrix& real, TMapCommandUi& ui) {
+  const TCommandRow& row = CommandRow(C::RestorationByDeconvolution);
+  TParameterValues values(row.parameters);
+  double low = 0, high = 0;
+  real.MinMax(low, high);
+  TLinearBitmap shown;
+  real.ToBitmap(shown, kRenderLinear, high, low);
+  if (!ui.EditParameters(row, shown, values)) return false;
+  RestoreMatrix(real, RestorationSettingsFrom(values), values.Integer("iterations"));
+  return true;
+}
+
 bool UserFilterMap(TMatrix& real, TMapCommandUi& ui) {
   std::string fileName;
   if (!ui.ChooseMatrixFile(fileName)) return false;
@@ -184,6 +200,7 @@ bool RunOnRealPart(TMapDocument& document, TCommandId command, TMapCommandUi& ui
     case C::Repeat: done = RepeatMap(document, real, ui); break;
     case C::UserDefinedFilter: done = UserFilterMap(real, ui); break;
     case C::UpdateWithExpression: done = UpdateMapWithExpression(document, real, ui); break;
+    case C::RestorationByDeconvolution: done = RestoreMap(real, ui); break;
     default: TurnMap(real, command); break;
   }
   if (done) StoreRealPart(document, real, TMapContent::None);
@@ -199,6 +216,7 @@ bool IsRealPartCommand(TCommandId command) {
     case C::Repeat:
     case C::UserDefinedFilter:
     case C::UpdateWithExpression:
+    case C::RestorationByDeconvolution:
     case C::Rotate:
     case C::RotateLeft:
     case C::RotateRight:

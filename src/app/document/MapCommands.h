@@ -1,7 +1,7 @@
 #pragma once
 // The map window's own dispatcher: the commands a map document takes (transforms both ways,
-// resize, smooth, median, sharpen, repeat, rotations, flip, mirror, user filter, conversion to
-// an image), and the transforms that turn an image into a new map document. Each command works
+// resize, smooth, median, sharpen, repeat, rotations, flip, mirror, user filter, restoration,
+// conversion to an image), and the transforms that turn an image into a new map document. Each command works
 // on copies and replaces the map only when it succeeded, so a failure leaves the document as it
 // was; a command that changed the map is one undo step under its name.
 #include <cstdint>

@@ -38,6 +38,7 @@ TMapDocument& TMapDocument::operator=(TMapDocument&& other) noexcept {
   changeCount_ = other.changeCount_;
   undo_ = std::move(other.undo_);
   selection_ = other.selection_;
+  selectionShape_ = other.selectionShape_;
   return *this;
 }
 
@@ -62,6 +63,16 @@ void TMapDocument::Render() {
                 representation_.scaleMode);
   if (view.HasImage()) std::copy(palette_.begin(), palette_.end(), view.Palette());
   view_ = std::move(view);
+}
+
+void TMapDocument::ZeroElements(TSelectionRect area, const std::function<bool(int32_t x, int32_t y)>& inside) {
+  const bool viewed = view_.Width() == map_.Width() && view_.Height() == map_.Height();
+  for (int32_t y = std::max(area.top, 0); y <= std::min(area.bottom, map_.Height() - 1); ++y)
+    for (int32_t x = std::max(area.left, 0); x <= std::min(area.right, map_.Width() - 1); ++x) {
+      if (!inside(x, y)) continue;
+      map_.ElementAt(x, y) = {0, 0};
+      if (viewed) view_.Row(y)[x] = 0;
+    }
 }
 
 std::string TMapDocument::PlaneRangeText(int32_t part) const {

@@ -4,12 +4,14 @@
 // line, the file it belongs to, a change counter and a short undo history of whole maps. The Qt
 // map window shows one; the tests drive it directly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/document/MapRepresentation.h"
 #include "app/operations/handlers/OperationDocument.h"
+#include "app/view/SelectionKinds.h"
 #include "image/Color.h"
 #include "image/LinearBitmap.h"
 #include "maps/ComplexMap.h"
@@ -83,8 +85,18 @@ public:
 
   // --- Selection -------------------------------------------------------------------------
   const TSelectionRect& Selection() const { return selection_; }
-  void SetSelection(TSelectionRect rect) { selection_ = rect; }
+  // The selection: Rect itself, or (kSelectionShapeEllipse) the ellipse inscribed in it.
+  void SetSelection(TSelectionRect rect, uint8_t shape = kSelectionShapeRectangle) {
+    selection_ = rect;
+    selectionShape_ = shape;
+  }
+  uint8_t SelectionShape() const { return selectionShape_; }
   bool HasSelection() const { return selection_.Exists(); }
+
+  // Zeroes (0 + 0i) the elements of the inclusive rectangle Left ... Right, Top ... Bottom
+  // (clipped to the map) for which Inside holds, and their display pixels, without rendering
+  // anew. Counts no change: the caller records the undo step and the change.
+  void ZeroElements(TSelectionRect area, const std::function<bool(int32_t x, int32_t y)>& inside);
 
   static constexpr int64_t kUndoBytes = int64_t{512} << 20;
 
@@ -107,6 +119,7 @@ private:
   int32_t changeCount_ = 0;
   std::vector<TUndoStep> undo_;
   TSelectionRect selection_;
+  uint8_t selectionShape_ = kSelectionShapeRectangle;
 };
 
 // The Save as dialog's panel: dimensions, "Real" or "Complex" and the uncompressed size.

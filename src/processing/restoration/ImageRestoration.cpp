@@ -23,6 +23,23 @@ void WriteEstimate(const TMatrix& estimate, TLuminancePlanes& planes, TLinearBit
   planes.WriteInto(image);
 }
 
+TMatrix ImageSpectrumEstimate(const TLinearBitmap& image, bool quadMirror, TSpectrumFit* fit) {
+  const TLuminancePlanes planes(image);
+  return EstimateKernelSpectrum(ObservedPlane(planes), quadMirror, fit);
+}
+
+double GuessBlurParameter(const TLinearBitmap& image, TParameterGuess guess, bool quadMirror, const TMatchPlot& plot) {
+  TSpectrumFit fit;
+  const TMatrix estimate = ImageSpectrumEstimate(image, quadMirror, &fit);
+  return GuessParameter(estimate, fit, guess, plot);
+}
+
+void RestoreMatrix(TMatrix& observed, const TRestorationSettings& settings, int32_t iterations) {
+  TCglsRestoration restoration(observed, RestorationFilterFor(settings, observed));
+  restoration.Iterate(iterations);
+  observed = restoration.Estimate();
+}
+
 void RestoreImage(TLinearBitmap& image, const TRestorationSettings& settings, int32_t iterations) {
   TLuminancePlanes planes(image);
   const TMatrix observed = ObservedPlane(planes);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/operations/handlers/RestorationHandlers.h"
 #include "app/ui/dialogs/FrequencyFilterForm.h"
 #include "app/ui/dialogs/ImageRestorationForm.h"
+#include "app/ui/dialogs/NewDocumentHooks.h"
 #include "app/ui/dialogs/SpectrumPanel.h"
 #include "processing/restoration/FrequencyFilter.h"
 #include "processing/restoration/ImageRestoration.h"
@@ -92,6 +94,66 @@ TEST(RestorationForms, RestorationIteratesInStepsAndHandsOverTheTotal) {
   EXPECT_EQ(RestorationSettingsFrom(values).model, TRestorationModel::GaussBlur);
   EXPECT_DOUBLE_EQ(values.Number("spread"), 2.8);
   form.reject();
+  EXPECT_TRUE(SamePixels(image, original));
+}
+
+// Answers the next input prompts in turn with Values (the prompt's own default where a value is
+// NaN), remembering their labels.
+void AnswerPrompts(std::vector<double> values, QStringList& labels) {
+  if (values.empty()) return;
+  testing::WhenModalShown([values, &labels](QWidget* modal) mutable {
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    ASSERT_NE(prompt, nullptr);
+    labels << prompt->windowTitle() + " " + prompt->labelText();
+    const double value = values.front();
+    if (!std::isnan(value)) {
+      if (prompt->inputMode() == QInputDialog::IntInput)
+        prompt->setIntValue(static_cast<int>(value));
+      else
+        prompt->setDoubleValue(value);
+    }
+    values.erase(values.begin());
+    AnswerPrompts(values, labels);
+    prompt->accept();
+  });
+}
+
+TEST(RestorationForms, EstimateSpectrumAndTestSeriesOpenNewDocuments) {
+  const TLinearBitmap original = LoadFixtureImage("restoration/scene_gauss2.png");
+  TLinearBitmap image(original);
+  std::vector<std::string> maps, images;
+  SetNewDocumentHooks({.showImage = [&](TLinearBitmap, const std::string& title) { images.push_back(title); },
+                       .showMap = [&](TMapDocument document) { maps.push_back(document.FileName()); }});
+  {
+    TImageRestorationForm form(image, nullptr, {});
+    form.show();
+    // Motion blur has the separable test; the round models the radius test.
+    EXPECT_TRUE(form.LengthTestButton()->isVisible());
+    EXPECT_FALSE(form.RadiusTestButton()->isVisible());
+    form.EstimateSpectrumButton()->click();
+    EXPECT_EQ(maps, std::vector<std::string>{"Filter spectrum estimate"});
+
+    QStringList labels;
+    AnswerPrompts({std::nan(""), 6}, labels);
+    form.IterationCountEdit()->setValue(2);
+    form.LengthTestButton()->click();
+    EXPECT_EQ(labels, (QStringList{"Test Motion blur From:", "Test Motion blur To:"}));
+    EXPECT_EQ(images, (std::vector<std::string>{"Motion blur=5", "Motion blur=6"}));
+
+    form.ModelBox()->setCurrentIndex(static_cast<int>(TRestorationModel::GaussBlur));
+    EXPECT_FALSE(form.LengthTestButton()->isVisible());
+    ASSERT_TRUE(form.RadiusTestButton()->isVisible());
+    SaveDialogShot(form, "restoration_gauss_model");
+    images.clear();
+    labels.clear();
+    AnswerPrompts({1, 2, 3}, labels);
+    form.RadiusTestButton()->click();
+    EXPECT_EQ(labels, (QStringList{"Test Spread From:", "Test Spread To:", "Test Spread Steps:"}));
+    EXPECT_EQ(images, (std::vector<std::string>{"Spread=1", "Spread=1.5", "Spread=2"}));
+    EXPECT_DOUBLE_EQ(form.RadiusEdit()->value(), 2);
+    form.reject();
+  }
+  SetNewDocumentHooks({});
   EXPECT_TRUE(SamePixels(image, original));
 }
 

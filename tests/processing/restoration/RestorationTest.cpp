@@ -13,6 +13,7 @@
 #include "processing/restoration/SpectrumMatch.h"
 #include "support/ErrorMessage.h"
 #include "support/FixtureImages.h"
+#include "support/RandomImages.h"
 #include "support/TempDir.h"
 
 namespace pixtrel {
@@ -46,20 +47,36 @@ TEST(Restoration, GaussModelSharpensAGaussianBlur) {
   EXPECT_GE(Psnr(image, original) - blurred, 3) << "blurred at " << blurred << " dB";
 }
 
-// The guess matches the radial profile of a spectrum estimate against model spectra. Given the
-// ideal estimate of a Gaussian blur of sigma 2 (its transfer function exp(-2 pi^2 sigma^2 f^2),
-// f in cycles per pixel), it finds the spread sigma sqrt 2 to within 20%.
-TEST(Restoration, GaussGuessFindsTheSpreadOfAGaussianTransfer) {
-  constexpr int32_t n = 64;
-  TMatrix estimate(2 * n, 2 * n);
-  for (int32_t y = 0; y < 2 * n; ++y)
-    for (int32_t x = 0; x < 2 * n; ++x) {
-      const double frequency = std::hypot(x - n, y - n) / (2 * n);
-      estimate.ElementAt(x, y) =
-          std::exp(-2 * std::numbers::pi * std::numbers::pi * kSigma * kSigma * frequency * frequency);
-    }
-  const double spread = GuessParameter(estimate, TParameterGuess::GaussSpread);
-  EXPECT_NEAR(spread / std::numbers::sqrt2, kSigma, 0.2 * kSigma) << "spread " << spread;
+// Images blurred with a known filter and rounded to bytes (one colour, with a little noise): the
+// guess of that model finds the blur within 20%. The "Gauss blur" spread of exp(-(d/s)^2) is
+// sigma sqrt 2; the disc of the "Circular blur" radius R is interp(R - d).
+TEST(Restoration, GuessesFindTheBlurOfBlurredImages) {
+  struct Case {
+    const char* file;
+    TParameterGuess guess;
+    double value;
+    bool quadMirror;
+  };
+  const double sqrt2 = std::numbers::sqrt2;
+  const Case cases[] = {
+      {"restoration/scene_gauss1_5.png", TParameterGuess::GaussSpread, 1.5 * sqrt2, false},
+      {"restoration/scene_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, false},
+      {"restoration/scene_gauss3.png", TParameterGuess::GaussSpread, 3 * sqrt2, false},
+      {"restoration/colour_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, false},
+      {"restoration/scene_gauss2.png", TParameterGuess::GaussSpread, 2 * sqrt2, true},
+      {"restoration/scene_motion7v.png", TParameterGuess::VerticalLength, 7, false},
+      {"restoration/scene_disc3.png", TParameterGuess::CircularRadius, 3, false},
+  };
+  for (const Case& c : cases) {
+    const double value = GuessBlurParameter(LoadFixtureImage(c.file), c.guess, c.quadMirror);
+    EXPECT_NEAR(value, c.value, 0.2 * c.value) << c.file << " quad-mirror " << c.quadMirror;
+  }
+}
+
+TEST(Restoration, GaussGuessRefusesAnImageWithoutDetailAboveItsNoise) {
+  const TLinearBitmap noise = testing::RandomImage(128, 128, TPixelFormat::Indexed8, 9);
+  EXPECT_EQ(MessageOf([&] { GuessBlurParameter(noise, TParameterGuess::GaussSpread, false); }),
+            "Too little detail above the noise to guess the blur");
 }
 
 // The blind estimate itself: finite, centred, zero at the centre, and cut into a normalised kernel.

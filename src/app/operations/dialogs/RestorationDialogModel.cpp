@@ -13,15 +13,19 @@ TRestorationControls RestorationControlsOf(TRestorationModel model) {
       controls = {.matrixSize = true, .radius = true, .radiusLabel = "&Details:", .scaling = true};
       controls.radiusMinimum = CommandParameter(TCommandId::RestorationByDeconvolution, "details").minimum;
       controls.normalizeEnabled = false;
+      controls.radiusTest = true;
       break;
-    case MotionBlur: controls = {.separablePage = true, .normalizeEnabled = false, .lengthGuesses = true}; break;
+    case MotionBlur:
+      controls = {.separablePage = true, .normalizeEnabled = false, .lengthGuesses = true, .lengthTest = true};
+      break;
     case CircularBlur:
     case GaussBlur: {
       const bool circular = model == CircularBlur;
       controls = {.radius = true,
                   .radiusLabel = circular ? "&Radius:" : "&Spread:",
                   .normalizeEnabled = false,
-                  .radiusGuess = true};
+                  .radiusGuess = true,
+                  .radiusTest = true};
       controls.radiusMinimum =
           CommandParameter(TCommandId::RestorationByDeconvolution, circular ? "radius" : "spread").minimum;
       break;

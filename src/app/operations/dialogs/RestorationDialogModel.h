@@ -26,6 +26,8 @@ struct TRestorationControls {
   bool fileName = false;       // the file name field and "&Browse"
   bool lengthGuesses = false;  // "Guess" beside each length
   bool radiusGuess = false;    // "&Guess" beside the radius
+  bool radiusTest = false;     // "&Test": a series over the radius field
+  bool lengthTest = false;     // the separable page's "&Test": a series over the lengths
 };
 
 TRestorationControls RestorationControlsOf(TRestorationModel model);

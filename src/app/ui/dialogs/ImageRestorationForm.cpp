@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,8 +16,10 @@
 #include <algorithm>
 
 #include "app/operations/catalogue/OperationCatalogue.h"
+#include "app/operations/dialogs/SpectrumEstimateDocument.h"
 #include "app/ui/dialogs/DialogWidgets.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/NewDocumentHooks.h"
 #include "app/ui/document/BitmapToQImage.h"
 #include "app/ui/shell/QtText.h"
 #include "app/ui/shell/WaitCursor.h"
@@ -150,6 +153,12 @@ void TImageRestorationForm::BuildControls(QGridLayout* grid) {
   radius_ = NumberEdit(Parameter("radius"), "RadiusEdit");
   radius_->setMinimum(Parameter("spread").minimum);
   radiusGuess_ = new QPushButton("&Guess");
+  radiusTest_ = new QPushButton("&Test");
+  radiusTest_->setObjectName("RadiusTestButton");
+  lengthTest_ = new QPushButton("&Test");
+  lengthTest_->setObjectName("LengthTestButton");
+  estimateSpectrum_ = new QPushButton("Estimate spectrum");
+  estimateSpectrum_->setObjectName("EstimateSpectrumButton");
   scalingLabel_ = new QLabel("Scaling:");
   scaling_ = NumberEdit(Parameter("scaling"), "ScalingEdit");
   normalize_ = new QCheckBox("Normalize filter");
@@ -180,6 +189,7 @@ void TImageRestorationForm::BuildControls(QGridLayout* grid) {
   box->addWidget(horizontalFilter_, 4, 1, 1, 2);
   box->addWidget(new QLabel("Rows:"), 5, 0);
   box->addWidget(rows_, 5, 1);
+  box->addWidget(lengthTest_, 5, 2);
   box->addWidget(new QLabel("Columns:"), 6, 0);
   box->addWidget(columns_, 6, 1);
   box->addWidget(formulaLabel_, 7, 0);
@@ -190,12 +200,14 @@ void TImageRestorationForm::BuildControls(QGridLayout* grid) {
   box->addWidget(radiusGuess_, 8, 2);
   box->addWidget(scalingLabel_, 9, 0);
   box->addWidget(scaling_, 9, 1);
+  box->addWidget(radiusTest_, 9, 2);
   box->addWidget(normalize_, 10, 0, 1, 2);
   box->addWidget(quadMirror_, 11, 0, 1, 2);
   box->addWidget(iterate_, 12, 0);
   box->addWidget(iterationCount_, 12, 1);
   box->addWidget(plotLabel_, 0, 3);
   box->addWidget(plot_, 1, 3, 8, 1, Qt::AlignTop);
+  box->addWidget(estimateSpectrum_, 9, 3);
   grid->addLayout(box, 1, 0, 1, 3);
   auto* buttons = findChild<QDialogButtonBox*>();
   ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -219,6 +231,9 @@ void TImageRestorationForm::BuildControls(QGridLayout* grid) {
   connect(verticalGuess_, &QPushButton::clicked, this, [this] { Guess(TParameterGuess::VerticalLength); });
   connect(horizontalGuess_, &QPushButton::clicked, this, [this] { Guess(TParameterGuess::HorizontalLength); });
   connect(radiusGuess_, &QPushButton::clicked, this, [this] { Guess(RadiusGuessOf(settings_.model)); });
+  connect(estimateSpectrum_, &QPushButton::clicked, this, [this] { EstimateSpectrum(); });
+  connect(radiusTest_, &QPushButton::clicked, this, [this] { TestRadius(); });
+  connect(lengthTest_, &QPushButton::clicked, this, [this] { TestLengths(); });
   connect(browse_, &QPushButton::clicked, this, [this] {
     const QString file =
         QFileDialog::getOpenFileName(this, QString(), formula_->text(), "Map/matrix (*.map *.mat *.txt *.csv)");
@@ -258,6 +273,9 @@ void TImageRestorationForm::ShowModel() {
   radius_->setMinimum(controls.radiusMinimum);
   radius_->setValue(RadiusFieldOf(settings_));
   radiusGuess_->setVisible(controls.radiusGuess);
+  radiusTest_->setVisible(controls.radiusTest);
+  lengthTest_->setVisible(controls.lengthTest);
+  lengthTest_->setEnabled(settings_.verticalLength > 1 || settings_.horizontalLength > 1);
   scalingLabel_->setVisible(controls.scaling);
   scaling_->setVisible(controls.scaling);
   scaling_->setValue(settings_.scaling);
@@ -310,9 +328,7 @@ void TImageRestorationForm::Guess(TParameterGuess guess) {
   double value = 0;
   try {
     const TWaitCursor wait;
-    const TLuminancePlanes planes(observedImage_);
-    const TMatrix estimate = EstimateKernelSpectrum(ObservedPlane(planes), settings_.quadMirror);
-    value = GuessParameter(estimate, guess);
+    value = GuessBlurParameter(observedImage_, guess, settings_.quadMirror);
   } catch (const Exception& e) {
     MessageDialog(ToQt(e.Message()), TMessageType::Error, mbOK, this);
     return;
@@ -324,6 +340,60 @@ void TImageRestorationForm::Guess(TParameterGuess guess) {
     horizontalLength_->setValue(value);
   else
     radius_->setValue(value);
+}
+
+void TImageRestorationForm::EstimateSpectrum() {
+  const TNewDocumentHooks& hooks = NewDocumentHooks();
+  try {
+    const TWaitCursor wait;
+    TMapDocument document = SpectrumEstimateDocument(observedImage_, settings_.quadMirror);
+    if (hooks.showMap) hooks.showMap(std::move(document));
+  } catch (const Exception& e) {
+    MessageDialog(ToQt(e.Message()), TMessageType::Error, mbOK, this);
+  }
+}
+
+void TImageRestorationForm::TestRadius() {
+  const std::string label = RestorationControlsOf(settings_.model).radiusLabel;
+  const QString caption = "Test " + ToQt(SweepLabel(label));
+  bool ok = false;
+  const double from = QInputDialog::getDouble(this, caption, "From:", radius_->value(), radius_->minimum(),
+                                              radius_->maximum(), radius_->decimals(), &ok);
+  if (!ok) return;
+  const double to =
+      QInputDialog::getDouble(this, caption, "To:", from, from, radius_->maximum(), radius_->decimals(), &ok);
+  if (!ok) return;
+  const int steps = QInputDialog::getInt(this, caption, "Steps:", 10, 2, 100, 1, &ok);
+  if (!ok) return;
+  const std::vector<TSweepStep> sweep = RadiusSweep(settings_, label, from, to, steps, radius_->decimals());
+  RunSweep(sweep);
+  radius_->setValue(RadiusFieldOf(sweep.back().settings));
+}
+
+void TImageRestorationForm::TestLengths() {
+  const QString caption = "Test " + modelBox_->currentText();
+  bool ok = false;
+  const int from = QInputDialog::getInt(this, caption, "From:", LengthSweepStart(settings_), 2, 255, 1, &ok);
+  if (!ok) return;
+  const int to = QInputDialog::getInt(this, caption, "To:", from, from, 255, 1, &ok);
+  if (!ok) return;
+  const std::vector<TSweepStep> sweep = LengthSweep(settings_, from, to);
+  RunSweep(sweep);
+  verticalLength_->setValue(sweep.back().settings.verticalLength);
+  horizontalLength_->setValue(sweep.back().settings.horizontalLength);
+}
+
+void TImageRestorationForm::RunSweep(const std::vector<TSweepStep>& steps) {
+  const TNewDocumentHooks& hooks = NewDocumentHooks();
+  try {
+    const TWaitCursor wait;
+    RunRestorationSweep(observedImage_, steps, iterationCount_->value(),
+                        [&hooks](TLinearBitmap image, const std::string& title) {
+                          if (hooks.showImage) hooks.showImage(std::move(image), title);
+                        });
+  } catch (const Exception& e) {
+    MessageDialog(ToQt(e.Message()), TMessageType::Error, mbOK, this);
+  }
 }
 
 void TImageRestorationForm::ShowPlot() {

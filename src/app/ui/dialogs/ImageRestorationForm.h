@@ -12,6 +12,7 @@
 #include "app/operations/catalogue/ParameterValues.h"
 #include "app/operations/dialogs/RestorationDialogModel.h"
 #include "app/operations/dialogs/RestorationPreview.h"
+#include "app/operations/dialogs/RestorationSweeps.h"
 #include "app/ui/dialogs/ImageManipulationBaseForm.h"
 
 class QCheckBox;
@@ -40,6 +41,9 @@ public:
   QComboBox* ModelBox() { return modelBox_; }
   QDoubleSpinBox* RadiusEdit() { return radius_; }
   QPushButton* IterateButton() { return iterate_; }
+  QPushButton* EstimateSpectrumButton() { return estimateSpectrum_; }
+  QPushButton* RadiusTestButton() { return radiusTest_; }
+  QPushButton* LengthTestButton() { return lengthTest_; }
   QSpinBox* IterationCountEdit() { return iterationCount_; }
 
   void accept() override;
@@ -62,6 +66,12 @@ private:
   void SettingsChanged();
   void Iterate();
   void Guess(TParameterGuess guess);
+  // "Estimate spectrum": the estimate in a new map window.
+  void EstimateSpectrum();
+  // The "&Test" series: asks for the range, then one new image window a value.
+  void TestRadius();
+  void TestLengths();
+  void RunSweep(const std::vector<TSweepStep>& steps);
   void ShowPlot();
 
   const TLinearBitmap observedImage_;  // the image as the dialog found it: what the guesses read
@@ -86,6 +96,9 @@ private:
   QLabel* radiusLabel_ = nullptr;
   QDoubleSpinBox* radius_ = nullptr;
   QPushButton* radiusGuess_ = nullptr;
+  QPushButton* radiusTest_ = nullptr;
+  QPushButton* lengthTest_ = nullptr;
+  QPushButton* estimateSpectrum_ = nullptr;
   QLabel* scalingLabel_ = nullptr;
   QDoubleSpinBox* scaling_ = nullptr;
   QCheckBox* normalize_ = nullptr;

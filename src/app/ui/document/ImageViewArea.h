@@ -54,6 +54,8 @@ public:
   TViewPoint TopLeftImagePoint() const { return view_.ScreenToImage({0, 0}); }
 
   const TSelectionRect& Selection() const { return tracker_.Selection(); }
+  // How the rectangle selection was drawn: kSelectionShapeRectangle or kSelectionShapeEllipse.
+  uint8_t SelectionShape() const { return tracker_.Shape(); }
   void SetSelection(const TSelectionRect& selection);
   // The free-form mask outlined while the selection's Left is -2 (nullptr: none); the caller
   // keeps it alive.

@@ -18,7 +18,8 @@ TMapWindow::TMapWindow(TMapDocument document, QWidget* parent)
   setObjectName("MapWindow");
   setWindowFilePath(ToQt(document_.FileName()));
   SetImage(&document_.View(), kMapKind);
-  connect(this, &TImageViewArea::SelectionChanged, this, [this] { document_.SetSelection(Selection()); });
+  connect(this, &TImageViewArea::SelectionChanged, this,
+          [this] { document_.SetSelection(Selection(), SelectionShape()); });
   connect(this, &TImageViewArea::ZoomChanged, this, [this] { UpdateCaption(); });
   UpdateCaption();
 }

@@ -11,6 +11,7 @@
 #include "app/document/MapClipboard.h"
 #include "app/document/MapCommands.h"
 #include "app/document/MapDocument.h"
+#include "app/document/MapSelectionClear.h"
 #include "app/document/VisualizationPalette.h"
 #include "app/ui/dialogs/FileActions.h"
 #include "app/ui/dialogs/RepresentationSetupForm.h"
@@ -205,6 +206,18 @@ void TMapWindowCommands::PasteMap(const QMimeData* data) {
   representation.content = TMapContent::Plain;
   const QString name = QString::asprintf("Map%.4d", ++pasteCount_);
   ShowMapWindow(TMapDocument(std::move(map), representation, FromQt(name)));
+}
+
+bool TMapWindowCommands::ClearActiveSelection(bool outside) {
+  TMapWindow* window = ActiveMapWindow(*workspace_);
+  if (!window) return false;
+  if (outside)
+    ClearOutsideMapSelection(window->Document());
+  else
+    ClearMapSelection(window->Document());
+  window->Refresh();
+  hooks_.updateActions();
+  return true;
 }
 
 bool TMapWindowCommands::UndoActive() {

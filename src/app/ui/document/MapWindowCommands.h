@@ -68,6 +68,9 @@ public:
   static bool HoldsMap(const QMimeData* data);
   // A map from the clipboard in a new map window; errors pass on and no window opens.
   void PasteMap(const QMimeData* data);
+  // "Clear selection" (Outside false) or "Clear outside selection" on the active map window:
+  // true when there is one.
+  bool ClearActiveSelection(bool outside);
   // Undo on the active map window: true when there is one.
   bool UndoActive();
 

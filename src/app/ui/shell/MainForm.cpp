@@ -35,6 +35,7 @@
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
 #include "app/ui/dialogs/MessageDialog.h"
+#include "app/ui/dialogs/NewDocumentHooks.h"
 #include "app/ui/dialogs/NewImageForm.h"
 #include "app/ui/dialogs/OperationEditors.h"
 #include "app/ui/dialogs/PrintForm.h"
@@ -161,6 +162,13 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
        .updateActions = [this] { UpdateActions(); },
        .mayClose = [this](TMapWindow& window) { return MayCloseMapWindow(window); }},
       this);
+  SetNewDocumentHooks({.showImage =
+                           [this](TLinearBitmap image, const std::string& title) {
+                             ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(title),
+                                                                      TPlainImageWindow::TOrigin::Created));
+                             UpdateActions();
+                           },
+                       .showMap = [this](TMapDocument document) { mapCommands_->ShowMapWindow(std::move(document)); }});
   dragOut_ = new TDocumentDragOut(workspace_, this);
   handOver_ =
       new THandOverInbox([this](const QString& path) { OpenFile(path); }, [this] { return commandLineOpened_; }, this);
@@ -172,6 +180,7 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
   BuildMenus();
+  ConnectMapClearing();
   TranslateForm(this);
   connect(workspace_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateActions);
   connect(workspace_, &QMdiArea::subWindowActivated, this, [this] {
@@ -190,6 +199,7 @@ TMainForm::~TMainForm() {
   // members (the catalogue's actions among them) are gone: nothing may reach UpdateActions then.
   disconnect(workspace_, nullptr, this, nullptr);
   SetProgressReceiver(previousProgress_);
+  SetNewDocumentHooks({});
   WriteSettings();
 }
 
@@ -353,6 +363,18 @@ void TMainForm::LoadFormatPlugins() {
     pluginLog_->Notify(path, message);
   };
   pixtrel::LoadFormatPlugins(FromQt(programFolder_), notify);
+}
+
+// Map windows clear their own selections; the image windows' handlers of the same items pass
+// them by.
+void TMainForm::ConnectMapClearing() {
+  const auto connectItem = [this](const char* name, bool outside) {
+    if (auto* action = findChild<QAction*>(name))
+      connect(action, &QAction::triggered, this,
+              [this, outside] { Guarded([this, outside] { mapCommands_->ClearActiveSelection(outside); }); });
+  };
+  connectItem("EditClearSelectionItem", false);
+  connectItem("EditClearOutsideSelectionItem", true);
 }
 
 void TMainForm::LoadProcessingPlugins() {

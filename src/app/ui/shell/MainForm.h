@@ -144,6 +144,7 @@ private:
   void ProgressUpdate(int32_t progress) override;
   // Runs action; an exception is shown by the error display instead of leaving the slot.
   void Guarded(const std::function<void()>& action);
+  void ConnectMapClearing();
 
   std::unique_ptr<TImageOpener> opener_;
   std::unique_ptr<TLoadQuestionHandlers> loadQuestions_;
