@@ -161,7 +161,7 @@ LATENCY_ROWS(Invert, HandlerCase(TCommandId::Invert, {}, {}, {{"gamma", 1}}));
 LATENCY_ROWS(Flip, HandlerCase(TCommandId::Flip, {}, {}));
 // Resize at gamma 1 (as OpsBench's rows): x 1.37 bilinear, x 0.5 Lanczos (a = 3).
 LATENCY_ROWS(BilinearEnlarge, HandlerCase(TCommandId::Resize, {"width", "height"}, {8220, 5480}, {{"gamma", 1}},
-                                          {{"method", "bilinear"}}));
+                                          {{"method", "bilinear-interpolation"}}));
 LATENCY_ROWS(Lanczos3Half, HandlerCase(TCommandId::Resize, {"width", "height"}, {3000, 2000}, {{"gamma", 1}},
                                        {{"method", "lanczos-a-3"}}));
 // 30 degrees onto black (a chosen colour: no search for the dominant one), gamma 1.

@@ -1,5 +1,7 @@
 #include "app/operations/preview/PreviewController.h"
 
+#include <typeinfo>
+
 #include "app/operations/catalogue/RememberedParameters.h"
 #include "app/operations/preview/PreviewProgress.h"
 #include "base/Exceptions.h"
@@ -19,8 +21,13 @@ TPreviewController::TPreviewController(std::string className, std::vector<double
 
 void TPreviewController::Show(TLinearBitmap& target) {
   target_ = &target;
-  original_.Release();
-  originalInTarget_ = true;
+  // A descendant's pixels may be mapped in row by row, which is no place for a worker to read
+  // while the window paints: it gets a plain copy, as before.
+  originalInTarget_ = typeid(target) == typeid(TLinearBitmap);
+  if (originalInTarget_)
+    original_.Release();
+  else
+    original_ = target;
   for (size_t i = 0; i < params_.size(); ++i)
     if (auto value = RememberedParameter(className_, i)) params_[i] = *value;
   previewCurrent_ = false;
