@@ -38,6 +38,9 @@
 
 #include "VipsResult.h"
 #endif
+#ifdef PIXTREL_HAVE_MAGICKCORE
+#include <magick/MagickCore.h>
+#endif
 
 namespace {
 
@@ -318,28 +321,272 @@ void BM_Rotate30_OpenCV(benchmark::State& state) {
 OPS_BENCHMARK(BM_Rotate30_OpenCV);
 #endif
 
+// --- libvips, the same operations through its C API, in-process --------------------------------
+// libvips is lazy: every row wraps the pixels, builds the operation and writes the result to
+// memory (ComputeAndRelease), so the figure is the whole computation. The wrapped image is
+// declared sRGB so that the colour operations accept it (its bytes are blue first; the time
+// does not depend on that).
 #ifdef PIXTREL_HAVE_VIPS
-void BM_Lanczos3Half_Vips(benchmark::State& state) {
+bool VipsStarted() {
   static const bool started = [] {
     if (VIPS_INIT("OpsBench") != 0) return false;
     vips_concurrency_set(2);
     vips_cache_set_max(0);
     return true;
   }();
-  if (!started) return state.SkipWithError("libvips did not start");
-  const TLinearBitmap& source = Photo();
-  for (auto _ : state) {
-    VipsImage* in = vips_image_new_from_memory(source.Pixels(), static_cast<size_t>(source.Size()), kWidth, kHeight, 3,
-                                               VIPS_FORMAT_UCHAR);
+  return started;
+}
+
+// Operation(in, &out) returns libvips's status (0 = done).
+template <typename Operation>
+void VipsLoop(benchmark::State& state, const TLinearBitmap& source, Operation operation) {
+  if (!VipsStarted()) return state.SkipWithError("libvips did not start");
+  Loop(state, [&] {
+    VipsImage* memory = vips_image_new_from_memory(source.Pixels(), static_cast<size_t>(source.Size()), source.Width(),
+                                                   source.Height(), 3, VIPS_FORMAT_UCHAR);
+    VipsImage* in = nullptr;
+    const int copied = vips_copy(memory, &in, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
+    g_object_unref(memory);
     VipsImage* out = nullptr;
-    if (vips_resize(in, &out, 0.5, "kernel", VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
-      g_object_unref(in);
-      return state.SkipWithError("vips_resize failed");
+    if (copied != 0 || operation(in, &out) != 0) {
+      if (in != nullptr) g_object_unref(in);
+      return state.SkipWithError(vips_error_buffer());
     }
     pixtrel::bench::ComputeAndRelease(out, in);
-  }
+  });
+}
+
+void BM_Invert_Vips(benchmark::State& state) {
+  VipsLoop(state, LargePhoto(), [](VipsImage* in, VipsImage** out) { return vips_invert(in, out, nullptr); });
+}
+OPS_BENCHMARK(BM_Invert_Vips);
+
+// Argument: 0 top-bottom, 1 left-right (as the OpenCV row).
+void BM_Flip_Vips(benchmark::State& state) {
+  const VipsDirection direction = state.range(0) == 0 ? VIPS_DIRECTION_VERTICAL : VIPS_DIRECTION_HORIZONTAL;
+  VipsLoop(state, LargePhoto(), [&](VipsImage* in, VipsImage** out) { return vips_flip(in, out, direction, nullptr); });
+}
+OPS_BENCHMARK(BM_Flip_Vips)->Arg(0)->Arg(1);
+
+void BM_RotateRight90_Vips(benchmark::State& state) {
+  VipsLoop(state, LargePhoto(),
+           [](VipsImage* in, VipsImage** out) { return vips_rot(in, out, VIPS_ANGLE_D90, nullptr); });
+}
+OPS_BENCHMARK(BM_RotateRight90_Vips);
+
+void BM_Gray_Vips(benchmark::State& state) {
+  VipsLoop(state, LargePhoto(),
+           [](VipsImage* in, VipsImage** out) { return vips_colourspace(in, out, VIPS_INTERPRETATION_B_W, nullptr); });
+}
+OPS_BENCHMARK(BM_Gray_Vips);
+
+void BM_GaussBlur_Vips(benchmark::State& state) {
+  const double sigma = static_cast<double>(state.range(0));
+  VipsLoop(state, Photo(), [&](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, sigma, nullptr); });
+}
+OPS_BENCHMARK(BM_GaussBlur_Vips)->Arg(2)->Arg(10);
+
+// libvips's own sharpening: an unsharp mask of the lightness in its LabS space, sigma 2.
+void BM_Sharpen_Vips(benchmark::State& state) {
+  VipsLoop(state, Photo(), [](VipsImage* in, VipsImage** out) { return vips_sharpen(in, out, "sigma", 2.0, nullptr); });
+}
+OPS_BENCHMARK(BM_Sharpen_Vips);
+
+// The kernel of the Pixtrel row, as an integer mask whose scale is its sum.
+void BM_Convolution5x5_Vips(benchmark::State& state) {
+  const std::vector<int32_t> k = Kernel5x5();
+  VipsImage* mask = vips_image_new_matrix(5, 5);
+  for (int32_t i = 0; i < 25; ++i) *VIPS_MATRIX(mask, i % 5, i / 5) = k[i];
+  vips_image_set_double(mask, "scale", KernelSum(k));
+  VipsLoop(state, Photo(), [&](VipsImage* in, VipsImage** out) {
+    return vips_conv(in, out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
+  });
+  g_object_unref(mask);
+}
+OPS_BENCHMARK(BM_Convolution5x5_Vips);
+
+void BM_Median_Vips(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  VipsLoop(state, Photo(), [&](VipsImage* in, VipsImage** out) { return vips_median(in, out, size, nullptr); });
+}
+OPS_BENCHMARK(BM_Median_Vips)->Arg(3);
+
+// Argument 0: erosion, 1: dilation, with the 3 x 3 cross. libvips's morphology treats pixels as
+// set (non-zero) or not, so its result is not a grey-level erosion; the time is comparable.
+void BM_Morphology_Vips(benchmark::State& state) {
+  VipsImage* cross = vips_image_new_matrix(3, 3);
+  for (int32_t i = 0; i < 9; ++i) *VIPS_MATRIX(cross, i % 3, i / 3) = (i % 2 == 1 || i == 4) ? 255 : 128;
+  const VipsOperationMorphology operation =
+      state.range(0) == 0 ? VIPS_OPERATION_MORPHOLOGY_ERODE : VIPS_OPERATION_MORPHOLOGY_DILATE;
+  VipsLoop(state, Photo(),
+           [&](VipsImage* in, VipsImage** out) { return vips_morph(in, out, cross, operation, nullptr); });
+  g_object_unref(cross);
+}
+OPS_BENCHMARK(BM_Morphology_Vips)->Arg(0)->Arg(1);
+
+// To 5480 x 4110, as the Pixtrel and OpenCV rows.
+void BM_BilinearEnlarge_Vips(benchmark::State& state) {
+  VipsLoop(state, Photo(), [](VipsImage* in, VipsImage** out) {
+    return vips_resize(in, out, 5480.0 / kWidth, "kernel", VIPS_KERNEL_LINEAR, nullptr);
+  });
+}
+OPS_BENCHMARK(BM_BilinearEnlarge_Vips);
+
+void BM_Lanczos3Half_Vips(benchmark::State& state) {
+  VipsLoop(state, Photo(), [](VipsImage* in, VipsImage** out) {
+    return vips_resize(in, out, 0.5, "kernel", VIPS_KERNEL_LANCZOS3, nullptr);
+  });
 }
 OPS_BENCHMARK(BM_Lanczos3Half_Vips);
+
+// Bilinear, onto the bounding box of the turned image.
+void BM_Rotate30_Vips(benchmark::State& state) {
+  VipsLoop(state, Photo(), [](VipsImage* in, VipsImage** out) { return vips_rotate(in, out, 30.0, nullptr); });
+}
+OPS_BENCHMARK(BM_Rotate30_Vips);
+#endif
+
+// --- ImageMagick (MagickCore, 16 bits per sample), in-process -----------------------------------
+// The image is made once from the bytes; every row calls the MagickCore function a user of the
+// library would call, which returns a new image (or works in place), on ImageMagick's own
+// OpenMP threads (limited to 2).
+#ifdef PIXTREL_HAVE_MAGICKCORE
+struct TMagickImage {
+  Image* image = nullptr;
+  ExceptionInfo* exception = nullptr;
+  explicit TMagickImage(const TLinearBitmap& source) : exception(AcquireExceptionInfo()) {
+    image = ConstituteImage(static_cast<size_t>(source.Width()), static_cast<size_t>(source.Height()), "BGR", CharPixel,
+                            source.Pixels(), exception);
+  }
+  ~TMagickImage() {
+    if (image != nullptr) DestroyImage(image);
+    DestroyExceptionInfo(exception);
+  }
+  TMagickImage(const TMagickImage&) = delete;
+  TMagickImage& operator=(const TMagickImage&) = delete;
+};
+
+bool MagickStarted() {
+  static const bool started = [] {
+    MagickCoreGenesis("OpsBench", MagickFalse);
+    SetMagickResourceLimit(ThreadResource, 2);
+    return true;
+  }();
+  return started;
+}
+
+// Operation(image, exception) returns the new image (or the image itself when it worked in
+// place); freeing a new one is timed, as it is part of what the call costs its user.
+template <typename Operation>
+void MagickLoop(benchmark::State& state, const TLinearBitmap& source, Operation operation) {
+  MagickStarted();
+  TMagickImage magick(source);
+  if (magick.image == nullptr) return state.SkipWithError("ConstituteImage failed");
+  Loop(state, [&] {
+    Image* result = operation(magick.image, magick.exception);
+    if (result == nullptr) return state.SkipWithError("ImageMagick failed");
+    if (result != magick.image) DestroyImage(result);
+  });
+}
+
+// Negation works in place; repeating it on its own result costs the same.
+void BM_Invert_Magick(benchmark::State& state) {
+  MagickLoop(state, LargePhoto(), [](Image* image, ExceptionInfo*) {
+    NegateImage(image, MagickFalse);
+    return image;
+  });
+}
+OPS_BENCHMARK(BM_Invert_Magick);
+
+void BM_Flip_Magick(benchmark::State& state) {
+  const bool topBottom = state.range(0) == 0;
+  MagickLoop(state, LargePhoto(), [&](Image* image, ExceptionInfo* exception) {
+    return topBottom ? FlipImage(image, exception) : FlopImage(image, exception);
+  });
+}
+OPS_BENCHMARK(BM_Flip_Magick)->Arg(0)->Arg(1);
+
+void BM_RotateRight90_Magick(benchmark::State& state) {
+  MagickLoop(state, LargePhoto(),
+             [](Image* image, ExceptionInfo* exception) { return RotateImage(image, 90, exception); });
+}
+OPS_BENCHMARK(BM_RotateRight90_Magick);
+
+// The conversion works in place, so each run starts from a fresh image made outside the timing.
+void BM_Gray_Magick(benchmark::State& state) {
+  MagickStarted();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TMagickImage magick(LargePhoto());
+    state.ResumeTiming();
+    GrayscaleImage(magick.image, Rec601LumaPixelIntensityMethod);
+  }
+}
+OPS_BENCHMARK(BM_Gray_Magick);
+
+// BlurImage (the command line's -blur) runs the Gaussian as two one-dimensional passes;
+// GaussianBlurImage convolves with the whole square kernel and took 90 s of CPU at sigma 10.
+void BM_GaussBlur_Magick(benchmark::State& state) {
+  const double sigma = static_cast<double>(state.range(0));
+  MagickLoop(state, Photo(),
+             [&](Image* image, ExceptionInfo* exception) { return BlurImage(image, 0, sigma, exception); });
+}
+OPS_BENCHMARK(BM_GaussBlur_Magick)->Arg(2)->Arg(10);
+
+// The OpenCV row's unsharp mask: 1.5 x image - 0.5 x its Gaussian blur of sigma 2.
+void BM_Sharpen_Magick(benchmark::State& state) {
+  MagickLoop(state, Photo(),
+             [](Image* image, ExceptionInfo* exception) { return UnsharpMaskImage(image, 0, 2, 0.5, 0, exception); });
+}
+OPS_BENCHMARK(BM_Sharpen_Magick);
+
+void BM_Convolution5x5_Magick(benchmark::State& state) {
+  const std::vector<int32_t> k = Kernel5x5();
+  std::vector<double> kernel(25);
+  for (int32_t i = 0; i < 25; ++i) kernel[i] = static_cast<double>(k[i]) / KernelSum(k);
+  MagickLoop(state, Photo(),
+             [&](Image* image, ExceptionInfo* exception) { return ConvolveImage(image, 5, kernel.data(), exception); });
+}
+OPS_BENCHMARK(BM_Convolution5x5_Magick);
+
+void BM_Median_Magick(benchmark::State& state) {
+  const auto size = static_cast<size_t>(state.range(0));
+  MagickLoop(state, Photo(), [&](Image* image, ExceptionInfo* exception) {
+    return StatisticImage(image, MedianStatistic, size, size, exception);
+  });
+}
+OPS_BENCHMARK(BM_Median_Magick)->Arg(3);
+
+// "Plus:1" is the 3 x 3 cross.
+void BM_Morphology_Magick(benchmark::State& state) {
+  KernelInfo* cross = AcquireKernelInfo("Plus:1");
+  const MorphologyMethod method = state.range(0) == 0 ? ErodeMorphology : DilateMorphology;
+  MagickLoop(state, Photo(), [&](Image* image, ExceptionInfo* exception) {
+    return MorphologyImage(image, method, 1, cross, exception);
+  });
+  DestroyKernelInfo(cross);
+}
+OPS_BENCHMARK(BM_Morphology_Magick)->Arg(0)->Arg(1);
+
+void BM_BilinearEnlarge_Magick(benchmark::State& state) {
+  MagickLoop(state, Photo(), [](Image* image, ExceptionInfo* exception) {
+    return ResizeImage(image, 5480, 4110, TriangleFilter, 1.0, exception);
+  });
+}
+OPS_BENCHMARK(BM_BilinearEnlarge_Magick);
+
+void BM_Lanczos3Half_Magick(benchmark::State& state) {
+  MagickLoop(state, Photo(), [](Image* image, ExceptionInfo* exception) {
+    return ResizeImage(image, kWidth / 2, kHeight / 2, LanczosFilter, 1.0, exception);
+  });
+}
+OPS_BENCHMARK(BM_Lanczos3Half_Magick);
+
+// ImageMagick turns by 30 degrees with three shears onto the bounding box.
+void BM_Rotate30_Magick(benchmark::State& state) {
+  MagickLoop(state, Photo(), [](Image* image, ExceptionInfo* exception) { return RotateImage(image, 30, exception); });
+}
+OPS_BENCHMARK(BM_Rotate30_Magick);
 #endif
 
 }  // namespace

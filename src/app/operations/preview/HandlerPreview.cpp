@@ -3,6 +3,7 @@
 #include "app/operations/catalogue/OperationCatalogue.h"
 #include "app/operations/handlers/ImageKind.h"
 #include "app/operations/handlers/OperationContext.h"
+#include "app/operations/preview/ParallelCopy.h"
 #include "image/LinearBitmap.h"
 
 namespace pixtrel {
@@ -15,7 +16,8 @@ void StoreHandlerNumbers(const std::vector<std::string_view>& names, const std::
 
 void RunHandlerOnCopy(TCommandId command, const TParameterValues& values, const TLinearBitmap& original,
                       TLinearBitmap& dest) {
-  TLinearBitmap result(original);
+  TLinearBitmap result;
+  CopyBitmapInParallel(original, result);
   TOperationContext context(result, ImageKindOf(result), values);
   CommandRow(command).handler(context);
   dest.MoveFrom(result);

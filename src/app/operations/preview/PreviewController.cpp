@@ -1,5 +1,7 @@
 #include "app/operations/preview/PreviewController.h"
 
+#include <typeinfo>
+
 #include "app/operations/catalogue/RememberedParameters.h"
 #include "app/operations/preview/PreviewProgress.h"
 #include "base/Exceptions.h"
@@ -19,7 +21,13 @@ TPreviewController::TPreviewController(std::string className, std::vector<double
 
 void TPreviewController::Show(TLinearBitmap& target) {
   target_ = &target;
-  original_ = target;
+  // A descendant's pixels may be mapped in row by row, which is no place for a worker to read
+  // while the window paints: it gets a plain copy, as before.
+  originalInTarget_ = typeid(target) == typeid(TLinearBitmap);
+  if (originalInTarget_)
+    original_.Release();
+  else
+    original_ = target;
   for (size_t i = 0; i < params_.size(); ++i)
     if (auto value = RememberedParameter(className_, i)) params_[i] = *value;
   previewCurrent_ = false;
@@ -49,6 +57,7 @@ void TPreviewController::OnTimer() {
 
 void TPreviewController::StartPreview() {
   snapshot_ = params_;
+  jobOriginal_ = &Original();
   abortRequested_ = false;
   restartPending_ = false;
   running_ = true;
@@ -59,7 +68,7 @@ void TPreviewController::RunJob() {
   try {
     scratch_.Release();
     const TPreviewProgress progress(abortRequested_);  // a requested abort ends the filter at its next report
-    filter_(original_, scratch_, snapshot_, abortRequested_);
+    filter_(*jobOriginal_, scratch_, snapshot_, abortRequested_);
     outcome_ = TOutcome::Done;
   } catch (const EAbort&) {
     outcome_ = TOutcome::Aborted;
@@ -78,7 +87,7 @@ void TPreviewController::OnWorkerDone() {
   switch (outcome_) {
     case TOutcome::Done:
       if (scratch_.HasImage() && !showingOriginal_) {
-        target_->MoveFrom(scratch_);
+        Install(scratch_);
         previewCurrent_ = snapshot_ == params_;
         errorText_.clear();
       }
@@ -95,13 +104,32 @@ void TPreviewController::OnWorkerDone() {
   if (restartPending_) timer_.Start(0);
 }
 
+void TPreviewController::Install(TLinearBitmap& preview) {
+  if (originalInTarget_) {
+    original_.MoveFrom(*target_);
+    originalInTarget_ = false;
+  }
+  target_->MoveFrom(preview);
+}
+
+void TPreviewController::TakeOriginalOutOfTarget() {
+  if (!originalInTarget_) return;
+  if (running_ && jobOriginal_ == target_) {
+    if (abortable_) abortRequested_ = true;
+    worker_.Wait();  // its completion still arrives, and installs nothing while a picture is shown
+  }
+  original_ = *target_;
+  originalInTarget_ = false;
+}
+
 void TPreviewController::ShowOriginal() {
   showingOriginal_ = true;
   previewCurrent_ = false;
-  *target_ = original_;
+  if (!originalInTarget_) *target_ = original_;
 }
 
 void TPreviewController::ShowPicture(const TLinearBitmap& picture) {
+  TakeOriginalOutOfTarget();
   showingOriginal_ = true;
   previewCurrent_ = false;
   *target_ = picture;
@@ -123,8 +151,8 @@ void TPreviewController::Accept() {
   if (!previewCurrent_ || !errorText_.empty()) {
     TLinearBitmap result;
     abortRequested_ = false;
-    filter_(original_, result, params_, abortRequested_);
-    target_->MoveFrom(result);
+    filter_(Original(), result, params_, abortRequested_);
+    Install(result);
     previewCurrent_ = true;
     errorText_.clear();
   }
@@ -140,7 +168,10 @@ void TPreviewController::Cancel() {
     running_ = false;
     scratch_.Release();
   }
-  *target_ = original_;
+  if (!originalInTarget_) {
+    target_->MoveFrom(original_);
+    originalInTarget_ = true;
+  }
 }
 
 }  // namespace pixtrel

@@ -6,6 +6,11 @@
 //
 // The document's image (Target) always holds a whole picture: the worker writes into a scratch
 // bitmap, and only a preview that ended normally replaces Target's pixels.
+//
+// The original is not copied when the dialog opens: until the first preview is installed it is
+// Target's own pixels, which previews only read; installing that preview moves them into the
+// controller, and Cancel moves them back. Opening, Cancel and OK (which puts the original back
+// before the command runs) thus cost no copy of the image.
 #include <atomic>
 #include <string>
 #include <vector>
@@ -24,8 +29,8 @@ public:
   TPreviewController(std::string className, std::vector<double> defaults, TPreviewFilter filter, TPreviewTimer& timer,
                      TPreviewWorker& worker, bool abortable = true);
 
-  // Takes the image to work on: remembers a copy of it, restores remembered parameters and
-  // schedules the first preview.
+  // Takes the image to work on (its pixels are the original), restores remembered parameters
+  // and schedules the first preview.
   void Show(TLinearBitmap& target);
 
   double Param(size_t index) const { return params_.at(index); }
@@ -68,6 +73,13 @@ private:
 
   void StartPreview();
   void RunJob();  // on the worker
+  // The original pixels: Target's own until a preview replaces them.
+  const TLinearBitmap& Original() const { return originalInTarget_ ? *target_ : original_; }
+  // Puts Preview into Target, first moving the original out of it when it is still there.
+  void Install(TLinearBitmap& preview);
+  // Target is about to show something other than a preview: the original leaves it (as a copy),
+  // after a running preview that reads it has been stopped.
+  void TakeOriginalOutOfTarget();
 
   std::string className_;
   std::vector<double> defaults_, params_, snapshot_;
@@ -77,7 +89,9 @@ private:
   bool abortable_;
 
   TLinearBitmap* target_ = nullptr;
-  TLinearBitmap original_;
+  TLinearBitmap original_;  // empty while the original is in Target
+  bool originalInTarget_ = false;
+  const TLinearBitmap* jobOriginal_ = nullptr;  // what the running preview reads
   TLinearBitmap scratch_;
   std::atomic<bool> abortRequested_{false};
   bool running_ = false;

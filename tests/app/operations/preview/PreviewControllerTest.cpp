@@ -196,5 +196,49 @@ TEST_F(PreviewControllerTest, RunsOnARealThreadAndCancelWaitsForIt) {
   EXPECT_TRUE(ShowsAdded(0));
 }
 
+// The handler dialogs' OK: Accept computes what is still pending, then Cancel puts the original
+// back for the command to run on. The original goes back as the very buffer the image had.
+TEST_F(PreviewControllerTest, OkThenCancelGivesBackTheOriginalBuffer) {
+  for (const bool previewed : {false, true}) {
+    SCOPED_TRACE(previewed);
+    const uint8_t* pixels = image_.Pixels();
+    TPreviewController controller = MakeController();
+    controller.Show(image_);
+    controller.SetParam(0, 3);
+    if (previewed) {
+      FireTimer(controller);
+      FinishJob(controller);
+    }
+    controller.Accept();
+    EXPECT_TRUE(ShowsAdded(3));
+    controller.Cancel();
+    EXPECT_TRUE(ShowsAdded(0));
+    EXPECT_EQ(image_.Pixels(), pixels);
+  }
+}
+
+// Until the first preview is installed the previews read the document's own pixels: a picture
+// shown meanwhile first stops that preview, and the original survives it.
+TEST_F(PreviewControllerTest, APictureShownDuringTheFirstPreviewKeepsTheOriginal) {
+  TPreviewController controller = MakeController();
+  controller.Show(image_);
+  controller.SetParam(0, 2);
+  FireTimer(controller);
+  TLinearBitmap picture(4, 3, TPixelFormat::Indexed8);
+  picture.Fill(200);
+  controller.ShowPicture(picture);
+  EXPECT_EQ(filter_.aborts, 1);
+  controller.OnWorkerDone();  // the stopped preview's completion installs nothing
+  EXPECT_EQ(image_.Pixels()[0], 200);
+  controller.ReleaseOriginal();
+  FireTimer(controller);
+  FinishJob(controller);
+  EXPECT_TRUE(ShowsAdded(2));
+  controller.ShowOriginal();
+  EXPECT_TRUE(ShowsAdded(0));
+  controller.Cancel();
+  EXPECT_TRUE(ShowsAdded(0));
+}
+
 }  // namespace
 }  // namespace pixtrel
