@@ -299,24 +299,30 @@ void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX
   RankFilter(bitmap, element, originX, dest, originY, TMaxOp{});
 }
 
-// Open and Close run their second pass in place on the first pass's result, which needs no
-// intermediate image.
-void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+namespace {
+
+using TRankFilter = void (*)(TLinearBitmap&, const TLinearBitmap&, int32_t, TLinearBitmap*, int32_t);
+
+// The first pass goes into Dest (or the bitmap itself), the second runs on that result in place,
+// which needs no intermediate image. An empty bitmap leaves Dest as it was.
+void TwoPasses(TRankFilter first, TRankFilter second, TLinearBitmap& bitmap, const TLinearBitmap& element,
+               int32_t originX, TLinearBitmap* dest, int32_t originY) {
   TLinearBitmap& target = dest ? *dest : bitmap;
   ProgressUpdate(0);
-  Erode(bitmap, element, originX, &target, originY);
+  first(bitmap, element, originX, &target, originY);
   ProgressUpdate(50);
-  Dilate(target, element, originX, nullptr, originY);
+  if (bitmap.HasImage()) second(target, element, originX, nullptr, originY);
   ProgressUpdate(100);
 }
 
+}  // namespace
+
+void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  TwoPasses(Erode, Dilate, bitmap, element, originX, dest, originY);
+}
+
 void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
-  TLinearBitmap& target = dest ? *dest : bitmap;
-  ProgressUpdate(0);
-  Dilate(bitmap, element, originX, &target, originY);
-  ProgressUpdate(50);
-  Erode(target, element, originX, nullptr, originY);
-  ProgressUpdate(100);
+  TwoPasses(Dilate, Erode, bitmap, element, originX, dest, originY);
 }
 
 }  // namespace pixtrel

@@ -187,6 +187,17 @@ TEST(GrayMorphology, InPlaceBandsEqualPassesIntoAnotherImage) {
   }
 }
 
+// Opening and closing an empty bitmap into a destination leave the destination as it was.
+TEST(GrayMorphology, EmptyBitmapLeavesTheDestination) {
+  for (const TNamedOperation& named : kOperations) {
+    SCOPED_TRACE(named.suffix);
+    TLinearBitmap empty, dest = GrayImage(3, 1, {9, 1, 9});
+    const TLinearBitmap before(dest);
+    named.operation(empty, CrossElement(255), 1, &dest, 1);
+    EXPECT_TRUE(SamePixels(dest, before));
+  }
+}
+
 class TRecordingProgress : public TProgressReceiver {
 public:
   void ProgressUpdate(int32_t progress) override { seen.push_back(progress); }
