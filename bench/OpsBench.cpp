@@ -180,18 +180,27 @@ void BM_Median_Pixtrel(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Median_Pixtrel)->Arg(3)->Arg(5);
 
-// Argument 0: erosion, 1: dilation, with the 3 x 3 cross.
-void BM_Morphology_Pixtrel(benchmark::State& state) {
-  TLinearBitmap source(Photo()), dest;
-  const TLinearBitmap cross = pixtrel::CrossElement(255);
-  Loop(state, [&] {
-    if (state.range(0) == 0)
-      pixtrel::Erode(source, cross, 1, &dest, 1);
-    else
-      pixtrel::Dilate(source, cross, 1, &dest, 1);
-  });
+// The 8-bit grey form of the photo, for the grey morphology rows.
+const TLinearBitmap& GrayPhoto() {
+  static const TLinearBitmap image = [] {
+    TLinearBitmap gray;
+    pixtrel::GrayImage(Photo(), gray, 1);
+    return gray;
+  }();
+  return image;
 }
-OPS_BENCHMARK(BM_Morphology_Pixtrel)->Arg(0)->Arg(1);
+
+// Morphology with the 3 x 3 cross. Argument 0: 0 erosion, 1 dilation, 2 opening, 3 closing;
+// argument 1: 0 the colour photo, 1 its grey form.
+void BM_Morphology_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(state.range(1) == 0 ? Photo() : GrayPhoto()), dest;
+  const TLinearBitmap cross = pixtrel::CrossElement(255);
+  using TMorphology = void (*)(TLinearBitmap&, const TLinearBitmap&, int32_t, TLinearBitmap*, int32_t);
+  constexpr TMorphology kOperations[] = {pixtrel::Erode, pixtrel::Dilate, pixtrel::Open, pixtrel::Close};
+  const TMorphology operation = kOperations[state.range(0)];
+  Loop(state, [&] { operation(source, cross, 1, &dest, 1); });
+}
+OPS_BENCHMARK(BM_Morphology_Pixtrel)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 // --- Geometry, 12 MP ----------------------------------------------------------------------------
 
@@ -292,17 +301,15 @@ void BM_Median_OpenCV(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Median_OpenCV)->Arg(3)->Arg(5);
 
+// The arguments of BM_Morphology_Pixtrel.
 void BM_Morphology_OpenCV(benchmark::State& state) {
-  cv::Mat in = Wrap(Photo()), out;
+  cv::Mat in = state.range(1) == 0 ? Wrap(Photo()) : Wrap(GrayPhoto(), CV_8UC1), out;
   const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
-  Loop(state, [&] {
-    if (state.range(0) == 0)
-      cv::erode(in, out, cross);
-    else
-      cv::dilate(in, out, cross);
-  });
+  constexpr int kOperations[] = {cv::MORPH_ERODE, cv::MORPH_DILATE, cv::MORPH_OPEN, cv::MORPH_CLOSE};
+  const int operation = kOperations[state.range(0)];
+  Loop(state, [&] { cv::morphologyEx(in, out, operation, cross); });
 }
-OPS_BENCHMARK(BM_Morphology_OpenCV)->Arg(0)->Arg(1);
+OPS_BENCHMARK(BM_Morphology_OpenCV)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 void BM_BilinearEnlarge_OpenCV(benchmark::State& state) {
   cv::Mat in = Wrap(Photo()), out;

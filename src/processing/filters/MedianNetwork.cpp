@@ -128,33 +128,98 @@ template <typename TLanes>
   CompareExchange(low, middle);
 }
 
-// The 3 x 3 median from the window's three columns, each sorted first: the largest of the
-// columns' minima, the median of their middles and the smallest of their maxima hold the median
-// of the nine values between them (it is their median). 30 minima and maxima against the 48 of
-// the pruned network's 24 steps.
+// Lanes := the bytes at P, stored in one unaligned store.
 template <typename TLanes>
-[[gnu::always_inline]] inline void Median3x3Block(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
-                                                  uint8_t* out) {
-  TLanes low0, middle0, high0, low1, middle1, high1, low2, middle2, high2;
-  SortedColumn(sourceRows, first - channels, low0, middle0, high0);
-  SortedColumn(sourceRows, first, low1, middle1, high1);
-  SortedColumn(sourceRows, first + channels, low2, middle2, high2);
-  const TLanes maxLow01 = low0 < low1 ? low1 : low0;
-  const TLanes maxLow = maxLow01 < low2 ? low2 : maxLow01;
-  const TLanes minHigh01 = high0 < high1 ? high0 : high1;
-  const TLanes minHigh = minHigh01 < high2 ? minHigh01 : high2;
-  TLanes middleMedian, median;
-  MedianOfThree(middleMedian, middle0, middle1, middle2);
-  MedianOfThree(median, maxLow, middleMedian, minHigh);
+[[gnu::always_inline]] inline void StoreLanes(uint8_t* p, const TLanes& value) {
   using TUnaligned [[gnu::aligned(1), gnu::may_alias]] = TLanes;
-  *reinterpret_cast<TUnaligned*>(out + first) = median;
+  *reinterpret_cast<TUnaligned*>(p) = value;
+}
+
+// Maximum := the largest of A, B and C; Minimum likewise.
+template <typename TLanes>
+[[gnu::always_inline]] inline void MaxOfThree(TLanes& maximum, const TLanes& a, const TLanes& b, const TLanes& c) {
+  const TLanes ab = a < b ? b : a;
+  maximum = ab < c ? c : ab;
+}
+template <typename TLanes>
+[[gnu::always_inline]] inline void MinOfThree(TLanes& minimum, const TLanes& a, const TLanes& b, const TLanes& c) {
+  const TLanes ab = a < b ? a : b;
+  minimum = ab < c ? ab : c;
+}
+
+// Every byte's column of three, sorted once into Low, Middle and High: a byte's column belongs
+// to the windows of three neighbouring pixels, which then share one sort instead of three.
+constexpr int32_t kColumnChunk = 1024;
+constexpr int32_t kMaxChannels = 4;
+
+// Low[i], Middle[i], High[i] := the three rows' bytes at From + i, sorted, for i < Count
+// (Count >= the lane count; the last block overlaps the one before).
+template <typename TLanes>
+[[gnu::always_inline]] inline void SortColumns(const uint8_t* const* sourceRows, int32_t from, int32_t count,
+                                               uint8_t* low, uint8_t* middle, uint8_t* high) {
+  constexpr int32_t kLanes = sizeof(TLanes);
+  for (int32_t i = 0;; i += kLanes) {
+    if (i + kLanes > count) i = count - kLanes;
+    TLanes l, m, h;
+    SortedColumn(sourceRows, from + i, l, m, h);
+    StoreLanes(low + i, l);
+    StoreLanes(middle + i, m);
+    StoreLanes(high + i, h);
+    if (i + kLanes == count) break;
+  }
+}
+
+// The 3 x 3 median of output bytes [first, last) (at least one block, at most one chunk) from
+// the window's three sorted columns: the largest of the columns' minima, the median of their
+// middles and the smallest of their maxima hold the median of the nine values between them (it
+// is their median).
+template <typename TLanes>
+[[gnu::always_inline]] inline void Median3x3Chunk(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                                  int32_t last, uint8_t* out) {
+  constexpr int32_t kLanes = sizeof(TLanes);
+  constexpr int32_t kColumns = kColumnChunk + 2 * kMaxChannels;
+  alignas(64) uint8_t low[kColumns], middle[kColumns], high[kColumns];
+  const int32_t length = last - first;
+  SortColumns<TLanes>(sourceRows, first - channels, length + 2 * channels, low, middle, high);
+  for (int32_t i = 0;; i += kLanes) {
+    if (i + kLanes > length) i = length - kLanes;
+    TLanes low0, low1, low2, middle0, middle1, middle2, high0, high1, high2;
+    LoadLanes(low0, low + i);
+    LoadLanes(low1, low + i + channels);
+    LoadLanes(low2, low + i + 2 * channels);
+    LoadLanes(middle0, middle + i);
+    LoadLanes(middle1, middle + i + channels);
+    LoadLanes(middle2, middle + i + 2 * channels);
+    LoadLanes(high0, high + i);
+    LoadLanes(high1, high + i + channels);
+    LoadLanes(high2, high + i + 2 * channels);
+    TLanes maxLow, middleMedian, minHigh, median;
+    MaxOfThree(maxLow, low0, low1, low2);
+    MedianOfThree(middleMedian, middle0, middle1, middle2);
+    MinOfThree(minHigh, high0, high1, high2);
+    MedianOfThree(median, maxLow, middleMedian, minHigh);
+    StoreLanes(out + first + i, median);
+    if (i + kLanes == length) break;
+  }
+}
+
+// Bytes [first, last) of a 3 x 3 median row in chunks whose sorted columns stay in the first
+// level cache; needs last - first >= the lane count.
+template <typename TLanes>
+[[gnu::always_inline]] inline void Median3x3Span(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
+                                                 int32_t last, uint8_t* out) {
+  constexpr int32_t kLanes = sizeof(TLanes);
+  for (int32_t chunk = first; chunk < last; chunk += kColumnChunk) {
+    const int32_t end = std::min(last, chunk + kColumnChunk);
+    // A short last chunk starts earlier, overlapping the one before.
+    Median3x3Chunk<TLanes>(sourceRows, channels, std::min(chunk, end - kLanes), end, out);
+  }
 }
 
 // One block of output bytes starting at byte `first` of the row.
 template <typename TLanes, int32_t kWindow>
 [[gnu::always_inline]] inline void MedianBlock(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
                                                uint8_t* out) {
-  if constexpr (kWindow == 3) return Median3x3Block<TLanes>(sourceRows, channels, first, out);
   constexpr TNetwork kNetwork = kNetworks[kWindow];
   constexpr int32_t kBefore = kWindow / 2;
   TLanes wire[kNetwork.wires];
@@ -171,6 +236,10 @@ template <typename TLanes, int32_t kWindow>
 template <typename TLanes, int32_t kWindow>
 [[gnu::always_inline]] inline void NetworkBlocks(const uint8_t* const* sourceRows, int32_t channels, int32_t first,
                                                  int32_t last, uint8_t* out) {
+  if constexpr (kWindow == 3) {
+    Median3x3Span<TLanes>(sourceRows, channels, first, last, out);
+    return;
+  }
   constexpr int32_t kLanes = sizeof(TLanes);
   int32_t block = first;
   for (; block + kLanes <= last; block += kLanes) MedianBlock<TLanes, kWindow>(sourceRows, channels, block, out);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -131,10 +132,19 @@ const uint8_t* RowOrNull(const TLinearBitmap& image, int32_t y) {
   return y >= 0 && y < image.Height() ? image.Row(y) : nullptr;
 }
 
-// Op(x, x) = x, so a neighbour outside the image counts as the centre row itself.
-const uint8_t* RowOrCentre(const TLinearBitmap& image, int32_t y, int32_t centre) {
-  const uint8_t* row = RowOrNull(image, y);
-  return row != nullptr ? row : image.Row(centre);
+// The three source rows a 3 x 3 element meets for one output row. Op(x, x) = x, so the centre
+// row stands in for a neighbour outside the image.
+struct TRowTriple {
+  const uint8_t* above;
+  const uint8_t* centre;
+  const uint8_t* below;
+};
+
+TRowTriple RowsAround(const TLinearBitmap& image, int32_t y) {
+  const uint8_t* centre = image.Row(y);
+  const uint8_t* above = RowOrNull(image, y - 1);
+  const uint8_t* below = RowOrNull(image, y + 1);
+  return {above ? above : centre, centre, below ? below : centre};
 }
 
 // Out[b] = op over the bytes one pixel to the left, at and one pixel to the right of S[b], and
@@ -161,20 +171,17 @@ void HorizontalThreeAndColumn(const uint8_t* s, std::initializer_list<const uint
   for (int32_t b = n - pixelSize; b < n; ++b) out[b] = withExtra(b, op(s[b - pixelSize], s[b]));
 }
 
+// One output row of N bytes of the cross or the square; Out must not be one of the rows.
 template <typename Op>
-void CrossRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
-  const int32_t n = source.Width() * source.PixelSize();
-  HorizontalThreeAndColumn(source.Row(y), {RowOrCentre(source, y - 1, y), RowOrCentre(source, y + 1, y)}, out, n,
-                           source.PixelSize(), op);
-}
-
-template <typename Op>
-void SquareRow(const TLinearBitmap& source, int32_t y, uint8_t* out, Op op) {
-  const int32_t n = source.Width() * source.PixelSize();
+void ThreeByThreeRow(TShape shape, const TRowTriple& rows, int32_t n, int32_t pixelSize, uint8_t* out, Op op) {
+  if (shape == TShape::Cross) {
+    HorizontalThreeAndColumn(rows.centre, {rows.above, rows.below}, out, n, pixelSize, op);
+    return;
+  }
   thread_local std::vector<uint8_t> column;
   column.resize(static_cast<size_t>(n));
-  CombineRows(column.data(), {source.Row(y), RowOrCentre(source, y - 1, y), RowOrCentre(source, y + 1, y)}, n, op);
-  HorizontalThreeAndColumn(column.data(), {}, out, n, source.PixelSize(), op);
+  CombineRows(column.data(), {rows.centre, rows.above, rows.below}, n, op);
+  HorizontalThreeAndColumn(column.data(), {}, out, n, pixelSize, op);
 }
 
 // Exact for any element: the output row meets each element offset's shifted source row once.
@@ -193,23 +200,63 @@ void GeneralRow(const TLinearBitmap& source, int32_t y, const std::vector<TOffse
 }
 
 template <typename Op>
-void FilterRows(const TLinearBitmap& source, const std::vector<TOffset>& offsets, TLinearBitmap& target, Op op) {
-  const TShape shape = ClassifyShape(offsets);
+void FilterRows(const TLinearBitmap& source, TShape shape, const std::vector<TOffset>& offsets, TLinearBitmap& target,
+                Op op) {
+  const int32_t n = source.Width() * source.PixelSize();
   auto filterRow = [&](int32_t y) {
     uint8_t* out = target.Row(y);
-    if (shape == TShape::Cross)
-      CrossRow(source, y, out, op);
-    else if (shape == TShape::Square)
-      SquareRow(source, y, out, op);
-    else
+    if (shape == TShape::General)
       GeneralRow(source, y, offsets, out, op);
+    else
+      ThreeByThreeRow(shape, RowsAround(source, y), n, source.PixelSize(), out, op);
   };
-  const int64_t bytes = int64_t{source.Width()} * source.PixelSize() * source.Height();
+  const int64_t bytes = int64_t{n} * source.Height();
   if (bytes > kParallelBytes) {
     ParallelFor(0, source.Height() - 1, filterRow, 16);
     return;
   }
   for (int32_t y = 0; y < source.Height(); ++y) filterRow(y);
+}
+
+// The cross or the square in place, without a copy of the image: the rows go top to bottom in
+// bands, each band keeping the original of the row it has just overwritten. The rows that border
+// a band belong to its neighbours, which may overwrite them first, so they are saved before the
+// bands start.
+template <typename Op>
+void FilterThreeByThreeInPlace(TLinearBitmap& image, TShape shape, Op op) {
+  constexpr int32_t kBandRows = 64;
+  const int32_t height = image.Height(), pixelSize = image.PixelSize(), n = image.Width() * pixelSize;
+  const int32_t bandRows = int64_t{n} * height > kParallelBytes ? kBandRows : height;
+  const int32_t bands = (height + bandRows - 1) / bandRows;
+  // Per band, the original row above its first row and the one below its last, where they exist.
+  std::vector<uint8_t> borders(static_cast<size_t>(bands) * 2 * n);
+  auto border = [&](int32_t band, int32_t side) { return borders.data() + (static_cast<size_t>(band) * 2 + side) * n; };
+  for (int32_t band = 0; band < bands; ++band) {
+    const int32_t first = band * bandRows, last = std::min(height, first + bandRows) - 1;
+    if (first > 0) std::memcpy(border(band, 0), image.Row(first - 1), static_cast<size_t>(n));
+    if (last < height - 1) std::memcpy(border(band, 1), image.Row(last + 1), static_cast<size_t>(n));
+  }
+  auto filterBand = [&](int32_t band) {
+    const int32_t first = band * bandRows, last = std::min(height, first + bandRows) - 1;
+    thread_local std::vector<uint8_t> originals;
+    originals.resize(static_cast<size_t>(2) * n);
+    uint8_t* previous = originals.data();
+    uint8_t* current = originals.data() + n;
+    const uint8_t* above = first > 0 ? border(band, 0) : nullptr;
+    for (int32_t y = first; y <= last; ++y) {
+      std::memcpy(current, image.Row(y), static_cast<size_t>(n));
+      const uint8_t* below = y < last ? image.Row(y + 1) : y < height - 1 ? border(band, 1) : nullptr;
+      ThreeByThreeRow(shape, {above ? above : current, current, below ? below : current}, n, pixelSize, image.Row(y),
+                      op);
+      std::swap(previous, current);
+      above = previous;
+    }
+  };
+  if (bands > 1) {
+    ParallelFor(0, bands - 1, filterBand, 1);
+    return;
+  }
+  filterBand(0);
 }
 
 void CheckImageFormat(const TLinearBitmap& bitmap) {
@@ -225,15 +272,20 @@ void RankFilter(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t ori
   const std::vector<TOffset> offsets = ElementOffsets(element, originX, originY);
   if (!bitmap.HasImage()) return;
   CheckImageFormat(bitmap);
+  const TShape shape = ClassifyShape(offsets);
   if (dest == nullptr || dest == &bitmap) {
+    if (shape != TShape::General) {
+      FilterThreeByThreeInPlace(bitmap, shape, op);
+      return;
+    }
     const TLinearBitmap source(bitmap);  // the filter reads neighbours the output overwrites
-    FilterRows(source, offsets, bitmap, op);
+    FilterRows(source, shape, offsets, bitmap, op);
     return;
   }
   dest->Allocate(bitmap.Width(), bitmap.Height(), bitmap.PixelFormat());
   if (bitmap.Palette() && dest->Palette())
     std::copy(bitmap.Palette(), bitmap.Palette() + kPaletteEntryCount, dest->Palette());
-  FilterRows(bitmap, offsets, *dest, op);
+  FilterRows(bitmap, shape, offsets, *dest, op);
 }
 
 }  // namespace
@@ -247,22 +299,30 @@ void Dilate(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX
   RankFilter(bitmap, element, originX, dest, originY, TMaxOp{});
 }
 
-void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+namespace {
+
+using TRankFilter = void (*)(TLinearBitmap&, const TLinearBitmap&, int32_t, TLinearBitmap*, int32_t);
+
+// The first pass goes into Dest (or the bitmap itself), the second runs on that result in place,
+// which needs no intermediate image. An empty bitmap leaves Dest as it was.
+void TwoPasses(TRankFilter first, TRankFilter second, TLinearBitmap& bitmap, const TLinearBitmap& element,
+               int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  TLinearBitmap& target = dest ? *dest : bitmap;
   ProgressUpdate(0);
-  TLinearBitmap eroded;
-  Erode(bitmap, element, originX, &eroded, originY);
+  first(bitmap, element, originX, &target, originY);
   ProgressUpdate(50);
-  Dilate(eroded, element, originX, dest ? dest : &bitmap, originY);
+  if (bitmap.HasImage()) second(target, element, originX, nullptr, originY);
   ProgressUpdate(100);
 }
 
+}  // namespace
+
+void Open(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
+  TwoPasses(Erode, Dilate, bitmap, element, originX, dest, originY);
+}
+
 void Close(TLinearBitmap& bitmap, const TLinearBitmap& element, int32_t originX, TLinearBitmap* dest, int32_t originY) {
-  ProgressUpdate(0);
-  TLinearBitmap dilated;
-  Dilate(bitmap, element, originX, &dilated, originY);
-  ProgressUpdate(50);
-  Erode(dilated, element, originX, dest ? dest : &bitmap, originY);
-  ProgressUpdate(100);
+  TwoPasses(Dilate, Erode, bitmap, element, originX, dest, originY);
 }
 
 }  // namespace pixtrel

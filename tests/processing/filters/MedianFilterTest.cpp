@@ -51,7 +51,11 @@ TEST(MedianFilter, EqualsTheLiteralDefinition) {
                 // Rows wide enough for whole blocks of the small-window path and a remainder.
                 {77, 9, TPixelFormat::Indexed8},
                 {29, 8, TPixelFormat::Bgr24},
-                {20, 6, TPixelFormat::Bgrx32}};
+                {20, 6, TPixelFormat::Bgrx32},
+                // Rows whose small-window span runs a few bytes past a whole number of the
+                // 3 x 3 path's 1024-byte chunks.
+                {345, 4, TPixelFormat::Bgr24},
+                {1033, 3, TPixelFormat::Indexed8}};
   for (const auto& image : images)
     for (int32_t size : {1, 2, 3, 4, 5, 8, 20}) {
       SCOPED_TRACE(std::to_string(image.width) + "x" + std::to_string(image.height) + " size " + std::to_string(size));

@@ -152,6 +152,52 @@ TEST(GrayMorphology, OneAndTwoThreadsAgree) {
   }
 }
 
+// In place, the 3 x 3 shapes run over the image in bands of rows, reading the rows that border a
+// band from copies saved before; Open and Close then run their second pass in place as well. On a
+// colour image of several bands (the last one short) at one and two threads, every in-place and
+// every into-destination result equals the same passes made from one image into another.
+TEST(GrayMorphology, InPlaceBandsEqualPassesIntoAnotherImage) {
+  std::mt19937 random(5);
+  TLinearBitmap image(300, 301, TPixelFormat::Bgr24);
+  for (int32_t i = 0; i < image.Size(); ++i) image.Pixels()[i] = static_cast<uint8_t>(random());
+  auto intoAnother = [](TOperation first, TOperation second, const TLinearBitmap& source,
+                        const TLinearBitmap& element) {
+    TLinearBitmap input(source), middle, result;
+    first(input, element, 1, &middle, 1);
+    if (second == nullptr) return middle;
+    second(middle, element, 1, &result, 1);
+    return result;
+  };
+  for (const TLinearBitmap& element : {CrossElement(255), SquareElement(1)}) {
+    const TLinearBitmap expected[] = {
+        intoAnother(Erode, nullptr, image, element), intoAnother(Dilate, nullptr, image, element),
+        intoAnother(Erode, Dilate, image, element), intoAnother(Dilate, Erode, image, element)};
+    for (int32_t threads : {1, 2}) {
+      ProcessorCountOverride override(threads);
+      for (int32_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(std::string(kOperations[k].suffix) + " threads " + std::to_string(threads));
+        TLinearBitmap inPlace(image), source(image), dest;
+        kOperations[k].operation(inPlace, element, 1, nullptr, 1);
+        kOperations[k].operation(source, element, 1, &dest, 1);
+        EXPECT_TRUE(SamePixels(inPlace, expected[k]));
+        EXPECT_TRUE(SamePixels(dest, expected[k]));
+        EXPECT_TRUE(SamePixels(source, image));
+      }
+    }
+  }
+}
+
+// Opening and closing an empty bitmap into a destination leave the destination as it was.
+TEST(GrayMorphology, EmptyBitmapLeavesTheDestination) {
+  for (const TNamedOperation& named : kOperations) {
+    SCOPED_TRACE(named.suffix);
+    TLinearBitmap empty, dest = GrayImage(3, 1, {9, 1, 9});
+    const TLinearBitmap before(dest);
+    named.operation(empty, CrossElement(255), 1, &dest, 1);
+    EXPECT_TRUE(SamePixels(dest, before));
+  }
+}
+
 class TRecordingProgress : public TProgressReceiver {
 public:
   void ProgressUpdate(int32_t progress) override { seen.push_back(progress); }
