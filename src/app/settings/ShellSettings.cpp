@@ -1,9 +1,9 @@
 #include "app/settings/ShellSettings.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/settings/ProgramSetup.h"
+#include "app/settings/ScannerSettings.h"
 
 namespace pixtrel {
 
@@ -33,15 +33,6 @@ bool IsPlausibleExtension(const std::string& text) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
 }
-
-// A scanner's device name: one line of printable text of a sensible length, else none.
-std::string ReadSourceName(const TProgramSetup& setup, const std::string& name) {
-  const std::string value = setup.ReadStringDef(name, "");
-  const bool plausible = value.size() <= 1024 && std::none_of(value.begin(), value.end(), [](char c) {
-                           return static_cast<unsigned char>(c) < 0x20;
-                         });
-  return plausible ? value : std::string();
-}
 }  // namespace
 
 TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& defaultImagePath,
@@ -61,8 +52,7 @@ TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& 
   settings.filter_path = ReadPath(setup, "FilterPath", programFolder);
   settings.palette_path = ReadPath(setup, "PalettePath", programFolder);
   settings.recent_files.LoadFromSetting(setup.ReadStringDef("RecentFileList", ""));
-  settings.twain_source = ReadSourceName(setup, "TWAINSource");
-  settings.twain_default_source = ReadSourceName(setup, "TWAINDefaultSource");
+  settings.twain_source = ReadScannerName(setup, "TWAINSource");
   return settings;
 }
 
@@ -78,9 +68,7 @@ void WriteShellSettings(TProgramSetup& setup, const TShellSettings& settings) {
   if (settings.window_state) setup.WriteInteger("WindowState", *settings.window_state);
   setup.WriteBool("ChildMaximized", settings.child_maximized);
   setup.WriteString("DefaultImageFormat", settings.default_image_format);
-  // Written also when empty: going back to the default source must outlast a restart.
-  setup.WriteString("TWAINSource", settings.twain_source);
-  if (!settings.twain_default_source.empty()) setup.WriteString("TWAINDefaultSource", settings.twain_default_source);
+  if (!settings.twain_source.empty()) setup.WriteString("TWAINSource", settings.twain_source);
 }
 
 }  // namespace pixtrel

@@ -23,8 +23,7 @@ struct TShellSettings {
   std::string filter_path;
   std::string palette_path;
   TRecentFileList recent_files;
-  std::string twain_source;          // the source chosen in the menu; empty: the default source
-  std::string twain_default_source;  // the system default source; written only when not empty
+  std::string twain_source;  // written only when not empty
 };
 
 // Reads the values; default_image_path and program_folder are the defaults of the paths.

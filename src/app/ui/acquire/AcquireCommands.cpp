@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "app/settings/ProgramSetup.h"
+#include "app/settings/ScannerSettings.h"
 #include "app/settings/ShellSettings.h"
 #include "app/ui/acquire/ScanSettingsForm.h"
 #include "app/ui/shell/ErrorHandler.h"
@@ -21,7 +23,7 @@ namespace pixtrel {
 // remembered default.
 class TAcquireCommands::THost : public TSaneSourceHost {
 public:
-  THost(QWidget* window, TShellSettings& settings) : window_(window), settings_(settings) {}
+  explicit THost(QWidget* window) : window_(window) {}
 
   bool ShowSourceSettings(const TTwainIdentity& source, TSourceOptions& options) override {
     TScanSettingsForm form(ToQt(source.ProductName), options, window_);
@@ -44,12 +46,18 @@ public:
     return sources[static_cast<size_t>(std::max<qsizetype>(0, items.indexOf(chosen)))].ProductName;
   }
 
-  std::string DefaultSource() const override { return settings_.twain_default_source; }
-  void SetDefaultSource(const std::string& name) override { settings_.twain_default_source = name; }
+  std::string DefaultSource() const override {
+    const TProgramSetup* setup = ProgramSetup();
+    return setup ? ReadDefaultScanner(*setup) : defaultSource_;
+  }
+  void SetDefaultSource(const std::string& name) override {
+    defaultSource_ = name;
+    if (TProgramSetup* setup = ProgramSetup()) WriteDefaultScanner(*setup, name);
+  }
 
 private:
   QWidget* window_;
-  TShellSettings& settings_;
+  std::string defaultSource_;  // without a settings store, for this run only
 };
 
 TAcquireCommands::TAcquireCommands(QWidget* window, TShellSettings& settings, TShowImage showImage,
@@ -58,7 +66,7 @@ TAcquireCommands::TAcquireCommands(QWidget* window, TShellSettings& settings, TS
       window_(window),
       settings_(settings),
       showImage_(std::move(showImage)),
-      host_(std::make_unique<THost>(window, settings)) {
+      host_(std::make_unique<THost>(window)) {
   loader_ = factory ? factory(*host_) : std::make_unique<TSaneSourceManagerLoader>(*host_);
 }
 
@@ -77,7 +85,7 @@ void TAcquireCommands::AddToFileMenu(QMenu* file) {
   defaultItem_->setCheckable(true);
   defaultItem_->setChecked(true);
   sourceGroup_->addAction(defaultItem_);
-  connect(defaultItem_, &QAction::triggered, this, [this] { settings_.twain_source.clear(); });
+  connect(defaultItem_, &QAction::triggered, this, [this] { ChooseDefaultSource(); });
   QAction* select = AddItem(sourceMenu_, "TWAINSelectSourceItem", "Set system default source...");
   connect(select, &QAction::triggered, this, &TAcquireCommands::SelectDefaultSource);
   connect(sourceMenu_, &QMenu::aboutToShow, this, &TAcquireCommands::ListSources);
@@ -138,11 +146,18 @@ void TAcquireCommands::Acquire() {
   }
 }
 
+void TAcquireCommands::ChooseDefaultSource() {
+  settings_.twain_source.clear();
+  // The shell settings keep a source only when one is chosen, so the stored one is cleared here:
+  // going back to the default source must outlast a restart.
+  if (TProgramSetup* setup = ProgramSetup()) setup->WriteString("TWAINSource", "");
+}
+
 void TAcquireCommands::SelectDefaultSource() {
   try {
     TwainSelectSource(*loader_, window_);
     defaultItem_->setChecked(true);
-    settings_.twain_source.clear();
+    ChooseDefaultSource();
   } catch (...) {
     ShowException(std::current_exception(), "TAcquireCommands");
   }

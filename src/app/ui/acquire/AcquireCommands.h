@@ -41,6 +41,7 @@ public:
 private:
   class THost;
   void AddSourceItem(const std::string& name);
+  void ChooseDefaultSource();
 
   QWidget* window_;
   TShellSettings& settings_;
