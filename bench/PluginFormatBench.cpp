@@ -1,7 +1,8 @@
-// Decoding a 24 MP photo-like image through the format plug-ins (the host's loader, the
-// library, the container copy into the bitmap), beside the codec library's own decode into a
-// buffer of the same layout: libtiff's scanline loop for a TIFF with LZW, libwebp's
-// WebPDecodeBGRInto for a lossy WebP at quality 90.
+// Decoding a 24 MP photo-like image through the format plug-ins (the host's loader and the
+// library, which decodes straight into the host's bitmap), beside the codec library's own decode
+// into a buffer of the same layout: libtiff's scanline loop for a TIFF with LZW, libwebp's
+// WebPDecodeBGRInto for a lossy WebP at quality 90. The "_PluginCopy" rows run the path of
+// libraries without LibLoadImageInto: the library's own container, copied into the bitmap.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "BenchImages.h"
+#include "plugins/ImageContainer.h"
 #include "plugins/ImageDLLLoader.h"
 
 namespace pixtrel {
@@ -56,7 +60,29 @@ void PluginLoad(benchmark::State& state, const std::string& ext, const std::stri
   }
 }
 
+// The container path: LibLoadImage, the copy into a bitmap, LibFreeImage.
+void PluginCopyLoad(benchmark::State& state, const std::string& library, const std::string& ext,
+                    const std::string& options) {
+  const std::string& path = SavedPhoto(ext, options);
+  void* handle = dlopen((PluginsLoaded() + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const auto load = reinterpret_cast<TLibLoadImage>(dlsym(handle, "LibLoadImage"));
+  const auto release = reinterpret_cast<TLibFreeImage>(dlsym(handle, "LibFreeImage"));
+  std::string extension = ext;
+  for (auto _ : state) {
+    TImageContainer container{};
+    load(path.c_str(), extension.data(), &container);
+    TLinearBitmap bitmap;
+    ContainerToBitmap(container, bitmap);
+    release(&container);
+    benchmark::DoNotOptimize(bitmap.Pixels());
+  }
+  dlclose(handle);
+}
+
 void BM_TiffLzwDecode_Plugin(benchmark::State& state) { PluginLoad(state, "TIF", "compression=lzw"); }
+void BM_TiffLzwDecode_PluginCopy(benchmark::State& state) {
+  PluginCopyLoad(state, "tiff.so", "TIF", "compression=lzw");
+}
 
 void BM_TiffLzwDecode_Libtiff(benchmark::State& state) {
   const std::string& path = SavedPhoto("TIF", "compression=lzw");
@@ -75,6 +101,7 @@ void BM_TiffLzwDecode_Libtiff(benchmark::State& state) {
 }
 
 void BM_WebPDecode_Plugin(benchmark::State& state) { PluginLoad(state, "WEBP", "quality=90"); }
+void BM_WebPDecode_PluginCopy(benchmark::State& state) { PluginCopyLoad(state, "webp.so", "WEBP", "quality=90"); }
 
 void BM_WebPDecode_Libwebp(benchmark::State& state) {
   const std::string& path = SavedPhoto("WEBP", "quality=90");
@@ -91,8 +118,10 @@ void BM_WebPDecode_Libwebp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TiffLzwDecode_Plugin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_TiffLzwDecode_PluginCopy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_TiffLzwDecode_Libtiff)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_WebPDecode_Plugin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WebPDecode_PluginCopy)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_WebPDecode_Libwebp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

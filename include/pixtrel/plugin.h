@@ -7,7 +7,7 @@
  * with the old one.
  *
  * Ownership: a container that LibLoadImage fills stays the library's until the host gives it
- * back with LibFreeImage. A container the host fills (saving, ProcessImage, callback 3) stays the
+ * back with LibFreeImage (LibLoadImageInto fills the host's own memory instead). A container the host fills (saving, ProcessImage, callback 3) stays the
  * host's; the library must not keep its pointers after the call returns. */
 #ifndef PIXTREL_PLUGIN_H
 #define PIXTREL_PLUGIN_H
@@ -69,6 +69,23 @@ typedef struct TImageContainer {
 typedef int32_t (*TLibLoadImage)(const char* fileName, char* extension, TImageContainer* image);
 typedef int32_t (*TLibSaveImage)(const char* fileName, char* extension, TImageContainer* image);
 typedef int32_t (*TLibFreeImage)(TImageContainer* image);
+
+/* Decoding straight into the host's image (optional; a library exporting it keeps LibLoadImage
+ * for older hosts). The host passes an allocator; the library, once it knows the image's size,
+ * sets Width, Height and PixelFormat (INDEXED8, GRAY16 or BGR24) in the container and calls
+ * Allocate once. The host then sets BytesPerLine, Pixels and, for INDEXED8, a 768-byte Palette
+ * (grey ramp), all of them the host's, and returns non-zero; it returns 0 when it refuses the
+ * image (too large, another format), and the library then fails with PIXTREL_RESULT_BAD_DATA.
+ * The library writes every row and the palette, and leaves the container's fields as the host
+ * set them. The host never calls LibFreeImage for such a container, so the library must not
+ * leave anything of its own in it (Options may only keep the host's text or point at a static
+ * text). Saves the copy of a whole image from the library's buffer into the host's. */
+typedef struct TPixelAllocator {
+  void* Host;
+  int32_t (*Allocate)(void* host, TImageContainer* image);
+} TPixelAllocator;
+typedef int32_t (*TLibLoadImageInto)(const char* fileName, char* extension, TImageContainer* image,
+                                     const TPixelAllocator* allocator);
 typedef const char* (*TLibGetFilter)(void);
 typedef int32_t (*TPixtrelPluginInterfaceVersion)(void);
 

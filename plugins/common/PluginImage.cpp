@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +62,34 @@ bool AllocateContainer(TImageContainer& container, int32_t width, int32_t height
   container.Pixels = pixels;
   container.Palette = palette;
   return true;
+}
+
+bool AllocateHostContainer(TImageContainer& container, int32_t width, int32_t height, int32_t pixelFormat,
+                           const TPixelAllocator& allocator) {
+  TImageContainer requested{};
+  requested.Width = width;
+  requested.Height = height;
+  requested.PixelFormat = pixelFormat;
+  requested.Options = container.Options;
+  if (allocator.Allocate == nullptr || allocator.Allocate(allocator.Host, &requested) == 0) return false;
+  container = requested;
+  return true;
+}
+
+bool MoveIntoHostContainer(TImageContainer& own, const TPixelAllocator& allocator) {
+  TImageContainer host{};
+  host.Options = own.Options;
+  const bool accepted = AllocateHostContainer(host, own.Width, own.Height, own.PixelFormat, allocator);
+  if (accepted) {
+    const size_t rowBytes = static_cast<size_t>(std::min(own.BytesPerLine, host.BytesPerLine));
+    for (int32_t y = 0; y < own.Height; ++y)
+      std::memcpy(static_cast<uint8_t*>(host.Pixels) + static_cast<std::ptrdiff_t>(y) * host.BytesPerLine,
+                  static_cast<const uint8_t*>(own.Pixels) + static_cast<std::ptrdiff_t>(y) * own.BytesPerLine, rowBytes);
+    if (own.Palette != nullptr && host.Palette != nullptr) std::memcpy(host.Palette, own.Palette, 768);
+  }
+  FreeContainer(own);
+  if (accepted) own = host;
+  return accepted;
 }
 
 void FreeContainer(TImageContainer& container) {

@@ -26,8 +26,16 @@ int64_t FileSizeOf(const char* path);
 // withPalette). False when memory runs out; the container is then untouched.
 bool AllocateContainer(TImageContainer& container, int32_t width, int32_t height, int32_t bytesPerLine,
                        int32_t pixelFormat, bool withPalette);
+// The same with the host's memory (LibLoadImageInto): the host decides BytesPerLine and gives
+// the palette of an 8-bit image. False when the host refuses the image. Such a container is the
+// host's: it is never given to FreeContainer.
+bool AllocateHostContainer(TImageContainer& container, int32_t width, int32_t height, int32_t pixelFormat,
+                           const TPixelAllocator& allocator);
 // Frees what AllocateContainer gave.
 void FreeContainer(TImageContainer& container);
+// Moves the image of own (from AllocateContainer) into the host's memory and frees own; own
+// then describes the host's container. False, with own freed, when the host refuses the image.
+bool MoveIntoHostContainer(TImageContainer& own, const TPixelAllocator& allocator);
 
 // True for a null palette and for the grey ramp (entry i = i, i, i).
 bool IsGrayRamp(const uint8_t* palette);

@@ -162,7 +162,9 @@ int32_t PixelFormatOf(TLayout layout) {
   }
 }
 
-int32_t LoadTiff(const char* fileName, TImageContainer& image) {
+// With an allocator the rows go straight into the host's image; the RGBA decoder needs 4-byte
+// pixels of its own first, so its result is moved over afterwards.
+int32_t LoadTiff(const char* fileName, TImageContainer& image, const TPixelAllocator* allocator) {
   const int64_t fileBytes = FileSizeOf(fileName);
   if (fileBytes < 0) return PIXTREL_RESULT_OPEN_FAILED;
   TTiffFile tif = OpenTiff(fileName, "r");
@@ -175,16 +177,22 @@ int32_t LoadTiff(const char* fileName, TImageContainer& image) {
   const TLayout layout = LayoutOf(tif.get());
   const int64_t bytesPerPixel = DecodeBytesPerPixel(layout);
   if (!DeclaredImageFits(width, height, bytesPerPixel, fileBytes)) return PIXTREL_RESULT_BAD_DATA;
+  const bool intoHost = allocator != nullptr && layout != TLayout::AnyByRgba;
   TImageContainer decoded{};
-  if (!AllocateContainer(decoded, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                         static_cast<int32_t>(width * bytesPerPixel), PixelFormatOf(layout),
-                         layout == TLayout::Palette8))
-    return PIXTREL_RESULT_BAD_DATA;
+  decoded.Options = image.Options;
+  const bool allocated = intoHost
+                             ? AllocateHostContainer(decoded, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                                     PixelFormatOf(layout), *allocator)
+                             : AllocateContainer(decoded, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                                 static_cast<int32_t>(width * bytesPerPixel), PixelFormatOf(layout),
+                                                 layout == TLayout::Palette8);
+  if (!allocated) return PIXTREL_RESULT_BAD_DATA;
   const int32_t result = Decode(tif.get(), layout, decoded);
   if (result != PIXTREL_RESULT_OK) {
-    FreeContainer(decoded);
+    if (!intoHost) FreeContainer(decoded);
     return result;
   }
+  if (allocator != nullptr && !intoHost && !MoveIntoHostContainer(decoded, *allocator)) return PIXTREL_RESULT_BAD_DATA;
   decoded.Options = image.Options;
   image = decoded;
   return PIXTREL_RESULT_OK;
@@ -277,7 +285,13 @@ PIXTREL_PLUGIN_EXPORT const char* LibGetSaveFilter(void) { return "TIFF image (*
 
 PIXTREL_PLUGIN_EXPORT int32_t LibLoadImage(const char* fileName, char* /*extension*/, TImageContainer* image) {
   if (fileName == nullptr || image == nullptr) return PIXTREL_RESULT_OPEN_FAILED;
-  return LoadTiff(fileName, *image);
+  return LoadTiff(fileName, *image, nullptr);
+}
+
+PIXTREL_PLUGIN_EXPORT int32_t LibLoadImageInto(const char* fileName, char* /*extension*/, TImageContainer* image,
+                                               const TPixelAllocator* allocator) {
+  if (fileName == nullptr || image == nullptr || allocator == nullptr) return PIXTREL_RESULT_OPEN_FAILED;
+  return LoadTiff(fileName, *image, allocator);
 }
 
 PIXTREL_PLUGIN_EXPORT int32_t LibSaveImage(const char* fileName, char* /*extension*/, TImageContainer* image) {

@@ -39,7 +39,8 @@ bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& data) {
   return std::fread(data.data(), 1, data.size(), file.get()) == data.size();
 }
 
-int32_t LoadWebP(const char* fileName, TImageContainer& image) {
+// With an allocator the decoder writes straight into the host's rows.
+int32_t LoadWebP(const char* fileName, TImageContainer& image, const TPixelAllocator* allocator) {
   std::vector<uint8_t> data;
   if (!ReadWholeFile(fileName, data)) return PIXTREL_RESULT_OPEN_FAILED;
   WebPBitstreamFeatures features{};
@@ -48,12 +49,16 @@ int32_t LoadWebP(const char* fileName, TImageContainer& image) {
   if (!DeclaredImageFits(features.width, features.height, 3, static_cast<int64_t>(data.size())))
     return PIXTREL_RESULT_BAD_DATA;
   TImageContainer decoded{};
-  if (!AllocateContainer(decoded, features.width, features.height, features.width * 3, PIXTREL_PIXELS_BGR24, false))
-    return PIXTREL_RESULT_BAD_DATA;
+  decoded.Options = image.Options;
+  const bool allocated = allocator != nullptr ? AllocateHostContainer(decoded, features.width, features.height,
+                                                                      PIXTREL_PIXELS_BGR24, *allocator)
+                                              : AllocateContainer(decoded, features.width, features.height,
+                                                                  features.width * 3, PIXTREL_PIXELS_BGR24, false);
+  if (!allocated) return PIXTREL_RESULT_BAD_DATA;
   const size_t outputBytes = static_cast<size_t>(decoded.BytesPerLine) * static_cast<size_t>(decoded.Height);
   if (WebPDecodeBGRInto(data.data(), data.size(), static_cast<uint8_t*>(decoded.Pixels), outputBytes,
                         decoded.BytesPerLine) == nullptr) {
-    FreeContainer(decoded);
+    if (allocator == nullptr) FreeContainer(decoded);
     return PIXTREL_RESULT_BAD_DATA;
   }
   decoded.Options = image.Options;
@@ -136,7 +141,13 @@ PIXTREL_PLUGIN_EXPORT const char* LibGetSaveFilter(void) { return "WebP image (*
 
 PIXTREL_PLUGIN_EXPORT int32_t LibLoadImage(const char* fileName, char* /*extension*/, TImageContainer* image) {
   if (fileName == nullptr || image == nullptr) return PIXTREL_RESULT_OPEN_FAILED;
-  return LoadWebP(fileName, *image);
+  return LoadWebP(fileName, *image, nullptr);
+}
+
+PIXTREL_PLUGIN_EXPORT int32_t LibLoadImageInto(const char* fileName, char* /*extension*/, TImageContainer* image,
+                                               const TPixelAllocator* allocator) {
+  if (fileName == nullptr || image == nullptr || allocator == nullptr) return PIXTREL_RESULT_OPEN_FAILED;
+  return LoadWebP(fileName, *image, allocator);
 }
 
 PIXTREL_PLUGIN_EXPORT int32_t LibSaveImage(const char* fileName, char* /*extension*/, TImageContainer* image) {

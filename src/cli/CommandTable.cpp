@@ -15,6 +15,7 @@ int SplitCommand(std::span<const std::string> args);
 int CharacterizeCommand(std::span<const std::string> args);
 int CombineCommand(std::span<const std::string> args);
 int PrintCommand(std::span<const std::string> args);
+int AcquireCommand(std::span<const std::string> args);
 
 std::span<const CliCommand> CommandTable() {
   static const CliCommand table[] = {
@@ -55,6 +56,11 @@ std::span<const CliCommand> CommandTable() {
        "print IN OUT.pdf [scale=PERCENT|fit] [align=center|left|right|top|bottom[,...]] [dpi=D] [resolution=R] "
        "[paper=a4|letter] [copies=N]",
        "print IN to a one-page PDF as the Print dialog places it (centred at 100 % by default)", PrintCommand},
+      {"acquire", "acquire [--list] [device=NAME] [OPTION=VALUE ...] OUT",
+       "scan an image from a scanner (the default source without device=), setting its options in order (names "
+       "as the scanner calls them: mode, resolution, tl-x, br-y, ...); further pages of a feeder go to OUT-2, "
+       "OUT-3, ...; --list prints the scanners",
+       AcquireCommand},
   };
   return table;
 }

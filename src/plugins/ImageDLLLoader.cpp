@@ -10,6 +10,7 @@
 #include "image/WriterFormat.h"
 #include "plugins/FilterPatterns.h"
 #include "plugins/FloatingPointEnvironment.h"
+#include "plugins/HostPixelAllocation.h"
 #include "plugins/ImageContainer.h"
 #include "plugins/PluginError.h"
 #include "plugins/PluginText.h"
@@ -77,6 +78,7 @@ TImageDLLInfo TImageDLLLoader::OpenLibrary(const std::string& path) {
   info.LibLoadImage = library.Function<TLibLoadImage>("LibLoadImage");
   info.LibSaveImage = library.Function<TLibSaveImage>("LibSaveImage");
   info.LibFreeImage = library.Function<TLibFreeImage>("LibFreeImage");
+  if (info.LibLoadImage != nullptr) info.LibLoadImageInto = library.Function<TLibLoadImageInto>("LibLoadImageInto");
   if (info.LibLoadImage == nullptr && info.LibSaveImage == nullptr)
     throw EOSError("The library exports neither LibLoadImage nor LibSaveImage");
   if (info.LibFreeImage == nullptr) throw EOSError("The library does not export LibFreeImage");
@@ -131,11 +133,18 @@ TLoadFindings TImageDLLLoader::LoadFromFile(const std::string& fileName, const s
   TImageContainer container{};
   container.Options = optionsText.data();
   TExtensionBuffer extension = ExtensionBuffer(ext);
-  RaisePluginError(library->LibLoadImage(fileName.c_str(), extension.data(), &container), "Error in bitmap data: %d");
   TLinearBitmap loaded;
   int32_t planes = 0;
   std::string leftOptions;
-  {
+  if (library->LibLoadImageInto != nullptr) {
+    THostPixelAllocation allocation;
+    RaisePluginError(library->LibLoadImageInto(fileName.c_str(), extension.data(), &container, allocation.Allocator()),
+                     "Error in bitmap data: %d");
+    loaded = allocation.Take(container);
+    planes = 1;  // one of the three interleaved formats the allocator accepts
+    leftOptions = PluginText(container.Options);
+  } else {
+    RaisePluginError(library->LibLoadImage(fileName.c_str(), extension.data(), &container), "Error in bitmap data: %d");
     const TLoadedContainer giveBack(library->LibFreeImage, container);
     planes = ContainerToBitmap(container, loaded);
     leftOptions = PluginText(container.Options);

@@ -36,6 +36,7 @@ struct TImageDLLInfo {
   TLibLoadImage LibLoadImage = nullptr;
   TLibSaveImage LibSaveImage = nullptr;
   TLibFreeImage LibFreeImage = nullptr;
+  TLibLoadImageInto LibLoadImageInto = nullptr;  // optional: decodes into the host's bitmap
 };
 
 class TImageDLLLoader : public TBitmapLoader {

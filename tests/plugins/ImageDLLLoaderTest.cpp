@@ -19,6 +19,7 @@ namespace pixtrel {
 namespace {
 
 using testing::FakePluginFolder;
+using testing::FreeCount;
 using testing::MessageOf;
 
 struct TNotes {
@@ -30,15 +31,6 @@ struct TNotes {
     };
   }
 };
-
-int32_t FreeCount(const std::string& libraryPath) {
-  void* handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return -1;
-  const auto count = reinterpret_cast<int32_t (*)()>(dlsym(handle, "FakeFreeCount"));
-  const int32_t result = count();
-  dlclose(handle);
-  return result;
-}
 
 class ImageDLLLoaderTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/settings/ProgramSetup.h"
+#include "app/settings/ScannerSettings.h"
 
 namespace pixtrel {
 
@@ -51,6 +52,7 @@ TShellSettings ReadShellSettings(const TProgramSetup& setup, const std::string& 
   settings.filter_path = ReadPath(setup, "FilterPath", programFolder);
   settings.palette_path = ReadPath(setup, "PalettePath", programFolder);
   settings.recent_files.LoadFromSetting(setup.ReadStringDef("RecentFileList", ""));
+  settings.twain_source = ReadScannerName(setup, "TWAINSource");
   return settings;
 }
 

@@ -31,6 +31,7 @@
 #include "app/shell/OpenFilter.h"
 #include "app/shell/PluginStartup.h"
 #include "app/translation/ResourceStrings.h"
+#include "app/ui/acquire/AcquireCommands.h"
 #include "app/ui/dialogs/CharacterizeForm.h"
 #include "app/ui/dialogs/ColorMatcherForm.h"
 #include "app/ui/dialogs/ColorPanel.h"
@@ -179,6 +180,8 @@ TMainForm::TMainForm(std::unique_ptr<TImageOpener> opener, TCommandLine commandL
   });
   loadQuestions_ = std::make_unique<TLoadQuestionHandlers>(
       [this](TLinearBitmap image, const std::string& name) { ShowLoadedImage(std::move(image), name); }, this);
+  acquireCommands_ =
+      new TAcquireCommands(this, settings_, [this](TLinearBitmap image) { ShowAcquiredImage(std::move(image)); });
   BuildMenus();
   ConnectMapClearing();
   TranslateForm(this);
@@ -214,14 +217,7 @@ void TMainForm::BuildMenus() {
   open->setShortcut(QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { Guarded([this] { ChooseAndOpen(); }); });
   AddFileCommands();
-  QMenu* acquire = fileMenu_->addMenu("TWAIN source");
-  acquire->setObjectName(kTwainSourceMenu);
-  acquire->menuAction()->setObjectName(kTwainSourceMenu);
-  auto* sources = new QActionGroup(acquire);
-  QAction* defaultSource = AddItem(acquire, "TWAINDefaultSourceItem", "Default");
-  defaultSource->setCheckable(true);
-  defaultSource->setChecked(true);
-  sources->addAction(defaultSource);
+  acquireCommands_->AddToFileMenu(fileMenu_);
   QAction* print = AddItem(fileMenu_, kFilePrintItem, "&Print...");
   print->setEnabled(false);  // enabled while an image window is active
   connect(workspace_, &QMdiArea::subWindowActivated, this,
@@ -516,6 +512,17 @@ void TMainForm::OpenFile(const QString& path) {
 
 void TMainForm::ShowLoadedImage(TLinearBitmap image, const std::string& name) {
   ShowDocumentWindow(new TPlainImageWindow(std::move(image), ToQt(name)));
+  UpdateActions();
+}
+
+void TMainForm::ShowAcquiredImage(TLinearBitmap image) {
+  const QString name = QString::asprintf("New%.4d", ++newImageCount_);
+  if (image.PixelFormat() == TPixelFormat::Gray16) {  // as a 16-bit grey file opens: as a map
+    TPlainImageWindow holder(std::move(image), name, TPlainImageWindow::TOrigin::Created);
+    mapCommands_->OpenGray16(holder.Document());
+    return;
+  }
+  ShowDocumentWindow(new TPlainImageWindow(std::move(image), name, TPlainImageWindow::TOrigin::Created));
   UpdateActions();
 }
 

@@ -24,6 +24,7 @@ class QMenu;
 
 namespace pixtrel {
 
+class TAcquireCommands;
 class TColorPanel;
 class TDocumentDragOut;
 class TDocumentWindowCommands;
@@ -125,6 +126,8 @@ private:
   // A window for an image that stands for the file Name as loaded (an alpha channel opened on
   // its own).
   void ShowLoadedImage(TLinearBitmap image, const std::string& name);
+  // A scanned image in a new untitled window (16-bit grey in a map window).
+  void ShowAcquiredImage(TLinearBitmap image);
   // Copy (Ctrl+C) and Paste as a new image (Ctrl+V).
   void AddClipboardCommands(QMenu* edit);
   void PasteAsNewImage();
@@ -164,6 +167,7 @@ private:
   TViewCommands* viewCommands_ = nullptr;
   TSelectionSourceCommands* selectionSources_ = nullptr;
   TMapWindowCommands* mapCommands_ = nullptr;
+  TAcquireCommands* acquireCommands_ = nullptr;
   TDocumentDragOut* dragOut_ = nullptr;
   THandOverInbox* handOver_ = nullptr;
   TCloseQuery closeQuery_;

@@ -1,0 +1,56 @@
+// pixtrel-cli acquire against the scanner layer's test device: the pages of a document feeder
+// each get a file, and a scan that breaks off writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/RunCli.h"
+#include "support/TempDir.h"
+
+namespace pixtrel::testing {
+namespace {
+
+bool TestBackendInstalled() {
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/sane", "/usr/local/lib/sane",
+                             "/usr/lib64/sane", "/usr/lib/aarch64-linux-gnu/sane"})
+    if (std::filesystem::exists(std::string(folder) + "/libsane-test.so.1")) return true;
+  return false;
+}
+
+TRun AcquireWithTestDevice(const TempDir& dir, std::vector<std::string> args) {
+  std::ofstream(dir.File("dll.conf")) << "test\n";
+  const std::string config = dir.Path().string();
+  args.insert(args.begin(), "acquire");
+  return RunCli(args, [config] { setenv("SANE_CONFIG_DIR", config.c_str(), 1); });
+}
+
+TEST(AcquireCommand, EveryFeederPageGetsAFileAndAFailedScanWritesNothing) {
+  if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
+  TempDir dir;
+  const TRun list = AcquireWithTestDevice(dir, {"--list"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("test:0\t"), std::string::npos) << list.out;
+
+  // The test device's feeder is empty after ten pages.
+  const TRun feeder = AcquireWithTestDevice(
+      dir, {"device=test:1", "source=Automatic Document Feeder", "resolution=5", dir.File("page.png")});
+  EXPECT_EQ(feeder.exitCode, 0) << feeder.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("page.png")));
+  for (int page = 2; page <= 10; ++page)
+    EXPECT_TRUE(std::filesystem::exists(dir.File("page-" + std::to_string(page) + ".png"))) << page;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("page-11.png")));
+
+  const TRun broken = AcquireWithTestDevice(dir, {"read-return-value=SANE_STATUS_IO_ERROR", dir.File("broken.png")});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("Image transfer failed"), std::string::npos) << broken.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("broken.png")));
+
+  const TRun unknown = AcquireWithTestDevice(dir, {"speed=fast", dir.File("x.png")});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.err.find("The scanner has no option \"speed\""), std::string::npos) << unknown.err;
+}
+
+}  // namespace
+}  // namespace pixtrel::testing
