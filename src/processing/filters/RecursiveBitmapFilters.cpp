@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "base/Arithmetic.h"
 #include "image/GammaTable.h"
@@ -35,6 +36,7 @@ struct TChannelMaps {
   TFloatMap Values;
   TFloatMap Filtered;
   TLinearBitmap Rendered;
+  std::vector<uint8_t> Samples;
 };
 
 using TChannelFilter = std::function<void(const TByteChannel& channel, TChannelMaps& maps)>;
@@ -115,6 +117,21 @@ void SmoothChannel(const TByteChannel& channel, TFloatMap& values, int32_t direc
   });
 }
 
+// The channel's samples in packed rows: its own bytes when they are contiguous, else copied
+// into Buffer.
+const uint8_t* ContiguousSamples(const TByteChannel& channel, std::vector<uint8_t>& buffer) {
+  if (channel.Step == 1) return channel.Pixels;
+  buffer.resize(static_cast<size_t>(channel.Width) * channel.Height);
+  ForEachBand(channel.Height, kLaneCount, [&](int32_t first, int32_t count) {
+    for (int32_t y = first; y < first + count; ++y) {
+      const uint8_t* bytes = channel.Row(y);
+      uint8_t* row = buffer.data() + static_cast<ptrdiff_t>(y) * channel.Width;
+      for (int32_t x = 0; x < channel.Width; ++x) row[x] = bytes[static_cast<ptrdiff_t>(x) * channel.Step];
+    }
+  });
+  return buffer.data();
+}
+
 // Renders Map linearly over Min ... Max into the channel.
 void RenderInto(const TFloatMap& map, const TByteChannel& channel, TLinearBitmap& rendered, double min, double max) {
   map.ToBitmap(rendered, kRenderLinear, max, min);
@@ -144,18 +161,20 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
   }
   const TSampleTransfer asTheyAre(nullptr);
   FilterEachChannel(source, dest, [&](const TByteChannel& channel, TChannelMaps& maps) {
+    const double d = 10 * x * x / (x + 1);
+    if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
+      const uint8_t* samples = ContiguousSamples(channel, maps.Samples);
+      HighPassSum(samples, channel.Step == 1 ? channel.Stride : channel.Width, channel.Width, channel.Height, x,
+                  maps.Filtered);
+      return RenderInto(maps.Filtered, channel, maps.Rendered, -d, d);
+    }
     ChannelToMap(channel, asTheyAre, maps.Values, nullptr);
     if (absoluteValue) {
       EdgeMagnitude(maps.Values, direction, nullptr, nullptr, x);
       return RenderInto(maps.Values, channel, maps.Rendered, 0, x * 255 / (x + 1));
     }
-    const double d = 10 * x * x / (x + 1);
-    if (direction != kBothDirections) {
-      HighPass(maps.Values, direction, nullptr, nullptr, x);
-      return RenderInto(maps.Values, channel, maps.Rendered, -d, d);
-    }
-    HighPassSum(maps.Values, x, maps.Filtered);
-    RenderInto(maps.Filtered, channel, maps.Rendered, -d, d);
+    HighPass(maps.Values, direction, nullptr, nullptr, x);
+    RenderInto(maps.Values, channel, maps.Rendered, -d, d);
   });
 }
 
