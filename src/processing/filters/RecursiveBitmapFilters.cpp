@@ -1,10 +1,12 @@
 #include "processing/filters/RecursiveBitmapFilters.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
-#include "base/Arithmetic.h"
+#include "base/PixelRounding.h"
 #include "image/GammaTable.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
@@ -67,7 +69,7 @@ class TSampleTransfer {
 public:
   explicit TSampleTransfer(const TGammaTable* gamma) : gamma_(gamma) {}
   double Value(uint8_t byte) const { return gamma_ != nullptr ? gamma_->ToLinear(byte) : byte; }
-  uint8_t Byte(double value) const { return gamma_ != nullptr ? gamma_->FromLinear(value) : ClampByte(value); }
+  uint8_t Byte(double value) const { return gamma_ != nullptr ? gamma_->FromLinear(value) : ClampByteQuick(value); }
 
 private:
   const TGammaTable* gamma_;
@@ -109,8 +111,12 @@ void SmoothChannel(const TByteChannel& channel, TFloatMap& values, int32_t direc
       for (int32_t i = 0; i < width; ++i) toByte(i, first + j, lanes(i, j));
   });
   if (!smoothColumns) return;
+  // Each band of columns is smoothed in a strip of its own, which stays in the cache: the map is
+  // read once and never written back.
   ForEachBand(width, kLaneCount, [&](int32_t first, int32_t count) {
-    const TColumnLanes<double> lanes{values.Elements() + first, width};
+    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height) * kLaneCount]);
+    const TColumnLanes<double> lanes{strip.get(), kLaneCount};
+    for (int32_t y = 0; y < height; ++y) std::copy_n(values.RowAt(y) + first, count, &lanes(y, 0));
     SmoothLanes(lanes, {count, height}, pole);
     for (int32_t y = 0; y < height; ++y)
       for (int32_t j = 0; j < count; ++j) toByte(first + j, y, lanes(y, j));

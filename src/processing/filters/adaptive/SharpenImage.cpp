@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Exceptions.h"
+#include "base/PixelRounding.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "processing/color/ColorPlanes.h"
@@ -12,16 +13,10 @@ namespace pixtrel {
 
 namespace {
 
-// Row[x] := ClampByte(K x H[x] + Row[x]) without a branch, so that the loop vectorises: once the
-// value is clamped to 0 ... 255, adding and subtracting 1.5 x 2^52 rounds it halves to even as
-// ClampByte does, and NaN clamps to 0 as there.
+// Row[x] := ClampByte(K x H[x] + Row[x]), in a loop that vectorises.
 [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void AddBoosted(
     uint8_t* __restrict row, const double* __restrict h, double k, int32_t width) {
-  constexpr double kShift = 0x1.8p52;
-  for (int32_t x = 0; x < width; ++x) {
-    const double value = std::min(255.0, std::max(0.0, k * h[x] + row[x]));
-    row[x] = static_cast<uint8_t>(static_cast<int32_t>((value + kShift) - kShift));
-  }
+  for (int32_t x = 0; x < width; ++x) row[x] = ClampByteQuick(k * h[x] + row[x]);
 }
 
 }  // namespace
