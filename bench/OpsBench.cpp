@@ -17,9 +17,11 @@
 #include "image/QuarterTurns.h"
 #include "maps/filters/MapLines.h"
 #include "processing/filters/FilterBitmap.h"
+#include "processing/filters/FilterPresets.h"
 #include "processing/filters/InvertBitmap.h"
 #include "processing/filters/KernelExpressionFilter.h"
 #include "processing/filters/MedianFilter.h"
+#include "processing/filters/RecursiveBitmapFilters.h"
 #include "processing/filters/adaptive/SharpenImage.h"
 #include "processing/geometry/BitmapRotate.h"
 #include "processing/morphology/GrayMorphology.h"
@@ -153,6 +155,28 @@ void BM_Sharpen_Pixtrel(benchmark::State& state) {
   Loop(state, [&] { pixtrel::TSharpenImage(Photo(), false).Apply(10, 1, dest); });
 }
 OPS_BENCHMARK(BM_Sharpen_Pixtrel);
+
+// Smooth, IIR (the recursive filter, size 4, gamma 1) and the recursive high-pass filter (size 2,
+// signed): one-pole filters run forward and back over rows and columns in double precision.
+void BM_SmoothIIR_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  Loop(state, [&] { pixtrel::SmoothBitmap(source, pixtrel::kBothDirections, &dest, 1, 4); });
+}
+OPS_BENCHMARK(BM_SmoothIIR_Pixtrel);
+
+void BM_Highpass_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  Loop(state, [&] { pixtrel::HighpassBitmap(source, pixtrel::kBothDirections, &dest, false, 2); });
+}
+OPS_BENCHMARK(BM_Highpass_Pixtrel);
+
+// The predefined 7 x 7 smoothing of the spatial filter dialog (divisor 49).
+void BM_Convolution7x7_Pixtrel(benchmark::State& state) {
+  TLinearBitmap source(Photo()), dest;
+  const pixtrel::TFilterSpec spec = pixtrel::FilterPreset(pixtrel::kPresetSmooth, 7);
+  Loop(state, [&] { pixtrel::ApplyFilterSpec(spec, source, &dest, pixtrel::kFilterAllChannels); });
+}
+OPS_BENCHMARK(BM_Convolution7x7_Pixtrel);
 
 std::vector<int32_t> Kernel5x5() {
   std::vector<int32_t> k(25);
@@ -294,6 +318,13 @@ void BM_Convolution5x5_OpenCV(benchmark::State& state) {
   Loop(state, [&] { cv::filter2D(in, out, -1, kernel); });
 }
 OPS_BENCHMARK(BM_Convolution5x5_OpenCV);
+
+void BM_Convolution7x7_OpenCV(benchmark::State& state) {
+  cv::Mat in = Wrap(Photo()), out;
+  const cv::Mat kernel = cv::Mat::ones(7, 7, CV_32F) / 49.0;
+  Loop(state, [&] { cv::filter2D(in, out, -1, kernel); });
+}
+OPS_BENCHMARK(BM_Convolution7x7_OpenCV);
 
 void BM_Median_OpenCV(benchmark::State& state) {
   cv::Mat in = Wrap(Photo()), out;

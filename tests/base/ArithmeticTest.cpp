@@ -41,6 +41,39 @@ TEST(Arithmetic, InlineRoundingOfNonNegativeValuesMatches) {
   }
 }
 
+// The branch-free byte clamp gives ClampByte's byte for every double: NaN, infinities, the ends of
+// the range, halves on both sides of them and values a hair off a half.
+TEST(Arithmetic, QuickByteClampMatchesClampByte) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double value : {std::nan(""),
+                             kInfinity,
+                             -kInfinity,
+                             -0.0,
+                             0.0,
+                             -1e300,
+                             1e300,
+                             -0.5,
+                             0.5,
+                             0.49999999999999994,
+                             0.5000000000000001,
+                             1.5,
+                             2.5,
+                             127.5,
+                             128.5,
+                             254.5,
+                             254.50000000000003,
+                             254.99999999999997,
+                             255.0,
+                             255.5,
+                             256.0,
+                             1e15})
+    EXPECT_EQ(ClampByteQuick(value), ClampByte(value)) << value;
+  for (int32_t i = -1000; i < 27000; ++i) {
+    const double value = i * 0.01 + i * 1e-7;
+    ASSERT_EQ(ClampByteQuick(value), ClampByte(value)) << value;
+  }
+}
+
 TEST(Arithmetic, CheckedConversionsRejectNonFiniteAndOutOfRange) {
   const double bad[] = {std::nan(""), INFINITY, -INFINITY, 2147483647.5 + 1, -2147483649.0, 1e300};
   for (double v : bad) {

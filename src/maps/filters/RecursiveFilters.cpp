@@ -1,86 +1,39 @@
 #include "maps/filters/RecursiveFilters.h"
 
-#include <array>
-#include <cmath>
+#include <cstddef>
+#include <memory>
+
+#include "maps/filters/RecursiveLanes.h"
 
 namespace pixtrel {
 
 namespace {
 
-// Pole weight and gain in the element type, so that single maps are filtered in single precision.
+// Bands of rows: Source rows First ... First + Count - 1 as lanes.
 template <typename T>
-struct TPole {
-  T Beta;
-  T Gain;
-  explicit TPole(double beta) : Beta(static_cast<T>(beta)), Gain(static_cast<T>(1.0 / (beta + 1.0))) {}
-};
-
-template <typename T>
-void HighPassLine(const TMapLine<const T>& in, const TMapLine<T>& out, const TPole<T>& pole) {
-  T s = in[0];
-  for (int32_t i = 0; i < in.Length; ++i) {
-    s = pole.Gain * (pole.Beta * s + in[i]);
-    out[i] = in[i] - s;
-  }
-  T back = out[in.Length - 1];
-  for (int32_t i = in.Length - 1; i >= 0; --i) {
-    back = pole.Gain * (out[i] + pole.Beta * back);
-    out[i] = out[i] - back;
-  }
+TRowLanes<T> RowBand(T* base, int64_t stride, int32_t first, int32_t count) {
+  TRowLanes<T> lanes{};
+  for (int32_t j = 0; j < count; ++j) lanes.Rows[j] = base + (first + j) * stride;
+  return lanes;
 }
 
-template <typename T>
-void EdgeMagnitudeLine(const TMapLine<const T>& in, const TMapLine<T>& out, const TPole<T>& pole) {
-  // The backward states go to Out first; the forward run then replaces each by the difference.
-  T s = in[in.Length - 1];
-  for (int32_t i = in.Length - 1; i >= 0; --i) {
-    s = pole.Gain * (pole.Beta * s + in[i]);
-    out[i] = s;
-  }
-  s = in[0];
-  for (int32_t i = 0; i < in.Length; ++i) {
-    s = pole.Gain * (pole.Beta * s + in[i]);
-    out[i] = std::abs(s - out[i]);
-  }
+// Filter(InLanes, OutLanes, Shape) over every band of rows or of columns of a Width x Height map,
+// bands in parallel. A filter that works in place ignores OutLanes (In = Out).
+template <typename TIn, typename TOut, typename TLaneFilter>
+void FilterRows(TIn* in, int64_t inStride, TOut* out, int32_t width, int32_t height, const TLaneFilter& filter) {
+  ForEachBand(height, kLaneCount, [&](int32_t first, int32_t count) {
+    filter(RowBand(in, inStride, first, count), RowBand(out, width, first, count), TLaneShape{count, width});
+  });
 }
-
-// Smoothing of a band of Count (at most kSmoothBand) neighbouring lines at once: each line sees
-// exactly the steps of a line-by-line run, in the same order, but stepping all lines of the band
-// together keeps independent chains in flight (rows) or walks whole cache lines and lets the
-// compiler use vector instructions (columns).
-constexpr int32_t kSmoothBand = 16;
-
-template <typename T>
-void SmoothColumnBand(T* base, int32_t width, int32_t height, int32_t first, int32_t count, const TPole<T>& pole) {
-  std::array<T, kSmoothBand> s;
-  for (int32_t j = 0; j < count; ++j) s[j] = base[first + j];
-  auto stepRow = [&](int32_t y) {
-    T* row = base + static_cast<int64_t>(y) * width + first;
-    for (int32_t j = 0; j < count; ++j) {
-      s[j] = pole.Gain * (pole.Beta * s[j] + row[j]);
-      row[j] = s[j];
-    }
-  };
-  for (int32_t y = 0; y < height; ++y) stepRow(y);
-  for (int32_t y = height - 1; y >= 0; --y) stepRow(y);
+template <typename TIn, typename TOut, typename TLaneFilter>
+void FilterRows(TIn* in, TOut* out, int32_t width, int32_t height, const TLaneFilter& filter) {
+  FilterRows(in, width, out, width, height, filter);
 }
-
-template <typename T>
-void SmoothRowBand(T* base, int32_t width, int32_t first, int32_t count, const TPole<T>& pole) {
-  std::array<T, kSmoothBand> s;
-  std::array<T*, kSmoothBand> rows;
-  for (int32_t j = 0; j < count; ++j) {
-    rows[j] = base + static_cast<int64_t>(first + j) * width;
-    s[j] = rows[j][0];
-  }
-  auto stepColumn = [&](int32_t x) {
-    for (int32_t j = 0; j < count; ++j) {
-      s[j] = pole.Gain * (pole.Beta * s[j] + rows[j][x]);
-      rows[j][x] = s[j];
-    }
-  };
-  for (int32_t x = 0; x < width; ++x) stepColumn(x);
-  for (int32_t x = width - 1; x >= 0; --x) stepColumn(x);
+template <typename TIn, typename TOut, typename TLaneFilter>
+void FilterColumns(TIn* in, TOut* out, int32_t width, int32_t height, const TLaneFilter& filter) {
+  ForEachBand(width, kLaneCount, [&](int32_t first, int32_t count) {
+    filter(TColumnLanes<TIn>{in + first, width}, TColumnLanes<TOut>{out + first, width}, TLaneShape{count, height});
+  });
 }
 
 template <typename TMap>
@@ -91,19 +44,17 @@ void SmoothMap(TMap& map, int32_t direction, double x) {
   T* base = map.Elements();
   const int32_t width = map.Width();
   const int32_t height = map.Height();
-  if (FiltersRows(direction))
-    ForEachBand(height, kSmoothBand,
-                [&](int32_t first, int32_t count) { SmoothRowBand<T>(base, width, first, count, pole); });
-  if (FiltersColumns(direction))
-    ForEachBand(width, kSmoothBand,
-                [&](int32_t first, int32_t count) { SmoothColumnBand<T>(base, width, height, first, count, pole); });
+  auto smooth = [&](const auto& lanes, const auto&, TLaneShape shape) { SmoothLanes(lanes, shape, pole); };
+  if (FiltersRows(direction)) FilterRows(base, base, width, height, smooth);
+  if (FiltersColumns(direction)) FilterColumns(base, base, width, height, smooth);
 }
 
-// Runs a line filter (input line, output line) over rows into RowResult and over columns into
-// ColumnResult, and settles the no-result-maps case: the map becomes the one result or the sum.
-template <typename TMap, typename TLineFilter>
+// Runs a lane filter (input lanes, output lanes, shape) over rows into RowResult and over columns
+// into ColumnResult, and settles the no-result-maps case: the map becomes the one result or the
+// sum.
+template <typename TMap, typename TLaneFilter>
 void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnResult, double x,
-                   const TLineFilter& filterLine) {
+                   const TLaneFilter& filterLanes) {
   using T = std::remove_reference_t<decltype(*map.Elements())>;
   const bool intoMap = rowResult == nullptr && columnResult == nullptr;
   TMap rowsOwn;
@@ -130,13 +81,11 @@ void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnRe
   if (x > 0 && !map.Empty()) {
     if (FiltersRows(direction) && rowResult != nullptr) {
       T* out = rowResult->Elements();
-      ForEachRow(height, [&](int32_t y) { filterLine(RowLine(source, width, y), RowLine(out, width, y)); });
+      FilterRows(source, out, width, height, filterLanes);
     }
     if (FiltersColumns(direction) && columnResult != nullptr) {
       T* out = columnResult->Elements();
-      ForEachColumn(width, [&](int32_t c) {
-        filterLine(ColumnLine(source, width, height, c), ColumnLine(out, width, height, c));
-      });
+      FilterColumns(source, out, width, height, filterLanes);
     }
   }
   if (!intoMap) return;
@@ -152,28 +101,65 @@ void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnRe
   }
 }
 
+// Result := the row high-pass plus the column high-pass of In (Width x Height, rows Stride
+// elements apart), as TwoAxisFilter sums them for kBothDirections, with one map written instead
+// of three: the row results go straight into Result, and each band of columns is filtered into a
+// strip of its own that stays in the cache until it is added to them.
+template <typename TIn>
+void HighPassSumOf(const TIn* in, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result) {
+  result.SetSize(width, height);
+  if (!(x > 0)) return result.ClearElements();
+  if (result.Empty()) return;
+  const TPole<double> pole(x / 4);
+  auto highPass = [&](const auto& from, const auto& to, TLaneShape shape) { HighPassLanes(from, to, shape, pole); };
+  double* sums = result.Elements();
+  FilterRows(in, stride, sums, width, height, highPass);
+  ForEachBand(width, kLaneCount, [&](int32_t first, int32_t count) {
+    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height) * kLaneCount]);
+    highPass(TColumnLanes<const TIn>{in + first, stride}, TColumnLanes<double>{strip.get(), kLaneCount},
+             TLaneShape{count, height});
+    for (int32_t y = 0; y < height; ++y) {
+      double* row = sums + static_cast<int64_t>(y) * width + first;
+      const double* columns = strip.get() + static_cast<ptrdiff_t>(y) * kLaneCount;
+      for (int32_t j = 0; j < count; ++j) row[j] = row[j] + columns[j];
+    }
+  });
+}
+
 }  // namespace
 
 void Smooth(TFloatMap& map, int32_t direction, double x) { SmoothMap(map, direction, x); }
 void Smooth(TFloatMap32& map, int32_t direction, double x) { SmoothMap(map, direction, x); }
 
 void HighPass(TFloatMap& map, int32_t direction, TFloatMap* rowResult, TFloatMap* columnResult, double x) {
+  if (direction == kBothDirections && rowResult == nullptr && columnResult == nullptr) {
+    TFloatMap sum;
+    HighPassSum(map, x, sum);
+    return map.MoveFrom(sum);
+  }
   const TPole<double> pole(x / 4);
   TwoAxisFilter(map, direction, rowResult, columnResult, x,
-                [&](const TMapLine<const double>& in, const TMapLine<double>& out) { HighPassLine(in, out, pole); });
+                [&](const auto& in, const auto& out, TLaneShape shape) { HighPassLanes(in, out, shape, pole); });
+}
+
+void HighPassSum(const TFloatMap& map, double x, TFloatMap& result) {
+  HighPassSumOf(map.Elements(), map.Width(), map.Width(), map.Height(), x, result);
+}
+
+void HighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result) {
+  HighPassSumOf(pixels, stride, width, height, x, result);
 }
 
 void EdgeMagnitude(TFloatMap& map, int32_t direction, TFloatMap* rowResult, TFloatMap* columnResult, double x) {
   const TPole<double> pole(x);
-  TwoAxisFilter(
-      map, direction, rowResult, columnResult, x,
-      [&](const TMapLine<const double>& in, const TMapLine<double>& out) { EdgeMagnitudeLine(in, out, pole); });
+  TwoAxisFilter(map, direction, rowResult, columnResult, x,
+                [&](const auto& in, const auto& out, TLaneShape shape) { EdgeMagnitudeLanes(in, out, shape, pole); });
 }
 
 void EdgeMagnitude(TFloatMap32& map, int32_t direction, TFloatMap32* rowResult, TFloatMap32* columnResult, double x) {
   const TPole<float> pole(x);
   TwoAxisFilter(map, direction, rowResult, columnResult, x,
-                [&](const TMapLine<const float>& in, const TMapLine<float>& out) { EdgeMagnitudeLine(in, out, pole); });
+                [&](const auto& in, const auto& out, TLaneShape shape) { EdgeMagnitudeLanes(in, out, shape, pole); });
 }
 
 }  // namespace pixtrel

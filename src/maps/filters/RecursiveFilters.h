@@ -25,6 +25,14 @@ void Smooth(TFloatMap32& map, int32_t direction, double x);
 // gives zero results.
 void HighPass(TFloatMap& map, int32_t direction, TFloatMap* rowResult, TFloatMap* columnResult, double x);
 
+// HighPass of Map in both directions with no result maps, into Result (sized here, not Map):
+// the row high-pass plus the column high-pass. Without whole maps of the two results, and with
+// Result's buffer kept when it has Map's size already.
+void HighPassSum(const TFloatMap& map, double x, TFloatMap& result);
+// The same for the map of an 8-bit plane (Width x Height bytes, rows Stride bytes apart), without
+// making that map.
+void HighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result);
+
 // |forward smoothing - backward smoothing| along rows and columns, beta = X; results as for
 // HighPass. Large where the map changes quickly, 0 on flat parts.
 void EdgeMagnitude(TFloatMap& map, int32_t direction, TFloatMap* rowResult, TFloatMap* columnResult, double x);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/Envelopes.h"
@@ -156,6 +158,39 @@ TEST(RecursiveFilters, OneAndTwoThreadsAgree) {
   const auto many = runAll();
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(SameElements(one.first[i], many.first[i])) << i;
   EXPECT_TRUE(SameElements(one.second, many.second));
+}
+
+// The sharpen filter takes the high-pass straight from its 8-bit planes: it must be the sum of
+// the row and column high-passes of the map of those bytes exactly, for widths and heights that leave bands of columns
+// or rows part-filled, and for padded rows.
+TEST(RecursiveFilters, HighPassSumIsTheHighPassOfItsMap) {
+  struct TShape {
+    int32_t width, height, stride;
+  };
+  for (const TShape shape : {TShape{37, 19, 40}, TShape{1, 5, 1}, TShape{5, 1, 5}, TShape{16, 33, 16}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    std::vector<uint8_t> pixels(static_cast<size_t>(shape.stride) * shape.height, 0xEE);
+    TFloatMap map(shape.width, shape.height);
+    for (int32_t y = 0; y < shape.height; ++y) {
+      for (int32_t x = 0; x < shape.width; ++x) {
+        const auto value = static_cast<uint8_t>((x * 7919 + y * 104729) % 251);
+        pixels[static_cast<size_t>(y) * shape.stride + x] = value;
+        map.ElementAt(x, y) = value;
+      }
+    }
+    for (const double x : {0.0, 0.7, 6.0}) {
+      // The separate row and column results come from the general two-axis path.
+      TFloatMap source = map, rows, columns;
+      HighPass(source, kBothDirections, &rows, &columns, x);
+      TFloatMap expected(shape.width, shape.height);
+      for (int32_t i = 0; i < expected.Count(); ++i)
+        expected.Elements()[i] = rows.Elements()[i] + columns.Elements()[i];
+      TFloatMap result;
+      HighPassSum(pixels.data(), shape.stride, shape.width, shape.height, x, result);
+      EXPECT_TRUE(SameElements(result, expected))
+          << "x " << x << ", max difference " << MaxDifference(result, expected);
+    }
+  }
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ const std::vector<TDigestCase>& Cases() {
       {"resize", {"SCALE:1.37", "method=lanczos-a-3", "gamma=1"}},
       {"rotate", {"angle=30", "gamma=1"}},
       {"rotate", {"angle=-7.5", "gamma=1", "background=#204060"}},
+      // Recursive smoothing and high-pass: the other directions, gamma and the edge magnitude.
+      {"smooth", {"filter-size=4", "filter-type=0", "gamma=2.2", "direction=2"}},
+      {"smooth", {"filter-size=7", "filter-type=0", "direction=1"}},
+      {"highpass-filter", {"filter-size=3", "absolute-value=1"}},
+      {"highpass-filter", {"filter-size=5", "direction=2"}},
+      {"highpass-filter", {"filter-size=0.5", "direction=1", "absolute-value=1"}},
+      {"sharpen", {"strength=3", "edge-detection=9"}},
   };
   return cases;
 }
