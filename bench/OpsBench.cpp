@@ -252,6 +252,23 @@ void BM_Gray_OpenCV(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Gray_OpenCV);
 
+// Palette -> 24-bit as OpenCV does it: the index plane repeated into three channels
+// (`merge`), then each channel through its own table of the palette (`LUT` with a three-channel
+// table), into a Mat kept between iterations.
+void BM_PaletteTo24_OpenCV(benchmark::State& state) {
+  const TLinearBitmap& indexed = LargePalettePhoto();
+  cv::Mat in = Wrap(indexed, CV_8UC1), lut(1, 256, CV_8UC3), threeChannels, out;
+  for (int32_t i = 0; i < 256; ++i) {
+    const pixtrel::TPaletteEntry& entry = indexed.Palette()[i];
+    lut.at<cv::Vec3b>(i) = cv::Vec3b(entry.Blue, entry.Green, entry.Red);
+  }
+  Loop(state, [&] {
+    cv::merge(std::vector<cv::Mat>{in, in, in}, threeChannels);
+    cv::LUT(threeChannels, lut, out);
+  });
+}
+OPS_BENCHMARK(BM_PaletteTo24_OpenCV);
+
 void BM_GaussBlur_OpenCV(benchmark::State& state) {
   cv::Mat in = Wrap(Photo()), out;
   const double sigma = static_cast<double>(state.range(0));
