@@ -36,8 +36,9 @@ void MapBytesScalar(const TByteTable& lut, const uint8_t* source, uint8_t* targe
 // halves 0..127 and 128..255 are each two 64-byte registers, every byte is looked up in both
 // halves by its low seven bits, and its top bit picks the half. Byte for byte the same as the
 // scalar loop.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapBytesPermute(const TByteTable& lut, const uint8_t* source,
-                                                                            uint8_t* target, int64_t count) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapBytesPermute(const TByteTable& lut,
+                                                                            const uint8_t* source, uint8_t* target,
+                                                                            int64_t count) {
   const __m512i lowHalfA = _mm512_loadu_si512(lut.data()), lowHalfB = _mm512_loadu_si512(lut.data() + 64);
   const __m512i highHalfA = _mm512_loadu_si512(lut.data() + 128), highHalfB = _mm512_loadu_si512(lut.data() + 192);
   int64_t i = 0;
@@ -80,8 +81,9 @@ void MapImageBytes(const TByteTable& table, TLinearBitmap& bitmap) {
     for (int32_t y = 0; y < bitmap.Height(); ++y) MapBytes(table, bitmap.Row(y), bitmap.Row(y), rowBytes);
     return;
   }
-  ParallelFor(0, bitmap.Height() - 1, [&](int32_t y) { MapBytes(table, bitmap.Row(y), bitmap.Row(y), rowBytes); },
-              kMinRowsPerBlock);
+  ParallelFor(
+      0, bitmap.Height() - 1, [&](int32_t y) { MapBytes(table, bitmap.Row(y), bitmap.Row(y), rowBytes); },
+      kMinRowsPerBlock);
 }
 
 }  // namespace pixtrel
