@@ -108,6 +108,13 @@ OPS_BENCHMARK(BM_InPlace24MP<pixtrel::FlipBitmap>)->Name("BM_Flip_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::MirrorBitmap>)->Name("BM_Mirror_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::RotateRight90>)->Name("BM_RotateRight90_Pixtrel");
 
+// The same turn of the 8-bit palette image (24 MB).
+void BM_RotateRight90Palette_Pixtrel(benchmark::State& state) {
+  TLinearBitmap image(LargePalettePhoto());
+  Loop(state, [&] { pixtrel::RotateRight90(image); });
+}
+OPS_BENCHMARK(BM_RotateRight90Palette_Pixtrel);
+
 // Argument: gamma x 10 (the program's gamma setting is 2.2 unless changed).
 void BM_Gray_Pixtrel(benchmark::State& state) {
   TLinearBitmap gray;

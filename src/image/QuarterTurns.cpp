@@ -205,13 +205,16 @@ inline void MovePixel(const uint8_t* from, uint8_t* to) {
   }
 }
 
-// Blocks of four by four pixels are turned in registers: four source rows read at once, their
-// pixels widened to 32-bit lanes (three-byte pixels), transposed, narrowed again and written as
-// four destination rows. The four destination rows of a block and the source rows and columns
-// it reads.
+// Square blocks of pixels are turned in registers: 4 x 4 of three- and four-byte pixels (source
+// rows read at once, three-byte pixels widened to 32-bit lanes, transposed, narrowed again),
+// 8 x 8 of one-byte pixels. The destination rows of a block and the source rows and columns it
+// reads.
+template <typename Pixel>
+constexpr int32_t kBlockSide = sizeof(Pixel) == 1 ? 8 : 4;
+
 struct TTurnBlock {
-  uint8_t* out[4];         // destination row of source column FirstColumn + j
-  const uint8_t* rows[4];  // source row of destination pixel Dx + k
+  uint8_t* out[8];         // destination row of source column FirstColumn + j
+  const uint8_t* rows[8];  // source row of destination pixel Dx + k
   size_t columnOffset;     // byte offset of FirstColumn in a source row
   size_t outOffset;        // byte offset of Dx in a destination row
 };
@@ -244,6 +247,25 @@ __attribute__((target("ssse3"))) inline void TurnBlock4(const TTurnBlock& block)
     }
   }
 }
+// One-byte pixels: eight 8-byte source pieces interleaved in three rounds (bytes, pairs,
+// quads) give the eight columns, two to a register.
+inline void TurnBlock8(const TTurnBlock& block) {
+  __m128i rows[8];
+  for (int32_t k = 0; k < 8; ++k)
+    rows[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.rows[k] + block.columnOffset));
+  __m128i pairs[4], quads[4];
+  for (int32_t k = 0; k < 4; ++k) pairs[k] = _mm_unpacklo_epi8(rows[2 * k], rows[2 * k + 1]);
+  quads[0] = _mm_unpacklo_epi16(pairs[0], pairs[1]);  // columns 0-3 of rows 0-3
+  quads[1] = _mm_unpackhi_epi16(pairs[0], pairs[1]);  // columns 4-7 of rows 0-3
+  quads[2] = _mm_unpacklo_epi16(pairs[2], pairs[3]);  // columns 0-3 of rows 4-7
+  quads[3] = _mm_unpackhi_epi16(pairs[2], pairs[3]);  // columns 4-7 of rows 4-7
+  const __m128i columns[4] = {_mm_unpacklo_epi32(quads[0], quads[2]), _mm_unpackhi_epi32(quads[0], quads[2]),
+                              _mm_unpacklo_epi32(quads[1], quads[3]), _mm_unpackhi_epi32(quads[1], quads[3])};
+  for (int32_t j = 0; j < 4; ++j) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(block.out[2 * j] + block.outOffset), columns[j]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(block.out[2 * j + 1] + block.outOffset), _mm_srli_si128(columns[j], 8));
+  }
+}
 #endif
 
 // Writes the destination rows of one band of tiles. Destination (dx, dy) comes from source
@@ -263,7 +285,7 @@ public:
     for (int32_t tileX = 0; tileX < dest_.Width(); tileX += kTile) {
       const int32_t endX = std::min(tileX + kTile, dest_.Width());
       int32_t dy = firstRow;
-      for (; dy + 4 <= endRow; dy += 4) TurnFourRows(dy, tileX, endX);
+      for (; dy + kSide <= endRow; dy += kSide) TurnRowGroup(dy, tileX, endX);
       for (; dy < endRow; ++dy) TurnRowPart(dy, tileX, endX);
     }
   }
@@ -274,27 +296,38 @@ private:
     return source_[static_cast<size_t>(Left ? dx : sourceHeight_ - 1 - dx)];
   }
 
-  // Destination rows Dy..Dy+3, pixels First..End-1: whole blocks in registers where the
+  static constexpr int32_t kSide = kBlockSide<Pixel>;
+
+  // Whether blocks of this pixel size turn in registers on this processor.
+  static bool TurnsBlocks() {
+#if defined(__x86_64__)
+    if constexpr (sizeof(Pixel) == 1) return true;  // plain SSE2
+    if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) return kHaveSsse3;
+#endif
+    return false;
+  }
+
+  // Destination rows Dy..Dy+Side-1, pixels First..End-1: whole blocks in registers where the
   // processor and the source row allow, the rest pixel by pixel.
-  void TurnFourRows(int32_t dy, int32_t first, int32_t end) {
+  void TurnRowGroup(int32_t dy, int32_t first, int32_t end) {
     int32_t dx = first;
 #if defined(__x86_64__)
-    if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) {
-      const int32_t firstColumn = std::min(ColumnOf(dy), ColumnOf(dy + 3));
-      const int32_t readable = sizeof(Pixel) == 3 ? 6 : 4;  // pixels a 16-byte read spans
-      if (kHaveSsse3 && firstColumn + readable <= sourceWidth_) {
-        TTurnBlock block{};
-        for (int32_t j = 0; j < 4; ++j) block.out[j] = dest_.Row(Left ? dy + 3 - j : dy + j);
-        block.columnOffset = static_cast<size_t>(firstColumn) * sizeof(Pixel);
-        for (; dx + 4 <= end; dx += 4) {
-          for (int32_t k = 0; k < 4; ++k) block.rows[k] = SourceRowOf(dx + k);
-          block.outOffset = static_cast<size_t>(dx) * sizeof(Pixel);
-          TurnBlock4<sizeof(Pixel)>(block);
-        }
+    const int32_t firstColumn = std::min(ColumnOf(dy), ColumnOf(dy + kSide - 1));
+    // Pixels one read spans: 8 bytes of one-byte pixels, 16 bytes of larger ones.
+    const int32_t readable = sizeof(Pixel) == 1 ? 8 : (sizeof(Pixel) == 3 ? 6 : 4);
+    if (TurnsBlocks() && firstColumn + readable <= sourceWidth_) {
+      TTurnBlock block{};
+      for (int32_t j = 0; j < kSide; ++j) block.out[j] = dest_.Row(Left ? dy + kSide - 1 - j : dy + j);
+      block.columnOffset = static_cast<size_t>(firstColumn) * sizeof(Pixel);
+      for (; dx + kSide <= end; dx += kSide) {
+        for (int32_t k = 0; k < kSide; ++k) block.rows[k] = SourceRowOf(dx + k);
+        block.outOffset = static_cast<size_t>(dx) * sizeof(Pixel);
+        if constexpr (sizeof(Pixel) == 1) TurnBlock8(block);
+        if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) TurnBlock4<sizeof(Pixel)>(block);
       }
     }
 #endif
-    for (int32_t r = 0; r < 4; ++r) TurnRowPart(dy + r, dx, end);
+    for (int32_t r = 0; r < kSide; ++r) TurnRowPart(dy + r, dx, end);
   }
 
   // Destination pixels First..End-1 of row Dy. Three-byte pixels move as words while both the
