@@ -113,6 +113,13 @@ OPS_BENCHMARK(BM_InPlace24MP<pixtrel::FlipBitmap>)->Name("BM_Flip_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::MirrorBitmap>)->Name("BM_Mirror_Pixtrel");
 OPS_BENCHMARK(BM_InPlace24MP<pixtrel::RotateRight90>)->Name("BM_RotateRight90_Pixtrel");
 
+// The same turn of the 8-bit palette image (24 MB).
+void BM_RotateRight90Palette_Pixtrel(benchmark::State& state) {
+  TLinearBitmap image(LargePalettePhoto());
+  Loop(state, [&] { pixtrel::RotateRight90(image); });
+}
+OPS_BENCHMARK(BM_RotateRight90Palette_Pixtrel);
+
 // Argument: gamma x 10 (the program's gamma setting is 2.2 unless changed).
 void BM_Gray_Pixtrel(benchmark::State& state) {
   TLinearBitmap gray;
@@ -292,6 +299,23 @@ void BM_Gray_OpenCV(benchmark::State& state) {
   Loop(state, [&] { cv::cvtColor(in, out, cv::COLOR_BGR2GRAY); });
 }
 OPS_BENCHMARK(BM_Gray_OpenCV);
+
+// Palette -> 24-bit as OpenCV does it: the index plane repeated into three channels
+// (`merge`), then each channel through its own table of the palette (`LUT` with a three-channel
+// table), into a Mat kept between iterations.
+void BM_PaletteTo24_OpenCV(benchmark::State& state) {
+  const TLinearBitmap& indexed = LargePalettePhoto();
+  cv::Mat in = Wrap(indexed, CV_8UC1), lut(1, 256, CV_8UC3), threeChannels, out;
+  for (int32_t i = 0; i < 256; ++i) {
+    const pixtrel::TPaletteEntry& entry = indexed.Palette()[i];
+    lut.at<cv::Vec3b>(i) = cv::Vec3b(entry.Blue, entry.Green, entry.Red);
+  }
+  Loop(state, [&] {
+    cv::merge(std::vector<cv::Mat>{in, in, in}, threeChannels);
+    cv::LUT(threeChannels, lut, out);
+  });
+}
+OPS_BENCHMARK(BM_PaletteTo24_OpenCV);
 
 void BM_GaussBlur_OpenCV(benchmark::State& state) {
   cv::Mat in = Wrap(Photo()), out;

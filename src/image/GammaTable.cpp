@@ -1,11 +1,9 @@
 #include "image/GammaTable.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
-#include "base/PixelRounding.h"
 
 namespace pixtrel {
 
@@ -18,11 +16,6 @@ TGammaTable::TGammaTable(double gamma) {
     fromLinear_[i] = ClampByte(255 * std::pow(static_cast<double>(i) / kFromLinearLast, 1 / gamma));
 }
 
-uint8_t TGammaTable::FromLinear(double value) const {
-  if (!(value >= 0)) return 0;  // also NaN
-  if (value >= 255) return 255;
-  const double index = std::min(RoundHalfEvenNonNegative(value * 256), static_cast<double>(kFromLinearLast));
-  return fromLinear_[static_cast<size_t>(index)];
-}
+uint8_t TGammaTable::FromLinear(double value) const { return FromScaledLinear(value * 256); }
 
 }  // namespace pixtrel

@@ -2,7 +2,10 @@
 // The gamma tables of linear-light resampling: 8-bit samples expand through a power curve to
 // linear values 0..255, are mixed there, and compress again through a table in 1/256 steps.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "base/PixelRounding.h"
 
 namespace pixtrel {
 
@@ -20,6 +23,13 @@ public:
   // The 8-bit value of linear V (0..255): 0 below 0, 255 from 255 up, else the table entry of
   // round(V x 256), its index clamped to the table.
   uint8_t FromLinear(double value) const;
+  // FromLinear(Scaled / 256), for callers that hold the value already times 256 (the scaling
+  // by 256 is exact in binary floating point, so both give the same byte).
+  uint8_t FromScaledLinear(double scaled) const {
+    if (!(scaled >= 0)) return 0;  // also NaN
+    if (scaled >= kFromLinearLast) return 255;
+    return fromLinear_[static_cast<size_t>(RoundHalfEvenNonNegative(scaled))];
+  }
 
 private:
   std::array<float, 256> toLinear_;

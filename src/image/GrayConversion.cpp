@@ -4,6 +4,7 @@
 
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/ByteMapping.h"
 #include "image/Color.h"
 
 #if defined(__x86_64__)
@@ -25,11 +26,29 @@ void GrayPalette(TLinearBitmap& bitmap, double gamma) {
   const TPaletteEntry* palette = bitmap.Palette();
   for (int32_t i = 0; i < kPaletteEntryCount; ++i)
     grayOfEntry[i] = GammaCorrectGray(table, palette[i].Red, palette[i].Green, palette[i].Blue);
-  for (int32_t y = 0; y < bitmap.Height(); ++y) {
-    uint8_t* row = bitmap.Row(y);
-    for (int32_t x = 0; x < bitmap.Width(); ++x) row[x] = grayOfEntry[row[x]];
-  }
+  MapImageBytes(grayOfEntry, bitmap);
   GrayRamp(bitmap.Palette(), kPaletteEntryCount);
+}
+
+// Each channel's linear value times its weight, for the 256 levels: the products GammaCorrectGray
+// forms, taken from a table instead of converted and multiplied per pixel. Summed in the same
+// order (red, green, blue) they give the same double, so the same byte.
+struct TWeightedLinear {
+  explicit TWeightedLinear(const TGammaTable& table) {
+    for (int32_t v = 0; v < 256; ++v) {
+      const auto linear = static_cast<double>(table.ToLinear(static_cast<uint8_t>(v)));
+      red[v] = linear * kRedWeight;
+      green[v] = linear * kGreenWeight;
+      blue[v] = linear * kBlueWeight;
+    }
+  }
+  std::array<double, 256> red, green, blue;
+};
+
+void GammaCorrectGrayRow(const TGammaTable& table, const TWeightedLinear& weighted, const uint8_t* bgr, uint8_t* out,
+                         int32_t width) {
+  for (int32_t x = 0; x < width; ++x, bgr += 3)
+    out[x] = table.FromScaledLinear(weighted.red[bgr[2]] + weighted.green[bgr[1]] + weighted.blue[bgr[0]]);
 }
 
 void PlainGrayRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
@@ -107,12 +126,11 @@ void GrayImage(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
   GrayRamp(dest.Palette(), kPaletteEntryCount);
   const bool plain = gamma == 1;
   const TGammaTable table(plain ? 1.0 : gamma);
+  const TWeightedLinear weighted(table);
   const int32_t width = source.Width();
   ParallelFor(0, source.Height() - 1, [&](int32_t y) {
-    const uint8_t* bgr = source.Row(y);
-    uint8_t* out = dest.Row(y);
-    if (plain) return PlainGrayRowFast(bgr, out, width);
-    for (int32_t x = 0; x < width; ++x, bgr += 3) out[x] = GammaCorrectGray(table, bgr[2], bgr[1], bgr[0]);
+    if (plain) return PlainGrayRowFast(source.Row(y), dest.Row(y), width);
+    GammaCorrectGrayRow(table, weighted, source.Row(y), dest.Row(y), width);
   });
 }
 

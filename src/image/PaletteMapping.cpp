@@ -7,6 +7,7 @@
 
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/ByteMapping.h"
 
 namespace pixtrel {
 
@@ -60,10 +61,7 @@ void RemapPaletteImage(TLinearBitmap& bitmap, const TPaletteEntry* palette) {
   std::array<uint8_t, kPaletteEntryCount> newIndex{};
   for (int32_t i = 0; i < kPaletteEntryCount; ++i)
     newIndex[i] = NearestPaletteIndex(PaletteEntryColor(old[i]), palette);
-  for (int32_t y = 0; y < bitmap.Height(); ++y) {
-    uint8_t* row = bitmap.Row(y);
-    for (int32_t x = 0; x < bitmap.Width(); ++x) row[x] = newIndex[row[x]];
-  }
+  MapImageBytes(newIndex, bitmap);
   std::copy(palette, palette + kPaletteEntryCount, old);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -75,66 +77,105 @@ void ReverseRow(uint8_t* row, int32_t width) {
   std::reverse(pixels, pixels + width);
 }
 
+// Pixels are reversed in blocks of this many: one 16-byte register of one-byte pixels, three of
+// three-byte pixels.
+constexpr int32_t kBlockPixels = 16;
+
 #if defined(__x86_64__)
-// Byte shuffles that reverse the order of 16 three-byte pixels (48 bytes, three 16-byte parts):
-// output part Out takes from input part In the bytes whose mask entry is not negative.
-constexpr std::array<int8_t, 16> ReverseMask(int32_t out, int32_t in) {
+// Byte shuffles that reverse the order of 16 pixels of Size bytes (16 x Size bytes, Size parts
+// of 16 bytes): output part Out takes from input part In the bytes whose mask entry is not
+// negative.
+constexpr std::array<int8_t, 16> ReverseMask(int32_t size, int32_t out, int32_t in) {
   std::array<int8_t, 16> mask{};
   for (int32_t b = 0; b < 16; ++b) {
     const int32_t k = 16 * out + b;
-    const int32_t from = 3 * (15 - k / 3) + k % 3;
+    const int32_t from = size * (kBlockPixels - 1 - k / size) + k % size;
     mask[b] = from / 16 == in ? static_cast<int8_t>(from % 16) : int8_t{-128};
   }
   return mask;
 }
 
-template <int32_t kOut>
-__attribute__((target("ssse3"))) inline __m128i ReversedPart(const __m128i (&in)[3]) {
-  static constexpr std::array<int8_t, 16> kMasks[3] = {ReverseMask(kOut, 0), ReverseMask(kOut, 1),
-                                                       ReverseMask(kOut, 2)};
-  __m128i part = _mm_setzero_si128();
-  for (int32_t i = 0; i < 3; ++i)
-    part = _mm_or_si128(part,
-                        _mm_shuffle_epi8(in[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks[i].data()))));
-  return part;
-}
+// The masks of every output part from every input part, and whether the pair shares any byte
+// (pairs that do not are skipped).
+template <int32_t kSize>
+struct TReverseMasks {
+  using TTable = std::array<std::array<std::array<int8_t, 16>, kSize>, kSize>;
+  static constexpr TTable kMask = [] {
+    TTable masks{};
+    for (int32_t out = 0; out < kSize; ++out)
+      for (int32_t in = 0; in < kSize; ++in) masks[out][in] = ReverseMask(kSize, out, in);
+    return masks;
+  }();
+  static constexpr std::array<std::array<bool, kSize>, kSize> kUsed = [] {
+    std::array<std::array<bool, kSize>, kSize> used{};
+    for (int32_t out = 0; out < kSize; ++out)
+      for (int32_t in = 0; in < kSize; ++in)
+        for (const int8_t entry : kMask[out][in]) used[out][in] = used[out][in] || entry >= 0;
+    return used;
+  }();
+};
 
-// The 48 bytes at Source, pixels in reverse order, into Dest (which may be Source).
-__attribute__((target("ssse3"))) inline void ReverseBlock48(const uint8_t* source, uint8_t* dest) {
-  const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32))};
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), ReversedPart<0>(in));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 16), ReversedPart<1>(in));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 32), ReversedPart<2>(in));
-}
-
-// Three-byte pixels: blocks of 16 from both ends swap places reversed, the middle rest (fewer
-// than 32 pixels) pixel by pixel.
-__attribute__((target("ssse3"))) void ReverseRowBgr24Ssse3(uint8_t* row, int32_t width) {
-  uint8_t* left = row;
-  uint8_t* right = row + 3 * static_cast<ptrdiff_t>(width);
-  alignas(16) uint8_t block[48];
-  while (right - left >= 96) {
-    right -= 48;
-    std::memcpy(block, left, 48);
-    ReverseBlock48(right, left);
-    ReverseBlock48(block, right);
-    left += 48;
+// The 16 pixels of Size bytes at Source, in reverse order, into Dest (which may be Source).
+template <int32_t kSize>
+__attribute__((target("ssse3"))) inline void ReverseBlock(const uint8_t* source, uint8_t* dest) {
+  using TMasks = TReverseMasks<kSize>;
+  __m128i in[kSize];
+  for (int32_t i = 0; i < kSize; ++i) in[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16 * i));
+  for (int32_t out = 0; out < kSize; ++out) {
+    __m128i part = _mm_setzero_si128();
+    for (int32_t i = 0; i < kSize; ++i) {
+      if (!TMasks::kUsed[out][i]) continue;
+      const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(TMasks::kMask[out][i].data()));
+      part = _mm_or_si128(part, _mm_shuffle_epi8(in[i], mask));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 16 * out), part);
   }
-  ReverseRow<TPixel<3>>(left, static_cast<int32_t>((right - left) / 3));
+}
+
+// Blocks of 16 pixels from both ends swap places reversed; the middle rest (fewer than 32
+// pixels) goes pixel by pixel.
+template <typename Pixel>
+__attribute__((target("ssse3"))) void ReverseRowSsse3(uint8_t* row, int32_t width) {
+  constexpr int32_t kBlockBytes = kBlockPixels * sizeof(Pixel);
+  uint8_t* left = row;
+  uint8_t* right = row + sizeof(Pixel) * static_cast<ptrdiff_t>(width);
+  alignas(16) uint8_t block[kBlockBytes];
+  while (right - left >= 2 * kBlockBytes) {
+    right -= kBlockBytes;
+    std::memcpy(block, left, kBlockBytes);
+    ReverseBlock<sizeof(Pixel)>(right, left);
+    ReverseBlock<sizeof(Pixel)>(block, right);
+    left += kBlockBytes;
+  }
+  ReverseRow<Pixel>(left, static_cast<int32_t>((right - left) / static_cast<ptrdiff_t>(sizeof(Pixel))));
+}
+
+// Top pixel x and bottom pixel Width - 1 - x trade places, 16 at a time, the rest one by one.
+template <typename Pixel>
+__attribute__((target("ssse3"))) void SwapRowsReversedSsse3(uint8_t* top, uint8_t* bottom, int32_t width) {
+  constexpr int32_t kBlockBytes = kBlockPixels * sizeof(Pixel);
+  alignas(16) uint8_t block[kBlockBytes];
+  int32_t x = 0;
+  for (; x + kBlockPixels <= width; x += kBlockPixels) {
+    uint8_t* topBlock = top + sizeof(Pixel) * static_cast<size_t>(x);
+    uint8_t* bottomBlock = bottom + sizeof(Pixel) * static_cast<size_t>(width - x - kBlockPixels);
+    std::memcpy(block, topBlock, kBlockBytes);
+    ReverseBlock<sizeof(Pixel)>(bottomBlock, topBlock);
+    ReverseBlock<sizeof(Pixel)>(block, bottomBlock);
+  }
+  Pixel* a = reinterpret_cast<Pixel*>(top) + x;
+  Pixel* b = reinterpret_cast<Pixel*>(bottom) + (width - 1 - x);
+  for (; x < width; ++x, ++a, --b) std::swap(*a, *b);
 }
 
 const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
 #endif
 
-// Reverses one row of Pixel; three-byte pixels through byte shuffles where the processor has them.
+// Reverses one row of Pixel, through byte shuffles where the processor has them.
 template <typename Pixel>
 void MirrorRow(uint8_t* row, int32_t width) {
 #if defined(__x86_64__)
-  if constexpr (sizeof(Pixel) == 3) {
-    if (kHaveSsse3) return ReverseRowBgr24Ssse3(row, width);
-  }
+  if (kHaveSsse3) return ReverseRowSsse3<Pixel>(row, width);
 #endif
   ReverseRow<Pixel>(row, width);
 }
@@ -142,30 +183,172 @@ void MirrorRow(uint8_t* row, int32_t width) {
 // Swaps row Top with row Bottom read backwards (Top != Bottom).
 template <typename Pixel>
 void SwapRowsReversed(uint8_t* top, uint8_t* bottom, int32_t width) {
+#if defined(__x86_64__)
+  if (kHaveSsse3) return SwapRowsReversedSsse3<Pixel>(top, bottom, width);
+#endif
   Pixel* a = reinterpret_cast<Pixel*>(top);
   Pixel* b = reinterpret_cast<Pixel*>(bottom) + width - 1;
   for (int32_t x = 0; x < width; ++x, ++a, --b) std::swap(*a, *b);
 }
 
-// Writes the destination rows of one band of tiles. Destination (dx, dy) comes from source
-// column Column(dy), row Row(dx); the source is read one tile at a time.
-template <typename Pixel, bool Left>
-void TurnBand(const std::vector<const uint8_t*>& source, int32_t sourceWidth, TLinearBitmap& dest, int32_t band) {
-  const int32_t sourceHeight = static_cast<int32_t>(source.size());
-  const int32_t firstRow = band * kTile;
-  const int32_t lastRow = std::min(firstRow + kTile, dest.Height()) - 1;
-  for (int32_t tileX = 0; tileX < dest.Width(); tileX += kTile) {
-    const int32_t endX = std::min(tileX + kTile, dest.Width());
-    for (int32_t dy = firstRow; dy <= lastRow; ++dy) {
-      Pixel* out = reinterpret_cast<Pixel*>(dest.Row(dy));
-      const int32_t column = Left ? sourceWidth - 1 - dy : dy;
-      for (int32_t dx = tileX; dx < endX; ++dx) {
-        const int32_t row = Left ? dx : sourceHeight - 1 - dx;
-        out[dx] = reinterpret_cast<const Pixel*>(source[static_cast<size_t>(row)])[column];
-      }
+// Moves one pixel. Three-byte pixels may go as one four-byte word when the byte after the source
+// pixel is readable and the byte after the destination pixel is written afterwards anyway: one
+// load and one store instead of two of each.
+template <typename Pixel, bool Wide>
+inline void MovePixel(const uint8_t* from, uint8_t* to) {
+  if constexpr (Wide) {
+    uint32_t word;
+    std::memcpy(&word, from, 4);
+    std::memcpy(to, &word, 4);
+  } else {
+    std::memcpy(to, from, sizeof(Pixel));
+  }
+}
+
+// Square blocks of pixels are turned in registers: 4 x 4 of three- and four-byte pixels (source
+// rows read at once, three-byte pixels widened to 32-bit lanes, transposed, narrowed again),
+// 8 x 8 of one-byte pixels. The destination rows of a block and the source rows and columns it
+// reads.
+template <typename Pixel>
+constexpr int32_t kBlockSide = sizeof(Pixel) == 1 ? 8 : 4;
+
+struct TTurnBlock {
+  uint8_t* out[8];         // destination row of source column FirstColumn + j
+  const uint8_t* rows[8];  // source row of destination pixel Dx + k
+  size_t columnOffset;     // byte offset of FirstColumn in a source row
+  size_t outOffset;        // byte offset of Dx in a destination row
+};
+
+#if defined(__x86_64__)
+// Size-byte pixels (3 or 4); 16 bytes are read from each source row, so a three-byte block
+// needs two more readable pixels after its four (the caller checks).
+template <int32_t kSize>
+__attribute__((target("ssse3"))) inline void TurnBlock4(const TTurnBlock& block) {
+  const __m128i widen = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m128i narrow = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
+  __m128i lanes[4];
+  for (int32_t k = 0; k < 4; ++k) {
+    lanes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.rows[k] + block.columnOffset));
+    if constexpr (kSize == 3) lanes[k] = _mm_shuffle_epi8(lanes[k], widen);
+  }
+  const __m128i low01 = _mm_unpacklo_epi32(lanes[0], lanes[1]), low23 = _mm_unpacklo_epi32(lanes[2], lanes[3]);
+  const __m128i high01 = _mm_unpackhi_epi32(lanes[0], lanes[1]), high23 = _mm_unpackhi_epi32(lanes[2], lanes[3]);
+  const __m128i columns[4] = {_mm_unpacklo_epi64(low01, low23), _mm_unpackhi_epi64(low01, low23),
+                              _mm_unpacklo_epi64(high01, high23), _mm_unpackhi_epi64(high01, high23)};
+  for (int32_t j = 0; j < 4; ++j) {
+    uint8_t* to = block.out[j] + block.outOffset;
+    if constexpr (kSize == 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), columns[j]);
+    } else {
+      const __m128i packed = _mm_shuffle_epi8(columns[j], narrow);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
+      const auto last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+      std::memcpy(to + 8, &last, 4);
     }
   }
 }
+// One-byte pixels: eight 8-byte source pieces interleaved in three rounds (bytes, pairs,
+// quads) give the eight columns, two to a register.
+inline void TurnBlock8(const TTurnBlock& block) {
+  __m128i rows[8];
+  for (int32_t k = 0; k < 8; ++k)
+    rows[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.rows[k] + block.columnOffset));
+  __m128i pairs[4], quads[4];
+  for (int32_t k = 0; k < 4; ++k) pairs[k] = _mm_unpacklo_epi8(rows[2 * k], rows[2 * k + 1]);
+  quads[0] = _mm_unpacklo_epi16(pairs[0], pairs[1]);  // columns 0-3 of rows 0-3
+  quads[1] = _mm_unpackhi_epi16(pairs[0], pairs[1]);  // columns 4-7 of rows 0-3
+  quads[2] = _mm_unpacklo_epi16(pairs[2], pairs[3]);  // columns 0-3 of rows 4-7
+  quads[3] = _mm_unpackhi_epi16(pairs[2], pairs[3]);  // columns 4-7 of rows 4-7
+  const __m128i columns[4] = {_mm_unpacklo_epi32(quads[0], quads[2]), _mm_unpackhi_epi32(quads[0], quads[2]),
+                              _mm_unpacklo_epi32(quads[1], quads[3]), _mm_unpackhi_epi32(quads[1], quads[3])};
+  for (int32_t j = 0; j < 4; ++j) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(block.out[2 * j] + block.outOffset), columns[j]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(block.out[2 * j + 1] + block.outOffset), _mm_srli_si128(columns[j], 8));
+  }
+}
+#endif
+
+// Writes the destination rows of one band of tiles. Destination (dx, dy) comes from source
+// column Column(dy), row Row(dx); the source is read one tile at a time.
+template <typename Pixel, bool Left>
+class TBandTurner {
+public:
+  TBandTurner(const std::vector<const uint8_t*>& source, int32_t sourceWidth, TLinearBitmap& dest)
+      : source_(source.data()),
+        sourceHeight_(static_cast<int32_t>(source.size())),
+        sourceWidth_(sourceWidth),
+        dest_(dest) {}
+
+  void Turn(int32_t band) {
+    const int32_t firstRow = band * kTile;
+    const int32_t endRow = std::min(firstRow + kTile, dest_.Height());
+    for (int32_t tileX = 0; tileX < dest_.Width(); tileX += kTile) {
+      const int32_t endX = std::min(tileX + kTile, dest_.Width());
+      int32_t dy = firstRow;
+      for (; dy + kSide <= endRow; dy += kSide) TurnRowGroup(dy, tileX, endX);
+      for (; dy < endRow; ++dy) TurnRowPart(dy, tileX, endX);
+    }
+  }
+
+private:
+  int32_t ColumnOf(int32_t dy) const { return Left ? sourceWidth_ - 1 - dy : dy; }
+  const uint8_t* SourceRowOf(int32_t dx) const {
+    return source_[static_cast<size_t>(Left ? dx : sourceHeight_ - 1 - dx)];
+  }
+
+  static constexpr int32_t kSide = kBlockSide<Pixel>;
+
+  // Whether blocks of this pixel size turn in registers on this processor.
+  static bool TurnsBlocks() {
+#if defined(__x86_64__)
+    if constexpr (sizeof(Pixel) == 1) return true;  // plain SSE2
+    if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) return kHaveSsse3;
+#endif
+    return false;
+  }
+
+  // Destination rows Dy..Dy+Side-1, pixels First..End-1: whole blocks in registers where the
+  // processor and the source row allow, the rest pixel by pixel.
+  void TurnRowGroup(int32_t dy, int32_t first, int32_t end) {
+    int32_t dx = first;
+#if defined(__x86_64__)
+    const int32_t firstColumn = std::min(ColumnOf(dy), ColumnOf(dy + kSide - 1));
+    // Pixels one read spans: 8 bytes of one-byte pixels, 16 bytes of larger ones.
+    const int32_t readable = sizeof(Pixel) == 1 ? 8 : (sizeof(Pixel) == 3 ? 6 : 4);
+    if (TurnsBlocks() && firstColumn + readable <= sourceWidth_) {
+      TTurnBlock block{};
+      for (int32_t j = 0; j < kSide; ++j) block.out[j] = dest_.Row(Left ? dy + kSide - 1 - j : dy + j);
+      block.columnOffset = static_cast<size_t>(firstColumn) * sizeof(Pixel);
+      for (; dx + kSide <= end; dx += kSide) {
+        for (int32_t k = 0; k < kSide; ++k) block.rows[k] = SourceRowOf(dx + k);
+        block.outOffset = static_cast<size_t>(dx) * sizeof(Pixel);
+        if constexpr (sizeof(Pixel) == 1) TurnBlock8(block);
+        if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) TurnBlock4<sizeof(Pixel)>(block);
+      }
+    }
+#endif
+    for (int32_t r = 0; r < kSide; ++r) TurnRowPart(dy + r, dx, end);
+  }
+
+  // Destination pixels First..End-1 of row Dy. Three-byte pixels move as words while both the
+  // source column and the destination pixel have a next pixel in their own rows; the row is
+  // written left to right, so each word's spare byte is overwritten by the following pixel.
+  void TurnRowPart(int32_t dy, int32_t first, int32_t end) {
+    const int32_t column = ColumnOf(dy);
+    const size_t offset = static_cast<size_t>(column) * sizeof(Pixel);
+    uint8_t* out = dest_.Row(dy);
+    int32_t x = first;
+    if constexpr (sizeof(Pixel) == 3) {
+      const int32_t wideEnd = column == sourceWidth_ - 1 ? first : std::min(end, dest_.Width() - 1);
+      for (; x < wideEnd; ++x) MovePixel<Pixel, true>(SourceRowOf(x) + offset, out + 3 * x);
+    }
+    for (; x < end; ++x) MovePixel<Pixel, false>(SourceRowOf(x) + offset, out + sizeof(Pixel) * x);
+  }
+
+  const uint8_t* const* source_;
+  int32_t sourceHeight_, sourceWidth_;
+  TLinearBitmap& dest_;
+};
 
 template <bool Left>
 void QuarterTurn(TLinearBitmap& bitmap) {
@@ -176,7 +359,7 @@ void QuarterTurn(TLinearBitmap& bitmap) {
   const int32_t bands = (turned.Height() + kTile - 1) / kTile;
   WithPixelType(bitmap, [&]<typename Pixel>(Pixel) {
     ForRange(RunsInParallel(bitmap), 0, bands - 1,
-             [&](int32_t band) { TurnBand<Pixel, Left>(source, bitmap.Width(), turned, band); });
+             [&](int32_t band) { TBandTurner<Pixel, Left>(source, bitmap.Width(), turned).Turn(band); });
   });
   bitmap.MoveFrom(turned);
 }
@@ -205,7 +388,7 @@ void Rotate180(TLinearBitmap& bitmap) {
   WithPixelType(bitmap, [&]<typename Pixel>(Pixel) {
     ForRange(RunsInParallel(bitmap), 0, height / 2 - 1,
              [&](int32_t y) { SwapRowsReversed<Pixel>(bitmap.Row(y), bitmap.Row(height - 1 - y), bitmap.Width()); });
-    if (height % 2 == 1) ReverseRow<Pixel>(bitmap.Row(height / 2), bitmap.Width());
+    if (height % 2 == 1) MirrorRow<Pixel>(bitmap.Row(height / 2), bitmap.Width());
   });
 }
 

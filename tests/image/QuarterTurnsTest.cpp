@@ -108,9 +108,12 @@ TLinearBitmap Numbered(int32_t width, int32_t height, TPixelFormat format) {
 }
 
 // Every pixel size moves whole (16-bit grey and 32-bit colour included); one-pixel-wide and
-// one-row images; sizes that are not whole tiles.
+// one-row images; sizes that are not whole tiles; rows of whole and broken 16-pixel blocks and
+// 4 x 4 blocks with and without leftovers.
 TEST(QuarterTurns, MoveWholePixelsOfEveryFormat) {
-  const struct { int32_t width, height; } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {67, 130}};
+  const struct {
+    int32_t width, height;
+  } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {32, 3}, {17, 5}, {8, 8}, {67, 130}};
   for (TPixelFormat format : {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24, TPixelFormat::Bgrx32})
     for (const auto& s : sizes)
       for (const TInverseCase& c : kInverses) {

@@ -5,8 +5,8 @@
 #include "base/Arithmetic.h"
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/ByteMapping.h"
 #include "image/LinearBitmap.h"
-#include "processing/tone/ApplyMap.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,10 +17,6 @@ namespace pixtrel {
 namespace {
 
 constexpr int32_t kParallelBytes = 2 * 1024 * 1024;
-
-void InvertRow(uint8_t* row, int32_t bytes, const std::array<uint8_t, 256>& table) {
-  for (int32_t i = 0; i < bytes; ++i) row[i] = table[row[i]];
-}
 
 // 255 - v is the complement of every bit: 16 bytes per instruction, no table.
 void ComplementRow(uint8_t* row, int32_t bytes) {
@@ -54,21 +50,14 @@ std::array<uint8_t, 256> InversionTable(double gamma) {
 void InvertBitmap(TLinearBitmap& bitmap, double gamma) {
   const std::array<uint8_t, 256> table = InversionTable(gamma);
   if (!bitmap.HasImage()) return;
-  const bool complement = gamma == 1;
-  const TPixelFormat format = bitmap.PixelFormat();
-  // The table applies to every byte of these formats, as the lookup of the tone maps does it.
-  if (!complement && (format == TPixelFormat::Indexed8 || format == TPixelFormat::Bgr24))
-    return ApplyMapToBitmap(table, bitmap, kChannelAllBytes);
+  if (gamma != 1) return MapImageBytes(table, bitmap);
   const int32_t rowBytes = bitmap.Width() * bitmap.PixelSize();
-  auto invertRow = [&](int32_t y) {
-    if (complement) return ComplementRow(bitmap.Row(y), rowBytes);
-    InvertRow(bitmap.Row(y), rowBytes, table);
-  };
   if (bitmap.Size() > kParallelBytes) {
-    ParallelFor(0, bitmap.Height() - 1, invertRow, 16);
+    ParallelFor(
+        0, bitmap.Height() - 1, [&](int32_t y) { ComplementRow(bitmap.Row(y), rowBytes); }, 16);
     return;
   }
-  for (int32_t y = 0; y < bitmap.Height(); ++y) invertRow(y);
+  for (int32_t y = 0; y < bitmap.Height(); ++y) ComplementRow(bitmap.Row(y), rowBytes);
 }
 
 void InvertPalette(TLinearBitmap& bitmap, double gamma) {

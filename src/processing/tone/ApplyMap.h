@@ -2,6 +2,7 @@
 // Applying a lookup table to the samples of an image or to a palette.
 #include <span>
 
+#include "image/ByteMapping.h"
 #include "image/LinearBitmap.h"
 #include "processing/tone/ToneMaps.h"
 
@@ -19,10 +20,5 @@ void ApplyMapToPalette(const TLut& lut, std::span<TPaletteEntry> palette, int32_
 // ELinearBitmap "Invalid bitmap size") and writing the mapped bytes into Bitmap; bytes of other
 // channels are left as Bitmap has them.
 void ApplyMapFrom(const TLut& lut, const TLinearBitmap& source, TLinearBitmap& bitmap, int32_t channel);
-
-// Whether runs of bytes may go through the processor's wide byte permutes where it has them
-// (the default); off, the portable loop maps them. Both give the same bytes: tests compare
-// them. Returns the previous setting.
-bool AllowWideTableLookup(bool allowed);
 
 }  // namespace pixtrel

@@ -70,5 +70,27 @@ TEST(InvertBitmap, LargeImagesGiveTheSameResultOnAnyNumberOfThreads) {
   }
 }
 
+// With a gamma every byte of every pixel goes through the table, whatever the format (the
+// fourth byte of 32-bit pixels and both bytes of 16-bit grey included); padding stays.
+TEST(InvertBitmap, GammaMapsEveryPixelByteOfEveryFormat) {
+  const auto table = InversionTable(2.2);
+  for (TPixelFormat format :
+       {TPixelFormat::Indexed8, TPixelFormat::Gray16, TPixelFormat::Bgr24, TPixelFormat::Bgrx32}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    TLinearBitmap image;
+    image.Allocate(37, 3, format, 37 * 4 + 3);
+    image.Fill(0x5A);
+    const int32_t rowBytes = 37 * image.PixelSize();
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t b = 0; b < rowBytes; ++b) image.Row(y)[b] = static_cast<uint8_t>(b * 11 + y * 5);
+    const TLinearBitmap original(image);
+    InvertBitmap(image, 2.2);
+    for (int32_t y = 0; y < 3; ++y) {
+      for (int32_t b = 0; b < rowBytes; ++b) ASSERT_EQ(image.Row(y)[b], table[original.Row(y)[b]]) << y << " " << b;
+      for (int32_t b = rowBytes; b < image.BytesPerLine(); ++b) ASSERT_EQ(image.Row(y)[b], 0x5A) << "padding";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pixtrel
