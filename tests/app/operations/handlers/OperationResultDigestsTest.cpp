@@ -202,7 +202,9 @@ std::vector<std::pair<std::string, std::string>> ParametersFor(const TDigestCase
   for (const std::string& parameter : test.parameters) {
     if (parameter.starts_with("SCALE:")) {
       const double scale = std::stod(parameter.substr(6));
-      auto scaled = [scale](int32_t length) { return std::to_string(std::max(1, static_cast<int32_t>(length * scale + 0.5))); };
+      auto scaled = [scale](int32_t length) {
+        return std::to_string(std::max(1, static_cast<int32_t>(length * scale + 0.5)));
+      };
       parameters.emplace_back("width", scaled(size.width));
       parameters.emplace_back("height", scaled(size.height));
     } else {
