@@ -3,6 +3,8 @@
 // reasons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,7 +30,11 @@ protected:
       testing::CombineImageOf(table_.at(name)).SaveToFile(path);
     }
   }
-  static std::string Temp(const std::string& name) { return ::testing::TempDir() + "combine-" + name; }
+  // Each test runs in a process of its own, several at once: the process number keeps one test's
+  // output from appearing in another's folder.
+  static std::string Temp(const std::string& name) {
+    return ::testing::TempDir() + "combine-" + std::to_string(getpid()) + "-" + name;
+  }
 
   // The written image equals the table's result named Case.
   void ExpectResult(const std::string& out, const std::string& resultName) {
