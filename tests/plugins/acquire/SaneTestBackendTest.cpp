@@ -174,22 +174,17 @@ TEST(SaneTestDevice, AcquiredImageEqualsTheCommandLineToolsScan) {
   }
 }
 
-TEST(SaneTestDevice, ListsTheTestDeviceAndReportsAReadFailure) {
+// Only the listing here: a read failure inside the test backend cancels its reader thread while
+// that thread may hold the allocator's lock, and the cancel then hangs now and then. The fake
+// scanner's table covers every fault in the middle of a frame.
+TEST(SaneTestDevice, ListsTheTestDevice) {
   if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
   TTestDeviceConfig config;
-  TPresetSourceHost host("", {{"read-return-value", "SANE_STATUS_IO_ERROR"}});
+  TPresetSourceHost host("", {});
   TSaneSourceManagerLoader loader(host);
   const std::vector<TTwainIdentity> sources = TwainListSources(loader);
   ASSERT_EQ(sources.size(), 1u);
   EXPECT_EQ(sources[0].ProductName, "test:0");
-  int received = 0;
-  try {
-    TwainAcquire(loader, nullptr, nullptr, [&](TTwainNativeImage) { ++received; });
-    ADD_FAILURE() << "no error";
-  } catch (const ETWAINError& e) {
-    EXPECT_EQ(e.Message(), "Image transfer failed: The scanner reported an error: Error during device I/O");
-  }
-  EXPECT_EQ(received, 0);
 }
 
 }  // namespace
