@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cli/RunCli.h"
+#include "support/BuildKind.h"
 #include "support/TempDir.h"
 
 namespace pixtrel::testing {
@@ -28,6 +29,9 @@ TRun AcquireWithTestDevice(const TempDir& dir, std::vector<std::string> args) {
 
 TEST(AcquireCommand, EveryFeederPageGetsAFileAndAFailedScanWritesNothing) {
   if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
+  // The scanner library keeps what its start-up allocates after it is shut down, which the leak
+  // checker of the sanitizer build reports as ours; the release build runs these tests.
+  if (testing::kAddressSanitizer) GTEST_SKIP() << "the scanner library does not free its own start-up allocations";
   TempDir dir;
   const TRun list = AcquireWithTestDevice(dir, {"--list"});
   EXPECT_EQ(list.exitCode, 0) << list.err;
