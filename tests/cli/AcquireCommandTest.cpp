@@ -7,18 +7,11 @@
 #include <fstream>
 
 #include "cli/RunCli.h"
-#include "support/BuildKind.h"
+#include "support/SaneTestBackend.h"
 #include "support/TempDir.h"
 
 namespace pixtrel::testing {
 namespace {
-
-bool TestBackendInstalled() {
-  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/sane", "/usr/local/lib/sane",
-                             "/usr/lib64/sane", "/usr/lib/aarch64-linux-gnu/sane"})
-    if (std::filesystem::exists(std::string(folder) + "/libsane-test.so.1")) return true;
-  return false;
-}
 
 TRun AcquireWithTestDevice(const TempDir& dir, std::vector<std::string> args) {
   std::ofstream(dir.File("dll.conf")) << "test\n";
@@ -28,10 +21,7 @@ TRun AcquireWithTestDevice(const TempDir& dir, std::vector<std::string> args) {
 }
 
 TEST(AcquireCommand, EveryFeederPageGetsAFileAndAFailedScanWritesNothing) {
-  if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
-  // The scanner library keeps what its start-up allocates after it is shut down, which the leak
-  // checker of the sanitizer build reports as ours; the release build runs these tests.
-  if (testing::kAddressSanitizer) GTEST_SKIP() << "the scanner library does not free its own start-up allocations";
+  if (const std::string reason = testing::SaneTestBackendSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   TempDir dir;
   const TRun list = AcquireWithTestDevice(dir, {"--list"});
   EXPECT_EQ(list.exitCode, 0) << list.err;

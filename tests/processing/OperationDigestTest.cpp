@@ -40,6 +40,7 @@
 #include "processing/resize/FilterResample.h"
 #include "processing/resize/FilteredResize.h"
 #include "processing/tone/ApplyMap.h"
+#include "support/DigestTable.h"
 
 namespace pixtrel {
 namespace {
@@ -93,24 +94,6 @@ TLinearBitmap MakeInput(TInput input, TSize size) {
     }
   }
   return image;
-}
-
-// FNV-1a over the geometry, the palette and the pixel bytes of every row (no padding).
-std::string Digest(const TLinearBitmap& image) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  auto add = [&](const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-  };
-  const int32_t header[3] = {image.Width(), image.Height(), static_cast<int32_t>(image.PixelFormat())};
-  add(reinterpret_cast<const uint8_t*>(header), sizeof header);
-  if (image.PixelFormat() == TPixelFormat::Indexed8 && image.Palette())
-    add(reinterpret_cast<const uint8_t*>(image.Palette()), 768);
-  if (image.HasImage())
-    for (int32_t y = 0; y < image.Height(); ++y)
-      add(image.Row(y), static_cast<size_t>(image.Width()) * image.PixelSize());
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
 }
 
 using TOperation = std::function<TLinearBitmap(TLinearBitmap&)>;
@@ -267,29 +250,18 @@ std::string RunOnce(const TOperationCase& operation, TInput input, TSize size, i
   ProcessorCountOverride override(processors);
   TLinearBitmap image = MakeInput(input, size);
   try {
-    return Digest(operation.run(image));
+    return testing::ImageDigest(operation.run(image));
   } catch (const Exception& error) {
     return std::string("error:") + error.what();
   }
 }
 
-std::map<std::string, std::string> ReadTable(const std::string& path) {
-  std::map<std::string, std::string> table;
-  std::ifstream file(path);
-  std::string line;
-  while (std::getline(file, line)) {
-    const size_t split = line.rfind(' ');
-    if (line.empty() || line[0] == '#' || split == std::string::npos) continue;
-    table[line.substr(0, split)] = line.substr(split + 1);
-  }
-  return table;
-}
-
 // Checks (or, with PIXTREL_RECORD_DIGESTS, appends to the record) the lines of one operation.
 void CheckOperation(const TOperationCase& operation, const std::vector<TSize>& sizes, const std::string& tableName) {
   const std::string path = std::string(PIXTREL_TEST_DATA) + "/processing/" + tableName;
-  const char* record = std::getenv("PIXTREL_RECORD_DIGESTS");
-  const std::map<std::string, std::string> table = record ? std::map<std::string, std::string>{} : ReadTable(path);
+  const char* record = testing::DigestRecordFile();
+  const std::map<std::string, std::string> table =
+      record ? std::map<std::string, std::string>{} : testing::ReadDigestTable(path, " ");
   if (!record) {
     ASSERT_FALSE(table.empty()) << "no digest table at " << path;
   }

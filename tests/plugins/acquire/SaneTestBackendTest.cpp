@@ -10,19 +10,12 @@
 
 #include "plugins/acquire/PresetSourceHost.h"
 #include "plugins/acquire/TwainAcquisition.h"
-#include "support/BuildKind.h"
 #include "support/RunTool.h"
+#include "support/SaneTestBackend.h"
 #include "support/TempDir.h"
 
 namespace pixtrel::test {
 namespace {
-
-bool TestBackendInstalled() {
-  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/sane", "/usr/local/lib/sane",
-                             "/usr/lib64/sane", "/usr/lib/aarch64-linux-gnu/sane"})
-    if (std::filesystem::exists(std::string(folder) + "/libsane-test.so.1")) return true;
-  return false;
-}
 
 // A configuration folder that enables only the test device, for the whole process.
 class TTestDeviceConfig {
@@ -125,10 +118,7 @@ std::vector<std::string> ToolArguments(const TSettings& settings) {
 }
 
 TEST(SaneTestDevice, AcquiredImageEqualsTheCommandLineToolsScan) {
-  if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
-  // The scanner library keeps what its start-up allocates after it is shut down, which the leak
-  // checker of the sanitizer build reports as ours; the release build runs these tests.
-  if (testing::kAddressSanitizer) GTEST_SKIP() << "the scanner library does not free its own start-up allocations";
+  if (const std::string reason = testing::SaneTestBackendSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   TTestDeviceConfig config;
   const std::vector<TSettings> cases = {
       {{"mode", "Gray"}, {"depth", "8"}, {"test-picture", "Color pattern"}, {"resolution", "25"}},
@@ -182,10 +172,7 @@ TEST(SaneTestDevice, AcquiredImageEqualsTheCommandLineToolsScan) {
 // that thread may hold the allocator's lock, and the cancel then hangs now and then. The fake
 // scanner's table covers every fault in the middle of a frame.
 TEST(SaneTestDevice, ListsTheTestDevice) {
-  if (!TestBackendInstalled()) GTEST_SKIP() << "the scanner layer's test backend (libsane-test.so.1) is not installed";
-  // The scanner library keeps what its start-up allocates after it is shut down, which the leak
-  // checker of the sanitizer build reports as ours; the release build runs these tests.
-  if (testing::kAddressSanitizer) GTEST_SKIP() << "the scanner library does not free its own start-up allocations";
+  if (const std::string reason = testing::SaneTestBackendSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   TTestDeviceConfig config;
   TPresetSourceHost host("", {});
   TSaneSourceManagerLoader loader(host);

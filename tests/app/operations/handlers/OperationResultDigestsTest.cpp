@@ -32,6 +32,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "support/BuildKind.h"
+#include "support/DigestTable.h"
 
 namespace pixtrel {
 namespace {
@@ -166,22 +167,6 @@ TLinearBitmap MakeImage(TImageSize size, TKind kind) {
   return image;
 }
 
-// FNV-1a over the size, format, palette and the pixels of each row (not the row padding).
-std::string Digest(const TLinearBitmap& image) {
-  uint64_t hash = 14695981039346656037ull;
-  auto add = [&hash](const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-  };
-  const int32_t header[3] = {image.Width(), image.Height(), static_cast<int32_t>(image.PixelFormat())};
-  add(reinterpret_cast<const uint8_t*>(header), sizeof header);
-  if (image.Palette() != nullptr) add(reinterpret_cast<const uint8_t*>(image.Palette()), 256 * 3);
-  for (int32_t y = 0; y < image.Height(); ++y)
-    add(image.Row(y), static_cast<size_t>(image.Width()) * image.PixelSize());
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
-
 // Sets the case's parameters as the command line would.
 class TFixedParameters : public TOperationUi {
 public:
@@ -227,7 +212,7 @@ std::string RunCase(const TDigestCase& test, TImageSize size, TKind kind, int32_
   } catch (const Exception& e) {
     return "refused: " + e.Message();
   }
-  return Digest(document.Image());
+  return testing::ImageDigest(document.Image());
 }
 
 std::string CaseName(const TDigestCase& test) {
@@ -242,18 +227,9 @@ std::string Key(const TDigestCase& test, TKind kind, TImageSize size) {
 
 std::string TablePath() { return std::string(PIXTREL_TEST_DATA) + "/app/operation_digests.txt"; }
 
-// The stored table: "KEY = DIGEST" per line.
+// The stored table: "KEY = DIGEST" per line (a refusal's message holds spaces).
 const std::map<std::string, std::string>& StoredDigests() {
-  static const std::map<std::string, std::string> table = [] {
-    std::map<std::string, std::string> entries;
-    std::ifstream file(TablePath());
-    std::string line;
-    while (std::getline(file, line)) {
-      const size_t separator = line.rfind(" = ");
-      if (separator != std::string::npos) entries[line.substr(0, separator)] = line.substr(separator + 3);
-    }
-    return entries;
-  }();
+  static const std::map<std::string, std::string> table = testing::ReadDigestTable(TablePath(), " = ");
   return table;
 }
 
@@ -261,14 +237,14 @@ const std::map<std::string, std::string>& StoredDigests() {
 void Record(const std::string& key, const std::string& digest) {
   static std::mutex lock;
   const std::scoped_lock guard(lock);
-  std::ofstream(std::getenv("PIXTREL_RECORD_DIGESTS"), std::ios::app) << key << " = " << digest << "\n";
+  std::ofstream(testing::DigestRecordFile(), std::ios::app) << key << " = " << digest << "\n";
 }
 
 class OperationDigestsTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(OperationDigestsTest, SameBytesAsRecordedAtOneAndSeveralThreads) {
   const TDigestCase& test = Cases()[GetParam()];
-  const bool recording = std::getenv("PIXTREL_RECORD_DIGESTS") != nullptr;
+  const bool recording = testing::DigestRecordFile() != nullptr;
   for (const TImageSize size : Sizes()) {
     for (const TKind kind : kKinds) {
       const std::string key = Key(test, kind, size);
