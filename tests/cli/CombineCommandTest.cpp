@@ -3,8 +3,6 @@
 // reasons.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "maps/ComplexMap.h"
 #include "support/CombineReferences.h"
 #include "support/FixtureImages.h"
+#include "support/TempDir.h"
 
 namespace pixtrel {
 namespace {
@@ -30,11 +29,8 @@ protected:
       testing::CombineImageOf(table_.at(name)).SaveToFile(path);
     }
   }
-  // Each test runs in a process of its own, several at once: the process number keeps one test's
-  // output from appearing in another's folder.
-  static std::string Temp(const std::string& name) {
-    return ::testing::TempDir() + "combine-" + std::to_string(getpid()) + "-" + name;
-  }
+  // A folder of this test's own: ctest runs tests as separate processes at once.
+  std::string Temp(const std::string& name) const { return folder_.File(name); }
 
   // The written image equals the table's result named Case.
   void ExpectResult(const std::string& out, const std::string& resultName) {
@@ -49,6 +45,7 @@ protected:
           << resultName << " row " << y;
   }
 
+  testing::TempDir folder_;
   std::map<std::string, testing::TCombineRecord> table_;
 };
 
