@@ -3,7 +3,6 @@
 # then each fuzz target briefly over its corpus. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 jobs=$(nproc)
 
 scripts/install-deps.sh run test
@@ -60,18 +59,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DPIXTREL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 fuzz_seconds=${PIXTREL_FUZZ_SECONDS:-10}
-shopt -s nullglob
-for target in build-fuzz/fuzz/*; do
-  [[ -f "$target" && -x "$target" ]] || continue
-  name=$(basename "$target")
-  corpus="$root/tests/data/fuzz/$name"
-  work=$(mktemp -d)
-  [[ -d "$corpus" ]] && cp -r "$corpus"/. "$work"/
-  echo "fuzzing $name for ${fuzz_seconds}s"
-  "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="$root/build-fuzz/" "$work" 2> "build-fuzz/$name.log" || {
-      tail -n 40 "build-fuzz/$name.log"; rm -rf "$work"; exit 1; }
-  rm -rf "$work"
-done
+# Each target runs on one core: as many at once as there are cores.
+find build-fuzz/fuzz -maxdepth 1 -type f -executable -print0 | sort -z |
+  xargs -0 -P "$jobs" -I {} scripts/fuzz-one.sh {} "$fuzz_seconds"
 
 step "All tests passed"

@@ -3,20 +3,21 @@
 # and the project is built cold in four trees (release, sanitizers, thread sanitizer, fuzzing).
 # Only the test programs and the Qt library use it: the core must keep compiling from its own
 # includes alone, so a missing include there never hides behind a precompiled header.
-# Off by default, and test.sh turns it on for the sanitizer tree alone: GCC 12 loses the "system
-# header" mark of precompiled library headers, so at -O3 the release tree (warnings are errors)
-# would stop on the standard library's own false -Warray-bounds reports.
-option(PIXTREL_PCH "Precompile the common headers of the test programs and the Qt library" OFF)
+# The test programs always do (see pixtrel_test_program). The Qt library only with PIXTREL_PCH,
+# which test.sh turns on for the sanitizer tree alone: GCC 12 loses the "system header" mark of
+# precompiled library headers, so at -O3 the release tree (warnings are errors) would stop on the
+# standard library's own false -Warray-bounds reports.
+option(PIXTREL_PCH "Precompile the common headers of the Qt library too" OFF)
 
 set(PIXTREL_PCH_STANDARD <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
 set(PIXTREL_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox> <QDoubleSpinBox>
   <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QPainter>
   <QPushButton> <QString> <QVBoxLayout> <QWidget>)
 
-# pixtrel_precompile(TARGET [gtest] [qt]): precompiles the standard headers and, when named, the
-# test framework's and Qt's.
+# pixtrel_precompile(TARGET [gtest] [qt] [always]): precompiles the standard headers and, when
+# named, the test framework's and Qt's; with PIXTREL_PCH on, or always.
 function(pixtrel_precompile target)
-  if(NOT PIXTREL_PCH)
+  if(NOT PIXTREL_PCH AND NOT "always" IN_LIST ARGN)
     return()
   endif()
   set(headers ${PIXTREL_PCH_STANDARD})
@@ -27,4 +28,19 @@ function(pixtrel_precompile target)
     list(APPEND headers ${PIXTREL_PCH_QT})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# pixtrel_test_program(TARGET [qt]): how a test program is compiled. Outside debug builds its own
+# sources are compiled at -O1: the code under test keeps its optimisation in the libraries, and
+# -O3 makes a test source half as slow again to compile for nothing a test checks. The test
+# framework's headers (and Qt's, when named) are precompiled in every build; GCC 12's false
+# bounds reports on std::string copies in precompiled standard headers (-Warray-bounds,
+# -Wstringop-overflow, -Wstringop-overread) are silenced for test sources alone: the programs'
+# own sources keep those checks.
+function(pixtrel_test_program target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  pixtrel_precompile(${target} gtest always ${ARGN})
 endfunction()
