@@ -60,7 +60,9 @@ std::vector<TFrame> ParseFrames(TInput& input) {
   while (!input.AtEnd() && frames.size() < kMaxFrames) {
     TFrame frame;
     SANE_Parameters& p = frame.Parameters;
-    p.format = static_cast<SANE_Frame>(input.Unsigned(1));
+    // Any byte, as a device's C code may put there: written as a number, not as the enumeration.
+    const int format = static_cast<int>(input.Unsigned(1));
+    std::memcpy(&p.format, &format, sizeof format);
     p.depth = static_cast<SANE_Int>(input.Unsigned(1));
     const uint32_t flags = input.Unsigned(1);
     input.Unsigned(1);

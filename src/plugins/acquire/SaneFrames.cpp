@@ -38,16 +38,28 @@ struct TFrameLayout {
   int64_t Lines;     // -1: unknown until the frame ends
 };
 
+// The frame type as the device wrote it. The device's side is C, where the field may hold any
+// int (a frame type of a later version, or garbage); here it is read as a number, since an
+// enumeration holding a value outside its own is undefined.
+int FrameTypeOf(const SANE_Parameters& p) {
+  static_assert(sizeof p.format == sizeof(int));
+  int type = 0;
+  std::memcpy(&type, &p.format, sizeof type);
+  return type;
+}
+
 TFrameLayout CheckedLayout(const SANE_Parameters& p) {
-  const bool grey = p.format == SANE_FRAME_GRAY;
-  const bool colour = p.format == SANE_FRAME_RGB || IsSinglePlane(p.format);
+  const int type = FrameTypeOf(p);
+  if (type < SANE_FRAME_GRAY || type > SANE_FRAME_BLUE) throw ELinearBitmap("Unsupported pixel format");
+  const auto format = static_cast<SANE_Frame>(type);
+  const bool grey = format == SANE_FRAME_GRAY;
   const bool depthFits = grey ? (p.depth == 1 || p.depth == 8 || p.depth == 16) : (p.depth == 8 || p.depth == 16);
-  if (!(grey || colour) || !depthFits) throw ELinearBitmap("Unsupported pixel format");
+  if (!depthFits) throw ELinearBitmap("Unsupported pixel format");
   if (p.pixels_per_line <= 0 || p.lines == 0 || p.lines < -1) throw ELinearBitmap("Invalid bitmap size");
-  const TFrameLayout layout{p.format, p.depth, p.pixels_per_line, p.bytes_per_line, p.lines};
+  const TFrameLayout layout{format, p.depth, p.pixels_per_line, p.bytes_per_line, p.lines};
   // One row is allocated before any data arrives, also when the height is not known.
   CheckPixelLimit(layout.Width);
-  const int64_t needed = (layout.Width * ChannelsOf(p.format) * p.depth + 7) / 8;
+  const int64_t needed = (layout.Width * ChannelsOf(format) * p.depth + 7) / 8;
   if (layout.RowBytes < needed || layout.RowBytes > needed + kMaxRowPadding)
     throw Exception(FormatText("The scanner reported an invalid line length (%s bytes for %s pixels)",
                                {IntToStr(layout.RowBytes), IntToStr(layout.Width)}));

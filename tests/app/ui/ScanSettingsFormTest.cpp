@@ -2,11 +2,13 @@
 // reports and send only what the user changes, and the form is wide enough for its labels.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <memory>
 
 #include "UiTestHelpers.h"
@@ -101,6 +103,29 @@ TEST(ScanSettingsForm, EveryLabelShowsWholeWithinTheScreen) {
   EXPECT_LE(form.width(), screen.width());
   EXPECT_LE(form.height(), screen.height());
   SaveDialogShot(form, "scan_settings_long_labels");
+}
+
+TEST(ScanSettingsForm, TheWheelOverAFieldNotClickedIntoLeavesTheScannerAlone) {
+  TFakeSaneState state;
+  TFakeSane sane(state);
+  TSaneOptions options(sane, nullptr);
+  TScanSettingsForm form("test", options);
+  form.show();
+  auto* mode = form.findChild<QComboBox*>("mode");
+  auto* resolution = form.findChild<QDoubleSpinBox*>("resolution");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_NE(resolution, nullptr);
+  for (QWidget* field : {static_cast<QWidget*>(mode), static_cast<QWidget*>(resolution)}) {
+    QWheelEvent down(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(field, &down);
+    emit resolution->editingFinished();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mode->currentText(), "Gray");
+  EXPECT_EQ(resolution->value(), 75);
+  EXPECT_EQ(state.Mode, "Gray");
+  EXPECT_EQ(state.Resolution, 75);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -139,6 +141,9 @@ QWidget* TScanSettingsForm::BuildContent(const std::vector<TSourceOption>& optio
       field->setObjectName(ToQt(option->Name));
       field->setToolTip(ToQt(option->Description));
       field->setEnabled(option->Active && option->Settable);
+      // The wheel scrolls the form past a field; it changes the field only once clicked into.
+      field->setFocusPolicy(Qt::StrongFocus);
+      field->installEventFilter(this);
       form->addRow(option->Kind == TSourceOptionKind::Button ? QString() : LabelOf(*option), field);
     }
     layout->addWidget(box);
@@ -195,6 +200,13 @@ QWidget* TScanSettingsForm::FieldFor(const TSourceOption& option) {
     if (FromQt(edit->text()) != value) Apply(name, FromQt(edit->text()));
   });
   return edit;
+}
+
+bool TScanSettingsForm::eventFilter(QObject* watched, QEvent* event) {
+  const auto* field = qobject_cast<QWidget*>(watched);
+  if (event->type() != QEvent::Wheel || !field || field->hasFocus()) return TStyleForm::eventFilter(watched, event);
+  QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+  return true;
 }
 
 void TScanSettingsForm::Apply(const std::string& name, const std::string& text) {

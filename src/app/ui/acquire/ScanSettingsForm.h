@@ -19,6 +19,9 @@ class TScanSettingsForm : public TStyleForm {
 public:
   TScanSettingsForm(const QString& sourceName, TSourceOptions& options, QWidget* parent = nullptr);
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void Rebuild();
   // Sizes the form so that every label and field shows whole, within the screen.
