@@ -1,5 +1,7 @@
 #include "plugins/acquire/SaneFrames.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 constexpr int64_t kMaxRowPadding = 65536;
 // How much is asked of the device per read.
 constexpr SANE_Int kReadChunk = 64 * 1024;
+// Memory taken for the result before its rows arrive: enough for a page at usual resolutions,
+// little next to what a device may claim to send.
+constexpr int64_t kMaxReservedBytes = 64 << 20;
 
 int ChannelsOf(SANE_Frame frame) { return frame == SANE_FRAME_RGB ? 3 : 1; }
 bool IsSinglePlane(SANE_Frame frame) {
@@ -33,14 +38,28 @@ struct TFrameLayout {
   int64_t Lines;     // -1: unknown until the frame ends
 };
 
+// The frame type as the device wrote it. The device's side is C, where the field may hold any
+// int (a frame type of a later version, or garbage); here it is read as a number, since an
+// enumeration holding a value outside its own is undefined.
+int FrameTypeOf(const SANE_Parameters& p) {
+  static_assert(sizeof p.format == sizeof(int));
+  int type = 0;
+  std::memcpy(&type, &p.format, sizeof type);
+  return type;
+}
+
 TFrameLayout CheckedLayout(const SANE_Parameters& p) {
-  const bool grey = p.format == SANE_FRAME_GRAY;
-  const bool colour = p.format == SANE_FRAME_RGB || IsSinglePlane(p.format);
+  const int type = FrameTypeOf(p);
+  if (type < SANE_FRAME_GRAY || type > SANE_FRAME_BLUE) throw ELinearBitmap("Unsupported pixel format");
+  const auto format = static_cast<SANE_Frame>(type);
+  const bool grey = format == SANE_FRAME_GRAY;
   const bool depthFits = grey ? (p.depth == 1 || p.depth == 8 || p.depth == 16) : (p.depth == 8 || p.depth == 16);
-  if (!(grey || colour) || !depthFits) throw ELinearBitmap("Unsupported pixel format");
+  if (!depthFits) throw ELinearBitmap("Unsupported pixel format");
   if (p.pixels_per_line <= 0 || p.lines == 0 || p.lines < -1) throw ELinearBitmap("Invalid bitmap size");
-  const TFrameLayout layout{p.format, p.depth, p.pixels_per_line, p.bytes_per_line, p.lines};
-  const int64_t needed = (layout.Width * ChannelsOf(p.format) * p.depth + 7) / 8;
+  const TFrameLayout layout{format, p.depth, p.pixels_per_line, p.bytes_per_line, p.lines};
+  // One row is allocated before any data arrives, also when the height is not known.
+  CheckPixelLimit(layout.Width);
+  const int64_t needed = (layout.Width * ChannelsOf(format) * p.depth + 7) / 8;
   if (layout.RowBytes < needed || layout.RowBytes > needed + kMaxRowPadding)
     throw Exception(FormatText("The scanner reported an invalid line length (%s bytes for %s pixels)",
                                {IntToStr(layout.RowBytes), IntToStr(layout.Width)}));
@@ -100,7 +119,8 @@ public:
       format_ = ResultFormat(layout);
       width_ = layout.Width;
       rowBytes_ = width_ * PixelSizeOf(format_);
-      if (layout.Lines > 0) pixels_.reserve(static_cast<size_t>(rowBytes_ * layout.Lines));
+      // The declared height is only a claim: the rest grows with the data that really comes.
+      if (layout.Lines > 0) pixels_.reserve(static_cast<size_t>(std::min(rowBytes_ * layout.Lines, kMaxReservedBytes)));
     } else if (layout.Width != width_ || !IsSinglePlane(layout.Format)) {
       throw Exception("The scanner changed the image size between colour frames");
     }
@@ -110,6 +130,7 @@ public:
   uint8_t* Row(int64_t y, bool firstFrame) {
     if (firstFrame) {
       CheckPixelLimit(width_ * (y + 1));
+      if (rowBytes_ * (y + 1) > kMaxBitmapBytes) RaiseOutOfMemory();
       pixels_.resize(static_cast<size_t>(rowBytes_ * (y + 1)), 0);
     } else if (y >= Rows()) {
       throw Exception("The scanner changed the image size between colour frames");
@@ -135,13 +156,47 @@ private:
   std::vector<uint8_t> pixels_;
 };
 
+// Tells the caller how far the scan has come after each read, and stops it when asked to.
+class TScanMeter {
+public:
+  explicit TScanMeter(const TScanProgress& progress) : progress_(progress) {}
+
+  // Frame (counted from 0) begins; a colour scan sent as single planes has three.
+  void BeginFrame(const TFrameLayout& layout, int frame) {
+    frame_ = frame;
+    frames_ = IsSinglePlane(layout.Format) ? 3 : 1;
+    frameBytes_ = layout.Lines > 0 ? layout.RowBytes * layout.Lines : 0;
+    bytes_ = 0;
+  }
+
+  // After each read: bytes more of the frame have arrived, rows of it are complete. Raises
+  // EAbort when the caller stops the scan.
+  void Read(int64_t bytes, int64_t rows) {
+    bytes_ += bytes;
+    if (progress_ && !progress_(Progress(rows))) throw EAbort();
+  }
+
+private:
+  int32_t Progress(int64_t rows) const {
+    if (frameBytes_ == 0) return -static_cast<int32_t>(std::clamp<int64_t>(rows, 1, INT32_MAX));
+    const int64_t framePercent = std::min(bytes_, frameBytes_) * 100 / frameBytes_;
+    return static_cast<int32_t>(std::min<int64_t>((frame_ * 100 + framePercent) / frames_, 100));
+  }
+
+  const TScanProgress& progress_;
+  int64_t frame_ = 0;
+  int64_t frames_ = 1;
+  int64_t frameBytes_ = 0;  // 0: the height is not known
+  int64_t bytes_ = 0;
+};
+
 [[noreturn]] void RaiseDeviceFailure(TSaneBackend& sane, SANE_Status status) {
   throw Exception(FormatText("The scanner reported an error: %s", {sane.StatusText(status)}));
 }
 
 // Reads one frame to its end into rows; returns the number of rows it held.
-int64_t ReadFrame(TSaneBackend& sane, SANE_Handle handle, const TFrameLayout& layout, TImageRows& rows,
-                  bool firstFrame) {
+int64_t ReadFrame(TSaneBackend& sane, SANE_Handle handle, const TFrameLayout& layout, TImageRows& rows, bool firstFrame,
+                  TScanMeter& meter) {
   std::vector<uint8_t> chunk(kReadChunk);
   std::vector<uint8_t> row(static_cast<size_t>(layout.RowBytes));
   size_t filled = 0;
@@ -163,14 +218,16 @@ int64_t ReadFrame(TSaneBackend& sane, SANE_Handle handle, const TFrameLayout& la
       ++y;
       filled = 0;
     }
+    meter.Read(length, y);
   }
   if (filled != 0 || (layout.Lines > 0 && y != layout.Lines))
     throw Exception("The scan ended before the image was complete");
   return y;
 }
 
-TLinearBitmap ReadFrames(TSaneBackend& sane, SANE_Handle handle) {
+TLinearBitmap ReadFrames(TSaneBackend& sane, SANE_Handle handle, const TScanProgress& progress) {
   TImageRows rows;
+  TScanMeter meter(progress);
   int planesSeen = 0;  // bits: 1 red, 2 green, 4 blue
   for (int frame = 0;; ++frame) {
     if (frame > 0) {
@@ -183,7 +240,8 @@ TLinearBitmap ReadFrames(TSaneBackend& sane, SANE_Handle handle) {
     const TFrameLayout layout = CheckedLayout(parameters);
     if (frame > 0 && !IsSinglePlane(layout.Format)) throw Exception("The scanner sent an unexpected frame");
     rows.Begin(layout);
-    const int64_t lines = ReadFrame(sane, handle, layout, rows, frame == 0);
+    meter.BeginFrame(layout, frame);
+    const int64_t lines = ReadFrame(sane, handle, layout, rows, frame == 0, meter);
     if (frame > 0 && lines != rows.Rows()) throw Exception("The scanner changed the image size between colour frames");
     if (IsSinglePlane(layout.Format)) {
       const int plane = 1 << (2 - PlaneOffset(layout.Format));
@@ -199,9 +257,9 @@ TLinearBitmap ReadFrames(TSaneBackend& sane, SANE_Handle handle) {
 
 }  // namespace
 
-TLinearBitmap ReadSaneImage(TSaneBackend& sane, SANE_Handle handle) {
+TLinearBitmap ReadSaneImage(TSaneBackend& sane, SANE_Handle handle, const TScanProgress& progress) {
   try {
-    return ReadFrames(sane, handle);
+    return ReadFrames(sane, handle, progress);
   } catch (...) {
     sane.Cancel(handle);
     throw;

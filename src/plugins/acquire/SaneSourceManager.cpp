@@ -155,6 +155,7 @@ private:
     // source's next event, as a source with its own dialog would send it.
     pendingEvent_ = accepted ? kMsgTransferReady : kMsgCloseSourceRequest;
     feedsPages_ = accepted && FeedsPages(options);
+    stopped_ = false;
     return kResultSuccess;
   }
 
@@ -180,7 +181,16 @@ private:
       started_ = true;
     }
     started_ = false;  // the frames are read to their end or the scan is cancelled
-    image = std::make_unique<TLinearBitmap>(ReadSaneImage(*sane_, handle_));
+    try {
+      host_.RunScan([this, &image](const TScanProgress& progress) {
+        image = std::make_unique<TLinearBitmap>(ReadSaneImage(*sane_, handle_, progress));
+      });
+    } catch (const EAbort&) {
+      // The user stopped the scan; the reader has cancelled it.
+      stopped_ = true;
+      return kResultCancel;
+    }
+    if (!image) throw Exception("The scan was not read");
     return kResultTransferDone;
   }
 
@@ -188,7 +198,8 @@ private:
   uint16_t EndTransfer(TTwainPendingTransfers& pending) {
     pending.Count = 0;
     if (!handle_) return kResultFailure;
-    if (feedsPages_ && sane_->Start(handle_) == SANE_STATUS_GOOD) {
+    // A stopped scan stops the batch too.
+    if (feedsPages_ && !stopped_ && sane_->Start(handle_) == SANE_STATUS_GOOD) {
       started_ = true;
       pending.Count = 0xFFFF;  // how many pages remain is not known
       return kResultSuccess;
@@ -204,6 +215,7 @@ private:
   TTwainIdentity source_;
   bool started_ = false;
   bool feedsPages_ = false;
+  bool stopped_ = false;  // the user stopped the last scan
   uint16_t pendingEvent_ = kMsgNull;
   std::vector<TTwainIdentity> listed_;
   size_t nextListed_ = 0;

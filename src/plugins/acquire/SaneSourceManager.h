@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugins/acquire/SaneBackend.h"
+#include "plugins/acquire/SaneFrames.h"
 #include "plugins/acquire/SourceOptions.h"
 #include "plugins/acquire/TwainProtocol.h"
 
@@ -26,6 +27,10 @@ public:
   // The device name of the default source, empty for the first device found.
   virtual std::string DefaultSource() const = 0;
   virtual void SetDefaultSource(const std::string& name) = 0;
+  // Runs Read, the reading of one scanned image, which reports to the progress it is handed;
+  // false from that progress stops the scan (sane_cancel, no image). A window runs it on a
+  // worker thread and lets the user stop it; by default it runs here, to its end.
+  virtual void RunScan(const std::function<void(const TScanProgress& progress)>& read) { read({}); }
 };
 
 class TSaneSourceManagerLoader : public TSourceManagerLoader {

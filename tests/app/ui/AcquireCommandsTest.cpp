@@ -4,16 +4,22 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "UiTestHelpers.h"
 #include "app/settings/ShellSettings.h"
 #include "app/ui/acquire/AcquireCommands.h"
 #include "app/ui/acquire/ScanSettingsForm.h"
 #include "app/ui/dialogs/MessageForm.h"
+#include "image/ProgressUpdate.h"
 #include "plugins/acquire/FakeSane.h"
 
 namespace pixtrel::testing {
@@ -47,6 +53,49 @@ struct TScannerWindow {
 TFakeFrame GreyColourFrame() {
   // A colour scan of grey pixels only.
   return TFakeFrame{FrameParameters(SANE_FRAME_RGB, 8, 2, 1), {9, 9, 9, 200, 200, 200}};
+}
+
+// Collects the text of every message box shown from now on and closes it.
+void CollectMessages(QObject* owner, QString& shown) {
+  auto* timer = new QTimer(owner);
+  QObject::connect(timer, &QTimer::timeout, [&shown] {
+    auto* message = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    if (!message) return;
+    for (QLabel* label : message->findChildren<QLabel*>()) shown += label->text();
+    QTest::keyClick(message, Qt::Key_Escape);
+  });
+  timer->start(10);
+}
+
+// The image model's progress reports, from whatever thread they come.
+class TRecordedProgress : public TProgressReceiver {
+public:
+  TRecordedProgress() : previous_(SetProgressReceiver(this)) {}
+  ~TRecordedProgress() { SetProgressReceiver(previous_); }
+  TRecordedProgress(const TRecordedProgress&) = delete;
+  TRecordedProgress& operator=(const TRecordedProgress&) = delete;
+
+  void ProgressUpdate(int32_t progress) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    values_.push_back(progress);
+  }
+  std::vector<int32_t> Values() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return values_;
+  }
+
+private:
+  TProgressReceiver* previous_;
+  std::mutex mutex_;
+  std::vector<int32_t> values_;
+};
+
+// A slow scanner: 20 rows of 10 grey pixels, one row per read.
+void SlowScanner(TFakeSaneState& state) {
+  std::vector<uint8_t> data(200);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+  state.Pages = {{TFakeFrame{FrameParameters(SANE_FRAME_GRAY, 8, 10, 20), data}}};
+  state.ReadChunk = 10;
 }
 
 TEST(AcquireCommands, TheSettingsFormSetsTheScannerAndTheImageArrives) {
@@ -122,17 +171,8 @@ TEST(AcquireCommands, AFailureIsShownAndTheProgramStaysUsable) {
   TScannerWindow scanner(state);
   QString shown;
   WhenModalShown([&](QWidget* modal) {
-    OkButton(modal)->click();  // the settings form
-    // The message follows once the scan has failed.
-    auto* timer = new QTimer(&scanner.window);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-      auto* message = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!message) return;
-      timer->stop();
-      for (QLabel* label : message->findChildren<QLabel*>()) shown += label->text();
-      QTest::keyClick(message, Qt::Key_Escape);
-    });
-    timer->start(10);
+    OkButton(modal)->click();                 // the settings form
+    CollectMessages(&scanner.window, shown);  // the message follows once the scan has failed
   });
   scanner.commands.Acquire();
   EXPECT_TRUE(shown.contains("Image transfer failed")) << shown.toStdString();
@@ -141,6 +181,62 @@ TEST(AcquireCommands, AFailureIsShownAndTheProgramStaysUsable) {
   WhenModalShown([](QWidget* modal) { OkButton(modal)->click(); });
   scanner.commands.Acquire();
   EXPECT_EQ(scanner.images.size(), 1u);
+}
+
+TEST(AcquireCommands, TheScanIsReadOffTheWindowThreadWithItsProgress) {
+  TFakeSaneState state;
+  SlowScanner(state);
+  const std::thread::id windowThread = std::this_thread::get_id();
+  std::atomic<int> readsOnWindowThread = 0;
+  state.BeforeRead = [&](int) {
+    if (std::this_thread::get_id() == windowThread) ++readsOnWindowThread;
+  };
+  TScannerWindow scanner(state);
+  TRecordedProgress progress;
+  WhenModalShown([](QWidget* modal) { OkButton(modal)->click(); });
+  scanner.commands.Acquire();
+  ASSERT_EQ(scanner.images.size(), 1u);
+  EXPECT_EQ(scanner.images[0].Height(), 20);
+  EXPECT_EQ(readsOnWindowThread.load(), 0);
+  // One row of 200 bytes per read: 5% more each time.
+  std::vector<int32_t> expected;
+  for (int32_t percent = 5; percent <= 100; percent += 5) expected.push_back(percent);
+  EXPECT_EQ(progress.Values(), expected);
+}
+
+TEST(AcquireCommands, EscapeStopsTheScanWithoutADocumentOrMessage) {
+  TFakeSaneState state;
+  SlowScanner(state);
+  TScannerWindow scanner(state);
+  // At the fourth read the user presses Escape; that read goes on once the key has been handled
+  // (at once should the scan wrongly be read on the window's thread).
+  std::atomic<bool> pressed = false;
+  const auto pressEscape = [&] {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&scanner.window, &escape);
+    pressed = true;
+  };
+  const std::thread::id windowThread = std::this_thread::get_id();
+  state.BeforeRead = [&](int reads) {
+    if (reads != 3) return;
+    if (std::this_thread::get_id() == windowThread) return pressEscape();
+    QMetaObject::invokeMethod(&scanner.window, pressEscape, Qt::QueuedConnection);
+    while (!pressed) std::this_thread::yield();
+  };
+  QString shown;
+  WhenModalShown([&](QWidget* modal) {
+    OkButton(modal)->click();
+    CollectMessages(&scanner.window, shown);
+  });
+  TRecordedProgress progress;
+  scanner.commands.Acquire();
+  EXPECT_TRUE(scanner.images.empty());
+  EXPECT_EQ(state.CancelsMidFrame, 1);
+  EXPECT_EQ(state.Reads.load(), 4);
+  EXPECT_EQ(progress.Values(), (std::vector<int32_t>{5, 10, 15, 20}));
+  EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+  EXPECT_TRUE(scanner.window.statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(state.Opens, state.Closes);
 }
 
 }  // namespace

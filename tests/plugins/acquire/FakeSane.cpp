@@ -12,6 +12,7 @@ int handleTag = 0;  // the address serves as the fake's one device handle
 SANE_String_Const kModes[] = {"Gray", "Color", nullptr};
 SANE_String_Const kSources[] = {"Flatbed", "ADF", nullptr};
 const SANE_Range kResolutionRange{50, 600, 1};
+const SANE_Range kFixedResolutionRange{SANE_FIX(1), SANE_FIX(1200), SANE_FIX(1)};
 
 SANE_Option_Descriptor Descriptor(const char* name, SANE_Value_Type type, SANE_Int size) {
   SANE_Option_Descriptor d{};
@@ -46,10 +47,12 @@ TFakeSane::TFakeSane(TFakeSaneState& state) : state_(state) {
   descriptors_.push_back(Descriptor("mode", SANE_TYPE_STRING, 16));
   descriptors_.back().constraint_type = SANE_CONSTRAINT_STRING_LIST;
   descriptors_.back().constraint.string_list = kModes;
-  descriptors_.push_back(Descriptor("resolution", SANE_TYPE_INT, sizeof(SANE_Word)));
+  resolutionRange_ = state_.ResolutionType == SANE_TYPE_FIXED ? &kFixedResolutionRange : &kResolutionRange;
+  descriptors_.push_back(Descriptor("resolution", state_.ResolutionType, sizeof(SANE_Word)));
+  descriptors_.back().title = state_.ResolutionTitle.c_str();
   descriptors_.back().unit = SANE_UNIT_DPI;
   descriptors_.back().constraint_type = SANE_CONSTRAINT_RANGE;
-  descriptors_.back().constraint.range = &kResolutionRange;
+  descriptors_.back().constraint.range = resolutionRange_;
   descriptors_.push_back(Descriptor("source", SANE_TYPE_STRING, 16));
   descriptors_.back().constraint_type = SANE_CONSTRAINT_STRING_LIST;
   descriptors_.back().constraint.string_list = kSources;
@@ -106,7 +109,7 @@ SANE_Status TFakeSane::ControlOption(SANE_Handle, SANE_Int option, SANE_Action a
       if (get) {
         *word = state_.Resolution;
       } else {
-        if (*word < kResolutionRange.min || *word > kResolutionRange.max) return SANE_STATUS_INVAL;
+        if (*word < resolutionRange_->min || *word > resolutionRange_->max) return SANE_STATUS_INVAL;
         state_.Resolution = *word;
       }
       return SANE_STATUS_GOOD;
@@ -147,6 +150,8 @@ SANE_Status TFakeSane::Start(SANE_Handle) {
 
 SANE_Status TFakeSane::Read(SANE_Handle, SANE_Byte* data, SANE_Int maxLength, SANE_Int* length) {
   *length = 0;
+  if (state_.BeforeRead) state_.BeforeRead(state_.Reads);
+  ++state_.Reads;
   const TFakeFrame* frame = CurrentFrame();
   if (!frame) return SANE_STATUS_CANCELLED;
   if (readAt_ >= frame->Data.size()) return frame->End;
@@ -159,6 +164,7 @@ SANE_Status TFakeSane::Read(SANE_Handle, SANE_Byte* data, SANE_Int maxLength, SA
 }
 
 void TFakeSane::Cancel(SANE_Handle) {
+  if (const TFakeFrame* frame = CurrentFrame(); frame && readAt_ < frame->Data.size()) ++state_.CancelsMidFrame;
   // A cancelled page is done: the next start takes the next page.
   if (scanning_) {
     ++page_;

@@ -1,7 +1,9 @@
 #pragma once
 // A scanner layer in memory: devices, a few options and scripted frames, with a record of the
 // calls that must balance (every open closed, every init ended).
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,17 @@ struct TFakeSaneState {
   std::string Mode = "Gray";
   SANE_Word Resolution = 75;
   std::string Source = "Flatbed";
+  // The resolution as an integer from 50 to 600, or fixed-point from 1 to 1200 (Resolution then
+  // holds the fixed-point word), with its title.
+  SANE_Value_Type ResolutionType = SANE_TYPE_INT;
+  std::string ResolutionTitle = "resolution";
+  // Called on the reading thread before each read with the number of reads so far.
+  std::function<void(int reads)> BeforeRead;
   // What happened.
   std::string OpenedDevice;
   int Inits = 0, Exits = 0, Opens = 0, Closes = 0, Starts = 0;
+  int CancelsMidFrame = 0;  // cancels before the frame being read had sent all its data
+  std::atomic<int> Reads = 0;
 };
 
 // Frame parameters with bytes per line computed for packed rows.
@@ -59,6 +69,7 @@ private:
   std::vector<SANE_Device> devices_;
   std::vector<const SANE_Device*> deviceList_;
   std::vector<SANE_Option_Descriptor> descriptors_;
+  const SANE_Range* resolutionRange_;
   size_t page_ = 0;
   size_t frame_ = 0;
   bool scanning_ = false;

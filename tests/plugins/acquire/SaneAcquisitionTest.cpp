@@ -19,8 +19,22 @@ public:
   bool ShowSourceSettings(const TTwainIdentity&, TSourceOptions&) override { return false; }
 };
 
-struct TAcquired {
-  std::vector<TLinearBitmap> Images;
+// The host of a user who watches the progress of each scan and stops it at the report
+// numbered StopAt (0: never).
+class TWatchingHost : public TPresetSourceHost {
+public:
+  TWatchingHost(std::vector<TSetting> settings, int stopAt)
+      : TPresetSourceHost("", std::move(settings)), stopAt_(stopAt) {}
+  void RunScan(const std::function<void(const TScanProgress&)>& read) override {
+    read([this](int32_t value) {
+      Reports.push_back(value);
+      return stopAt_ == 0 || static_cast<int>(Reports.size()) < stopAt_;
+    });
+  }
+  std::vector<int32_t> Reports;
+
+private:
+  int stopAt_;
 };
 
 TSaneSourceManagerLoader FakeLoader(TSaneSourceHost& host, TFakeSaneState& state) {
@@ -307,6 +321,48 @@ TEST(SaneAcquisition, SourcesAreListedAndTheSelectionBecomesTheDefault) {
   EXPECT_EQ(sources[1].Manufacturer, "Fake");
   TwainSelectSource(loader, nullptr);  // the preset host takes the first when its own is gone
   EXPECT_EQ(host.DefaultSource(), "fake:0");
+  ExpectBalanced(state);
+}
+
+TEST(SaneAcquisition, ProgressCountsTheDataOfEveryFrame) {
+  struct TCase {
+    const char* Name;
+    TFakePage Page;
+    int ReadChunk;
+    std::vector<int32_t> Reports;
+  };
+  const std::vector<TCase> cases = {
+      // 8 bytes read 3, 3 and 2 at a time.
+      {"one frame", {Frame(SANE_FRAME_GRAY, 8, 2, 4, {1, 2, 3, 4, 5, 6, 7, 8})}, 3, {37, 75, 100}},
+      // Each plane is a third of the scan.
+      {"three frames",
+       {Frame(SANE_FRAME_RED, 8, 2, 1, {1, 2}, false), Frame(SANE_FRAME_GREEN, 8, 2, 1, {3, 4}, false),
+        Frame(SANE_FRAME_BLUE, 8, 2, 1, {5, 6})},
+       1,
+       {16, 33, 50, 66, 83, 100}},
+      // Without a height, the rows complete so far.
+      {"height unknown", {Frame(SANE_FRAME_GRAY, 8, 2, -1, {1, 2, 3, 4, 5, 6})}, 3, {-1, -3}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeSaneState state;
+    state.Pages = {c.Page};
+    state.ReadChunk = c.ReadChunk;
+    TWatchingHost host({}, 0);
+    EXPECT_EQ(Acquire(state, host).size(), 1u);
+    EXPECT_EQ(host.Reports, c.Reports);
+  }
+}
+
+TEST(SaneAcquisition, StoppingAScanCancelsItAndTheRestOfTheBatchWithoutError) {
+  TFakeSaneState state;
+  for (uint8_t page = 1; page <= 3; ++page) state.Pages.push_back({Frame(SANE_FRAME_GRAY, 8, 1, 4, {page, 0, 0, 0})});
+  state.ReadChunk = 1;
+  TWatchingHost host({{"source", "ADF"}}, 2);
+  EXPECT_TRUE(Acquire(state, host).empty());
+  EXPECT_EQ(host.Reports, (std::vector<int32_t>{25, 50}));
+  EXPECT_EQ(state.CancelsMidFrame, 1);
+  EXPECT_EQ(state.Starts, 1);
   ExpectBalanced(state);
 }
 

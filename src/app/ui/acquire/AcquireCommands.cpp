@@ -2,8 +2,11 @@
 
 #include <QActionGroup>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <algorithm>
+#include <atomic>
 
 #include "app/settings/ProgramSetup.h"
 #include "app/settings/ScannerSettings.h"
@@ -13,7 +16,9 @@
 #include "app/ui/shell/MainMenus.h"
 #include "app/ui/shell/MenuItems.h"
 #include "app/ui/shell/QtText.h"
+#include "app/ui/shell/StoppableWork.h"
 #include "app/ui/shell/WaitCursor.h"
+#include "image/ProgressUpdate.h"
 #include "plugins/acquire/AcquiredImage.h"
 #include "plugins/acquire/TwainAcquisition.h"
 
@@ -55,7 +60,29 @@ public:
     if (TProgramSetup* setup = ProgramSetup()) WriteDefaultScanner(*setup, name);
   }
 
+  // The scan is read off this thread, its percentage in the status bar ("n% done"), as other
+  // long work runs; Escape stops it.
+  void RunScan(const std::function<void(const TScanProgress&)>& read) override {
+    std::atomic<bool> stop{false};
+    const TScanProgress progress = [&stop](int32_t value) {
+      ProgressUpdate(value);
+      return !stop.load();
+    };
+    try {
+      RunStoppable([&] { read(progress); }, stop);
+    } catch (...) {
+      ClearProgress();
+      throw;
+    }
+    ClearProgress();
+  }
+
 private:
+  // A scan that stopped part way leaves no percentage behind.
+  void ClearProgress() {
+    if (auto* main = qobject_cast<QMainWindow*>(window_)) main->statusBar()->clearMessage();
+  }
+
   QWidget* window_;
   std::string defaultSource_;  // without a settings store, for this run only
 };

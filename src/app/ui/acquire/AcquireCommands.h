@@ -2,7 +2,8 @@
 // The File menu's scanner commands: "Acquire image...", the source submenu (the default source
 // and one radio item per scanner, listed the first time it opens) and "Set system default
 // source...". Every image of an acquisition goes to ShowImage; the submenu's choice and the
-// system default source live in the shell settings, which are written at exit.
+// system default source live in the shell settings, which are written at exit. A scan is read
+// on a worker thread with its percentage in the status bar; Escape stops it, leaving no image.
 #include <QObject>
 #include <functional>
 #include <memory>

@@ -2,14 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +40,15 @@ bool IsPrimaryOption(const std::string& name) {
 
 std::string NumberText(const TSourceOption& option, double value) {
   return option.Kind == TSourceOptionKind::Integer ? IntToStr(std::llround(value)) : FormatDecimals(value, 4);
+}
+
+// Decimals that show a number option's value as the device reports it: none for an integer,
+// at least two for a decimal.
+int DecimalsOf(const TSourceOption& option) {
+  if (option.Kind == TSourceOptionKind::Integer) return 0;
+  const size_t point = option.Value.find('.');
+  const int reported = point == std::string::npos ? 0 : static_cast<int>(option.Value.size() - point - 1);
+  return std::max(2, reported);
 }
 
 QString LabelOf(const TSourceOption& option) {
@@ -88,13 +101,32 @@ TScanSettingsForm::TScanSettingsForm(const QString& sourceName, TSourceOptions& 
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   Rebuild();
-  resize(480, 560);
 }
 
 void TScanSettingsForm::Rebuild() {
   // The old fields are deleted later: one of them may be the sender of the change being handled.
   if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(BuildContent(options_.Options()));
+  FitToContents();
+}
+
+void TScanSettingsForm::FitToContents() {
+  QWidget* fields = scroll_->widget();
+  fields->ensurePolished();
+  const QSize wanted = fields->sizeHint();
+  // Around the fields: the scroll area's frame and a vertical scroll bar, the form's margins,
+  // and below them the advanced switch and the buttons.
+  const int frame = 2 * scroll_->frameWidth();
+  const QMargins margins = layout()->contentsMargins();
+  const int below = sizeHint().height() - scroll_->sizeHint().height() - margins.top() - margins.bottom();
+  QSize size(
+      wanted.width() + frame + scroll_->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right(),
+      wanted.height() + frame + below + margins.top() + margins.bottom());
+  // Room for the window's own frame and the desktop's panels.
+  if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+  if (fitted_) size = size.expandedTo(this->size());  // fields shown later only ever widen it
+  fitted_ = true;
+  resize(size);
 }
 
 QWidget* TScanSettingsForm::BuildContent(const std::vector<TSourceOption>& options) {
@@ -109,6 +141,9 @@ QWidget* TScanSettingsForm::BuildContent(const std::vector<TSourceOption>& optio
       field->setObjectName(ToQt(option->Name));
       field->setToolTip(ToQt(option->Description));
       field->setEnabled(option->Active && option->Settable);
+      // The wheel scrolls the form past a field; it changes the field only once clicked into.
+      field->setFocusPolicy(Qt::StrongFocus);
+      field->installEventFilter(this);
       form->addRow(option->Kind == TSourceOptionKind::Button ? QString() : LabelOf(*option), field);
     }
     layout->addWidget(box);
@@ -145,14 +180,18 @@ QWidget* TScanSettingsForm::FieldFor(const TSourceOption& option) {
   const bool numeric = option.Kind == TSourceOptionKind::Integer || option.Kind == TSourceOptionKind::Decimal;
   if (numeric && option.HasRange && TryStrToFloat(option.Value, value)) {
     auto* spin = new QDoubleSpinBox;
-    spin->setDecimals(option.Kind == TSourceOptionKind::Integer ? 0 : 2);
-    spin->setRange(option.Minimum, option.Maximum);
+    // Decimals first: the range and the value are rounded to them.
+    spin->setDecimals(DecimalsOf(option));
+    // A device may report a value outside its own range; the field shows that value, not the
+    // nearest end of the range, which nobody chose.
+    spin->setRange(std::min(option.Minimum, value), std::max(option.Maximum, value));
     if (option.Step > 0) spin->setSingleStep(option.Step);
     spin->setValue(value);
     spin->setKeyboardTracking(false);
-    connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, name, option] {
-      const std::string text = NumberText(option, spin->value());
-      if (text != option.Value) Apply(name, text);
+    // Leaving the field untouched sends nothing: the device keeps its own value exactly.
+    const double shown = spin->value();
+    connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, name, option, shown] {
+      if (spin->value() != shown) Apply(name, NumberText(option, spin->value()));
     });
     return spin;
   }
@@ -161,6 +200,13 @@ QWidget* TScanSettingsForm::FieldFor(const TSourceOption& option) {
     if (FromQt(edit->text()) != value) Apply(name, FromQt(edit->text()));
   });
   return edit;
+}
+
+bool TScanSettingsForm::eventFilter(QObject* watched, QEvent* event) {
+  const auto* field = qobject_cast<QWidget*>(watched);
+  if (event->type() != QEvent::Wheel || !field || field->hasFocus()) return TStyleForm::eventFilter(watched, event);
+  QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+  return true;
 }
 
 void TScanSettingsForm::Apply(const std::string& name, const std::string& text) {

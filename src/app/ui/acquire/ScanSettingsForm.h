@@ -19,8 +19,13 @@ class TScanSettingsForm : public TStyleForm {
 public:
   TScanSettingsForm(const QString& sourceName, TSourceOptions& options, QWidget* parent = nullptr);
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void Rebuild();
+  // Sizes the form so that every label and field shows whole, within the screen.
+  void FitToContents();
   QWidget* BuildContent(const std::vector<TSourceOption>& options);
   QWidget* FieldFor(const TSourceOption& option);
   // Sets the option and builds the form again once the sending field's signal has returned.
@@ -29,6 +34,7 @@ private:
   TSourceOptions& options_;
   QScrollArea* scroll_;
   QCheckBox* showAdvanced_;
+  bool fitted_ = false;
 };
 
 }  // namespace pixtrel
