@@ -1,11 +1,13 @@
 #include "processing/filters/adaptive/SharpenImage.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
-#include "base/multicore/MultiCoreProcessing.h"
+#include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveFilters.h"
+#include "maps/filters/RecursiveLanes.h"
 #include "processing/color/ColorPlanes.h"
 #include "processing/filters/adaptive/HighBoostGain.h"
 
@@ -13,10 +15,18 @@ namespace pixtrel {
 
 namespace {
 
-// Row[x] := ClampByte(K x H[x] + Row[x]), in a loop that vectorises.
+// Out[x] := ClampByte(K x H[x] + In[x]), in a loop that vectorises.
 [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void AddBoosted(
-    uint8_t* __restrict row, const double* __restrict h, double k, int32_t width) {
-  for (int32_t x = 0; x < width; ++x) row[x] = ClampByteQuick(k * h[x] + row[x]);
+    uint8_t* __restrict out, const uint8_t* __restrict in, const double* __restrict h, double k, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) out[x] = ClampByteQuick(k * h[x] + in[x]);
+}
+
+// Out's rows First ... First + Count - 1 := the plane's + K x H, H's rows one after another.
+void BoostRows(const TLinearBitmap& plane, int32_t first, int32_t count, const double* h, double k,
+               TLinearBitmap& out) {
+  for (int32_t j = 0; j < count; ++j)
+    AddBoosted(out.RowAddress(first + j), plane.RowAddress(first + j), h + static_cast<ptrdiff_t>(j) * plane.Width(), k,
+               plane.Width());
 }
 
 }  // namespace
@@ -36,9 +46,8 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
   }
 }
 
-void TSharpenImage::ComputeHighPass(double x) {
+void TSharpenImage::KeepHighPass(double x) {
   highPass_.resize(sharpened_);
-  // Planes one after another: each spreads its own rows and columns over the cores.
   for (size_t i = 0; i < sharpened_; ++i) {
     const TLinearBitmap& plane = planes_[i];
     HighPassSum(plane.HasImage() ? plane.Row(0) : nullptr, plane.BytesPerLine(), plane.Width(), plane.Height(), x,
@@ -47,36 +56,47 @@ void TSharpenImage::ComputeHighPass(double x) {
   ++highPassRuns_;
 }
 
+void TSharpenImage::Boost(size_t index, double e, double k, TLinearBitmap& out) const {
+  const TLinearBitmap& plane = planes_[index];
+  if (!plane.HasImage()) return;
+  if (!highPass_.empty()) {
+    const TFloatMap& h = highPass_[index];
+    return ForEachBand(plane.Height(), kLaneCount,
+                       [&](int32_t first, int32_t count) { BoostRows(plane, first, count, h.RowAt(first), k, out); });
+  }
+  StreamHighPassSum(
+      plane.Row(0), plane.BytesPerLine(), plane.Width(), plane.Height(), e,
+      [&](int32_t first, const TFloatMap& sums) { BoostRows(plane, first, sums.Height(), sums.Elements(), k, out); });
+}
+
 void TSharpenImage::Apply(double strength, double edgeDetection, TLinearBitmap& result) {
   const double e = edgeDetection / 2;
   if (!(e > 0)) {
     result = image_;
     return;
   }
-  if (!haveHighPass_ || highPassEdge_ != edgeDetection) {
-    haveHighPass_ = false;
-    ComputeHighPass(e);
-    haveHighPass_ = true;
-    highPassEdge_ = edgeDetection;
-  }
+  // A first call for an edge-detection value streams the high-pass; a second one (a dialog that
+  // moves only the strength) keeps it for the calls that follow.
+  const bool sameEdge = applied_ && lastEdge_ == edgeDetection;
+  if (!sameEdge) highPass_.clear();
+  if (sameEdge && highPass_.empty()) KeepHighPass(e);
+  if (highPass_.empty()) ++highPassRuns_;
+  applied_ = true;
+  lastEdge_ = edgeDetection;
   const double k = HighBoostGain(strength, e);
-  // Only the sharpened planes are copied; the rows of all of them share the cores.
-  std::vector<TLinearBitmap> out(planes_.begin(), planes_.begin() + static_cast<ptrdiff_t>(sharpened_));
-  const int32_t height = image_.Height();
-  ParallelFor(
-      0, static_cast<int32_t>(sharpened_) * height - 1,
-      [&](int32_t index) {
-        TLinearBitmap& plane = out[index / height];
-        const int32_t y = index % height;
-        AddBoosted(plane.RowAddress(y), highPass_[index / height].RowAt(y), k, plane.Width());
-      },
-      16);
-  auto planeOut = [&](size_t i) -> const TLinearBitmap& { return i < sharpened_ ? out[i] : planes_[i]; };
   if (image_.PixelFormat() == TPixelFormat::Indexed8) {
     result = image_;  // keeps the palette
-    for (int32_t y = 0; y < result.Height(); ++y)
-      std::copy_n(out[0].RowAddress(y), result.Width(), result.RowAddress(y));
-  } else if (separatePlanes_) {
+    return Boost(0, e, k, result);
+  }
+  // Planes one after another: each spreads its rows over the cores.
+  std::vector<TLinearBitmap> out;
+  out.reserve(sharpened_);
+  for (size_t i = 0; i < sharpened_; ++i) {
+    out.emplace_back(planes_[i].Width(), planes_[i].Height(), planes_[i].PixelFormat());
+    Boost(i, e, k, out[i]);
+  }
+  auto planeOut = [&](size_t i) -> const TLinearBitmap& { return i < sharpened_ ? out[i] : planes_[i]; };
+  if (separatePlanes_) {
     MergeRGB(planeOut(0), planeOut(1), planeOut(2), result);
   } else {
     MergeWithMatrix(planeOut(0), planeOut(1), planeOut(2), InverseYCbCrFullMatrix(), result);

@@ -1,7 +1,6 @@
 #pragma once
 // Sharpening by high boost: each plane gains k times its recursive high-pass. A dialog that
 // moves only the strength keeps the high-pass of the last edge-detection value.
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -19,23 +18,26 @@ public:
 
   // Result := the image with every sharpened plane P replaced by clamp(round(k H + P)), H the
   // high-pass (both directions, summed) with X = e = EdgeDetection / 2 and k = Strength (e + 1)
-  // / e^2. With e <= 0 Result is a copy of the image. H is computed again only when
-  // EdgeDetection differs from the previous call's.
+  // / e^2. With e <= 0 Result is a copy of the image. The first call with an EdgeDetection
+  // value takes H band by band as the rows are written, without a map of it; the next call with
+  // the same value computes H again and keeps it while EdgeDetection stays the same.
   void Apply(double strength, double edgeDetection, TLinearBitmap& result);
 
   // Number of times the high-pass planes were computed (for tests of the reuse).
   int32_t HighPassRuns() const { return highPassRuns_; }
 
 private:
-  void ComputeHighPass(double x);
+  void KeepHighPass(double x);
+  // Out := sharpened plane Index (k, X = E), from the kept high-pass or streamed.
+  void Boost(size_t index, double e, double k, TLinearBitmap& out) const;
 
   TLinearBitmap image_;
   bool separatePlanes_;
   std::vector<TLinearBitmap> planes_;  // all planes of the image (one, RGB or YCbCr)
   size_t sharpened_ = 0;               // planes_[0 ... sharpened_ - 1] are sharpened
-  std::vector<TFloatMap> highPass_;
-  bool haveHighPass_ = false;
-  double highPassEdge_ = 0;
+  std::vector<TFloatMap> highPass_;    // kept high-pass planes, or none
+  bool applied_ = false;
+  double lastEdge_ = 0;  // EdgeDetection of the last call that sharpened
   int32_t highPassRuns_ = 0;
 };
 

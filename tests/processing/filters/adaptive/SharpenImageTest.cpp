@@ -46,15 +46,24 @@ TEST(SharpenImage, GrayPlaneGainsKTimesItsHighPass) {
   EXPECT_FALSE(SamePixels(result, source));
 }
 
+// The first call streams the high-pass; the second with the same edge detection keeps it, and
+// the calls after it reuse it. Streamed and kept high-passes give the same bytes.
 TEST(SharpenImage, HighPassIsKeptWhileOnlyTheStrengthMoves) {
   TSharpenImage sharpen(RandomImage(20, 15, TPixelFormat::Bgr24, 4), true);
-  TLinearBitmap weak, strong, again;
+  TLinearBitmap weak, strong, weakAgain, otherEdge;
   sharpen.Apply(5, 2, weak);
-  sharpen.Apply(50, 2, strong);
   EXPECT_EQ(sharpen.HighPassRuns(), 1);
-  EXPECT_FALSE(SamePixels(weak, strong));
-  sharpen.Apply(5, 4, again);
+  sharpen.Apply(50, 2, strong);
   EXPECT_EQ(sharpen.HighPassRuns(), 2);
+  EXPECT_FALSE(SamePixels(weak, strong));
+  sharpen.Apply(5, 2, weakAgain);
+  EXPECT_EQ(sharpen.HighPassRuns(), 2);
+  EXPECT_TRUE(SamePixels(weakAgain, weak));
+  sharpen.Apply(5, 4, otherEdge);
+  EXPECT_EQ(sharpen.HighPassRuns(), 3);
+  TLinearBitmap fresh;
+  TSharpenImage(RandomImage(20, 15, TPixelFormat::Bgr24, 4), true).Apply(5, 4, fresh);
+  EXPECT_TRUE(SamePixels(otherEdge, fresh));
 }
 
 TEST(SharpenImage, ColorIsSharpenedInBrightnessOrInEachPlane) {
