@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/multicore/MultiCoreProcessing.h"
@@ -79,29 +80,26 @@ private:
     std::copy_n(s.begin(), count, store.begin() + static_cast<ptrdiff_t>(band) * width_ + first);
   }
 
-  // Down the columns First ... First + Count - 1 keeping the forward state at the top of each
-  // band, then up, band by band from the bottom, the forward values of each band computed again
-  // into a strip, keeping the backward state at the bottom of each band.
+  // Down the columns First ... First + Count - 1 into a strip of their own, keeping the forward
+  // state at the top of each band, then up the strip keeping the backward state at the bottom of
+  // each band.
   void RecordColumns(int32_t first, int32_t count) {
     const int32_t bands = CheckpointBandCount(height_);
+    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height_) * kLaneCount]);
     TLaneStates<double> s{};
     for (int32_t j = 0; j < count; ++j) s[j] = Input(0, first)(0, j);
-    std::array<double, kCheckpointRows * kLaneCount> strip;
-    const TColumnLanes<double> lanes{strip.data(), kLaneCount};
     for (int32_t band = 0; band < bands; ++band) {
       Keep(forward_, band, first, count, s);
-      ForwardLanes(steps_, Input(band, first), lanes, Shape(band, count), s);
+      ForwardLanes(steps_, Input(band, first), StripLanes(strip, band), Shape(band, count), s);
     }
-    // The strip now holds the last band's forward values; the backward half starts at the last.
-    for (int32_t j = 0; j < count; ++j) s[j] = lanes(Shape(bands - 1, count).Steps - 1, j);
+    for (int32_t j = 0; j < count; ++j) s[j] = StripLanes(strip, 0)(height_ - 1, j);
     for (int32_t band = bands - 1; band >= 0; --band) {
       Keep(backward_, band, first, count, s);
-      if (band < bands - 1) {
-        TLaneStates<double> forward = States(forward_, band, first, count);
-        ForwardLanes(steps_, Input(band, first), lanes, Shape(band, count), forward);
-      }
-      BackwardLanes(steps_, lanes, Shape(band, count), s);
+      BackwardLanes(steps_, StripLanes(strip, band), Shape(band, count), s);
     }
+  }
+  static TColumnLanes<double> StripLanes(const std::unique_ptr<double[]>& strip, int32_t band) {
+    return {strip.get() + static_cast<ptrdiff_t>(band) * kCheckpointRows * kLaneCount, kLaneCount};
   }
 
   TSteps steps_;

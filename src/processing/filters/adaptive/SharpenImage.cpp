@@ -35,8 +35,7 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
     : image_(image), separatePlanes_(separatePlanes) {
   const TPixelFormat format = image.PixelFormat();
   if (format == TPixelFormat::Indexed8) {
-    planes_.push_back(image);
-    sharpened_ = 1;
+    sharpened_ = 1;  // the image itself is the plane
   } else if (format == TPixelFormat::Bgr24) {
     TPlaneTriple triple = separatePlanes ? SplitPlanes(image) : SplitPlanesWithMatrix(image, YCbCrFullMatrix);
     for (TLinearBitmap& plane : triple) planes_.push_back(std::move(plane));
@@ -49,7 +48,7 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
 void TSharpenImage::KeepHighPass(double x) {
   highPass_.resize(sharpened_);
   for (size_t i = 0; i < sharpened_; ++i) {
-    const TLinearBitmap& plane = planes_[i];
+    const TLinearBitmap& plane = Plane(i);
     HighPassSum(plane.HasImage() ? plane.Row(0) : nullptr, plane.BytesPerLine(), plane.Width(), plane.Height(), x,
                 highPass_[i]);
   }
@@ -57,7 +56,7 @@ void TSharpenImage::KeepHighPass(double x) {
 }
 
 void TSharpenImage::Boost(size_t index, double e, double k, TLinearBitmap& out) const {
-  const TLinearBitmap& plane = planes_[index];
+  const TLinearBitmap& plane = Plane(index);
   if (!plane.HasImage()) return;
   if (!highPass_.empty()) {
     const TFloatMap& h = highPass_[index];

@@ -27,13 +27,14 @@ public:
   int32_t HighPassRuns() const { return highPassRuns_; }
 
 private:
+  const TLinearBitmap& Plane(size_t index) const { return planes_.empty() ? image_ : planes_[index]; }
   void KeepHighPass(double x);
   // Out := sharpened plane Index (k, X = E), from the kept high-pass or streamed.
   void Boost(size_t index, double e, double k, TLinearBitmap& out) const;
 
   TLinearBitmap image_;
   bool separatePlanes_;
-  std::vector<TLinearBitmap> planes_;  // all planes of the image (one, RGB or YCbCr)
+  std::vector<TLinearBitmap> planes_;  // the RGB or YCbCr planes of a colour image; none for 8 bits
   size_t sharpened_ = 0;               // planes_[0 ... sharpened_ - 1] are sharpened
   std::vector<TFloatMap> highPass_;    // kept high-pass planes, or none
   bool applied_ = false;
