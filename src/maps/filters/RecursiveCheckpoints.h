@@ -1,10 +1,11 @@
 #pragma once
 // A forward-and-backward filter along the columns of a map without keeping its forward results.
 // The backward half needs the forward value of every row below before it can start, which a
-// plain run keeps in a whole map. Here a first run keeps only the states of both halves at the
-// top of every band of kCheckpointRows rows; a band's results are then computed again from those
-// states alone, in any order and on any thread: the same operations on the same values, so the
-// same doubles as the plain run. Memory: two rows of states per band instead of the map.
+// plain run keeps in a whole map. Here a first run keeps only the states of both halves where
+// they enter every band of kCheckpointRows rows (the forward state at its top, the backward state
+// at its bottom); a band's results are then computed again from those states alone, in any order
+// and on any thread: the same operations on the same values, so the same doubles as the plain
+// run. Memory: two rows of states per band instead of the map.
 #include <algorithm>
 #include <array>
 #include <cstddef>
