@@ -1,14 +1,17 @@
 #include "processing/filters/adaptive/SharpenImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "maps/filters/RecursiveLanes.h"
 #include "processing/color/ColorPlanes.h"
+#include "processing/color/MatrixRows.h"
 #include "processing/filters/adaptive/HighBoostGain.h"
 
 namespace pixtrel {
@@ -16,8 +19,9 @@ namespace pixtrel {
 namespace {
 
 // Out[x] := ClampByte(K x H[x] + In[x]), in a loop that vectorises.
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void AddBoosted(
-    uint8_t* __restrict out, const uint8_t* __restrict in, const double* __restrict h, double k, int32_t width) {
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic", "no-trapping-math"),
+  gnu::target_clones("avx2", "default")]] void
+AddBoosted(uint8_t* __restrict out, const uint8_t* __restrict in, const double* __restrict h, double k, int32_t width) {
   for (int32_t x = 0; x < width; ++x) out[x] = ClampByteQuick(k * h[x] + in[x]);
 }
 
@@ -29,6 +33,32 @@ void BoostRows(const TLinearBitmap& plane, int32_t first, int32_t count, const d
                plane.Width());
 }
 
+// Out := a Bgr24 row with its full-range Y replaced by ClampByte(K x H + Y): what splitting the
+// row into Y, Cb, Cr planes, boosting Y and merging through the inverse matrix gives, in runs
+// that stay in the cache. Cb and Cr are taken again from the row's pixels.
+void BoostBrightnessRow(const uint8_t* bgr, const uint8_t* luma, const double* h, double k, int32_t width,
+                        const TColorMatrix& inverse, uint8_t* out) {
+  alignas(32) std::array<uint8_t, kMatrixRun> red, green, blue, y, cb, cr;
+  for (int32_t x = 0; x < width; x += kMatrixRun) {
+    const int32_t count = std::min(kMatrixRun, width - x);
+    SplitBgrRun(bgr + 3 * static_cast<ptrdiff_t>(x), count, red.data(), green.data(), blue.data());
+    MatrixPlaneOfRun(YCbCrFullMatrix, 1, red.data(), green.data(), blue.data(), count, cb.data());
+    MatrixPlaneOfRun(YCbCrFullMatrix, 2, red.data(), green.data(), blue.data(), count, cr.data());
+    AddBoosted(y.data(), luma + x, h + x, k, count);
+    MatrixPlanesOfRun(inverse, y.data(), cb.data(), cr.data(), count, red.data(), green.data(), blue.data());
+    MergeBgrRun(red.data(), green.data(), blue.data(), count, out + 3 * static_cast<ptrdiff_t>(x));
+  }
+}
+
+// The Y plane of full-range YCbCr, rows in parallel.
+TLinearBitmap LumaPlane(const TLinearBitmap& image) {
+  TLinearBitmap luma(image.Width(), image.Height(), TPixelFormat::Indexed8);
+  ParallelFor(0, image.Height() - 1, [&](int32_t y) {
+    MatrixPlaneOfBgrRow(YCbCrFullMatrix, 0, image.RowAddress(y), image.Width(), luma.RowAddress(y));
+  });
+  return luma;
+}
+
 }  // namespace
 
 TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
@@ -36,10 +66,12 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
   const TPixelFormat format = image.PixelFormat();
   if (format == TPixelFormat::Indexed8) {
     sharpened_ = 1;  // the image itself is the plane
+  } else if (format == TPixelFormat::Bgr24 && separatePlanes) {
+    for (TLinearBitmap& plane : SplitPlanes(image)) planes_.push_back(std::move(plane));
+    sharpened_ = 3;
   } else if (format == TPixelFormat::Bgr24) {
-    TPlaneTriple triple = separatePlanes ? SplitPlanes(image) : SplitPlanesWithMatrix(image, YCbCrFullMatrix);
-    for (TLinearBitmap& plane : triple) planes_.push_back(std::move(plane));
-    sharpened_ = separatePlanes ? 3 : 1;
+    planes_.push_back(LumaPlane(image));
+    sharpened_ = 1;
   } else {
     RaiseUnsupportedPixelFormat();
   }
@@ -55,17 +87,34 @@ void TSharpenImage::KeepHighPass(double x) {
   ++highPassRuns_;
 }
 
-void TSharpenImage::Boost(size_t index, double e, double k, TLinearBitmap& out) const {
+void TSharpenImage::ForEachHighPassBand(size_t index, double e, const TBandWriter& write) const {
   const TLinearBitmap& plane = Plane(index);
   if (!plane.HasImage()) return;
   if (!highPass_.empty()) {
     const TFloatMap& h = highPass_[index];
     return ForEachBand(plane.Height(), kLaneCount,
-                       [&](int32_t first, int32_t count) { BoostRows(plane, first, count, h.RowAt(first), k, out); });
+                       [&](int32_t first, int32_t count) { write(first, count, h.RowAt(first)); });
   }
-  StreamHighPassSum(
-      plane.Row(0), plane.BytesPerLine(), plane.Width(), plane.Height(), e,
-      [&](int32_t first, const TFloatMap& sums) { BoostRows(plane, first, sums.Height(), sums.Elements(), k, out); });
+  StreamHighPassSum(plane.Row(0), plane.BytesPerLine(), plane.Width(), plane.Height(), e,
+                    [&](int32_t first, const TFloatMap& sums) { write(first, sums.Height(), sums.Elements()); });
+}
+
+void TSharpenImage::Boost(size_t index, double e, double k, TLinearBitmap& out) const {
+  const TLinearBitmap& plane = Plane(index);
+  ForEachHighPassBand(
+      index, e, [&](int32_t first, int32_t count, const double* h) { BoostRows(plane, first, count, h, k, out); });
+}
+
+void TSharpenImage::BoostBrightness(double e, double k, TLinearBitmap& result) const {
+  const TLinearBitmap& luma = planes_[0];
+  const int32_t width = image_.Width();
+  const TColorMatrix& inverse = InverseYCbCrFullMatrix();
+  result.Allocate(width, image_.Height(), TPixelFormat::Bgr24);
+  ForEachHighPassBand(0, e, [&](int32_t first, int32_t count, const double* h) {
+    for (int32_t j = 0; j < count; ++j)
+      BoostBrightnessRow(image_.RowAddress(first + j), luma.RowAddress(first + j),
+                         h + static_cast<ptrdiff_t>(j) * width, k, width, inverse, result.RowAddress(first + j));
+  });
 }
 
 void TSharpenImage::Apply(double strength, double edgeDetection, TLinearBitmap& result) {
@@ -87,6 +136,7 @@ void TSharpenImage::Apply(double strength, double edgeDetection, TLinearBitmap& 
     result = image_;  // keeps the palette
     return Boost(0, e, k, result);
   }
+  if (!separatePlanes_) return BoostBrightness(e, k, result);
   // Planes one after another: each spreads its rows over the cores.
   std::vector<TLinearBitmap> out;
   out.reserve(sharpened_);
@@ -94,12 +144,7 @@ void TSharpenImage::Apply(double strength, double edgeDetection, TLinearBitmap& 
     out.emplace_back(planes_[i].Width(), planes_[i].Height(), planes_[i].PixelFormat());
     Boost(i, e, k, out[i]);
   }
-  auto planeOut = [&](size_t i) -> const TLinearBitmap& { return i < sharpened_ ? out[i] : planes_[i]; };
-  if (separatePlanes_) {
-    MergeRGB(planeOut(0), planeOut(1), planeOut(2), result);
-  } else {
-    MergeWithMatrix(planeOut(0), planeOut(1), planeOut(2), InverseYCbCrFullMatrix(), result);
-  }
+  MergeRGB(out[0], out[1], out[2], result);
 }
 
 }  // namespace pixtrel

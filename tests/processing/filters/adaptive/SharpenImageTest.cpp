@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Arithmetic.h"
+#include "base/multicore/MultiCoreProcessing.h"
 #include "image/LinearBitmap.h"
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
@@ -44,6 +45,34 @@ TEST(SharpenImage, GrayPlaneGainsKTimesItsHighPass) {
   sharpen.Apply(4, 3, result);
   EXPECT_TRUE(SamePixels(result, expected));
   EXPECT_FALSE(SamePixels(result, source));
+}
+
+// In brightness a colour image is split into full-range Y, Cb, Cr planes, Y gains k times its
+// high-pass and the planes are merged back: the same bytes from the row-by-row path, on 1 and 2
+// threads, for a row longer than the runs the rows are taken in and more rows than one band.
+TEST(SharpenImage, BrightnessEqualsSplitBoostAndMerge) {
+  const TLinearBitmap source = RandomImage(300, 41, TPixelFormat::Bgr24, 11);
+  TPlaneTriple planes = SplitPlanesWithMatrix(source, YCbCrFullMatrix);
+  TFloatMap highPass;
+  highPass.Assign(planes[0]);
+  HighPass(highPass, kBothDirections, nullptr, nullptr, 1.5);
+  const double k = 4 * (1.5 + 1) / (1.5 * 1.5);
+  for (int32_t y = 0; y < 41; ++y)
+    for (int32_t x = 0; x < 300; ++x) {
+      uint8_t& luma = planes[0].RowAddress(y)[x];
+      luma = ClampByte(k * highPass.ElementAt(x, y) + luma);
+    }
+  TLinearBitmap expected;
+  MergeWithMatrix(planes[0], planes[1], planes[2], InverseYCbCrFullMatrix(), expected);
+  for (int32_t threads : {1, 2}) {
+    ProcessorCountOverride count(threads);
+    TSharpenImage sharpen(source, false);
+    TLinearBitmap streamed, kept;
+    sharpen.Apply(4, 3, streamed);
+    sharpen.Apply(4, 3, kept);  // the second call keeps the high-pass
+    EXPECT_TRUE(SamePixels(streamed, expected)) << threads;
+    EXPECT_TRUE(SamePixels(kept, expected)) << threads;
+  }
 }
 
 // The first call streams the high-pass; the second with the same edge detection keeps it, and

@@ -1,0 +1,30 @@
+#pragma once
+// A colour matrix applied to runs of byte pixels in loops that vectorise. The lanes run across
+// the pixels; each pixel's products and sums are MatrixSumToByte's, in its order, so the bytes
+// are those of TMatrixTables and TransformToBytes.
+#include <cstdint>
+
+#include "processing/color/ColorMatrix.h"
+
+namespace pixtrel {
+
+// Pixels per run for callers that keep their planar runs on the stack, in the first-level cache.
+constexpr int32_t kMatrixRun = 256;
+
+// Out[i] := output plane Plane of Matrix for the pixel (C0[i], C1[i], C2[i]), i < Count.
+void MatrixPlaneOfRun(const TColorMatrix& matrix, int32_t plane, const uint8_t* c0, const uint8_t* c1,
+                      const uint8_t* c2, int32_t count, uint8_t* out);
+
+// Out0, Out1, Out2 := output planes 0, 1, 2 of Matrix for the pixels (C0[i], C1[i], C2[i]): one
+// pass that turns each input byte into a double once for the three planes.
+void MatrixPlanesOfRun(const TColorMatrix& matrix, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2,
+                       int32_t count, uint8_t* out0, uint8_t* out1, uint8_t* out2);
+
+// Count Bgr24 pixels into red, green and blue bytes, and back.
+void SplitBgrRun(const uint8_t* bgr, int32_t count, uint8_t* red, uint8_t* green, uint8_t* blue);
+void MergeBgrRun(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t count, uint8_t* bgr);
+
+// Out[x] := output plane Plane of Matrix for the Bgr24 pixel x of a row of Width pixels.
+void MatrixPlaneOfBgrRow(const TColorMatrix& matrix, int32_t plane, const uint8_t* bgr, int32_t width, uint8_t* out);
+
+}  // namespace pixtrel

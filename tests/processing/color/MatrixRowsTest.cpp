@@ -1,0 +1,82 @@
+#include "processing/color/MatrixRows.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "processing/color/ColorMatrix.h"
+
+namespace pixtrel {
+namespace {
+
+// Byte inputs: every value on each input, the three inputs out of step, so that each matrix meets
+// ties (x.5 for the 0.5 rows), negative sums and sums above 255.
+std::vector<uint8_t> Input(int32_t count, int32_t seed) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * (2 * seed + 1) + seed);
+  return bytes;
+}
+
+// The matrices the program splits and merges with, and rows made to hit the edges of the
+// rounding: halves (to even), -0.5, sums past 255, and infinite and NaN sums (255 + 255 at
+// 1e308 overflows; its difference is NaN, which gives 0).
+std::vector<TColorMatrix> Matrices() {
+  constexpr double kHuge = 1e308;
+  const TColorMatrix edges = {{{0.5, 0, 0, 0}, {-0.5, 0.5, 0, -0.5}, {kHuge, -kHuge, 0, 0}, {0, 0, 0, 1}}};
+  const TColorMatrix overflow = {{{kHuge, kHuge, 0, 0}, {-kHuge, -kHuge, 0, 0}, {1, 1, 1, 0.5}, {0, 0, 0, 1}}};
+  return {YCbCrFullMatrix, InverseYCbCrFullMatrix(), YIQMatrix, InverseYIQMatrix(),
+          CMYMatrix,       YCbCrCompressedMatrix,    edges,     overflow};
+}
+
+// One plane and three planes at once equal TransformToBytes pixel by pixel, for lengths around
+// the 16-pixel steps of the vector loop and past a run.
+TEST(MatrixRows, RunsEqualTransformToBytes) {
+  const std::vector<uint8_t> c0 = Input(300, 1), c1 = Input(300, 4), c2 = Input(300, 9);
+  int32_t matrixIndex = 0;
+  for (const TColorMatrix& m : Matrices()) {
+    SCOPED_TRACE(matrixIndex++);
+    for (int32_t count : {0, 1, 15, 16, 17, 47, 256, 300}) {
+      SCOPED_TRACE(count);
+      std::vector<uint8_t> single[3], together[3];
+      for (int32_t p = 0; p < 3; ++p) {
+        single[p].assign(static_cast<size_t>(count) + 1, 77);
+        together[p].assign(static_cast<size_t>(count) + 1, 77);
+        MatrixPlaneOfRun(m, p, c0.data(), c1.data(), c2.data(), count, single[p].data());
+      }
+      MatrixPlanesOfRun(m, c0.data(), c1.data(), c2.data(), count, together[0].data(), together[1].data(),
+                        together[2].data());
+      for (int32_t i = 0; i < count; ++i) {
+        const TColorTriple expected = TransformToBytes(m, c0[i], c1[i], c2[i]);
+        for (int32_t p = 0; p < 3; ++p) {
+          ASSERT_EQ(single[p][i], expected[p]) << "plane " << p << " pixel " << i;
+          ASSERT_EQ(together[p][i], expected[p]) << "plane " << p << " pixel " << i;
+        }
+      }
+      for (int32_t p = 0; p < 3; ++p) {  // nothing written past Count
+        EXPECT_EQ(single[p][count], 77);
+        EXPECT_EQ(together[p][count], 77);
+      }
+    }
+  }
+}
+
+// A Bgr24 row: blue first. The plane of a row longer than a run equals the pixels' transform,
+// and splitting then merging the channels gives the row back.
+TEST(MatrixRows, BgrRowsSplitMergeAndTransform) {
+  const int32_t width = 601;
+  const std::vector<uint8_t> bgr = Input(3 * width, 5);
+  std::vector<uint8_t> luma(width);
+  MatrixPlaneOfBgrRow(YCbCrFullMatrix, 0, bgr.data(), width, luma.data());
+  for (int32_t x = 0; x < width; ++x)
+    ASSERT_EQ(luma[x], TransformToBytes(YCbCrFullMatrix, bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x])[0]) << x;
+  std::vector<uint8_t> red(width), green(width), blue(width), merged(3 * width);
+  SplitBgrRun(bgr.data(), width, red.data(), green.data(), blue.data());
+  EXPECT_EQ(red[3], bgr[11]);
+  EXPECT_EQ(blue[3], bgr[9]);
+  MergeBgrRun(red.data(), green.data(), blue.data(), width, merged.data());
+  EXPECT_EQ(merged, bgr);
+}
+
+}  // namespace
+}  // namespace pixtrel
