@@ -96,10 +96,13 @@ void MatrixPlaneOfRun(const TColorMatrix& matrix, int32_t plane, const uint8_t* 
   MatrixPlanes<1>(matrix, plane, c0, c1, c2, count, &out);
 }
 
-void MatrixPlanesOfRun(const TColorMatrix& matrix, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2,
-                       int32_t count, uint8_t* out0, uint8_t* out1, uint8_t* out2) {
-  const std::array<uint8_t*, 3> out{out0, out1, out2};
-  MatrixPlanes<3>(matrix, 0, c0, c1, c2, count, out.data());
+void MatrixPlanesOfRun(const TColorMatrix& matrix, int32_t firstPlane, int32_t planes, const uint8_t* c0,
+                       const uint8_t* c1, const uint8_t* c2, int32_t count, uint8_t* const* out) {
+  switch (planes) {
+    case 1: return MatrixPlanes<1>(matrix, firstPlane, c0, c1, c2, count, out);
+    case 2: return MatrixPlanes<2>(matrix, firstPlane, c0, c1, c2, count, out);
+    default: return MatrixPlanes<3>(matrix, firstPlane, c0, c1, c2, count, out);
+  }
 }
 
 [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic"), gnu::target_clones("avx2", "default")]] void SplitBgrRun(

@@ -15,10 +15,10 @@ constexpr int32_t kMatrixRun = 256;
 void MatrixPlaneOfRun(const TColorMatrix& matrix, int32_t plane, const uint8_t* c0, const uint8_t* c1,
                       const uint8_t* c2, int32_t count, uint8_t* out);
 
-// Out0, Out1, Out2 := output planes 0, 1, 2 of Matrix for the pixels (C0[i], C1[i], C2[i]): one
-// pass that turns each input byte into a double once for the three planes.
-void MatrixPlanesOfRun(const TColorMatrix& matrix, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2,
-                       int32_t count, uint8_t* out0, uint8_t* out1, uint8_t* out2);
+// Out[p] := output plane FirstPlane + p of Matrix for the pixels (C0[i], C1[i], C2[i]), p <
+// Planes (1 ... 3): one pass that turns each input byte into a double once for all the planes.
+void MatrixPlanesOfRun(const TColorMatrix& matrix, int32_t firstPlane, int32_t planes, const uint8_t* c0,
+                       const uint8_t* c1, const uint8_t* c2, int32_t count, uint8_t* const* out);
 
 // Count Bgr24 pixels into red, green and blue bytes, and back.
 void SplitBgrRun(const uint8_t* bgr, int32_t count, uint8_t* red, uint8_t* green, uint8_t* blue);

@@ -29,35 +29,34 @@ std::vector<TColorMatrix> Matrices() {
           CMYMatrix,       YCbCrCompressedMatrix,    edges,     overflow};
 }
 
-// One plane and three planes at once equal TransformToBytes pixel by pixel, for lengths around
-// the 16-pixel steps of the vector loop and past a run.
+// Every set of planes one pass can make (one alone, two neighbours, all three) equals
+// TransformToBytes pixel by pixel, for lengths around the 16-pixel steps of the vector loop and
+// past a run, and writes nothing past its length.
 TEST(MatrixRows, RunsEqualTransformToBytes) {
   const std::vector<uint8_t> c0 = Input(300, 1), c1 = Input(300, 4), c2 = Input(300, 9);
+  const struct { int32_t first, planes; } passes[] = {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {0, 3}};
   int32_t matrixIndex = 0;
   for (const TColorMatrix& m : Matrices()) {
     SCOPED_TRACE(matrixIndex++);
-    for (int32_t count : {0, 1, 15, 16, 17, 47, 256, 300}) {
-      SCOPED_TRACE(count);
-      std::vector<uint8_t> single[3], together[3];
-      for (int32_t p = 0; p < 3; ++p) {
-        single[p].assign(static_cast<size_t>(count) + 1, 77);
-        together[p].assign(static_cast<size_t>(count) + 1, 77);
-        MatrixPlaneOfRun(m, p, c0.data(), c1.data(), c2.data(), count, single[p].data());
-      }
-      MatrixPlanesOfRun(m, c0.data(), c1.data(), c2.data(), count, together[0].data(), together[1].data(),
-                        together[2].data());
-      for (int32_t i = 0; i < count; ++i) {
-        const TColorTriple expected = TransformToBytes(m, c0[i], c1[i], c2[i]);
-        for (int32_t p = 0; p < 3; ++p) {
-          ASSERT_EQ(single[p][i], expected[p]) << "plane " << p << " pixel " << i;
-          ASSERT_EQ(together[p][i], expected[p]) << "plane " << p << " pixel " << i;
+    for (int32_t count : {0, 1, 15, 16, 17, 47, 256, 300})
+      for (const auto& pass : passes) {
+        SCOPED_TRACE(testing::Message() << count << " pixels, planes from " << pass.first << ", " << pass.planes);
+        std::vector<uint8_t> out[3];
+        uint8_t* targets[3] = {};
+        for (int32_t p = 0; p < pass.planes; ++p) {
+          out[p].assign(static_cast<size_t>(count) + 1, 77);
+          targets[p] = out[p].data();
         }
+        if (pass.planes == 1)
+          MatrixPlaneOfRun(m, pass.first, c0.data(), c1.data(), c2.data(), count, targets[0]);
+        else
+          MatrixPlanesOfRun(m, pass.first, pass.planes, c0.data(), c1.data(), c2.data(), count, targets);
+        for (int32_t i = 0; i < count; ++i) {
+          const TColorTriple expected = TransformToBytes(m, c0[i], c1[i], c2[i]);
+          for (int32_t p = 0; p < pass.planes; ++p) ASSERT_EQ(out[p][i], expected[pass.first + p]) << "pixel " << i;
+        }
+        for (int32_t p = 0; p < pass.planes; ++p) EXPECT_EQ(out[p][count], 77);
       }
-      for (int32_t p = 0; p < 3; ++p) {  // nothing written past Count
-        EXPECT_EQ(single[p][count], 77);
-        EXPECT_EQ(together[p][count], 77);
-      }
-    }
   }
 }
 

@@ -39,13 +39,14 @@ void BoostRows(const TLinearBitmap& plane, int32_t first, int32_t count, const d
 void BoostBrightnessRow(const uint8_t* bgr, const uint8_t* luma, const double* h, double k, int32_t width,
                         const TColorMatrix& inverse, uint8_t* out) {
   alignas(32) std::array<uint8_t, kMatrixRun> red, green, blue, y, cb, cr;
+  const std::array<uint8_t*, 2> chroma{cb.data(), cr.data()};
+  const std::array<uint8_t*, 3> rgb{red.data(), green.data(), blue.data()};
   for (int32_t x = 0; x < width; x += kMatrixRun) {
     const int32_t count = std::min(kMatrixRun, width - x);
     SplitBgrRun(bgr + 3 * static_cast<ptrdiff_t>(x), count, red.data(), green.data(), blue.data());
-    MatrixPlaneOfRun(YCbCrFullMatrix, 1, red.data(), green.data(), blue.data(), count, cb.data());
-    MatrixPlaneOfRun(YCbCrFullMatrix, 2, red.data(), green.data(), blue.data(), count, cr.data());
+    MatrixPlanesOfRun(YCbCrFullMatrix, 1, 2, red.data(), green.data(), blue.data(), count, chroma.data());
     AddBoosted(y.data(), luma + x, h + x, k, count);
-    MatrixPlanesOfRun(inverse, y.data(), cb.data(), cr.data(), count, red.data(), green.data(), blue.data());
+    MatrixPlanesOfRun(inverse, 0, 3, y.data(), cb.data(), cr.data(), count, rgb.data());
     MergeBgrRun(red.data(), green.data(), blue.data(), count, out + 3 * static_cast<ptrdiff_t>(x));
   }
 }
