@@ -125,12 +125,26 @@ void MatrixPlanesOfRun(const TColorMatrix& matrix, int32_t firstPlane, int32_t p
   }
 }
 
-void MatrixPlaneOfBgrRow(const TColorMatrix& matrix, int32_t plane, const uint8_t* bgr, int32_t width, uint8_t* out) {
+void MatrixPlanesOfBgrRow(const TColorMatrix& matrix, int32_t firstPlane, int32_t planes, const uint8_t* bgr,
+                          int32_t width, uint8_t* const* out) {
   alignas(32) std::array<uint8_t, kMatrixRun> red, green, blue;
   for (int32_t x = 0; x < width; x += kMatrixRun) {
     const int32_t count = std::min(kMatrixRun, width - x);
     SplitBgrRun(bgr + 3 * static_cast<ptrdiff_t>(x), count, red.data(), green.data(), blue.data());
-    MatrixPlaneOfRun(matrix, plane, red.data(), green.data(), blue.data(), count, out + x);
+    const std::array<uint8_t*, 3> targets{out[0] + x, planes > 1 ? out[1] + x : nullptr,
+                                          planes > 2 ? out[2] + x : nullptr};
+    MatrixPlanesOfRun(matrix, firstPlane, planes, red.data(), green.data(), blue.data(), count, targets.data());
+  }
+}
+
+void BgrRowOfMatrix(const TColorMatrix& matrix, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t width,
+                    uint8_t* bgr) {
+  alignas(32) std::array<uint8_t, kMatrixRun> red, green, blue;
+  const std::array<uint8_t*, 3> rgb{red.data(), green.data(), blue.data()};
+  for (int32_t x = 0; x < width; x += kMatrixRun) {
+    const int32_t count = std::min(kMatrixRun, width - x);
+    MatrixPlanesOfRun(matrix, 0, 3, c0 + x, c1 + x, c2 + x, count, rgb.data());
+    MergeBgrRun(red.data(), green.data(), blue.data(), count, bgr + 3 * static_cast<ptrdiff_t>(x));
   }
 }
 

@@ -24,7 +24,13 @@ void MatrixPlanesOfRun(const TColorMatrix& matrix, int32_t firstPlane, int32_t p
 void SplitBgrRun(const uint8_t* bgr, int32_t count, uint8_t* red, uint8_t* green, uint8_t* blue);
 void MergeBgrRun(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t count, uint8_t* bgr);
 
-// Out[x] := output plane Plane of Matrix for the Bgr24 pixel x of a row of Width pixels.
-void MatrixPlaneOfBgrRow(const TColorMatrix& matrix, int32_t plane, const uint8_t* bgr, int32_t width, uint8_t* out);
+// Out[p][x] := output plane FirstPlane + p of Matrix for the Bgr24 pixel x of a row of Width
+// pixels, p < Planes (1 ... 3).
+void MatrixPlanesOfBgrRow(const TColorMatrix& matrix, int32_t firstPlane, int32_t planes, const uint8_t* bgr,
+                          int32_t width, uint8_t* const* out);
+// Bgr := the row of Width pixels whose red, green and blue are planes 0, 1, 2 of Matrix (usually
+// an inverse) for the pixels (C0[x], C1[x], C2[x]).
+void BgrRowOfMatrix(const TColorMatrix& matrix, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, int32_t width,
+                    uint8_t* bgr);
 
 }  // namespace pixtrel

@@ -60,15 +60,28 @@ TEST(MatrixRows, RunsEqualTransformToBytes) {
   }
 }
 
-// A Bgr24 row: blue first. The plane of a row longer than a run equals the pixels' transform,
-// and splitting then merging the channels gives the row back.
-TEST(MatrixRows, BgrRowsSplitMergeAndTransform) {
+// A Bgr24 row (blue first) longer than a run: its planes equal the pixels' transform, one plane
+// or all three; the row made back through a matrix equals the transform of the planes; splitting
+// then merging the channels gives the row back.
+TEST(MatrixRows, BgrRowsEqualTransformToBytes) {
   const int32_t width = 601;
   const std::vector<uint8_t> bgr = Input(3 * width, 5);
-  std::vector<uint8_t> luma(width);
-  MatrixPlaneOfBgrRow(YCbCrFullMatrix, 0, bgr.data(), width, luma.data());
-  for (int32_t x = 0; x < width; ++x)
-    ASSERT_EQ(luma[x], TransformToBytes(YCbCrFullMatrix, bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x])[0]) << x;
+  std::vector<uint8_t> luma(width), planes[3] = {luma, luma, luma};
+  uint8_t* lumaOut = luma.data();
+  uint8_t* planesOut[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+  MatrixPlanesOfBgrRow(YCbCrFullMatrix, 0, 1, bgr.data(), width, &lumaOut);
+  MatrixPlanesOfBgrRow(YCbCrFullMatrix, 0, 3, bgr.data(), width, planesOut);
+  std::vector<uint8_t> back(3 * width);
+  BgrRowOfMatrix(InverseYCbCrFullMatrix(), planes[0].data(), planes[1].data(), planes[2].data(), width, back.data());
+  for (int32_t x = 0; x < width; ++x) {
+    const TColorTriple ycc = TransformToBytes(YCbCrFullMatrix, bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+    ASSERT_EQ(luma[x], ycc[0]) << x;
+    for (int32_t p = 0; p < 3; ++p) ASSERT_EQ(planes[p][x], ycc[p]) << x;
+    const TColorTriple rgb = TransformToBytes(InverseYCbCrFullMatrix(), ycc[0], ycc[1], ycc[2]);
+    ASSERT_EQ(back[3 * x], rgb[2]) << x;
+    ASSERT_EQ(back[3 * x + 1], rgb[1]) << x;
+    ASSERT_EQ(back[3 * x + 2], rgb[0]) << x;
+  }
   std::vector<uint8_t> red(width), green(width), blue(width), merged(3 * width);
   SplitBgrRun(bgr.data(), width, red.data(), green.data(), blue.data());
   EXPECT_EQ(red[3], bgr[11]);

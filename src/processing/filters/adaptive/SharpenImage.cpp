@@ -38,16 +38,13 @@ void BoostRows(const TLinearBitmap& plane, int32_t first, int32_t count, const d
 // that stay in the cache. Cb and Cr are taken again from the row's pixels.
 void BoostBrightnessRow(const uint8_t* bgr, const uint8_t* luma, const double* h, double k, int32_t width,
                         const TColorMatrix& inverse, uint8_t* out) {
-  alignas(32) std::array<uint8_t, kMatrixRun> red, green, blue, y, cb, cr;
+  alignas(32) std::array<uint8_t, kMatrixRun> y, cb, cr;
   const std::array<uint8_t*, 2> chroma{cb.data(), cr.data()};
-  const std::array<uint8_t*, 3> rgb{red.data(), green.data(), blue.data()};
   for (int32_t x = 0; x < width; x += kMatrixRun) {
     const int32_t count = std::min(kMatrixRun, width - x);
-    SplitBgrRun(bgr + 3 * static_cast<ptrdiff_t>(x), count, red.data(), green.data(), blue.data());
-    MatrixPlanesOfRun(YCbCrFullMatrix, 1, 2, red.data(), green.data(), blue.data(), count, chroma.data());
+    MatrixPlanesOfBgrRow(YCbCrFullMatrix, 1, 2, bgr + 3 * static_cast<ptrdiff_t>(x), count, chroma.data());
     AddBoosted(y.data(), luma + x, h + x, k, count);
-    MatrixPlanesOfRun(inverse, 0, 3, y.data(), cb.data(), cr.data(), count, rgb.data());
-    MergeBgrRun(red.data(), green.data(), blue.data(), count, out + 3 * static_cast<ptrdiff_t>(x));
+    BgrRowOfMatrix(inverse, y.data(), cb.data(), cr.data(), count, out + 3 * static_cast<ptrdiff_t>(x));
   }
 }
 
@@ -55,7 +52,8 @@ void BoostBrightnessRow(const uint8_t* bgr, const uint8_t* luma, const double* h
 TLinearBitmap LumaPlane(const TLinearBitmap& image) {
   TLinearBitmap luma(image.Width(), image.Height(), TPixelFormat::Indexed8);
   ParallelFor(0, image.Height() - 1, [&](int32_t y) {
-    MatrixPlaneOfBgrRow(YCbCrFullMatrix, 0, image.RowAddress(y), image.Width(), luma.RowAddress(y));
+    uint8_t* out = luma.RowAddress(y);
+    MatrixPlanesOfBgrRow(YCbCrFullMatrix, 0, 1, image.RowAddress(y), image.Width(), &out);
   });
   return luma;
 }

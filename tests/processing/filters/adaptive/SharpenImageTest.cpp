@@ -7,6 +7,7 @@
 #include "image/LinearBitmap.h"
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
+#include "processing/color/ColorMatrix.h"
 #include "processing/color/ColorPlanes.h"
 #include "processing/filters/adaptive/SharpenImage.h"
 #include "support/FixtureImages.h"
@@ -47,23 +48,33 @@ TEST(SharpenImage, GrayPlaneGainsKTimesItsHighPass) {
   EXPECT_FALSE(SamePixels(result, source));
 }
 
-// In brightness a colour image is split into full-range Y, Cb, Cr planes, Y gains k times its
-// high-pass and the planes are merged back: the same bytes from the row-by-row path, on 1 and 2
-// threads, for a row longer than the runs the rows are taken in and more rows than one band.
+// In brightness each pixel goes to full-range Y, Cb, Cr, Y gains k times the high-pass of the Y
+// plane and the three come back through the inverse matrix: the same bytes from the row-by-row
+// path, on 1 and 2 threads, for a row longer than the runs the rows are taken in and more rows
+// than one band. The expected bytes are made one pixel at a time.
 TEST(SharpenImage, BrightnessEqualsSplitBoostAndMerge) {
-  const TLinearBitmap source = RandomImage(300, 41, TPixelFormat::Bgr24, 11);
-  TPlaneTriple planes = SplitPlanesWithMatrix(source, YCbCrFullMatrix);
-  TFloatMap highPass;
-  highPass.Assign(planes[0]);
+  const int32_t width = 300, height = 41;
+  const TLinearBitmap source = RandomImage(width, height, TPixelFormat::Bgr24, 11);
+  auto ycc = [&](int32_t x, int32_t y) {
+    const uint8_t* bgr = source.PixelAddress(x, y);
+    return TransformToBytes(YCbCrFullMatrix, bgr[2], bgr[1], bgr[0]);
+  };
+  TFloatMap highPass(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) highPass.RowAt(y)[x] = ycc(x, y)[0];
   HighPass(highPass, kBothDirections, nullptr, nullptr, 1.5);
   const double k = 4 * (1.5 + 1) / (1.5 * 1.5);
-  for (int32_t y = 0; y < 41; ++y)
-    for (int32_t x = 0; x < 300; ++x) {
-      uint8_t& luma = planes[0].RowAddress(y)[x];
-      luma = ClampByte(k * highPass.ElementAt(x, y) + luma);
+  TLinearBitmap expected(width, height, TPixelFormat::Bgr24);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const TColorTriple planes = ycc(x, y);
+      const uint8_t luma = ClampByte(k * highPass.ElementAt(x, y) + planes[0]);
+      const TColorTriple rgb = TransformToBytes(InverseYCbCrFullMatrix(), luma, planes[1], planes[2]);
+      uint8_t* out = expected.PixelAddress(x, y);
+      out[0] = rgb[2];
+      out[1] = rgb[1];
+      out[2] = rgb[0];
     }
-  TLinearBitmap expected;
-  MergeWithMatrix(planes[0], planes[1], planes[2], InverseYCbCrFullMatrix(), expected);
   for (int32_t threads : {1, 2}) {
     ProcessorCountOverride count(threads);
     TSharpenImage sharpen(source, false);
