@@ -1,11 +1,10 @@
 #include "processing/color/MatrixRows.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "base/PixelRoundingAvx2.h"
 #include "processing/color/MatrixTables.h"
 
 namespace pixtrel {
@@ -18,11 +17,6 @@ constexpr int32_t kBlue = 0, kGreen = 1, kRed = 2;
 // Pixels per step of the AVX2 loop: one 16-byte load of each input.
 constexpr int32_t kAvx2Step = 16;
 
-bool HasMatrixAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
-}
-
 // Pixels First ... Count - 1 one at a time: the formula the vector loop follows.
 void MatrixPlanesScalar(const TColorMatrix& m, int32_t firstPlane, int32_t planes, const uint8_t* c0, const uint8_t* c1,
                         const uint8_t* c2, int32_t first, int32_t count, uint8_t* const* out) {
@@ -33,27 +27,14 @@ void MatrixPlanesScalar(const TColorMatrix& m, int32_t firstPlane, int32_t plane
   }
 }
 
-// Bytes 4 Group ... 4 Group + 3 of Bytes as four doubles.
-[[gnu::target("avx2")]] inline __m256d QuarterToDoubles(__m128i bytes, int32_t group) {
-  switch (group) {
-    case 0: return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(bytes));
-    case 1: return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(bytes, 4)));
-    case 2: return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(bytes, 8)));
-    default: return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(bytes, 12)));
-  }
-}
-
-// MatrixSumToByte in four lanes: the products added in its order; max (NaN gives its second
-// operand, 0) and min are its two selections, and the conversion rounds in the current rounding
-// mode as its addition of 2^52 does. Results 0 ... 255 as 32-bit integers.
+// MatrixSumToByte in four lanes: the products added in its order, then ClampByteLanes.
 [[gnu::target("avx2")]] inline __m128i PlaneLanes(const std::array<double, 4>& row, __m256d v0, __m256d v1,
                                                   __m256d v2) {
   const __m256d sum = _mm256_add_pd(
       _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(row[0]), v0), _mm256_mul_pd(_mm256_set1_pd(row[1]), v1)),
                     _mm256_mul_pd(_mm256_set1_pd(row[2]), v2)),
       _mm256_set1_pd(row[3]));
-  const __m256d low = _mm256_max_pd(sum, _mm256_setzero_pd());
-  return _mm256_cvtpd_epi32(_mm256_min_pd(low, _mm256_set1_pd(255.0)));
+  return ClampByteLanes(sum);
 }
 
 // Planes FirstPlane ... FirstPlane + Planes - 1 of M for the first whole steps of 16 pixels;
@@ -70,13 +51,13 @@ template <int32_t kPlanes>
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2 + at));
     __m128i lanes[kPlanes][4];  // NOLINT(*-avoid-c-arrays): std::array drops the vector attributes
     for (int32_t g = 0; g < 4; ++g) {
-      const __m256d v0 = QuarterToDoubles(b0, g), v1 = QuarterToDoubles(b1, g), v2 = QuarterToDoubles(b2, g);
+      const __m256d v0 = ByteQuarterToDoubles(b0, g), v1 = ByteQuarterToDoubles(b1, g);
+      const __m256d v2 = ByteQuarterToDoubles(b2, g);
       for (int32_t p = 0; p < kPlanes; ++p) lanes[p][g] = PlaneLanes(m[firstPlane + p], v0, v1, v2);
     }
     for (int32_t p = 0; p < kPlanes; ++p) {
-      const __m128i words =
-          _mm_packus_epi16(_mm_packus_epi32(lanes[p][0], lanes[p][1]), _mm_packus_epi32(lanes[p][2], lanes[p][3]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[p] + at), words);
+      const __m128i bytes = PackByteLanes(lanes[p][0], lanes[p][1], lanes[p][2], lanes[p][3]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[p] + at), bytes);
     }
   }
   return steps * kAvx2Step;
@@ -85,7 +66,7 @@ template <int32_t kPlanes>
 template <int32_t kPlanes>
 void MatrixPlanes(const TColorMatrix& m, int32_t firstPlane, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2,
                   int32_t count, uint8_t* const* out) {
-  const int32_t done = HasMatrixAvx2() ? MatrixPlanesAvx2<kPlanes>(m, firstPlane, c0, c1, c2, count, out) : 0;
+  const int32_t done = ProcessorHasAvx2() ? MatrixPlanesAvx2<kPlanes>(m, firstPlane, c0, c1, c2, count, out) : 0;
   MatrixPlanesScalar(m, firstPlane, kPlanes, c0, c1, c2, done, count, out);
 }
 

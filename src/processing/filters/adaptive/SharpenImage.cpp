@@ -6,6 +6,7 @@
 
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
+#include "base/PixelRoundingAvx2.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveFilters.h"
@@ -18,11 +19,28 @@ namespace pixtrel {
 
 namespace {
 
-// Out[x] := ClampByte(K x H[x] + In[x]), in a loop that vectorises.
-[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic", "no-trapping-math"),
-  gnu::target_clones("avx2", "default")]] void
-AddBoosted(uint8_t* __restrict out, const uint8_t* __restrict in, const double* __restrict h, double k, int32_t width) {
-  for (int32_t x = 0; x < width; ++x) out[x] = ClampByteQuick(k * h[x] + in[x]);
+// AddBoosted for the first whole steps of 16 pixels, in AVX2 lanes; returns the number done.
+[[gnu::target("avx2")]] int32_t AddBoostedAvx2(uint8_t* out, const uint8_t* in, const double* h, double k,
+                                               int32_t width) {
+  constexpr int32_t kStep = 16;
+  const __m256d gain = _mm256_set1_pd(k);
+  const int32_t steps = width / kStep;
+  for (int32_t s = 0; s < steps; ++s) {
+    const ptrdiff_t at = static_cast<ptrdiff_t>(s) * kStep;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    __m128i lanes[4];  // NOLINT(*-avoid-c-arrays): std::array drops the vector attributes
+    for (int32_t g = 0; g < 4; ++g)
+      lanes[g] = ClampByteLanes(
+          _mm256_add_pd(_mm256_mul_pd(gain, _mm256_loadu_pd(h + at + 4 * g)), ByteQuarterToDoubles(bytes, g)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), PackByteLanes(lanes[0], lanes[1], lanes[2], lanes[3]));
+  }
+  return steps * kStep;
+}
+
+// Out[x] := ClampByte(K x H[x] + In[x]).
+void AddBoosted(uint8_t* out, const uint8_t* in, const double* h, double k, int32_t width) {
+  for (int32_t x = ProcessorHasAvx2() ? AddBoostedAvx2(out, in, h, k, width) : 0; x < width; ++x)
+    out[x] = ClampByteQuick(k * h[x] + in[x]);
 }
 
 // Out's rows First ... First + Count - 1 := the plane's + K x H, H's rows one after another.
