@@ -87,7 +87,7 @@ TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
     for (TLinearBitmap& plane : SplitPlanes(image)) planes_.push_back(std::move(plane));
     sharpened_ = 3;
   } else if (format == TPixelFormat::Bgr24) {
-    planes_.push_back(LumaPlane(image));
+    planes_.push_back(LumaPlane(image_));  // the copy: rows at fixed addresses
     sharpened_ = 1;
   } else {
     RaiseUnsupportedPixelFormat();
