@@ -72,11 +72,6 @@ void MatrixPlanes(const TColorMatrix& m, int32_t firstPlane, const uint8_t* c0, 
 
 }  // namespace
 
-void MatrixPlaneOfRun(const TColorMatrix& matrix, int32_t plane, const uint8_t* c0, const uint8_t* c1,
-                      const uint8_t* c2, int32_t count, uint8_t* out) {
-  MatrixPlanes<1>(matrix, plane, c0, c1, c2, count, &out);
-}
-
 void MatrixPlanesOfRun(const TColorMatrix& matrix, int32_t firstPlane, int32_t planes, const uint8_t* c0,
                        const uint8_t* c1, const uint8_t* c2, int32_t count, uint8_t* const* out) {
   switch (planes) {

@@ -1,7 +1,7 @@
 #pragma once
-// A colour matrix applied to runs of byte pixels in loops that vectorise. The lanes run across
-// the pixels; each pixel's products and sums are MatrixSumToByte's, in its order, so the bytes
-// are those of TMatrixTables and TransformToBytes.
+// A colour matrix applied to runs of byte pixels, in AVX2 lanes where the processor has them. The
+// lanes run across the pixels; each pixel's products and sums are MatrixSumToByte's, in its
+// order, so the bytes are those of TMatrixTables and TransformToBytes.
 #include <cstdint>
 
 #include "processing/color/ColorMatrix.h"
@@ -10,10 +10,6 @@ namespace pixtrel {
 
 // Pixels per run for callers that keep their planar runs on the stack, in the first-level cache.
 constexpr int32_t kMatrixRun = 256;
-
-// Out[i] := output plane Plane of Matrix for the pixel (C0[i], C1[i], C2[i]), i < Count.
-void MatrixPlaneOfRun(const TColorMatrix& matrix, int32_t plane, const uint8_t* c0, const uint8_t* c1,
-                      const uint8_t* c2, int32_t count, uint8_t* out);
 
 // Out[p] := output plane FirstPlane + p of Matrix for the pixels (C0[i], C1[i], C2[i]), p <
 // Planes (1 ... 3): one pass that turns each input byte into a double once for all the planes.

@@ -47,10 +47,7 @@ TEST(MatrixRows, RunsEqualTransformToBytes) {
           out[p].assign(static_cast<size_t>(count) + 1, 77);
           targets[p] = out[p].data();
         }
-        if (pass.planes == 1)
-          MatrixPlaneOfRun(m, pass.first, c0.data(), c1.data(), c2.data(), count, targets[0]);
-        else
-          MatrixPlanesOfRun(m, pass.first, pass.planes, c0.data(), c1.data(), c2.data(), count, targets);
+        MatrixPlanesOfRun(m, pass.first, pass.planes, c0.data(), c1.data(), c2.data(), count, targets);
         for (int32_t i = 0; i < count; ++i) {
           const TColorTriple expected = TransformToBytes(m, c0[i], c1[i], c2[i]);
           for (int32_t p = 0; p < pass.planes; ++p) ASSERT_EQ(out[p][i], expected[pass.first + p]) << "pixel " << i;
