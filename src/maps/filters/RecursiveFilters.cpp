@@ -1,8 +1,9 @@
 #include "maps/filters/RecursiveFilters.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <memory>
 
+#include "maps/filters/RecursiveCheckpoints.h"
 #include "maps/filters/RecursiveLanes.h"
 
 namespace pixtrel {
@@ -101,28 +102,51 @@ void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnRe
   }
 }
 
-// Result := the row high-pass plus the column high-pass of In (Width x Height, rows Stride
-// elements apart), as TwoAxisFilter sums them for kBothDirections, with one map written instead
-// of three: the row results go straight into Result, and each band of columns is filtered into a
-// strip of its own that stays in the cache until it is added to them.
+// The row high-pass plus the column high-pass of In (Width x Height, rows Stride elements apart),
+// as TwoAxisFilter sums them for kBothDirections, handed to Consume a band of rows at a time: the
+// column results come from checkpoints (RecursiveCheckpoints.h), the row results are computed as
+// the band needs them, so no map of the whole image is made.
+template <typename TIn>
+void StreamHighPassSumOf(const TIn* in, int64_t stride, int32_t width, int32_t height, double x,
+                         const THighPassBands& consume) {
+  if (width <= 0 || height <= 0) return;
+  const TPole<double> pole(x / 4);
+  TColumnCheckpoints columns(THighPassSteps<double>{pole}, in, stride, width, height);
+  if (x > 0) columns.Record();
+  ForEachBandRun(height, [&](int32_t firstBand, int32_t lastBand) {
+    TFloatMap sums;
+    TFloatMap rows(width, std::min(kLaneCount, height));
+    for (int32_t band = firstBand; band <= lastBand; ++band) {
+      const int32_t first = band * kCheckpointRows;
+      const int32_t count = std::min(kCheckpointRows, height - first);
+      sums.SetSize(width, count);
+      if (!(x > 0)) {
+        sums.ClearElements();
+        consume(first, sums);
+        continue;
+      }
+      columns.Replay(band, sums.Elements(), width);
+      for (int32_t top = 0; top < count; top += kLaneCount) {
+        const int32_t lanes = std::min(kLaneCount, count - top);
+        HighPassLanes(RowBand(in, stride, first + top, lanes), RowBand(rows.Elements(), width, 0, lanes),
+                      TLaneShape{lanes, width}, pole);
+        for (int32_t j = 0; j < lanes; ++j) {
+          const double* rowResults = rows.RowAt(j);
+          double* sum = sums.RowAt(top + j);
+          for (int32_t i = 0; i < width; ++i) sum[i] = rowResults[i] + sum[i];
+        }
+      }
+      consume(first, sums);
+    }
+  });
+}
+
+// Result := the high-pass sum of In, streamed into a whole map.
 template <typename TIn>
 void HighPassSumOf(const TIn* in, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result) {
   result.SetSize(width, height);
-  if (!(x > 0)) return result.ClearElements();
-  if (result.Empty()) return;
-  const TPole<double> pole(x / 4);
-  auto highPass = [&](const auto& from, const auto& to, TLaneShape shape) { HighPassLanes(from, to, shape, pole); };
-  double* sums = result.Elements();
-  FilterRows(in, stride, sums, width, height, highPass);
-  ForEachBand(width, kLaneCount, [&](int32_t first, int32_t count) {
-    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height) * kLaneCount]);
-    highPass(TColumnLanes<const TIn>{in + first, stride}, TColumnLanes<double>{strip.get(), kLaneCount},
-             TLaneShape{count, height});
-    for (int32_t y = 0; y < height; ++y) {
-      double* row = sums + static_cast<int64_t>(y) * width + first;
-      const double* columns = strip.get() + static_cast<ptrdiff_t>(y) * kLaneCount;
-      for (int32_t j = 0; j < count; ++j) row[j] = row[j] + columns[j];
-    }
+  StreamHighPassSumOf(in, stride, width, height, x, [&](int32_t first, const TFloatMap& sums) {
+    std::copy_n(sums.Elements(), sums.Count(), result.RowAt(first));
   });
 }
 
@@ -148,6 +172,11 @@ void HighPassSum(const TFloatMap& map, double x, TFloatMap& result) {
 
 void HighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result) {
   HighPassSumOf(pixels, stride, width, height, x, result);
+}
+
+void StreamHighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x,
+                       const THighPassBands& consume) {
+  StreamHighPassSumOf(pixels, stride, width, height, x, consume);
 }
 
 void EdgeMagnitude(TFloatMap& map, int32_t direction, TFloatMap* rowResult, TFloatMap* columnResult, double x) {

@@ -6,6 +6,7 @@
 // Direction: kBothDirections (0), kRowsOnly (1), kColumnsOnly (2) (MapLines.h); any other value
 // filters nothing.
 #include <cstdint>
+#include <functional>
 
 #include "maps/FloatMap.h"
 #include "maps/FloatMap32.h"
@@ -32,6 +33,14 @@ void HighPassSum(const TFloatMap& map, double x, TFloatMap& result);
 // The same for the map of an 8-bit plane (Width x Height bytes, rows Stride bytes apart), without
 // making that map.
 void HighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x, TFloatMap& result);
+
+// Consume(FirstRow, Sums): Sums holds the high-pass sum of rows FirstRow ... FirstRow +
+// Sums.Height() - 1, all columns. Called from several threads at once, for bands of neighbouring
+// rows in no set order; Sums is valid during the call only.
+using THighPassBands = std::function<void(int32_t firstRow, const TFloatMap& sums)>;
+// HighPassSum of an 8-bit plane handed over band by band, without a map of the whole result.
+void StreamHighPassSum(const uint8_t* pixels, int64_t stride, int32_t width, int32_t height, double x,
+                       const THighPassBands& consume);
 
 // |forward smoothing - backward smoothing| along rows and columns, beta = X; results as for
 // HighPass. Large where the map changes quickly, 0 on flat parts.

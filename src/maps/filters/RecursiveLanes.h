@@ -42,40 +42,74 @@ struct TLaneShape {
   int32_t Steps;
 };
 
-// The exponential smoothing of every lane in place, forward and back: s := c (beta s + v).
-template <typename T, typename TLanes>
-void SmoothLanes(const TLanes& lanes, TLaneShape shape, const TPole<T>& pole) {
-  std::array<T, kLaneCount> s;
-  for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = lanes(0, j);
-  auto step = [&](int32_t i) {
-    for (int32_t j = 0; j < shape.Lanes; ++j) {
-      s[j] = pole.Gain * (pole.Beta * s[j] + lanes(i, j));
-      lanes(i, j) = s[j];
-    }
-  };
-  for (int32_t i = 0; i < shape.Steps; ++i) step(i);
-  for (int32_t i = shape.Steps - 1; i >= 0; --i) step(i);
+// The two halves of a forward-and-backward filter, one step of one lane each. Forward(S, V)
+// advances the forward state S by the input V and gives what the backward half reads; Backward(S,
+// W) advances the backward state S by that value and gives the result. A pass starts its forward
+// state at the first input and its backward state at the last forward value, so a filter can be
+// stopped after any step and restarted from the states alone (RecursiveCheckpoints.h).
+//
+// The exponential smoothing: s := c (beta s + v) both ways.
+template <typename T>
+struct TSmoothSteps {
+  TPole<T> Pole;
+  T Forward(T& s, T v) const { return s = Pole.Gain * (Pole.Beta * s + v); }
+  T Backward(T& s, T v) const { return s = Pole.Gain * (Pole.Beta * s + v); }
+};
+
+// The high-pass: the forward residual r = v - s, then r minus its own backward smoothing.
+template <typename T>
+struct THighPassSteps {
+  TPole<T> Pole;
+  T Forward(T& s, T v) const {
+    s = Pole.Gain * (Pole.Beta * s + v);
+    return v - s;
+  }
+  T Backward(T& s, T r) const {
+    s = Pole.Gain * (r + Pole.Beta * s);
+    return r - s;
+  }
+};
+
+// One state per lane.
+template <typename T>
+using TLaneStates = std::array<T, kLaneCount>;
+
+// Steps Shape.Steps of every lane through the forward half from the states S (which end as the
+// states after the last step): Out(i, j) := Forward(S[j], In(i, j)). Out may be In.
+template <typename TSteps, typename T, typename TIn, typename TOut>
+void ForwardLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape, TLaneStates<T>& s) {
+  for (int32_t i = 0; i < shape.Steps; ++i)
+    for (int32_t j = 0; j < shape.Lanes; ++j) out(i, j) = steps.Forward(s[j], in(i, j));
 }
 
-// The high-pass of every lane of In into Out (which must not overlap In): the forward residual
-// r = v - s, then r minus its own backward smoothing.
+// The backward half in place, from the last step to the first: Lanes(i, j) := Backward(S[j],
+// Lanes(i, j)).
+template <typename TSteps, typename T, typename TLanes>
+void BackwardLanes(const TSteps& steps, const TLanes& lanes, TLaneShape shape, TLaneStates<T>& s) {
+  for (int32_t i = shape.Steps - 1; i >= 0; --i)
+    for (int32_t j = 0; j < shape.Lanes; ++j) lanes(i, j) = steps.Backward(s[j], lanes(i, j));
+}
+
+// A whole forward-and-backward pass of every lane of In into Out (Out may be In).
+template <typename TSteps, typename TIn, typename TOut>
+void FilterLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape) {
+  TLaneStates<decltype(steps.Pole.Beta)> s;
+  for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = in(0, j);
+  ForwardLanes(steps, in, out, shape, s);
+  for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = out(shape.Steps - 1, j);
+  BackwardLanes(steps, out, shape, s);
+}
+
+// The exponential smoothing of every lane in place, forward and back.
+template <typename T, typename TLanes>
+void SmoothLanes(const TLanes& lanes, TLaneShape shape, const TPole<T>& pole) {
+  FilterLanes(TSmoothSteps<T>{pole}, lanes, lanes, shape);
+}
+
+// The high-pass of every lane of In into Out (which must not overlap In).
 template <typename T, typename TIn, typename TOut>
 void HighPassLanes(const TIn& in, const TOut& out, TLaneShape shape, const TPole<T>& pole) {
-  std::array<T, kLaneCount> s;
-  for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = in(0, j);
-  for (int32_t i = 0; i < shape.Steps; ++i) {
-    for (int32_t j = 0; j < shape.Lanes; ++j) {
-      s[j] = pole.Gain * (pole.Beta * s[j] + in(i, j));
-      out(i, j) = in(i, j) - s[j];
-    }
-  }
-  for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = out(shape.Steps - 1, j);
-  for (int32_t i = shape.Steps - 1; i >= 0; --i) {
-    for (int32_t j = 0; j < shape.Lanes; ++j) {
-      s[j] = pole.Gain * (out(i, j) + pole.Beta * s[j]);
-      out(i, j) = out(i, j) - s[j];
-    }
-  }
+  FilterLanes(THighPassSteps<T>{pole}, in, out, shape);
 }
 
 // |forward smoothing - backward smoothing| of every lane of In into Out (no overlap): the

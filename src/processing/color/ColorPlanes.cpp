@@ -2,7 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "base/multicore/MultiCoreProcessing.h"
-#include "processing/color/MatrixTables.h"
+#include "processing/color/MatrixRows.h"
 
 namespace pixtrel {
 
@@ -71,16 +71,18 @@ void SplitWithMatrix(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitma
                      TLinearBitmap& p3) {
   RequireBgr24(image);
   AllocatePlanes(image, {&p1, &p2, &p3});
-  const TMatrixTables tables(matrix);
-  const auto pixel = [&tables](uint8_t red, uint8_t green, uint8_t blue) { return tables.Apply(red, green, blue); };
-  ParallelFor(0, image.Height() - 1, [&](int32_t y) { SplitRow(image, y, {&p1, &p2, &p3}, pixel); });
+  ParallelFor(0, image.Height() - 1, [&](int32_t y) {
+    const std::array<uint8_t*, 3> out{p1.Row(y), p2.Row(y), p3.Row(y)};
+    MatrixPlanesOfBgrRow(matrix, 0, 3, image.Row(y), image.Width(), out.data());
+  });
 }
 
 void MergeWithMatrix(const TLinearBitmap& p1, const TLinearBitmap& p2, const TLinearBitmap& p3,
                      const TColorMatrix& matrix, TLinearBitmap& image) {
-  const TMatrixTables tables(matrix);
-  MergePlanesWith(p1, p2, p3, image,
-                  [&tables](uint8_t c1, uint8_t c2, uint8_t c3) { return tables.Apply(c1, c2, c3); });
+  RequireMatchingPlanes(p1, p2, p3);
+  image.Allocate(p1.Width(), p1.Height(), TPixelFormat::Bgr24);
+  ParallelFor(0, image.Height() - 1,
+              [&](int32_t y) { BgrRowOfMatrix(matrix, p1.Row(y), p2.Row(y), p3.Row(y), image.Width(), image.Row(y)); });
 }
 
 void SplitWithFunction(const TLinearBitmap& image, TLinearBitmap& p1, TLinearBitmap& p2, TPixelFunction function,

@@ -5,9 +5,19 @@
 #include <array>
 #include <cstdint>
 
+#include "base/PixelRounding.h"
 #include "processing/color/ColorMatrix.h"
 
 namespace pixtrel {
+
+// One output plane of a colour matrix for one pixel, from the three products (coefficient x
+// byte) and the offset: added in this order, then rounded halves to even into 0 ... 255 (NaN and
+// values up to 0 give 0). The tables below and the vector loops of MatrixRows.h both end here,
+// so that they give the same bytes.
+[[gnu::always_inline]] inline uint8_t MatrixSumToByte(double product0, double product1, double product2,
+                                                      double offset) {
+  return ClampByteQuick(product0 + product1 + product2 + offset);
+}
 
 class TMatrixTables {
 public:
@@ -19,13 +29,7 @@ public:
 
 private:
   uint8_t Plane(int32_t k, uint8_t c0, uint8_t c1, uint8_t c2) const {
-    const double value = products_[k][0][c0] + products_[k][1][c1] + products_[k][2][c2] + offsets_[k];
-    if (!(value > 0.0)) return 0;
-    if (value >= 255.0) return 255;
-    // Adding and removing 1.5 x 2^52 leaves the nearest integer, halves to even, in the default
-    // rounding mode: what std::nearbyint gives, without its library call.
-    constexpr double kRoundingBias = 6755399441055744.0;
-    return static_cast<uint8_t>((value + kRoundingBias) - kRoundingBias);
+    return MatrixSumToByte(products_[k][0][c0], products_[k][1][c1], products_[k][2][c2], offsets_[k]);
   }
 
   std::array<std::array<std::array<double, 256>, 3>, 3> products_;  // [plane][input][byte]

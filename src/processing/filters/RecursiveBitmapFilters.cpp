@@ -36,7 +36,6 @@ struct TByteChannel {
 // set up once per image: each channel is filtered with all cores, one after another.
 struct TChannelMaps {
   TFloatMap Values;
-  TFloatMap Filtered;
   TLinearBitmap Rendered;
   std::vector<uint8_t> Samples;
 };
@@ -138,12 +137,13 @@ const uint8_t* ContiguousSamples(const TByteChannel& channel, std::vector<uint8_
   return buffer.data();
 }
 
-// Renders Map linearly over Min ... Max into the channel.
-void RenderInto(const TFloatMap& map, const TByteChannel& channel, TLinearBitmap& rendered, double min, double max) {
+// Renders Map linearly over Min ... Max into the channel's rows from FirstRow on.
+void RenderInto(const TFloatMap& map, const TByteChannel& channel, int32_t firstRow, TLinearBitmap& rendered,
+                double min, double max) {
   map.ToBitmap(rendered, kRenderLinear, max, min);
-  for (int32_t y = 0; y < channel.Height; ++y) {
+  for (int32_t y = 0; y < map.Height(); ++y) {
     const uint8_t* levels = rendered.Row(y);
-    uint8_t* bytes = channel.Row(y);
+    uint8_t* bytes = channel.Row(firstRow + y);
     for (int32_t x = 0; x < channel.Width; ++x) bytes[static_cast<ptrdiff_t>(x) * channel.Step] = levels[x];
   }
 }
@@ -170,17 +170,20 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
     const double d = 10 * x * x / (x + 1);
     if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
       const uint8_t* samples = ContiguousSamples(channel, maps.Samples);
-      HighPassSum(samples, channel.Step == 1 ? channel.Stride : channel.Width, channel.Width, channel.Height, x,
-                  maps.Filtered);
-      return RenderInto(maps.Filtered, channel, maps.Rendered, -d, d);
+      // Each band is rendered as it comes, on the thread that made it.
+      return StreamHighPassSum(samples, channel.Step == 1 ? channel.Stride : channel.Width, channel.Width,
+                               channel.Height, x, [&](int32_t first, const TFloatMap& sums) {
+                                 TLinearBitmap rendered;
+                                 RenderInto(sums, channel, first, rendered, -d, d);
+                               });
     }
     ChannelToMap(channel, asTheyAre, maps.Values, nullptr);
     if (absoluteValue) {
       EdgeMagnitude(maps.Values, direction, nullptr, nullptr, x);
-      return RenderInto(maps.Values, channel, maps.Rendered, 0, x * 255 / (x + 1));
+      return RenderInto(maps.Values, channel, 0, maps.Rendered, 0, x * 255 / (x + 1));
     }
     HighPass(maps.Values, direction, nullptr, nullptr, x);
-    RenderInto(maps.Values, channel, maps.Rendered, -d, d);
+    RenderInto(maps.Values, channel, 0, maps.Rendered, -d, d);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/Envelopes.h"
 #include "maps/filters/MapReferences.h"
+#include "maps/filters/RecursiveCheckpoints.h"
 
 namespace pixtrel {
 namespace {
@@ -161,13 +162,16 @@ TEST(RecursiveFilters, OneAndTwoThreadsAgree) {
 }
 
 // The sharpen filter takes the high-pass straight from its 8-bit planes: it must be the sum of
-// the row and column high-passes of the map of those bytes exactly, for widths and heights that leave bands of columns
-// or rows part-filled, and for padded rows.
+// the row and column high-passes of the map of those bytes exactly, for widths and heights that
+// leave bands of columns or rows part-filled, for heights of several bands of checkpoint rows
+// (the column results are computed again from stored states, band by band), and for padded rows.
 TEST(RecursiveFilters, HighPassSumIsTheHighPassOfItsMap) {
   struct TShape {
     int32_t width, height, stride;
   };
-  for (const TShape shape : {TShape{37, 19, 40}, TShape{1, 5, 1}, TShape{5, 1, 5}, TShape{16, 33, 16}}) {
+  for (const TShape shape : {TShape{37, 19, 40}, TShape{1, 5, 1}, TShape{5, 1, 5}, TShape{16, 33, 16},
+                             TShape{21, 3 * kCheckpointRows + 7, 24}, TShape{19, 2 * kCheckpointRows, 19},
+                             TShape{3, kCheckpointRows + 1, 3}}) {
     SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
     std::vector<uint8_t> pixels(static_cast<size_t>(shape.stride) * shape.height, 0xEE);
     TFloatMap map(shape.width, shape.height);

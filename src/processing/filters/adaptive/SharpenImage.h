@@ -1,8 +1,8 @@
 #pragma once
 // Sharpening by high boost: each plane gains k times its recursive high-pass. A dialog that
 // moves only the strength keeps the high-pass of the last edge-detection value.
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/LinearBitmap.h"
@@ -19,23 +19,38 @@ public:
 
   // Result := the image with every sharpened plane P replaced by clamp(round(k H + P)), H the
   // high-pass (both directions, summed) with X = e = EdgeDetection / 2 and k = Strength (e + 1)
-  // / e^2. With e <= 0 Result is a copy of the image. H is computed again only when
-  // EdgeDetection differs from the previous call's.
+  // / e^2. With e <= 0 Result is a copy of the image. The first call with an EdgeDetection
+  // value takes H band by band as the rows are written, without a map of it; the next call with
+  // the same value computes H again and keeps it while EdgeDetection stays the same.
   void Apply(double strength, double edgeDetection, TLinearBitmap& result);
 
   // Number of times the high-pass planes were computed (for tests of the reuse).
   int32_t HighPassRuns() const { return highPassRuns_; }
 
 private:
-  void ComputeHighPass(double x);
+  // Write(First, Count, H): H holds the high-pass of rows First ... First + Count - 1 of a plane,
+  // one row after another. Called from several threads at once for different rows.
+  using TBandWriter = std::function<void(int32_t first, int32_t count, const double* h)>;
+
+  const TLinearBitmap& Plane(size_t index) const { return planes_.empty() ? image_ : planes_[index]; }
+  void KeepHighPass(double x);
+  // Hands Write the high-pass of plane Index (X = E) band by band, kept or streamed.
+  void ForEachHighPassBand(size_t index, double e, const TBandWriter& write) const;
+  // Out := sharpened plane Index (k, X = E).
+  void Boost(size_t index, double e, double k, TLinearBitmap& out) const;
+  // Result := the colour image with its brightness sharpened (k, X = E), row by row from the
+  // image and its Y plane.
+  void BoostBrightness(double e, double k, TLinearBitmap& result) const;
 
   TLinearBitmap image_;
   bool separatePlanes_;
-  std::vector<TLinearBitmap> planes_;  // all planes of the image (one, RGB or YCbCr)
-  size_t sharpened_ = 0;               // planes_[0 ... sharpened_ - 1] are sharpened
-  std::vector<TFloatMap> highPass_;
-  bool haveHighPass_ = false;
-  double highPassEdge_ = 0;
+  // The red, green, blue planes of a colour image taken separately, or only the Y plane of its
+  // brightness (Cb and Cr are made again from the image as each row is written); none for 8 bits.
+  std::vector<TLinearBitmap> planes_;
+  size_t sharpened_ = 0;             // planes 0 ... sharpened_ - 1 are sharpened
+  std::vector<TFloatMap> highPass_;  // kept high-pass planes, or none
+  bool applied_ = false;
+  double lastEdge_ = 0;  // EdgeDetection of the last call that sharpened
   int32_t highPassRuns_ = 0;
 };
 

@@ -96,15 +96,17 @@ TEST(SharpenDialogModel, StrengthMovesReuseTheHighPassAndMatchTheHandler) {
   TSharpenDialogModel model(true);
   model.SetSeparatePlanes(true);
   TLinearBitmap preview;
+  // The first preview streams the high-pass, the first strength move keeps it, later ones reuse it.
   model.Preview(image, preview, {10, 2, 0});
+  model.Preview(image, preview, {15, 2, 0});
   model.Preview(image, preview, {25, 2, 0});
-  EXPECT_EQ(model.HighPassRuns(), 1);
+  EXPECT_EQ(model.HighPassRuns(), 2);
   TParameterValues values(CommandRow(TCommandId::Sharpen).parameters);
   model.StoreInto({25, 2, 0}, values);
   EXPECT_TRUE(SamePixels(preview, ByHandler(TCommandId::Sharpen, image, values)));
   model.SetSeparatePlanes(false);
   model.Preview(image, preview, {25, 2, 0});
-  EXPECT_EQ(model.HighPassRuns(), 2);
+  EXPECT_EQ(model.HighPassRuns(), 3);
   model.StoreInto({25, 2, 0}, values);
   EXPECT_TRUE(SamePixels(preview, ByHandler(TCommandId::Sharpen, image, values)));
 }

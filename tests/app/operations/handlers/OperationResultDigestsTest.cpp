@@ -92,6 +92,7 @@ const std::vector<TDigestCase>& Cases() {
       // Recursive smoothing and high-pass: the other directions, gamma and the edge magnitude.
       {"smooth", {"filter-size=4", "filter-type=0", "gamma=2.2", "direction=2"}},
       {"smooth", {"filter-size=7", "filter-type=0", "direction=1"}},
+      {"smooth", {"filter-size=4", "filter-type=0", "gamma=2.2"}},
       {"highpass-filter", {"filter-size=3", "absolute-value=1"}},
       {"highpass-filter", {"filter-size=5", "direction=2"}},
       {"highpass-filter", {"filter-size=0.5", "direction=1", "absolute-value=1"}},
