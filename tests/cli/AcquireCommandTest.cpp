@@ -20,7 +20,7 @@ TRun AcquireWithTestDevice(const TempDir& dir, std::vector<std::string> args) {
   return RunCli(args, [config] { setenv("SANE_CONFIG_DIR", config.c_str(), 1); });
 }
 
-TEST(AcquireCommand, EveryFeederPageGetsAFileAndAFailedScanWritesNothing) {
+TEST(AcquireCommand, EveryFeederPageGetsAFileAndARefusedScanWritesNothing) {
   if (const std::string reason = testing::SaneTestBackendSkipReason(); !reason.empty()) GTEST_SKIP() << reason;
   TempDir dir;
   const TRun list = AcquireWithTestDevice(dir, {"--list"});
@@ -36,14 +36,13 @@ TEST(AcquireCommand, EveryFeederPageGetsAFileAndAFailedScanWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("page-" + std::to_string(page) + ".png"))) << page;
   EXPECT_FALSE(std::filesystem::exists(dir.File("page-11.png")));
 
-  const TRun broken = AcquireWithTestDevice(dir, {"read-return-value=SANE_STATUS_IO_ERROR", dir.File("broken.png")});
-  EXPECT_EQ(broken.exitCode, 1);
-  EXPECT_NE(broken.err.find("Image transfer failed"), std::string::npos) << broken.err;
-  EXPECT_FALSE(std::filesystem::exists(dir.File("broken.png")));
-
+  // A failed transfer is driven by the fake scanner of the acquisition tests, not here: the test
+  // device answers a read error by cancelling its reader thread, which now and then stays stuck in
+  // the C library's allocator and hangs the whole process.
   const TRun unknown = AcquireWithTestDevice(dir, {"speed=fast", dir.File("x.png")});
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_NE(unknown.err.find("The scanner has no option \"speed\""), std::string::npos) << unknown.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
 }
 
 }  // namespace
