@@ -1,6 +1,7 @@
 #pragma once
 // ClampByteQuick (PixelRounding.h) in AVX2 lanes, for loops that turn doubles into bytes 16 at a
-// time. Callers compile these into functions with gnu::target("avx2") and check the processor.
+// time. Callers compile these into functions with gnu::target("avx2") and check the processor
+// first (ProcessorFeatures.h).
 #include <immintrin.h>
 
 #include <cstdint>
@@ -28,12 +29,6 @@ namespace pixtrel {
 // Sixteen bytes from four groups of ClampByteLanes results, in order.
 [[gnu::target("avx2")]] inline __m128i PackByteLanes(__m128i q0, __m128i q1, __m128i q2, __m128i q3) {
   return _mm_packus_epi16(_mm_packus_epi32(q0, q1), _mm_packus_epi32(q2, q3));
-}
-
-// Whether the processor runs AVX2 (asked once).
-inline bool ProcessorHasAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
 }
 
 }  // namespace pixtrel

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/PixelRoundingAvx2.h"
+#include "base/ProcessorFeatures.h"
 #include "processing/color/MatrixTables.h"
 
 namespace pixtrel {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/ProcessorFeatures.h"
+
 namespace pixtrel {
 
 namespace {
@@ -268,11 +270,6 @@ __attribute__((target("avx2"))) void NetworkBlocks32(int32_t windowSize, const u
                                                      int32_t channels, int32_t first, int32_t last, uint8_t* out) {
   NetworkBlocksOfSize<TLanes32>(windowSize, sourceRows, channels, first, last, out);
 }
-
-bool HasAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
-}
 #endif
 
 }  // namespace
@@ -302,7 +299,7 @@ void NetworkMedianSpan(const uint8_t* const* sourceRows, int32_t windowSize, int
     return;
   }
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (last - first >= static_cast<int32_t>(sizeof(TLanes32)) && HasAvx2()) {
+  if (last - first >= static_cast<int32_t>(sizeof(TLanes32)) && ProcessorHasAvx2()) {
     NetworkBlocks32(windowSize, sourceRows, channels, first, last, out);
     return;
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/ProcessorFeatures.h"
+
 namespace pixtrel {
 
 namespace {
@@ -124,10 +126,7 @@ __attribute__((target("avx2"))) inline void BlendFour(const TRotateSource& sourc
 
 }  // namespace
 
-bool HasRotateRowsAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
-}
+bool HasRotateRowsAvx2() { return ProcessorHasAvx2(); }
 
 __attribute__((target("avx2"))) void FixedPointColorRowAvx2(const TRotateSource& source, const TBackMapping& map,
                                                             int32_t y, uint8_t* out, int32_t from, int32_t to) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/ProcessorFeatures.h"
+
 namespace pixtrel {
 
 namespace {
@@ -67,10 +69,7 @@ void NoteUncertain(int lanes, int32_t first, std::vector<int32_t>& uncertain) {
 
 }  // namespace
 
-bool HasBilinearRowsAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
-}
+bool HasBilinearRowsAvx2() { return ProcessorHasAvx2(); }
 
 TBilinearVectorPlan MakeBilinearVectorPlan(const std::vector<TAxisSample>& columns, int32_t sourceWidth,
                                            int32_t channels) {

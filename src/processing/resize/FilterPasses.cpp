@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 
 namespace pixtrel {
@@ -183,11 +184,6 @@ bool HasAvx() {
   return hasAvx;
 }
 
-bool HasAvx2() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  return hasAvx2;
-}
-
 // Plain (gamma 1) FromLinear of eight values per step: not above 0 (or NaN) gives 0, from 255 up
 // 255, the rest rounded halves to even as the processor rounds by default.
 __attribute__((target("avx2"))) void PlainBytesAvx2(const float* values, size_t length, uint8_t* out) {
@@ -210,7 +206,7 @@ void FilterColumnRow(const float* const* tapRows, const float* weights, size_t t
   thread_local std::vector<float> sums;
   sums.resize(length);
   SumTapRows(tapRows, weights, tapCount, length, sums.data());
-  if (!coding.HasGamma() && HasAvx2()) return PlainBytesAvx2(sums.data(), length, out);
+  if (!coding.HasGamma() && ProcessorHasAvx2()) return PlainBytesAvx2(sums.data(), length, out);
   for (size_t i = 0; i < length; ++i) out[i] = coding.FromLinear(sums[i]);
 }
 
@@ -220,7 +216,8 @@ void SumTapRows(const float* const* tapRows, const float* weights, size_t tapCou
 
 void FilterRowBlock(const std::vector<const uint8_t*>& sourceRows, int32_t first, int32_t width, int32_t channels,
                     const TSampleCoding& coding, const TLineFilterResampleData& filter, float* const* out) {
-  static const TRowBlockFilter filterOne = RowBlockFilter(1, HasAvx2()), filterThree = RowBlockFilter(3, HasAvx2());
+  static const TRowBlockFilter filterOne = RowBlockFilter(1, ProcessorHasAvx2()),
+                               filterThree = RowBlockFilter(3, ProcessorHasAvx2());
   const int32_t rowCount = std::min(kLanes, static_cast<int32_t>(sourceRows.size()) - first);
   const uint8_t* in[kLanes];
   for (int32_t r = 0; r < kLanes; ++r) in[r] = sourceRows[static_cast<size_t>(first + std::min(r, rowCount - 1))];

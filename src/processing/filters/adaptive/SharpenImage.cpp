@@ -7,6 +7,7 @@
 #include "base/Exceptions.h"
 #include "base/PixelRounding.h"
 #include "base/PixelRoundingAvx2.h"
+#include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveFilters.h"
