@@ -30,8 +30,6 @@ void SplitRow(const TLinearBitmap& image, int32_t y, std::array<TLinearBitmap*, 
   }
 }
 
-TColorTriple Identity(uint8_t red, uint8_t green, uint8_t blue) { return {red, green, blue}; }
-
 }  // namespace
 
 void RequireBgr24(const TLinearBitmap& image) {
@@ -48,11 +46,15 @@ void RequireMatchingPlanes(const TLinearBitmap& p1, const TLinearBitmap& p2, con
 void SplitRGB(const TLinearBitmap& image, TLinearBitmap& red, TLinearBitmap& green, TLinearBitmap& blue) {
   RequireBgr24(image);
   AllocatePlanes(image, {&red, &green, &blue});
-  for (int32_t y = 0; y < image.Height(); ++y) SplitRow(image, y, {&red, &green, &blue}, Identity);
+  ParallelFor(0, image.Height() - 1,
+              [&](int32_t y) { SplitBgrRun(image.Row(y), image.Width(), red.Row(y), green.Row(y), blue.Row(y)); });
 }
 
 void MergeRGB(const TLinearBitmap& red, const TLinearBitmap& green, const TLinearBitmap& blue, TLinearBitmap& image) {
-  MergePlanesWith(red, green, blue, image, Identity);
+  RequireMatchingPlanes(red, green, blue);
+  image.Allocate(red.Width(), red.Height(), TPixelFormat::Bgr24);
+  ParallelFor(0, image.Height() - 1,
+              [&](int32_t y) { MergeBgrRun(red.Row(y), green.Row(y), blue.Row(y), image.Width(), image.Row(y)); });
 }
 
 TPlaneTriple SplitPlanes(const TLinearBitmap& image) {

@@ -1,12 +1,11 @@
 #include "processing/filters/RecursiveBitmapFilters.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "base/PixelRounding.h"
 #include "image/GammaTable.h"
 #include "image/LinearBitmap.h"
 #include "image/ProgressUpdate.h"
@@ -14,23 +13,15 @@
 #include "maps/FloatMap.h"
 #include "maps/filters/RecursiveFilters.h"
 #include "maps/filters/RecursiveLanes.h"
+#include "processing/color/ColorPlanes.h"
+#include "processing/filters/ByteChannel.h"
+#include "processing/filters/ChannelSmoothing.h"
 #include "processing/filters/FilterOutput.h"
 #include "processing/manipulation/ByteImage.h"
 
 namespace pixtrel {
 
 namespace {
-
-// One byte channel of an image, filtered in place: Width x Height samples, Step bytes apart in
-// rows Stride bytes apart.
-struct TByteChannel {
-  uint8_t* Pixels;
-  ptrdiff_t Stride;
-  int32_t Step;
-  int32_t Width;
-  int32_t Height;
-  uint8_t* Row(int32_t y) const { return Pixels + y * Stride; }
-};
 
 // The maps a channel filter works in, kept from one channel to the next so that their pages are
 // set up once per image: each channel is filtered with all cores, one after another.
@@ -42,83 +33,56 @@ struct TChannelMaps {
 
 using TChannelFilter = std::function<void(const TByteChannel& channel, TChannelMaps& maps)>;
 
-// Runs Filter on the one channel of an 8-bit image or on the blue, green and red channels of a
-// 24-bit image, in a new bitmap that is delivered only at the end. Progress: 2 at the start, up
-// to 98 as the channels end, 100 when delivered (an aborted preview stops at one of these).
-void FilterEachChannel(TLinearBitmap& source, TLinearBitmap* dest, const TChannelFilter& filter) {
+// The one channel of an 8-bit image, or the blue, green and red channels of a 24-bit image.
+std::vector<TByteChannel> ByteChannelsOf(TLinearBitmap& image) {
+  const int32_t channels = image.PixelSize();
+  std::vector<TByteChannel> result;
+  for (int32_t c = 0; c < channels; ++c)
+    result.push_back({image.Row(0) + c, image.BytesPerLine(), channels, image.Width(), image.Height()});
+  return result;
+}
+
+// The samples of an 8-bit plane.
+TByteChannel PlaneChannel(TLinearBitmap& plane) {
+  return {plane.Row(0), plane.BytesPerLine(), 1, plane.Width(), plane.Height()};
+}
+
+// Runs Work on the channels of a copy of Source, which is delivered only at the end. Progress:
+// 2 at the start, up to 98 as the work goes on, 100 when delivered (an aborted preview stops at
+// one of these).
+void FilterChannels(TLinearBitmap& source, TLinearBitmap* dest,
+                    const std::function<void(const std::vector<TByteChannel>& channels)>& work) {
   RequireByteImage(source);
   TLinearBitmap result(source);
   if (source.HasImage()) {
     ProgressUpdate(2);
-    const int32_t channels = result.PixelSize();
-    TRowProgress progress(channels, 2, 98);
-    TChannelMaps maps;
-    for (int32_t c = 0; c < channels; ++c) {
-      filter({result.Row(0) + c, result.BytesPerLine(), channels, result.Width(), result.Height()}, maps);
-      progress.StepDone();
-    }
+    work(ByteChannelsOf(result));
     ProgressUpdate(100);
   }
   DeliverFilterResult(result, source, dest);
 }
 
-// A channel's bytes as the values the smoothing works on and back: through the power curve of a
-// gamma table and its inverse, or as they are.
-class TSampleTransfer {
-public:
-  explicit TSampleTransfer(const TGammaTable* gamma) : gamma_(gamma) {}
-  double Value(uint8_t byte) const { return gamma_ != nullptr ? gamma_->ToLinear(byte) : byte; }
-  uint8_t Byte(double value) const { return gamma_ != nullptr ? gamma_->FromLinear(value) : ClampByteQuick(value); }
+// Runs Filter on each channel in turn (see FilterChannels).
+void FilterEachChannel(TLinearBitmap& source, TLinearBitmap* dest, const TChannelFilter& filter) {
+  FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
+    TRowProgress progress(static_cast<int64_t>(channels.size()), 2, 98);
+    TChannelMaps maps;
+    for (const TByteChannel& channel : channels) {
+      filter(channel, maps);
+      progress.StepDone();
+    }
+  });
+}
 
-private:
-  const TGammaTable* gamma_;
-};
-
-// Values := the channel's samples through Transfer, rows in parallel bands; After(First, Count)
-// then runs on each band of rows while it is in the cache.
-void ChannelToMap(const TByteChannel& channel, const TSampleTransfer& transfer, TFloatMap& values,
-                  const std::function<void(int32_t first, int32_t count)>& after) {
+// Values := the channel's samples, rows in parallel bands.
+void ChannelToMap(const TByteChannel& channel, TFloatMap& values) {
   values.SetSize(channel.Width, channel.Height);
   ForEachBand(channel.Height, kLaneCount, [&](int32_t first, int32_t count) {
     for (int32_t y = first; y < first + count; ++y) {
       const uint8_t* bytes = channel.Row(y);
       double* row = values.RowAt(y);
-      for (int32_t x = 0; x < channel.Width; ++x)
-        row[x] = transfer.Value(bytes[static_cast<ptrdiff_t>(x) * channel.Step]);
+      for (int32_t x = 0; x < channel.Width; ++x) row[x] = bytes[static_cast<ptrdiff_t>(x) * channel.Step];
     }
-    if (after) after(first, count);
-  });
-}
-
-// The smoothing of one channel in place, as Smooth (RecursiveFilters.h) does it on the map of the
-// channel's values, in bands of lines: rows are smoothed as soon as they are values, columns
-// turned back into bytes as soon as they are smoothed, each band while it is in the cache.
-void SmoothChannel(const TByteChannel& channel, TFloatMap& values, int32_t direction, const TSampleTransfer& transfer,
-                   double x) {
-  const int32_t width = channel.Width, height = channel.Height;
-  const bool smoothRows = x > 0 && FiltersRows(direction), smoothColumns = x > 0 && FiltersColumns(direction);
-  const TPole<double> pole(direction == kBothDirections ? x / 4 : x / 2);
-  auto toByte = [&](int32_t column, int32_t row, double value) {
-    channel.Row(row)[static_cast<ptrdiff_t>(column) * channel.Step] = transfer.Byte(value);
-  };
-  ChannelToMap(channel, transfer, values, [&](int32_t first, int32_t count) {
-    TRowLanes<double> lanes{};
-    for (int32_t j = 0; j < count; ++j) lanes.Rows[j] = values.RowAt(first + j);
-    if (smoothRows) SmoothLanes(lanes, {count, width}, pole);
-    if (smoothColumns) return;
-    for (int32_t j = 0; j < count; ++j)
-      for (int32_t i = 0; i < width; ++i) toByte(i, first + j, lanes(i, j));
-  });
-  if (!smoothColumns) return;
-  // Each band of columns is smoothed in a strip of its own, which stays in the cache: the map is
-  // read once and never written back.
-  ForEachBand(width, kLaneCount, [&](int32_t first, int32_t count) {
-    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height) * kLaneCount]);
-    const TColumnLanes<double> lanes{strip.get(), kLaneCount};
-    for (int32_t y = 0; y < height; ++y) std::copy_n(values.RowAt(y) + first, count, &lanes(y, 0));
-    SmoothLanes(lanes, {count, height}, pole);
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t j = 0; j < count; ++j) toByte(first + j, y, lanes(y, j));
   });
 }
 
@@ -152,10 +116,22 @@ void RenderInto(const TFloatMap& map, const TByteChannel& channel, int32_t first
 
 void SmoothBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, double gamma, double size) {
   const TGammaTable table(gamma);
-  const TSampleTransfer transfer(gamma != 1 ? &table : nullptr);
-  FilterEachChannel(source, dest, [&](const TByteChannel& channel, TChannelMaps& maps) {
-    SmoothChannel(channel, maps.Values, direction, transfer, size);
-  });
+  const TGammaTable* curve = gamma != 1 ? &table : nullptr;
+  if (source.PixelFormat() != TPixelFormat::Bgr24 || !source.HasImage()) {
+    return FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
+      SmoothByteChannels(channels, direction, curve, size, 2, 98);
+    });
+  }
+  // The smoothing works on whole rows of consecutive samples: the channels of a 24-bit image in
+  // planes of their own.
+  ProgressUpdate(2);
+  TPlaneTriple planes = SplitPlanes(source);
+  const std::array<TByteChannel, 3> channels{PlaneChannel(planes[0]), PlaneChannel(planes[1]), PlaneChannel(planes[2])};
+  SmoothByteChannels(channels, direction, curve, size, 2, 98);
+  TLinearBitmap result;
+  MergeRGB(planes[0], planes[1], planes[2], result);
+  ProgressUpdate(100);
+  DeliverFilterResult(result, source, dest);
 }
 
 void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, bool absoluteValue, double x) {
@@ -165,7 +141,6 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
     DeliverFilterResult(copy, source, dest);
     return;
   }
-  const TSampleTransfer asTheyAre(nullptr);
   FilterEachChannel(source, dest, [&](const TByteChannel& channel, TChannelMaps& maps) {
     const double d = 10 * x * x / (x + 1);
     if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
@@ -177,7 +152,7 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
                                  RenderInto(sums, channel, first, rendered, -d, d);
                                });
     }
-    ChannelToMap(channel, asTheyAre, maps.Values, nullptr);
+    ChannelToMap(channel, maps.Values);
     if (absoluteValue) {
       EdgeMagnitude(maps.Values, direction, nullptr, nullptr, x);
       return RenderInto(maps.Values, channel, 0, maps.Rendered, 0, x * 255 / (x + 1));

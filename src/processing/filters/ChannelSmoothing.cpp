@@ -1,0 +1,224 @@
+#include "processing/filters/ChannelSmoothing.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "base/PixelRounding.h"
+#include "base/ProcessorFeatures.h"
+#include "base/multicore/MultiCoreProcessing.h"
+#include "image/GammaTable.h"
+#include "image/RowProgress.h"
+#include "maps/filters/MapLines.h"
+#include "processing/filters/SmoothBandKernels.h"
+
+namespace pixtrel {
+
+namespace {
+
+using namespace smooth_bands;  // NOLINT(google-build-using-namespace): the kernels of this file
+
+// A channel's bytes as the values the smoothing works on and back: through the power curve of a
+// gamma table and its inverse, or as they are.
+struct TSampleCurve {
+  std::array<double, 256> Values;
+  const TGammaTable* Gamma;
+
+  explicit TSampleCurve(const TGammaTable* gamma) : Values(), Gamma(gamma) {
+    for (int32_t i = 0; i < 256; ++i) Values[i] = gamma != nullptr ? gamma->ToLinear(static_cast<uint8_t>(i)) : i;
+  }
+  uint8_t Byte(double value) const { return Gamma != nullptr ? Gamma->FromLinear(value) : ClampByteQuick(value); }
+};
+
+// What the work on one band needs: the channel and its curve, the filter, the band's buffers
+// and where it starts.
+struct TBandJob {
+  const TByteChannel& Channel;
+  const TSampleCurve& Curve;
+  const TPole<double>& Pole;
+  bool SmoothRows;
+  TBand Band;
+  int32_t FirstRow;
+};
+
+// The band's samples as values into its grouped buffer, a quad of four rows at a time. The
+// rows past the band's last repeat it: their results are not used, they only need to be finite.
+[[gnu::always_inline]] inline void FillBand(const TBandJob& job) {
+  const TBand& band = job.Band;
+  const int32_t width = band.Width;
+  const double* values = job.Curve.Values.data();
+  for (int32_t g = 0; g < kBandGroups; ++g) {
+    const uint8_t* rows[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
+    for (int32_t r = 0; r < kQuadLanes; ++r)
+      rows[r] = job.Channel.Row(job.FirstRow + std::min(g * kQuadLanes + r, band.Count - 1));
+    double* out = band.GroupedAt(g * kQuadLanes, 0);
+    for (int32_t x = 0; x < width; ++x)
+      StoreQuad(out + static_cast<ptrdiff_t>(x) * kQuadLanes,
+                TQuad{values[rows[0][x]], values[rows[1][x]], values[rows[2][x]], values[rows[3][x]]});
+  }
+}
+
+// ClampByteQuick of four values, its selections and rounding in lanes.
+[[gnu::always_inline]] inline TQuad ClampRoundQuad(TQuad v) {
+  const TQuad zero = Broadcast(0), top = Broadcast(255), noFraction = Broadcast(4503599627370496.0);  // 2^52
+  const TQuad low = zero < v ? v : zero;
+  const TQuad clamped = low < top ? low : top;
+  return (clamped + noFraction) - noFraction;
+}
+
+// ClampRoundQuad of four values as 32-bit integers.
+[[gnu::always_inline]] inline __m128i LevelsOfQuad(const double* values) {
+  using TIntQuad = int32_t __attribute__((vector_size(16)));
+  return reinterpret_cast<__m128i>(__builtin_convertvector(ClampRoundQuad(LoadQuad(values)), TIntQuad));
+}
+
+// One row of values (Width of them) into the channel's bytes, sixteen at a time where the curve
+// is the identity.
+[[gnu::always_inline]] inline void StoreRow(const TSampleCurve& curve, const double* __restrict values, int32_t width,
+                                            uint8_t* __restrict bytes) {
+  constexpr int32_t kRun = 4 * kQuadLanes;
+  int32_t x = 0;
+  if (curve.Gamma == nullptr) {
+    for (; x + kRun <= width; x += kRun) {
+      const __m128i low = _mm_packs_epi32(LevelsOfQuad(values + x), LevelsOfQuad(values + x + 4));
+      const __m128i high = _mm_packs_epi32(LevelsOfQuad(values + x + 8), LevelsOfQuad(values + x + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + x), _mm_packus_epi16(low, high));
+    }
+  }
+  for (; x < width; ++x) bytes[x] = curve.Byte(values[x]);
+}
+
+// Rows only (or nothing to smooth): the band is finished in one go, each row taken out of the
+// grouped buffer into Row (Width values) and stored.
+[[gnu::always_inline]] inline void FinishRowBand(const TBandJob& job, double* row) {
+  FillBand(job);
+  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  for (int32_t j = 0; j < job.Band.Count; ++j) {
+    const double* grouped = job.Band.GroupedAt(j, 0);
+    for (int32_t x = 0; x < job.Band.Width; ++x) row[x] = grouped[static_cast<ptrdiff_t>(x) * kQuadLanes];
+    StoreRow(job.Curve, row, job.Band.Width, job.Channel.Row(job.FirstRow + j));
+  }
+}
+
+// The way down: the band's rows smoothed, then the forward column states advanced through it.
+// Checkpoint gets the states the band starts from; the first band starts them at its first row.
+[[gnu::always_inline]] inline void DescendBand(const TBandJob& job, double* states, double* checkpoint) {
+  FillBand(job);
+  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  if (job.FirstRow == 0)
+    for (int32_t x = 0; x < job.Band.Width; ++x) states[x] = *job.Band.GroupedAt(0, x);
+  std::copy_n(states, job.Band.Width, checkpoint);
+  SmoothBandColumnsForward(job.Band, states, nullptr, job.Pole);
+}
+
+// The way up: the band's forward column results made again from its checkpoint into Rows, the
+// backward states taken up through them (the last band starts them at its forward results),
+// and the results stored.
+[[gnu::always_inline]] inline void AscendBand(const TBandJob& job, double* checkpoint, double* backward, double* rows,
+                                              bool lastBand) {
+  FillBand(job);
+  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  const int32_t width = job.Band.Width, count = job.Band.Count;
+  SmoothBandColumnsForward(job.Band, checkpoint, rows, job.Pole);
+  if (lastBand) std::copy_n(rows + static_cast<ptrdiff_t>(count - 1) * width, width, backward);
+  SmoothBandColumnsBackward(rows, width, count, backward, job.Pole);
+  for (int32_t j = 0; j < count; ++j)
+    StoreRow(job.Curve, rows + static_cast<ptrdiff_t>(j) * width, width, job.Channel.Row(job.FirstRow + j));
+}
+
+// The three band works, compiled for AVX2 and for the baseline from the same source.
+[[gnu::target("avx2")]] void FinishRowBandAvx2(const TBandJob& job, double* row) { FinishRowBand(job, row); }
+[[gnu::target("avx2")]] void DescendBandAvx2(const TBandJob& job, double* states, double* checkpoint) {
+  DescendBand(job, states, checkpoint);
+}
+[[gnu::target("avx2")]] void AscendBandAvx2(const TBandJob& job, double* checkpoint, double* backward, double* rows,
+                                            bool lastBand) {
+  AscendBand(job, checkpoint, backward, rows, lastBand);
+}
+void FinishRowBandBaseline(const TBandJob& job, double* row) { FinishRowBand(job, row); }
+void DescendBandBaseline(const TBandJob& job, double* states, double* checkpoint) {
+  DescendBand(job, states, checkpoint);
+}
+void AscendBandBaseline(const TBandJob& job, double* checkpoint, double* backward, double* rows, bool lastBand) {
+  AscendBand(job, checkpoint, backward, rows, lastBand);
+}
+
+int32_t BandCount(int32_t height) { return (height + kBandRows - 1) / kBandRows; }
+
+// The grouped buffer of a channel's bands.
+std::vector<double> GroupedBuffer(const TByteChannel& channel) {
+  return std::vector<double>(static_cast<size_t>(kBandRows) * channel.Width);
+}
+
+TBand BandAt(std::vector<double>& grouped, const TByteChannel& channel, int32_t band) {
+  return {grouped.data(), channel.Width, std::min(kBandRows, channel.Height - band * kBandRows)};
+}
+
+// Smoothing along columns (and rows first when SmoothRows): one pass down the channel keeps the
+// forward column states at the top of every band, one pass up makes each band's results from
+// them. The rows of a band are smoothed again on the way up, which costs less than keeping them.
+void SmoothChannelColumns(const TByteChannel& channel, const TSampleCurve& curve, const TPole<double>& pole,
+                          bool smoothRows, TRowProgress& progress) {
+  const bool avx2 = ProcessorHasAvx2();
+  const int32_t width = channel.Width, bands = BandCount(channel.Height);
+  std::vector<double> grouped = GroupedBuffer(channel);
+  std::vector<double> states(width), backward(width);
+  std::vector<double> checkpoints(static_cast<size_t>(bands) * width);
+  std::vector<double> rows(static_cast<size_t>(std::min(kBandRows, channel.Height)) * width);
+  auto jobAt = [&](int32_t band) {
+    return TBandJob{channel, curve, pole, smoothRows, BandAt(grouped, channel, band), band * kBandRows};
+  };
+  for (int32_t band = 0; band < bands; ++band) {
+    double* checkpoint = checkpoints.data() + static_cast<ptrdiff_t>(band) * width;
+    (avx2 ? DescendBandAvx2 : DescendBandBaseline)(jobAt(band), states.data(), checkpoint);
+    progress.StepDone();
+  }
+  for (int32_t band = bands - 1; band >= 0; --band) {
+    double* checkpoint = checkpoints.data() + static_cast<ptrdiff_t>(band) * width;
+    (avx2 ? AscendBandAvx2 : AscendBandBaseline)(jobAt(band), checkpoint, backward.data(), rows.data(),
+                                                 band == bands - 1);
+    progress.StepDone();
+  }
+}
+
+// Smoothing along rows only, or none (the bytes still go through the curve and back): bands in
+// parallel, each thread with a buffer of its own.
+void SmoothChannelRows(const TByteChannel& channel, const TSampleCurve& curve, const TPole<double>& pole,
+                       bool smoothRows, TRowProgress& progress) {
+  const bool avx2 = ProcessorHasAvx2();
+  const int32_t bands = BandCount(channel.Height);
+  const int32_t runs = std::min(bands, WorkerThreadCount(1, 16));
+  ParallelFor(0, runs - 1, [&](int32_t run) {
+    std::vector<double> grouped = GroupedBuffer(channel), row(channel.Width);
+    for (int32_t band = bands * run / runs; band < bands * (run + 1) / runs; ++band) {
+      const TBandJob job{channel, curve, pole, smoothRows, BandAt(grouped, channel, band), band * kBandRows};
+      (avx2 ? FinishRowBandAvx2 : FinishRowBandBaseline)(job, row.data());
+      progress.StepDone();
+    }
+  });
+}
+
+}  // namespace
+
+void SmoothByteChannels(std::span<const TByteChannel> channels, int32_t direction, const TGammaTable* gamma, double x,
+                        int32_t firstPercent, int32_t lastPercent) {
+  if (channels.empty() || channels[0].Width <= 0 || channels[0].Height <= 0) return;
+  const TSampleCurve curve(gamma);
+  const TPole<double> pole(direction == kBothDirections ? x / 4 : x / 2);
+  const bool smoothRows = x > 0 && FiltersRows(direction), smoothColumns = x > 0 && FiltersColumns(direction);
+  const int32_t channelCount = static_cast<int32_t>(channels.size());
+  const int32_t bands = BandCount(channels[0].Height);
+  if (!smoothColumns) {
+    TRowProgress progress(static_cast<int64_t>(channelCount) * bands, firstPercent, lastPercent);
+    for (const TByteChannel& channel : channels) SmoothChannelRows(channel, curve, pole, smoothRows, progress);
+    return;
+  }
+  TRowProgress progress(static_cast<int64_t>(channelCount) * bands * 2, firstPercent, lastPercent);
+  ParallelFor(0, channelCount - 1,
+              [&](int32_t c) { SmoothChannelColumns(channels[c], curve, pole, smoothRows, progress); });
+}
+
+}  // namespace pixtrel

@@ -1,0 +1,183 @@
+#pragma once
+// The exponential smoothing of RecursiveLanes.h (s := c (beta s + v), forward then backward)
+// over a band of kBandRows neighbouring rows, four doubles a step. Each double sees exactly the
+// operations of a line-by-line run in the same order, so the results are those of the plain
+// filter to the bit.
+//
+// A band is held twice:
+// - grouped: rows 4g ... 4g + 3 side by side, element (g, x, r) at Grouped[(g Width + x) 4 + r],
+//   so that one step along the rows is one quad of four rows;
+// - row-major: row j at Rows[j Width], so that one step down the columns is a quad of four
+//   columns.
+// The column pass reads the grouped band through 4 x 4 transposes.
+//
+// Everything here is always inlined, so that a caller compiled for AVX2 runs it in 256-bit
+// registers and a default caller in pairs of SSE2 registers, with the same results. Quads use
+// GCC's vector types, whose arithmetic is lane-wise IEEE arithmetic; the build never contracts
+// a product and a sum into one fused step for these targets (neither has FMA). Quads are passed
+// by value only between always-inlined functions, never across a call, so -Wpsabi (the note that
+// a baseline call would pass them differently) is off in the files that include this.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "maps/filters/RecursiveLanes.h"
+
+namespace pixtrel::smooth_bands {
+
+using TQuad = double __attribute__((vector_size(32)));
+
+constexpr int32_t kQuadLanes = 4;
+// Groups of four rows in a band: enough independent chains in flight to hide the latency of a
+// step (a product, a sum and a product).
+constexpr int32_t kBandGroups = 4;
+constexpr int32_t kBandRows = kQuadLanes * kBandGroups;
+
+[[gnu::always_inline]] inline TQuad LoadQuad(const double* p) {
+  TQuad v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void StoreQuad(double* p, TQuad v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline TQuad Broadcast(double value) { return TQuad{value, value, value, value}; }
+
+// One smoothing step: c (beta s + v), in this order.
+[[gnu::always_inline]] inline TQuad SmoothStep(TQuad s, TQuad v, TQuad beta, TQuad gain) {
+  return gain * (beta * s + v);
+}
+
+// Rows of four quads become their columns.
+[[gnu::always_inline]] inline void Transpose(TQuad& a, TQuad& b, TQuad& c, TQuad& d) {
+  const TQuad ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  const TQuad cd0 = __builtin_shufflevector(c, d, 0, 4, 2, 6), cd1 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+  c = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// A band of Count (1 ... kBandRows) real rows, Width columns; rows past the real ones hold
+// finite values and are filtered along with the rest, their results unused.
+struct TBand {
+  double* Grouped;  // kBandGroups x Width quads
+  int32_t Width;
+  int32_t Count;
+  double* GroupedAt(int32_t row, int32_t x) const {
+    return Grouped + ((static_cast<int64_t>(row / kQuadLanes) * Width + x) * kQuadLanes + row % kQuadLanes);
+  }
+};
+
+// Every row of the band smoothed forward and back, the groups stepped together.
+[[gnu::always_inline]] inline void SmoothBandRows(const TBand& band, const TPole<double>& pole) {
+  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+  const int32_t width = band.Width;
+  const int64_t groupStride = static_cast<int64_t>(width) * kQuadLanes;
+  double* const grouped = band.Grouped;
+  TQuad s[kBandGroups];  // NOLINT(*-avoid-c-arrays): std::array drops the vector attributes
+  for (int32_t g = 0; g < kBandGroups; ++g) s[g] = LoadQuad(grouped + g * groupStride);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t g = 0; g < kBandGroups; ++g) {
+      double* p = grouped + g * groupStride + static_cast<int64_t>(x) * kQuadLanes;
+      s[g] = SmoothStep(s[g], LoadQuad(p), beta, gain);
+      StoreQuad(p, s[g]);
+    }
+  }
+  for (int32_t x = width - 1; x >= 0; --x) {
+    for (int32_t g = 0; g < kBandGroups; ++g) {
+      double* p = grouped + g * groupStride + static_cast<int64_t>(x) * kQuadLanes;
+      s[g] = SmoothStep(s[g], LoadQuad(p), beta, gain);
+      StoreQuad(p, s[g]);
+    }
+  }
+}
+
+// Columns per block of the column passes: four quads, four independent chains.
+constexpr int32_t kColumnBlock = 4 * kQuadLanes;
+
+// The forward column step through the band's real rows for the columns of one block starting
+// at X: States (one per column) go in and come out advanced; with Rows, row j's results go to
+// Rows[j Width + x].
+template <int32_t kQuads>
+[[gnu::always_inline]] inline void ForwardColumnBlock(const TBand& band, int32_t x, double* states, double* rows,
+                                                      TQuad beta, TQuad gain) {
+  const int32_t width = band.Width, count = band.Count;
+  TQuad s[kQuads];  // NOLINT(*-avoid-c-arrays)
+  for (int32_t q = 0; q < kQuads; ++q) s[q] = LoadQuad(states + x + q * kQuadLanes);
+  for (int32_t g = 0; g * kQuadLanes < count; ++g) {
+    const int32_t last = std::min(count - g * kQuadLanes, kQuadLanes);
+    const double* grouped = band.GroupedAt(g * kQuadLanes, x);
+    for (int32_t q = 0; q < kQuads; ++q) {
+      TQuad lanes[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
+      for (int32_t c = 0; c < kQuadLanes; ++c) lanes[c] = LoadQuad(grouped + (q * kQuadLanes + c) * kQuadLanes);
+      Transpose(lanes[0], lanes[1], lanes[2], lanes[3]);
+      auto step = [&](int32_t r) {
+        s[q] = SmoothStep(s[q], lanes[r], beta, gain);
+        if (rows != nullptr)
+          StoreQuad(rows + static_cast<int64_t>(g * kQuadLanes + r) * width + x + q * kQuadLanes, s[q]);
+      };
+      if (last == kQuadLanes) {  // the usual whole group, unrolled
+        for (int32_t r = 0; r < kQuadLanes; ++r) step(r);
+      } else {
+        for (int32_t r = 0; r < last; ++r) step(r);
+      }
+    }
+  }
+  for (int32_t q = 0; q < kQuads; ++q) StoreQuad(states + x + q * kQuadLanes, s[q]);
+}
+
+// The forward column step over all columns of the band (see ForwardColumnBlock).
+[[gnu::always_inline]] inline void SmoothBandColumnsForward(const TBand& band, double* states, double* rows,
+                                                            const TPole<double>& pole) {
+  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+  int32_t x = 0;
+  for (; x + kColumnBlock <= band.Width; x += kColumnBlock)
+    ForwardColumnBlock<kColumnBlock / kQuadLanes>(band, x, states, rows, beta, gain);
+  for (; x + kQuadLanes <= band.Width; x += kQuadLanes) ForwardColumnBlock<1>(band, x, states, rows, beta, gain);
+  for (; x < band.Width; ++x) {
+    double s = states[x];
+    for (int32_t j = 0; j < band.Count; ++j) {
+      s = pole.Gain * (pole.Beta * s + *band.GroupedAt(j, x));
+      if (rows != nullptr) rows[static_cast<int64_t>(j) * band.Width + x] = s;
+    }
+    states[x] = s;
+  }
+}
+
+// The backward column step up rows Count - 1 ... 0 of Rows (row-major, Width columns) in place,
+// from States (one per column), which come out advanced.
+template <int32_t kQuads>
+[[gnu::always_inline]] inline void BackwardColumnBlock(double* rows, int32_t width, int32_t count, int32_t x,
+                                                       double* states, TQuad beta, TQuad gain) {
+  TQuad s[kQuads];  // NOLINT(*-avoid-c-arrays)
+  for (int32_t q = 0; q < kQuads; ++q) s[q] = LoadQuad(states + x + q * kQuadLanes);
+  for (int32_t j = count - 1; j >= 0; --j) {
+    for (int32_t q = 0; q < kQuads; ++q) {
+      double* p = rows + static_cast<int64_t>(j) * width + x + q * kQuadLanes;
+      s[q] = SmoothStep(s[q], LoadQuad(p), beta, gain);
+      StoreQuad(p, s[q]);
+    }
+  }
+  for (int32_t q = 0; q < kQuads; ++q) StoreQuad(states + x + q * kQuadLanes, s[q]);
+}
+
+[[gnu::always_inline]] inline void SmoothBandColumnsBackward(double* rows, int32_t width, int32_t count, double* states,
+                                                             const TPole<double>& pole) {
+  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+  int32_t x = 0;
+  for (; x + kColumnBlock <= width; x += kColumnBlock)
+    BackwardColumnBlock<kColumnBlock / kQuadLanes>(rows, width, count, x, states, beta, gain);
+  for (; x + kQuadLanes <= width; x += kQuadLanes) BackwardColumnBlock<1>(rows, width, count, x, states, beta, gain);
+  for (; x < width; ++x) {
+    double s = states[x];
+    for (int32_t j = count - 1; j >= 0; --j) {
+      double& v = rows[static_cast<int64_t>(j) * width + x];
+      s = pole.Gain * (pole.Beta * s + v);
+      v = s;
+    }
+    states[x] = s;
+  }
+}
+
+}  // namespace pixtrel::smooth_bands
