@@ -7,10 +7,15 @@
 #include <cstring>
 #include <locale>
 #include <string>
+#include <utility>
 
+#include "base/PixelRounding.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/GammaTable.h"
 #include "image/LinearBitmap.h"
+#include "maps/FloatMap.h"
 #include "maps/filters/MapLines.h"
+#include "maps/filters/RecursiveFilters.h"
 #include "processing/color/ColorPlanes.h"
 #include "processing/filters/FilterBitmap.h"
 #include "processing/filters/KernelExpressionFilter.h"
@@ -139,6 +144,34 @@ TEST(SmoothBitmap, ColorPlanesAreSmoothedLikeGrayImages) {
     SmoothBitmap(const_cast<TLinearBitmap&>(image), kBothDirections, &two, 2.2, 4);
   }
   EXPECT_TRUE(SamePixels(one, two));
+}
+
+// The bands of rows and the quads of columns have edges: widths and heights around 4 and 16,
+// against the smoothing of the map of the image's values, one line at a time.
+TEST(SmoothBitmap, AgreesWithTheMapSmoothingAtBandEdges) {
+  const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {3, 2}, {4, 4}, {5, 15}, {16, 16}, {17, 17}, {33, 31}, {2, 49}};
+  for (const auto& [width, height] : sizes) {
+    const TLinearBitmap image = RandomImage(width, height, TPixelFormat::Indexed8, width * 100 + height);
+    for (const int32_t direction : {kBothDirections, kRowsOnly, kColumnsOnly}) {
+      for (const double gamma : {1.0, 2.2}) {
+        SCOPED_TRACE(::testing::Message()
+                     << width << "x" << height << " direction " << direction << " gamma " << gamma);
+        const TGammaTable table(gamma);
+        TFloatMap map(width, height);
+        for (int32_t y = 0; y < height; ++y)
+          for (int32_t x = 0; x < width; ++x)
+            map.ElementAt(x, y) = gamma == 1 ? image.Row(y)[x] : table.ToLinear(image.Row(y)[x]);
+        Smooth(map, direction, 3.5);
+        TLinearBitmap source(image), result;
+        SmoothBitmap(source, direction, &result, gamma, 3.5);
+        for (int32_t y = 0; y < height; ++y)
+          for (int32_t x = 0; x < width; ++x) {
+            const double value = map.ElementAt(x, y);
+            ASSERT_EQ(result.Row(y)[x], gamma == 1 ? ClampByteQuick(value) : table.FromLinear(value)) << x << "," << y;
+          }
+      }
+    }
+  }
 }
 
 TEST(HighpassBitmap, FlatImagesAndZeroStrength) {
