@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveLanes.h"
@@ -26,13 +27,17 @@ constexpr int32_t kCheckpointRows = 32;
 
 inline int32_t CheckpointBandCount(int32_t height) { return (height + kCheckpointRows - 1) / kCheckpointRows; }
 
-// Body(FirstBand, LastBand) over the bands of a map Height rows tall, in parallel runs of
-// neighbouring bands, one run per thread: a run sets up its working maps once for all its bands.
+// Body(First, Last) over items 0 ... Count - 1 in parallel runs of neighbouring items, one run
+// per thread: a run sets up its working buffers once for all its items.
+inline void ForEachRun(int32_t count, const std::function<void(int32_t, int32_t)>& body) {
+  if (count <= 0) return;
+  const int32_t runs = std::min(count, WorkerThreadCount(1, 16));
+  ParallelFor(0, runs - 1, [&](int32_t run) { body(count * run / runs, count * (run + 1) / runs - 1); });
+}
+
+// Body(FirstBand, LastBand) over the bands of a map Height rows tall, in runs (ForEachRun).
 inline void ForEachBandRun(int32_t height, const std::function<void(int32_t, int32_t)>& body) {
-  const int32_t bands = CheckpointBandCount(height);
-  if (bands <= 0) return;
-  const int32_t runs = std::min(bands, WorkerThreadCount(1, 16));
-  ParallelFor(0, runs - 1, [&](int32_t run) { body(bands * run / runs, bands * (run + 1) / runs - 1); });
+  ForEachRun(CheckpointBandCount(height), body);
 }
 
 // Steps: a pair of halves as in RecursiveLanes.h (TSmoothSteps, THighPassSteps) in doubles.
@@ -49,12 +54,40 @@ public:
     const size_t states = static_cast<size_t>(CheckpointBandCount(height_)) * width_;
     forward_.resize(states);
     backward_.resize(states);
-    ForEachBand(width_, kLaneCount, [&](int32_t first, int32_t count) { RecordColumns(first, count); });
+    const int32_t columnBands = (width_ + kLaneCount - 1) / kLaneCount;
+    ForEachRun(columnBands, [&](int32_t firstBand, int32_t lastBand) {
+      const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height_) * kLaneCount]);
+      for (int32_t band = firstBand; band <= lastBand; ++band) {
+        const int32_t first = band * kLaneCount;
+        const int32_t count = std::min(kLaneCount, width_ - first);
+        if (ProcessorHasAvx2())
+          RecordColumnsAvx2(first, count, strip);
+        else
+          RecordColumns(first, count, strip);
+      }
+    });
   }
 
   // The column results of band Band (rows Band x kCheckpointRows ... at most Height - 1) into Out,
   // whose row I holds the results of the band's row I, rows OutStride elements apart.
   void Replay(int32_t band, double* out, int64_t outStride) const {
+    if (ProcessorHasAvx2())
+      ReplayAvx2(band, out, outStride);
+    else
+      ReplayLanes(band, out, outStride);
+  }
+
+private:
+  // The lanes of a band of columns side by side in vector registers: AVX2 where the processor
+  // has it, from the same source.
+  [[gnu::target("avx2")]] void ReplayAvx2(int32_t band, double* out, int64_t outStride) const {
+    ReplayLanes(band, out, outStride);
+  }
+  [[gnu::target("avx2")]] void RecordColumnsAvx2(int32_t first, int32_t count, const std::unique_ptr<double[]>& strip) {
+    RecordColumns(first, count, strip);
+  }
+
+  [[gnu::always_inline]] void ReplayLanes(int32_t band, double* out, int64_t outStride) const {
     for (int32_t first = 0; first < width_; first += kLaneCount) {
       const int32_t count = std::min(kLaneCount, width_ - first);
       const TColumnLanes<double> lanes{out + first, outStride};
@@ -65,7 +98,6 @@ public:
     }
   }
 
-private:
   TLaneShape Shape(int32_t band, int32_t lanes) const {
     return {lanes, std::min(kCheckpointRows, height_ - band * kCheckpointRows)};
   }
@@ -81,12 +113,11 @@ private:
     std::copy_n(s.begin(), count, store.begin() + static_cast<ptrdiff_t>(band) * width_ + first);
   }
 
-  // Down the columns First ... First + Count - 1 into a strip of their own, keeping the forward
+  // Down the columns First ... First + Count - 1 into Strip (Height x kLaneCount), keeping the forward
   // state at the top of each band, then up the strip keeping the backward state at the bottom of
   // each band.
-  void RecordColumns(int32_t first, int32_t count) {
+  [[gnu::always_inline]] void RecordColumns(int32_t first, int32_t count, const std::unique_ptr<double[]>& strip) {
     const int32_t bands = CheckpointBandCount(height_);
-    const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height_) * kLaneCount]);
     TLaneStates<double> s{};
     for (int32_t j = 0; j < count; ++j) s[j] = Input(0, first)(0, j);
     for (int32_t band = 0; band < bands; ++band) {

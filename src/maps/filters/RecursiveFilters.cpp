@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
+
+#include "base/ProcessorFeatures.h"
 
 #include "maps/filters/RecursiveCheckpoints.h"
 #include "maps/filters/RecursiveLanes.h"
+#include "maps/filters/RecursiveQuads.h"
 
 namespace pixtrel {
 
@@ -102,6 +106,41 @@ void TwoAxisFilter(TMap& map, int32_t direction, TMap* rowResult, TMap* columnRe
   }
 }
 
+// The row high-pass of In's rows FirstRow ... FirstRow + Count - 1 (Count <= kBandRows) added to
+// Sums (Count rows of Width, the column results): Sums := row result + Sums. The rows are filtered
+// in quads of four rows in Grouped (kBandRows x Width doubles).
+template <typename TIn>
+[[gnu::always_inline]] inline void AddRowHighPass(const TIn* in, int64_t stride, int32_t firstRow, int32_t count,
+                                                  int32_t width, const TPole<double>& pole, double* sums,
+                                                  double* grouped) {
+  using namespace recursive_quads;  // NOLINT(google-build-using-namespace)
+  const TBand band{grouped, width, count};
+  for (int32_t g = 0; g < kBandGroups; ++g) {
+    const TIn* rows[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
+    for (int32_t r = 0; r < kQuadLanes; ++r)
+      rows[r] = in + (firstRow + std::min(g * kQuadLanes + r, count - 1)) * stride;
+    double* out = band.GroupedAt(g * kQuadLanes, 0);
+    for (int32_t x = 0; x < width; ++x)
+      StoreQuad(out + static_cast<ptrdiff_t>(x) * kQuadLanes,
+                TQuad{static_cast<double>(rows[0][x]), static_cast<double>(rows[1][x]), static_cast<double>(rows[2][x]),
+                      static_cast<double>(rows[3][x])});
+  }
+  FilterBandRows(band, QuadSteps<THighPassSteps>(pole));
+  AddBandRows(band, sums);
+}
+
+template <typename TIn>
+[[gnu::target("avx2")]] void AddRowHighPassAvx2(const TIn* in, int64_t stride, int32_t firstRow, int32_t count,
+                                                int32_t width, const TPole<double>& pole, double* sums,
+                                                double* grouped) {
+  AddRowHighPass(in, stride, firstRow, count, width, pole, sums, grouped);
+}
+template <typename TIn>
+void AddRowHighPassBaseline(const TIn* in, int64_t stride, int32_t firstRow, int32_t count, int32_t width,
+                            const TPole<double>& pole, double* sums, double* grouped) {
+  AddRowHighPass(in, stride, firstRow, count, width, pole, sums, grouped);
+}
+
 // The row high-pass plus the column high-pass of In (Width x Height, rows Stride elements apart),
 // as TwoAxisFilter sums them for kBothDirections, handed to Consume a band of rows at a time: the
 // column results come from checkpoints (RecursiveCheckpoints.h), the row results are computed as
@@ -115,7 +154,8 @@ void StreamHighPassSumOf(const TIn* in, int64_t stride, int32_t width, int32_t h
   if (x > 0) columns.Record();
   ForEachBandRun(height, [&](int32_t firstBand, int32_t lastBand) {
     TFloatMap sums;
-    TFloatMap rows(width, std::min(kLaneCount, height));
+    std::vector<double> grouped(static_cast<size_t>(recursive_quads::kBandRows) * width);
+    const auto addRows = ProcessorHasAvx2() ? AddRowHighPassAvx2<TIn> : AddRowHighPassBaseline<TIn>;
     for (int32_t band = firstBand; band <= lastBand; ++band) {
       const int32_t first = band * kCheckpointRows;
       const int32_t count = std::min(kCheckpointRows, height - first);
@@ -126,16 +166,9 @@ void StreamHighPassSumOf(const TIn* in, int64_t stride, int32_t width, int32_t h
         continue;
       }
       columns.Replay(band, sums.Elements(), width);
-      for (int32_t top = 0; top < count; top += kLaneCount) {
-        const int32_t lanes = std::min(kLaneCount, count - top);
-        HighPassLanes(RowBand(in, stride, first + top, lanes), RowBand(rows.Elements(), width, 0, lanes),
-                      TLaneShape{lanes, width}, pole);
-        for (int32_t j = 0; j < lanes; ++j) {
-          const double* rowResults = rows.RowAt(j);
-          double* sum = sums.RowAt(top + j);
-          for (int32_t i = 0; i < width; ++i) sum[i] = rowResults[i] + sum[i];
-        }
-      }
+      for (int32_t top = 0; top < count; top += recursive_quads::kBandRows)
+        addRows(in, stride, first + top, std::min(recursive_quads::kBandRows, count - top), width, pole,
+                sums.RowAt(top), grouped.data());
       consume(first, sums);
     }
   });

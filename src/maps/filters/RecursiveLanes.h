@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
+// The steps below are also made on vector types (RecursiveQuads.h), which only ever pass between
+// inlined functions: the note that a baseline call would pass them differently does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace pixtrel {
 
 // Pole weight and gain in the element type, so that single maps are filtered in single precision.
@@ -16,6 +20,8 @@ struct TPole {
   T Beta;
   T Gain;
   explicit TPole(double beta) : Beta(static_cast<T>(beta)), Gain(static_cast<T>(1.0 / (beta + 1.0))) {}
+  // A pole already made, in another element type (the lanes of a vector).
+  TPole(T beta, T gain) : Beta(beta), Gain(gain) {}
 };
 
 // Most lanes of one band: 16 doubles are two cache lines of a row, 16 singles one.
@@ -77,7 +83,8 @@ using TLaneStates = std::array<T, kLaneCount>;
 // Steps Shape.Steps of every lane through the forward half from the states S (which end as the
 // states after the last step): Out(i, j) := Forward(S[j], In(i, j)). Out may be In.
 template <typename TSteps, typename T, typename TIn, typename TOut>
-void ForwardLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape, TLaneStates<T>& s) {
+[[gnu::always_inline]] inline void ForwardLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape,
+                                                TLaneStates<T>& s) {
   for (int32_t i = 0; i < shape.Steps; ++i)
     for (int32_t j = 0; j < shape.Lanes; ++j) out(i, j) = steps.Forward(s[j], in(i, j));
 }
@@ -85,7 +92,8 @@ void ForwardLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShap
 // The backward half in place, from the last step to the first: Lanes(i, j) := Backward(S[j],
 // Lanes(i, j)).
 template <typename TSteps, typename T, typename TLanes>
-void BackwardLanes(const TSteps& steps, const TLanes& lanes, TLaneShape shape, TLaneStates<T>& s) {
+[[gnu::always_inline]] inline void BackwardLanes(const TSteps& steps, const TLanes& lanes, TLaneShape shape,
+                                                 TLaneStates<T>& s) {
   for (int32_t i = shape.Steps - 1; i >= 0; --i)
     for (int32_t j = 0; j < shape.Lanes; ++j) lanes(i, j) = steps.Backward(s[j], lanes(i, j));
 }

@@ -13,13 +13,14 @@
 #include "image/GammaTable.h"
 #include "image/RowProgress.h"
 #include "maps/filters/MapLines.h"
-#include "processing/filters/SmoothBandKernels.h"
+#include "maps/filters/RecursiveCheckpoints.h"
+#include "maps/filters/RecursiveQuads.h"
 
 namespace pixtrel {
 
 namespace {
 
-using namespace smooth_bands;  // NOLINT(google-build-using-namespace): the kernels of this file
+using namespace recursive_quads;  // NOLINT(google-build-using-namespace): the kernels of this file
 
 // A channel's bytes as the values the smoothing works on and back: through the power curve of a
 // gamma table and its inverse, or as they are.
@@ -95,7 +96,7 @@ struct TBandJob {
 // grouped buffer into Row (Width values) and stored.
 [[gnu::always_inline]] inline void FinishRowBand(const TBandJob& job, double* row) {
   FillBand(job);
-  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   for (int32_t j = 0; j < job.Band.Count; ++j) {
     const double* grouped = job.Band.GroupedAt(j, 0);
     for (int32_t x = 0; x < job.Band.Width; ++x) row[x] = grouped[static_cast<ptrdiff_t>(x) * kQuadLanes];
@@ -107,7 +108,7 @@ struct TBandJob {
 // Checkpoint gets the states the band starts from; the first band starts them at its first row.
 [[gnu::always_inline]] inline void DescendBand(const TBandJob& job, double* states, double* checkpoint) {
   FillBand(job);
-  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   if (job.FirstRow == 0)
     for (int32_t x = 0; x < job.Band.Width; ++x) states[x] = *job.Band.GroupedAt(0, x);
   std::copy_n(states, job.Band.Width, checkpoint);
@@ -120,7 +121,7 @@ struct TBandJob {
 [[gnu::always_inline]] inline void AscendBand(const TBandJob& job, double* checkpoint, double* backward, double* rows,
                                               bool lastBand) {
   FillBand(job);
-  if (job.SmoothRows) SmoothBandRows(job.Band, job.Pole);
+  if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   const int32_t width = job.Band.Width, count = job.Band.Count;
   SmoothBandColumnsForward(job.Band, checkpoint, rows, job.Pole);
   if (lastBand) std::copy_n(rows + static_cast<ptrdiff_t>(count - 1) * width, width, backward);
@@ -189,11 +190,9 @@ void SmoothChannelColumns(const TByteChannel& channel, const TSampleCurve& curve
 void SmoothChannelRows(const TByteChannel& channel, const TSampleCurve& curve, const TPole<double>& pole,
                        bool smoothRows, TRowProgress& progress) {
   const bool avx2 = ProcessorHasAvx2();
-  const int32_t bands = BandCount(channel.Height);
-  const int32_t runs = std::min(bands, WorkerThreadCount(1, 16));
-  ParallelFor(0, runs - 1, [&](int32_t run) {
+  ForEachRun(BandCount(channel.Height), [&](int32_t firstBand, int32_t lastBand) {
     std::vector<double> grouped = GroupedBuffer(channel), row(channel.Width);
-    for (int32_t band = bands * run / runs; band < bands * (run + 1) / runs; ++band) {
+    for (int32_t band = firstBand; band <= lastBand; ++band) {
       const TBandJob job{channel, curve, pole, smoothRows, BandAt(grouped, channel, band), band * kBandRows};
       (avx2 ? FinishRowBandAvx2 : FinishRowBandBaseline)(job, row.data());
       progress.StepDone();

@@ -15,6 +15,7 @@
 #include "maps/filters/RecursiveLanes.h"
 #include "processing/color/ColorPlanes.h"
 #include "processing/filters/ByteChannel.h"
+#include "processing/filters/ChannelRendering.h"
 #include "processing/filters/ChannelSmoothing.h"
 #include "processing/filters/FilterOutput.h"
 #include "processing/manipulation/ByteImage.h"
@@ -27,8 +28,6 @@ namespace {
 // set up once per image: each channel is filtered with all cores, one after another.
 struct TChannelMaps {
   TFloatMap Values;
-  TLinearBitmap Rendered;
-  std::vector<uint8_t> Samples;
 };
 
 using TChannelFilter = std::function<void(const TByteChannel& channel, TChannelMaps& maps)>;
@@ -86,32 +85,6 @@ void ChannelToMap(const TByteChannel& channel, TFloatMap& values) {
   });
 }
 
-// The channel's samples in packed rows: its own bytes when they are contiguous, else copied
-// into Buffer.
-const uint8_t* ContiguousSamples(const TByteChannel& channel, std::vector<uint8_t>& buffer) {
-  if (channel.Step == 1) return channel.Pixels;
-  buffer.resize(static_cast<size_t>(channel.Width) * channel.Height);
-  ForEachBand(channel.Height, kLaneCount, [&](int32_t first, int32_t count) {
-    for (int32_t y = first; y < first + count; ++y) {
-      const uint8_t* bytes = channel.Row(y);
-      uint8_t* row = buffer.data() + static_cast<ptrdiff_t>(y) * channel.Width;
-      for (int32_t x = 0; x < channel.Width; ++x) row[x] = bytes[static_cast<ptrdiff_t>(x) * channel.Step];
-    }
-  });
-  return buffer.data();
-}
-
-// Renders Map linearly over Min ... Max into the channel's rows from FirstRow on.
-void RenderInto(const TFloatMap& map, const TByteChannel& channel, int32_t firstRow, TLinearBitmap& rendered,
-                double min, double max) {
-  map.ToBitmap(rendered, kRenderLinear, max, min);
-  for (int32_t y = 0; y < map.Height(); ++y) {
-    const uint8_t* levels = rendered.Row(y);
-    uint8_t* bytes = channel.Row(firstRow + y);
-    for (int32_t x = 0; x < channel.Width; ++x) bytes[static_cast<ptrdiff_t>(x) * channel.Step] = levels[x];
-  }
-}
-
 }  // namespace
 
 void SmoothBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, double gamma, double size) {
@@ -141,24 +114,33 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
     DeliverFilterResult(copy, source, dest);
     return;
   }
+  const double d = 10 * x * x / (x + 1);
+  if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
+    return FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
+      // The filter reads whole rows of consecutive samples: a 24-bit image's channels in planes.
+      TPlaneTriple planes;
+      if (channels.size() == 3) planes = SplitPlanes(source);
+      TRowProgress progress(static_cast<int64_t>(channels.size()), 2, 98);
+      for (size_t c = 0; c < channels.size(); ++c) {
+        const TByteChannel& channel = channels[c];
+        // Planes are red, green, blue; channels blue, green, red.
+        const TByteChannel samples = channels.size() == 3 ? PlaneChannel(planes[2 - c]) : channel;
+        // Each band is rendered as it comes, on the thread that made it.
+        StreamHighPassSum(
+            samples.Pixels, samples.Stride, samples.Width, samples.Height, x,
+            [&](int32_t first, const TFloatMap& sums) { RenderMapIntoChannel(sums, -d, d, channel, first); });
+        progress.StepDone();
+      }
+    });
+  }
   FilterEachChannel(source, dest, [&](const TByteChannel& channel, TChannelMaps& maps) {
-    const double d = 10 * x * x / (x + 1);
-    if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
-      const uint8_t* samples = ContiguousSamples(channel, maps.Samples);
-      // Each band is rendered as it comes, on the thread that made it.
-      return StreamHighPassSum(samples, channel.Step == 1 ? channel.Stride : channel.Width, channel.Width,
-                               channel.Height, x, [&](int32_t first, const TFloatMap& sums) {
-                                 TLinearBitmap rendered;
-                                 RenderInto(sums, channel, first, rendered, -d, d);
-                               });
-    }
     ChannelToMap(channel, maps.Values);
     if (absoluteValue) {
       EdgeMagnitude(maps.Values, direction, nullptr, nullptr, x);
-      return RenderInto(maps.Values, channel, 0, maps.Rendered, 0, x * 255 / (x + 1));
+      return RenderMapIntoChannel(maps.Values, 0, x * 255 / (x + 1), channel, 0);
     }
     HighPass(maps.Values, direction, nullptr, nullptr, x);
-    RenderInto(maps.Values, channel, 0, maps.Rendered, -d, d);
+    RenderMapIntoChannel(maps.Values, -d, d, channel, 0);
   });
 }
 

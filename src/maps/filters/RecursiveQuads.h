@@ -1,8 +1,7 @@
 #pragma once
-// The exponential smoothing of RecursiveLanes.h (s := c (beta s + v), forward then backward)
-// over a band of kBandRows neighbouring rows, four doubles a step. Each double sees exactly the
-// operations of a line-by-line run in the same order, so the results are those of the plain
-// filter to the bit.
+// The one-pole filters of RecursiveLanes.h (the exponential smoothing, the high-pass) over a band
+// of kBandRows neighbouring rows, four doubles a step. Each double sees exactly the operations of
+// a line-by-line run in the same order, so the results are those of the plain filter to the bit.
 //
 // A band is held twice:
 // - grouped: rows 4g ... 4g + 3 side by side, element (g, x, r) at Grouped[(g Width + x) 4 + r],
@@ -15,17 +14,15 @@
 // registers and a default caller in pairs of SSE2 registers, with the same results. Quads use
 // GCC's vector types, whose arithmetic is lane-wise IEEE arithmetic; the build never contracts
 // a product and a sum into one fused step for these targets (neither has FMA). Quads are passed
-// by value only between always-inlined functions, never across a call, so -Wpsabi (the note that
-// a baseline call would pass them differently) is off in the files that include this.
+// by value only between always-inlined functions, never across a call (RecursiveLanes.h turns off the
+// note that a baseline call would pass them differently).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include "maps/filters/RecursiveLanes.h"
 
-namespace pixtrel::smooth_bands {
+namespace pixtrel::recursive_quads {
 
 using TQuad = double __attribute__((vector_size(32)));
 
@@ -69,27 +66,52 @@ struct TBand {
   }
 };
 
-// Every row of the band smoothed forward and back, the groups stepped together.
-[[gnu::always_inline]] inline void SmoothBandRows(const TBand& band, const TPole<double>& pole) {
-  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+// The steps of RecursiveLanes.h (TSmoothSteps, THighPassSteps) on quads.
+template <template <typename> class TSteps>
+[[gnu::always_inline]] inline TSteps<TQuad> QuadSteps(const TPole<double>& pole) {
+  return {TPole<TQuad>(Broadcast(pole.Beta), Broadcast(pole.Gain))};
+}
+
+// Every row of the band filtered forward and back in place (FilterLanes), the groups stepped
+// together.
+template <typename TSteps>
+[[gnu::always_inline]] inline void FilterBandRows(const TBand& band, const TSteps& steps) {
   const int32_t width = band.Width;
   const int64_t groupStride = static_cast<int64_t>(width) * kQuadLanes;
   double* const grouped = band.Grouped;
+  auto at = [&](int32_t g, int32_t x) { return grouped + g * groupStride + static_cast<int64_t>(x) * kQuadLanes; };
   TQuad s[kBandGroups];  // NOLINT(*-avoid-c-arrays): std::array drops the vector attributes
-  for (int32_t g = 0; g < kBandGroups; ++g) s[g] = LoadQuad(grouped + g * groupStride);
-  for (int32_t x = 0; x < width; ++x) {
-    for (int32_t g = 0; g < kBandGroups; ++g) {
-      double* p = grouped + g * groupStride + static_cast<int64_t>(x) * kQuadLanes;
-      s[g] = SmoothStep(s[g], LoadQuad(p), beta, gain);
-      StoreQuad(p, s[g]);
+  for (int32_t g = 0; g < kBandGroups; ++g) s[g] = LoadQuad(at(g, 0));
+  for (int32_t x = 0; x < width; ++x)
+    for (int32_t g = 0; g < kBandGroups; ++g) StoreQuad(at(g, x), steps.Forward(s[g], LoadQuad(at(g, x))));
+  for (int32_t g = 0; g < kBandGroups; ++g) s[g] = LoadQuad(at(g, width - 1));
+  for (int32_t x = width - 1; x >= 0; --x)
+    for (int32_t g = 0; g < kBandGroups; ++g) StoreQuad(at(g, x), steps.Backward(s[g], LoadQuad(at(g, x))));
+}
+
+// Sums (Count rows of Width, row-major) := the band's results + Sums, read through 4 x 4
+// transposes.
+[[gnu::always_inline]] inline void AddBandRows(const TBand& band, double* sums) {
+  const int32_t width = band.Width, count = band.Count;
+  for (int32_t g = 0; g * kQuadLanes < count; ++g) {
+    const int32_t last = std::min(count - g * kQuadLanes, kQuadLanes);
+    double* sumRows = sums + static_cast<int64_t>(g) * kQuadLanes * width;
+    int32_t x = 0;
+    for (; x + kQuadLanes <= width; x += kQuadLanes) {
+      const double* grouped = band.GroupedAt(g * kQuadLanes, x);
+      TQuad lanes[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
+      for (int32_t c = 0; c < kQuadLanes; ++c) lanes[c] = LoadQuad(grouped + c * kQuadLanes);
+      Transpose(lanes[0], lanes[1], lanes[2], lanes[3]);
+      for (int32_t r = 0; r < last; ++r) {
+        double* sum = sumRows + static_cast<int64_t>(r) * width + x;
+        StoreQuad(sum, lanes[r] + LoadQuad(sum));
+      }
     }
-  }
-  for (int32_t x = width - 1; x >= 0; --x) {
-    for (int32_t g = 0; g < kBandGroups; ++g) {
-      double* p = grouped + g * groupStride + static_cast<int64_t>(x) * kQuadLanes;
-      s[g] = SmoothStep(s[g], LoadQuad(p), beta, gain);
-      StoreQuad(p, s[g]);
-    }
+    for (; x < width; ++x)
+      for (int32_t r = 0; r < last; ++r) {
+        double& sum = sumRows[static_cast<int64_t>(r) * width + x];
+        sum = *band.GroupedAt(g * kQuadLanes + r, x) + sum;
+      }
   }
 }
 
@@ -180,4 +202,4 @@ template <int32_t kQuads>
   }
 }
 
-}  // namespace pixtrel::smooth_bands
+}  // namespace pixtrel::recursive_quads

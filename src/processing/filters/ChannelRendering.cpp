@@ -1,0 +1,79 @@
+#include "processing/filters/ChannelRendering.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "base/ProcessorFeatures.h"
+#include "maps/filters/RecursiveQuads.h"
+
+namespace pixtrel {
+
+namespace {
+
+using recursive_quads::Broadcast;
+using recursive_quads::LoadQuad;
+using recursive_quads::TQuad;
+
+// The scale of the rendering, as ToBitmap settles it: a range too small to divide by becomes 1
+// wide, an infinite top renders everything as 0.
+struct TLinearScale {
+  double Min;
+  double Range;
+  bool AllZero;
+  TLinearScale(double min, double max)
+      : Min(std::fabs(max - min) < 1e-8 ? max - 1 : min), Range(max - Min), AllZero(std::isinf(max)) {}
+};
+
+// ClampRound(Level, 255) of MapRendering in lanes: above 255 gives 255, not at least 0 gives 0,
+// else halves to even (adding 2^52 leaves no bits for a fraction).
+[[gnu::always_inline]] inline TQuad LevelsOf(TQuad values, const TLinearScale& scale) {
+  const TQuad level = (values - Broadcast(scale.Min)) / Broadcast(scale.Range) * Broadcast(255);
+  const TQuad top = Broadcast(255), zero = Broadcast(0), noFraction = Broadcast(4503599627370496.0);
+  const TQuad capped = level > top ? top : level;
+  const TQuad clamped = capped >= zero ? capped : zero;
+  return (clamped + noFraction) - noFraction;
+}
+
+[[gnu::always_inline]] inline void RenderRow(const double* values, int32_t width, const TLinearScale& scale,
+                                             uint8_t* bytes, ptrdiff_t step) {
+  using TIntQuad = int32_t __attribute__((vector_size(16)));
+  constexpr int32_t kLanes = 4;
+  int32_t x = 0;
+  for (; x + kLanes <= width; x += kLanes) {
+    const TIntQuad levels = __builtin_convertvector(LevelsOf(LoadQuad(values + x), scale), TIntQuad);
+    for (int32_t i = 0; i < kLanes; ++i) bytes[(x + i) * step] = static_cast<uint8_t>(levels[i]);
+  }
+  for (; x < width; ++x) {
+    const TQuad one = LevelsOf(Broadcast(values[x]), scale);
+    bytes[x * step] = static_cast<uint8_t>(one[0]);
+  }
+}
+
+[[gnu::always_inline]] inline void RenderRows(const TFloatMap& map, const TLinearScale& scale,
+                                              const TByteChannel& channel, int32_t firstRow) {
+  for (int32_t y = 0; y < map.Height(); ++y)
+    RenderRow(map.RowAt(y), map.Width(), scale, channel.Row(firstRow + y), channel.Step);
+}
+
+[[gnu::target("avx2")]] void RenderRowsAvx2(const TFloatMap& map, const TLinearScale& scale,
+                                            const TByteChannel& channel, int32_t firstRow) {
+  RenderRows(map, scale, channel, firstRow);
+}
+void RenderRowsBaseline(const TFloatMap& map, const TLinearScale& scale, const TByteChannel& channel,
+                        int32_t firstRow) {
+  RenderRows(map, scale, channel, firstRow);
+}
+
+}  // namespace
+
+void RenderMapIntoChannel(const TFloatMap& map, double min, double max, const TByteChannel& channel, int32_t firstRow) {
+  const TLinearScale scale(min, max);
+  if (scale.AllZero) {
+    for (int32_t y = 0; y < map.Height(); ++y)
+      for (int32_t x = 0; x < map.Width(); ++x) channel.Row(firstRow + y)[static_cast<ptrdiff_t>(x) * channel.Step] = 0;
+    return;
+  }
+  (ProcessorHasAvx2() ? RenderRowsAvx2 : RenderRowsBaseline)(map, scale, channel, firstRow);
+}
+
+}  // namespace pixtrel
