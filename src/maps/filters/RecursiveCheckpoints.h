@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveLanes.h"
+#include "maps/filters/RecursiveQuads.h"
 
 namespace pixtrel {
 
@@ -56,14 +58,13 @@ public:
     backward_.resize(states);
     const int32_t columnBands = (width_ + kLaneCount - 1) / kLaneCount;
     ForEachRun(columnBands, [&](int32_t firstBand, int32_t lastBand) {
-      const std::unique_ptr<double[]> strip(new double[static_cast<size_t>(height_) * kLaneCount]);
-      for (int32_t band = firstBand; band <= lastBand; ++band) {
-        const int32_t first = band * kLaneCount;
-        const int32_t count = std::min(kLaneCount, width_ - first);
+      const std::unique_ptr<double[]> strips(new double[static_cast<size_t>(height_) * kLaneCount * kRecordGroup]);
+      for (int32_t band = firstBand; band <= lastBand; band += kRecordGroup) {
+        const int32_t bands = std::min(kRecordGroup, lastBand + 1 - band);
         if (ProcessorHasAvx2())
-          RecordColumnsAvx2(first, count, strip);
+          RecordColumnsAvx2(band, bands, strips.get());
         else
-          RecordColumns(first, count, strip);
+          RecordColumns(band, bands, strips.get());
       }
     });
   }
@@ -83,8 +84,8 @@ private:
   [[gnu::target("avx2")]] void ReplayAvx2(int32_t band, double* out, int64_t outStride) const {
     ReplayLanes(band, out, outStride);
   }
-  [[gnu::target("avx2")]] void RecordColumnsAvx2(int32_t first, int32_t count, const std::unique_ptr<double[]>& strip) {
-    RecordColumns(first, count, strip);
+  [[gnu::target("avx2")]] void RecordColumnsAvx2(int32_t firstBand, int32_t bands, double* strips) {
+    RecordColumns(firstBand, bands, strips);
   }
 
   [[gnu::always_inline]] void ReplayLanes(int32_t band, double* out, int64_t outStride) const {
@@ -92,6 +93,14 @@ private:
       const int32_t count = std::min(kLaneCount, width_ - first);
       const TColumnLanes<double> lanes{out + first, outStride};
       TLaneStates<double> s = States(forward_, band, first, count);
+      const int32_t rows = Shape(band, count).Steps;
+      if (count == kLaneCount) {  // the usual whole band of columns, in quads
+        recursive_quads::ForwardColumnQuads(steps_, &Input(band, first)(0, 0), stride_, out + first, outStride, rows,
+                                            s);
+        s = States(backward_, band, first, count);
+        recursive_quads::BackwardColumnQuads(steps_, out + first, outStride, rows, s);
+        continue;
+      }
       ForwardLanes(steps_, Input(band, first), lanes, Shape(band, count), s);
       s = States(backward_, band, first, count);
       BackwardLanes(steps_, lanes, Shape(band, count), s);
@@ -113,25 +122,53 @@ private:
     std::copy_n(s.begin(), count, store.begin() + static_cast<ptrdiff_t>(band) * width_ + first);
   }
 
-  // Down the columns First ... First + Count - 1 into Strip (Height x kLaneCount), keeping the forward
-  // state at the top of each band, then up the strip keeping the backward state at the bottom of
-  // each band.
-  [[gnu::always_inline]] void RecordColumns(int32_t first, int32_t count, const std::unique_ptr<double[]>& strip) {
-    const int32_t bands = CheckpointBandCount(height_);
-    TLaneStates<double> s{};
-    for (int32_t j = 0; j < count; ++j) s[j] = Input(0, first)(0, j);
-    for (int32_t band = 0; band < bands; ++band) {
-      Keep(forward_, band, first, count, s);
-      ForwardLanes(steps_, Input(band, first), StripLanes(strip, band), Shape(band, count), s);
+  // Bands of columns recorded together: the rows of one band lie a whole row apart, so that each
+  // row read is a new page and cache line; a group reads neighbouring columns of the same rows
+  // one after another.
+  static constexpr int32_t kRecordGroup = 8;
+
+  // Down the columns of column bands FirstBand ... FirstBand + Bands - 1 (Bands <= kRecordGroup),
+  // each into a strip of Strips (Height x kLaneCount each), keeping the forward state at the top
+  // of each band of rows; then up the strips keeping the backward state at the bottom of each.
+  [[gnu::always_inline]] void RecordColumns(int32_t firstBand, int32_t bands, double* strips) {
+    const int32_t rowBands = CheckpointBandCount(height_);
+    std::array<TLaneStates<double>, kRecordGroup> s{};
+    auto columns = [&](int32_t b) {
+      const int32_t first = (firstBand + b) * kLaneCount;
+      return std::pair{first, std::min(kLaneCount, width_ - first)};
+    };
+    auto strip = [&](int32_t b, int32_t rowBand) {
+      return TColumnLanes<double>{
+          strips + (static_cast<ptrdiff_t>(b) * height_ + rowBand * kCheckpointRows) * kLaneCount, kLaneCount};
+    };
+    for (int32_t b = 0; b < bands; ++b) {
+      const auto [first, count] = columns(b);
+      for (int32_t j = 0; j < count; ++j) s[b][j] = Input(0, first)(0, j);
     }
-    for (int32_t j = 0; j < count; ++j) s[j] = StripLanes(strip, 0)(height_ - 1, j);
-    for (int32_t band = bands - 1; band >= 0; --band) {
-      Keep(backward_, band, first, count, s);
-      BackwardLanes(steps_, StripLanes(strip, band), Shape(band, count), s);
+    for (int32_t rowBand = 0; rowBand < rowBands; ++rowBand) {
+      for (int32_t b = 0; b < bands; ++b) {
+        const auto [first, count] = columns(b);
+        Keep(forward_, rowBand, first, count, s[b]);
+        const TLaneShape shape = Shape(rowBand, count);
+        if (count == kLaneCount)  // the usual whole band of columns, in quads
+          recursive_quads::ForwardColumnQuads(steps_, &Input(rowBand, first)(0, 0), stride_, &strip(b, rowBand)(0, 0),
+                                              kLaneCount, shape.Steps, s[b]);
+        else
+          ForwardLanes(steps_, Input(rowBand, first), strip(b, rowBand), shape, s[b]);
+      }
     }
-  }
-  static TColumnLanes<double> StripLanes(const std::unique_ptr<double[]>& strip, int32_t band) {
-    return {strip.get() + static_cast<ptrdiff_t>(band) * kCheckpointRows * kLaneCount, kLaneCount};
+    for (int32_t b = 0; b < bands; ++b) {
+      const auto [first, count] = columns(b);
+      for (int32_t j = 0; j < count; ++j) s[b][j] = strip(b, 0)(height_ - 1, j);
+      for (int32_t rowBand = rowBands - 1; rowBand >= 0; --rowBand) {
+        Keep(backward_, rowBand, first, count, s[b]);
+        const TLaneShape shape = Shape(rowBand, count);
+        if (count == kLaneCount)
+          recursive_quads::BackwardColumnQuads(steps_, &strip(b, rowBand)(0, 0), kLaneCount, shape.Steps, s[b]);
+        else
+          BackwardLanes(steps_, strip(b, rowBand), shape, s[b]);
+      }
+    }
   }
 
   TSteps steps_;

@@ -84,24 +84,28 @@ using TLaneStates = std::array<T, kLaneCount>;
 // states after the last step): Out(i, j) := Forward(S[j], In(i, j)). Out may be In.
 template <typename TSteps, typename T, typename TIn, typename TOut>
 [[gnu::always_inline]] inline void ForwardLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape,
-                                                TLaneStates<T>& s) {
+                                                TLaneStates<T>& states) {
+  TLaneStates<T> s = states;  // a copy that Out cannot alias, so that it can stay in registers
   for (int32_t i = 0; i < shape.Steps; ++i)
     for (int32_t j = 0; j < shape.Lanes; ++j) out(i, j) = steps.Forward(s[j], in(i, j));
+  states = s;
 }
 
 // The backward half in place, from the last step to the first: Lanes(i, j) := Backward(S[j],
 // Lanes(i, j)).
 template <typename TSteps, typename T, typename TLanes>
 [[gnu::always_inline]] inline void BackwardLanes(const TSteps& steps, const TLanes& lanes, TLaneShape shape,
-                                                 TLaneStates<T>& s) {
+                                                 TLaneStates<T>& states) {
+  TLaneStates<T> s = states;  // as in ForwardLanes
   for (int32_t i = shape.Steps - 1; i >= 0; --i)
     for (int32_t j = 0; j < shape.Lanes; ++j) lanes(i, j) = steps.Backward(s[j], lanes(i, j));
+  states = s;
 }
 
 // A whole forward-and-backward pass of every lane of In into Out (Out may be In).
 template <typename TSteps, typename TIn, typename TOut>
 void FilterLanes(const TSteps& steps, const TIn& in, const TOut& out, TLaneShape shape) {
-  TLaneStates<decltype(steps.Pole.Beta)> s;
+  TLaneStates<decltype(steps.Pole.Beta)> s{};
   for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = in(0, j);
   ForwardLanes(steps, in, out, shape, s);
   for (int32_t j = 0; j < shape.Lanes; ++j) s[j] = out(shape.Steps - 1, j);

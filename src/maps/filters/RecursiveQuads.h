@@ -72,6 +72,50 @@ template <template <typename> class TSteps>
   return {TPole<TQuad>(Broadcast(pole.Beta), Broadcast(pole.Gain))};
 }
 
+template <template <typename> class TSteps>
+[[gnu::always_inline]] inline TSteps<TQuad> QuadStepsOf(const TSteps<double>& steps) {
+  return QuadSteps<TSteps>(steps.Pole);
+}
+
+// Four consecutive inputs as doubles.
+[[gnu::always_inline]] inline TQuad LoadAsQuad(const double* p) { return LoadQuad(p); }
+[[gnu::always_inline]] inline TQuad LoadAsQuad(const uint8_t* p) {
+  using TByteQuad = uint8_t __attribute__((vector_size(4)));
+  TByteQuad bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return __builtin_convertvector(bytes, TQuad);
+}
+
+// ForwardLanes and BackwardLanes (RecursiveLanes.h) of a whole band of kLaneCount neighbouring
+// columns, as four quads: In and Out hold step I of the band at In + I InStride, Out + I
+// OutStride.
+static_assert(kLaneCount == 4 * kQuadLanes);
+template <typename TSteps, typename TIn>
+[[gnu::always_inline]] inline void ForwardColumnQuads(const TSteps& steps, const TIn* in, int64_t inStride, double* out,
+                                                      int64_t outStride, int32_t rows, TLaneStates<double>& states) {
+  const auto quadSteps = QuadStepsOf(steps);
+  TQuad s[4];  // NOLINT(*-avoid-c-arrays)
+  for (int32_t q = 0; q < 4; ++q) s[q] = LoadQuad(states.data() + q * kQuadLanes);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t q = 0; q < 4; ++q)
+      StoreQuad(out + i * outStride + q * kQuadLanes,
+                quadSteps.Forward(s[q], LoadAsQuad(in + i * inStride + q * kQuadLanes)));
+  for (int32_t q = 0; q < 4; ++q) StoreQuad(states.data() + q * kQuadLanes, s[q]);
+}
+template <typename TSteps>
+[[gnu::always_inline]] inline void BackwardColumnQuads(const TSteps& steps, double* lanes, int64_t stride, int32_t rows,
+                                                       TLaneStates<double>& states) {
+  const auto quadSteps = QuadStepsOf(steps);
+  TQuad s[4];  // NOLINT(*-avoid-c-arrays)
+  for (int32_t q = 0; q < 4; ++q) s[q] = LoadQuad(states.data() + q * kQuadLanes);
+  for (int32_t i = rows - 1; i >= 0; --i)
+    for (int32_t q = 0; q < 4; ++q) {
+      double* p = lanes + i * stride + q * kQuadLanes;
+      StoreQuad(p, quadSteps.Backward(s[q], LoadQuad(p)));
+    }
+  for (int32_t q = 0; q < 4; ++q) StoreQuad(states.data() + q * kQuadLanes, s[q]);
+}
+
 // Every row of the band filtered forward and back in place (FilterLanes), the groups stepped
 // together.
 template <typename TSteps>
