@@ -125,7 +125,7 @@ private:
   // Bands of columns recorded together: the rows of one band lie a whole row apart, so that each
   // row read is a new page and cache line; a group reads neighbouring columns of the same rows
   // one after another.
-  static constexpr int32_t kRecordGroup = 8;
+  static constexpr int32_t kRecordGroup = 4;
 
   // Down the columns of column bands FirstBand ... FirstBand + Bands - 1 (Bands <= kRecordGroup),
   // each into a strip of Strips (Height x kLaneCount each), keeping the forward state at the top
