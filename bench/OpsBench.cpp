@@ -159,7 +159,9 @@ OPS_BENCHMARK(BM_CircularBlur_Pixtrel);
 // brightness planes, the high-pass and the merge.
 void BM_Sharpen_Pixtrel(benchmark::State& state) {
   TLinearBitmap dest;
-  Loop(state, [&] { pixtrel::TSharpenImage(Photo(), false).Apply(10, 1, dest); });
+  // As the menu command runs it: on the image itself, which the result replaces at the end.
+  Loop(state,
+       [&] { pixtrel::TSharpenImage(Photo(), false, pixtrel::TSharpenImage::TBorrowImage{}).Apply(10, 1, dest); });
 }
 OPS_BENCHMARK(BM_Sharpen_Pixtrel);
 

@@ -9,7 +9,8 @@ namespace pixtrel {
 
 void SharpenHandler(TOperationContext& context) {
   const TParameterValues& values = context.Values();
-  TSharpenImage sharpen(context.Image(), values.Flag("treat-color-planes-separately"));
+  // The result replaces the image only at the end, so the sharpen can work on it directly.
+  TSharpenImage sharpen(context.Image(), values.Flag("treat-color-planes-separately"), TSharpenImage::TBorrowImage{});
   TLinearBitmap result;
   sharpen.Apply(values.Number("strength"), values.Number("edge-detection"), result);
   context.Image().MoveFrom(result);

@@ -80,15 +80,24 @@ TLinearBitmap LumaPlane(const TLinearBitmap& image) {
 }  // namespace
 
 TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes)
+    : ownCopy_(image), image_(ownCopy_), separatePlanes_(separatePlanes) {
+  TakePlanes();
+}
+
+TSharpenImage::TSharpenImage(const TLinearBitmap& image, bool separatePlanes, TBorrowImage)
     : image_(image), separatePlanes_(separatePlanes) {
-  const TPixelFormat format = image.PixelFormat();
+  TakePlanes();
+}
+
+void TSharpenImage::TakePlanes() {
+  const TPixelFormat format = image_.PixelFormat();
   if (format == TPixelFormat::Indexed8) {
     sharpened_ = 1;  // the image itself is the plane
-  } else if (format == TPixelFormat::Bgr24 && separatePlanes) {
-    for (TLinearBitmap& plane : SplitPlanes(image)) planes_.push_back(std::move(plane));
+  } else if (format == TPixelFormat::Bgr24 && separatePlanes_) {
+    for (TLinearBitmap& plane : SplitPlanes(image_)) planes_.push_back(std::move(plane));
     sharpened_ = 3;
   } else if (format == TPixelFormat::Bgr24) {
-    planes_.push_back(LumaPlane(image_));  // the copy: rows at fixed addresses
+    planes_.push_back(LumaPlane(image_));
     sharpened_ = 1;
   } else {
     RaiseUnsupportedPixelFormat();

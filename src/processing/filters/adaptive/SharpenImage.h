@@ -15,7 +15,14 @@ public:
   // Image: Indexed8 (one plane) or Bgr24, else ELinearBitmap "Unsupported pixel format". A colour
   // image is sharpened in its red, green and blue planes (SeparatePlanes) or in the brightness
   // of full-range Y, Cb, Cr.
+  // The image is copied: a dialog keeps this object while the document may change.
   TSharpenImage(const TLinearBitmap& image, bool separatePlanes);
+  // The same on the caller's image, without the copy (a 24-MP image is 72 MB): for a single
+  // Apply, the image unchanged while this object lives.
+  struct TBorrowImage {};
+  TSharpenImage(const TLinearBitmap& image, bool separatePlanes, TBorrowImage);
+  TSharpenImage(const TSharpenImage&) = delete;
+  TSharpenImage& operator=(const TSharpenImage&) = delete;
 
   // Result := the image with every sharpened plane P replaced by clamp(round(k H + P)), H the
   // high-pass (both directions, summed) with X = e = EdgeDetection / 2 and k = Strength (e + 1)
@@ -32,6 +39,8 @@ private:
   // one row after another. Called from several threads at once for different rows.
   using TBandWriter = std::function<void(int32_t first, int32_t count, const double* h)>;
 
+  // The planes the sharpen works on, from the image (see planes_).
+  void TakePlanes();
   const TLinearBitmap& Plane(size_t index) const { return planes_.empty() ? image_ : planes_[index]; }
   void KeepHighPass(double x);
   // Hands Write the high-pass of plane Index (X = E) band by band, kept or streamed.
@@ -42,7 +51,8 @@ private:
   // image and its Y plane.
   void BoostBrightness(double e, double k, TLinearBitmap& result) const;
 
-  TLinearBitmap image_;
+  TLinearBitmap ownCopy_;       // the copied image, or empty
+  const TLinearBitmap& image_;  // the copy or the borrowed image
   bool separatePlanes_;
   // The red, green, blue planes of a colour image taken separately, or only the Y plane of its
   // brightness (Cb and Cr are made again from the image as each row is written); none for 8 bits.
