@@ -115,16 +115,7 @@ template <typename TIn>
                                                   double* grouped) {
   using namespace recursive_quads;  // NOLINT(google-build-using-namespace)
   const TBand band{grouped, width, count};
-  for (int32_t g = 0; g < kBandGroups; ++g) {
-    const TIn* rows[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
-    for (int32_t r = 0; r < kQuadLanes; ++r)
-      rows[r] = in + (firstRow + std::min(g * kQuadLanes + r, count - 1)) * stride;
-    double* out = band.GroupedAt(g * kQuadLanes, 0);
-    for (int32_t x = 0; x < width; ++x)
-      StoreQuad(out + static_cast<ptrdiff_t>(x) * kQuadLanes,
-                TQuad{static_cast<double>(rows[0][x]), static_cast<double>(rows[1][x]), static_cast<double>(rows[2][x]),
-                      static_cast<double>(rows[3][x])});
-  }
+  FillBand(band, in + firstRow * stride, stride);
   FilterBandRows(band, QuadSteps<THighPassSteps>(pole));
   AddBandRows(band, sums);
 }

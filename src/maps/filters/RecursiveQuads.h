@@ -16,9 +16,12 @@
 // a product and a sum into one fused step for these targets (neither has FMA). Quads are passed
 // by value only between always-inlined functions, never across a call (RecursiveLanes.h turns off the
 // note that a baseline call would pass them differently).
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "maps/filters/RecursiveLanes.h"
 
@@ -114,6 +117,62 @@ template <typename TSteps>
       StoreQuad(p, quadSteps.Backward(s[q], LoadQuad(p)));
     }
   for (int32_t q = 0; q < 4; ++q) StoreQuad(states.data() + q * kQuadLanes, s[q]);
+}
+
+// Four integers as a quad.
+[[gnu::always_inline]] inline TQuad QuadOfIntegers(__m128i integers) {
+  using TIntegers = int32_t __attribute__((vector_size(16)));
+  return __builtin_convertvector(reinterpret_cast<TIntegers>(integers), TQuad);
+}
+
+// Four rows of bytes side by side, four columns at a time: Out[4 x + r] = Rows[r][x] for x <
+// Width rounded down to 4; returns that many. Byte and word interleaves of the baseline set
+// turn the 4 x 4 bytes around and widen them.
+[[gnu::always_inline]] inline int32_t InterleaveByteRows(const uint8_t* const* rows, int32_t width, double* out) {
+  const __m128i zero = _mm_setzero_si128();
+  auto fourBytes = [&](int32_t r, int32_t x) {
+    int32_t bytes;
+    std::memcpy(&bytes, rows[r] + x, sizeof bytes);
+    return _mm_cvtsi32_si128(bytes);
+  };
+  int32_t x = 0;
+  for (; x + kQuadLanes <= width; x += kQuadLanes) {
+    const __m128i rows01 = _mm_unpacklo_epi8(fourBytes(0, x), fourBytes(1, x));
+    const __m128i rows23 = _mm_unpacklo_epi8(fourBytes(2, x), fourBytes(3, x));
+    const __m128i columns = _mm_unpacklo_epi16(rows01, rows23);  // column c's four rows at 4 c ... 4 c + 3
+    const __m128i columns01 = _mm_unpacklo_epi8(columns, zero), columns23 = _mm_unpackhi_epi8(columns, zero);
+    double* quads = out + static_cast<int64_t>(x) * kQuadLanes;
+    StoreQuad(quads, QuadOfIntegers(_mm_unpacklo_epi16(columns01, zero)));
+    StoreQuad(quads + 4, QuadOfIntegers(_mm_unpackhi_epi16(columns01, zero)));
+    StoreQuad(quads + 8, QuadOfIntegers(_mm_unpacklo_epi16(columns23, zero)));
+    StoreQuad(quads + 12, QuadOfIntegers(_mm_unpackhi_epi16(columns23, zero)));
+  }
+  return x;
+}
+
+[[gnu::always_inline]] inline double ValueOf(uint8_t sample, const double* table) {
+  return table != nullptr ? table[sample] : sample;
+}
+[[gnu::always_inline]] inline double ValueOf(double sample, const double*) { return sample; }
+
+// The band's rows (row J at In + J Stride) into its grouped buffer as doubles: bytes through
+// Table (256 values) when there is one, else as they are. The rows past the band's last repeat
+// it: their results are not used, they only need to be finite.
+template <typename TIn>
+[[gnu::always_inline]] inline void FillBand(const TBand& band, const TIn* in, int64_t stride,
+                                            const double* table = nullptr) {
+  for (int32_t g = 0; g < kBandGroups; ++g) {
+    const TIn* rows[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
+    for (int32_t r = 0; r < kQuadLanes; ++r) rows[r] = in + std::min(g * kQuadLanes + r, band.Count - 1) * stride;
+    double* out = band.GroupedAt(g * kQuadLanes, 0);
+    int32_t x = 0;
+    if constexpr (std::is_same_v<TIn, uint8_t>)
+      if (table == nullptr) x = InterleaveByteRows(rows, band.Width, out);
+    for (; x < band.Width; ++x)
+      StoreQuad(out + static_cast<int64_t>(x) * kQuadLanes,
+                TQuad{ValueOf(rows[0][x], table), ValueOf(rows[1][x], table), ValueOf(rows[2][x], table),
+                      ValueOf(rows[3][x], table)});
+  }
 }
 
 // Every row of the band filtered forward and back in place (FilterLanes), the groups stepped

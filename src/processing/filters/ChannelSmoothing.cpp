@@ -31,6 +31,8 @@ struct TSampleCurve {
   explicit TSampleCurve(const TGammaTable* gamma) : Values(), Gamma(gamma) {
     for (int32_t i = 0; i < 256; ++i) Values[i] = gamma != nullptr ? gamma->ToLinear(static_cast<uint8_t>(i)) : i;
   }
+  // The values of the 256 bytes, or none when they are the bytes themselves.
+  const double* Table() const { return Gamma != nullptr ? Values.data() : nullptr; }
   uint8_t Byte(double value) const { return Gamma != nullptr ? Gamma->FromLinear(value) : ClampByteQuick(value); }
 };
 
@@ -44,23 +46,6 @@ struct TBandJob {
   TBand Band;
   int32_t FirstRow;
 };
-
-// The band's samples as values into its grouped buffer, a quad of four rows at a time. The
-// rows past the band's last repeat it: their results are not used, they only need to be finite.
-[[gnu::always_inline]] inline void FillBand(const TBandJob& job) {
-  const TBand& band = job.Band;
-  const int32_t width = band.Width;
-  const double* values = job.Curve.Values.data();
-  for (int32_t g = 0; g < kBandGroups; ++g) {
-    const uint8_t* rows[kQuadLanes];  // NOLINT(*-avoid-c-arrays)
-    for (int32_t r = 0; r < kQuadLanes; ++r)
-      rows[r] = job.Channel.Row(job.FirstRow + std::min(g * kQuadLanes + r, band.Count - 1));
-    double* out = band.GroupedAt(g * kQuadLanes, 0);
-    for (int32_t x = 0; x < width; ++x)
-      StoreQuad(out + static_cast<ptrdiff_t>(x) * kQuadLanes,
-                TQuad{values[rows[0][x]], values[rows[1][x]], values[rows[2][x]], values[rows[3][x]]});
-  }
-}
 
 // ClampByteQuick of four values, its selections and rounding in lanes.
 [[gnu::always_inline]] inline TQuad ClampRoundQuad(TQuad v) {
@@ -95,7 +80,7 @@ struct TBandJob {
 // Rows only (or nothing to smooth): the band is finished in one go, each row taken out of the
 // grouped buffer into Row (Width values) and stored.
 [[gnu::always_inline]] inline void FinishRowBand(const TBandJob& job, double* row) {
-  FillBand(job);
+  FillBand(job.Band, job.Channel.Row(job.FirstRow), job.Channel.Stride, job.Curve.Table());
   if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   for (int32_t j = 0; j < job.Band.Count; ++j) {
     const double* grouped = job.Band.GroupedAt(j, 0);
@@ -107,7 +92,7 @@ struct TBandJob {
 // The way down: the band's rows smoothed, then the forward column states advanced through it.
 // Checkpoint gets the states the band starts from; the first band starts them at its first row.
 [[gnu::always_inline]] inline void DescendBand(const TBandJob& job, double* states, double* checkpoint) {
-  FillBand(job);
+  FillBand(job.Band, job.Channel.Row(job.FirstRow), job.Channel.Stride, job.Curve.Table());
   if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   if (job.FirstRow == 0)
     for (int32_t x = 0; x < job.Band.Width; ++x) states[x] = *job.Band.GroupedAt(0, x);
@@ -120,7 +105,7 @@ struct TBandJob {
 // and the results stored.
 [[gnu::always_inline]] inline void AscendBand(const TBandJob& job, double* checkpoint, double* backward, double* rows,
                                               bool lastBand) {
-  FillBand(job);
+  FillBand(job.Band, job.Channel.Row(job.FirstRow), job.Channel.Stride, job.Curve.Table());
   if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   const int32_t width = job.Band.Width, count = job.Band.Count;
   SmoothBandColumnsForward(job.Band, checkpoint, rows, job.Pole);
