@@ -122,6 +122,16 @@ private:
     std::copy_n(s.begin(), count, store.begin() + static_cast<ptrdiff_t>(band) * width_ + first);
   }
 
+  // Asks for columns First ... Last of the rows of band RowBand ahead of their use: the rows lie
+  // a whole row apart, in different pages, which the processor does not fetch ahead by itself.
+  void PrefetchRows(int32_t rowBand, int32_t first, int32_t last) const {
+    const int32_t rows = std::min(kCheckpointRows, height_ - rowBand * kCheckpointRows);
+    for (int32_t i = 0; i < rows; ++i) {
+      __builtin_prefetch(&Input(rowBand, first)(i, 0));
+      __builtin_prefetch(&Input(rowBand, std::min(last, width_ - 1))(i, 0));
+    }
+  }
+
   // Bands of columns recorded together: the rows of one band lie a whole row apart, so that each
   // row read is a new page and cache line; a group reads neighbouring columns of the same rows
   // one after another.
@@ -146,6 +156,8 @@ private:
       for (int32_t j = 0; j < count; ++j) s[b][j] = Input(0, first)(0, j);
     }
     for (int32_t rowBand = 0; rowBand < rowBands; ++rowBand) {
+      if (rowBand + 1 < rowBands)
+        PrefetchRows(rowBand + 1, columns(0).first, columns(bands - 1).first + kLaneCount - 1);
       for (int32_t b = 0; b < bands; ++b) {
         const auto [first, count] = columns(b);
         Keep(forward_, rowBand, first, count, s[b]);

@@ -80,13 +80,19 @@ template <template <typename> class TSteps>
   return QuadSteps<TSteps>(steps.Pole);
 }
 
+// Four integers as a quad.
+[[gnu::always_inline]] inline TQuad QuadOfIntegers(__m128i integers) {
+  using TIntegers = int32_t __attribute__((vector_size(16)));
+  return __builtin_convertvector(reinterpret_cast<TIntegers>(integers), TQuad);
+}
+
 // Four consecutive inputs as doubles.
 [[gnu::always_inline]] inline TQuad LoadAsQuad(const double* p) { return LoadQuad(p); }
 [[gnu::always_inline]] inline TQuad LoadAsQuad(const uint8_t* p) {
-  using TByteQuad = uint8_t __attribute__((vector_size(4)));
-  TByteQuad bytes;
+  int32_t bytes;
   std::memcpy(&bytes, p, sizeof bytes);
-  return __builtin_convertvector(bytes, TQuad);
+  const __m128i zero = _mm_setzero_si128();
+  return QuadOfIntegers(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero));
 }
 
 // ForwardLanes and BackwardLanes (RecursiveLanes.h) of a whole band of kLaneCount neighbouring
@@ -117,12 +123,6 @@ template <typename TSteps>
       StoreQuad(p, quadSteps.Backward(s[q], LoadQuad(p)));
     }
   for (int32_t q = 0; q < 4; ++q) StoreQuad(states.data() + q * kQuadLanes, s[q]);
-}
-
-// Four integers as a quad.
-[[gnu::always_inline]] inline TQuad QuadOfIntegers(__m128i integers) {
-  using TIntegers = int32_t __attribute__((vector_size(16)));
-  return __builtin_convertvector(reinterpret_cast<TIntegers>(integers), TQuad);
 }
 
 // Four rows of bytes side by side, four columns at a time: Out[4 x + r] = Rows[r][x] for x <
