@@ -1,8 +1,14 @@
 #include "image/GrayConversion.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "base/Exceptions.h"
+#include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/ByteMapping.h"
 #include "image/Color.h"
@@ -45,14 +51,72 @@ struct TWeightedLinear {
   std::array<double, 256> red, green, blue;
 };
 
-void GammaCorrectGrayRow(const TGammaTable& table, const TWeightedLinear& weighted, const uint8_t* bgr, uint8_t* out,
-                         int32_t width) {
-  for (int32_t x = 0; x < width; ++x, bgr += 3)
-    out[x] = table.FromScaledLinear(weighted.red[bgr[2]] + weighted.green[bgr[1]] + weighted.blue[bgr[0]]);
-}
+// The gamma-correct grey of a whole image in fewer steps per pixel, with the same bytes:
+// - the first sum, red plus green, comes from a table of all 65 536 pairs (the same double
+//   addition, done once per pair), indexed by the green and red bytes read as one 16-bit word;
+// - the sum is never negative or NaN (no product is), and never beyond the last index by more
+//   than the byte table is extended with 255 (the byte FromScaledLinear gives there): no branch;
+// - round(S) for 0 <= S < 2^52 is the low mantissa of S + 2^52 (see RoundHalfEvenNonNegative).
+class TGammaGrayRows {
+public:
+  TGammaGrayRows(const TGammaTable& table, const TWeightedLinear& weighted)
+      : redGreen_(256 * 256), blue_(weighted.blue) {
+    for (int32_t red = 0; red < 256; ++red)
+      for (int32_t green = 0; green < 256; ++green)
+        redGreen_[static_cast<size_t>(256 * red + green)] = weighted.red[red] + weighted.green[green];
+    const double largest = redGreen_.back() + blue_[255];  // every table grows with its index
+    byteOfIndex_.assign(RoundedIndex(largest) + 1, 255);
+    for (int32_t i = 0; i <= TGammaTable::kFromLinearLast; ++i)
+      byteOfIndex_[static_cast<size_t>(i)] = table.FromScaledLinear(i);
+  }
+
+  void Row(const uint8_t* bgr, uint8_t* out, int32_t width) const {
+    // Plain pointers: the byte stores could alias the vectors' own pointers, which would then be
+    // loaded again for every pixel.
+    const double* redGreen = redGreen_.data();
+    const double* blue = blue_.data();
+    const uint8_t* byteOfIndex = byteOfIndex_.data();
+    for (int32_t x = 0; x < width; ++x, bgr += 3) {
+      uint16_t greenRed;
+      std::memcpy(&greenRed, bgr + 1, sizeof greenRed);
+      out[x] = byteOfIndex[RoundedIndex(redGreen[PairIndex(greenRed)] + blue[bgr[0]])];
+    }
+  }
+
+private:
+  static size_t RoundedIndex(double sum) {
+    constexpr double kNoFractionBits = 4503599627370496.0;  // 2^52
+    return static_cast<uint32_t>(std::bit_cast<uint64_t>(sum + kNoFractionBits));
+  }
+  // 256 x red + green: the 16-bit word of the bytes green, red as it stands on a little-endian
+  // processor.
+  static size_t PairIndex(uint16_t greenRed) {
+    if constexpr (std::endian::native == std::endian::little) return greenRed;
+    return static_cast<uint16_t>(greenRed << 8 | greenRed >> 8);
+  }
+
+  std::vector<double> redGreen_;
+  std::array<double, 256> blue_;
+  std::vector<uint8_t> byteOfIndex_;
+};
 
 void PlainGrayRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
   for (int32_t x = 0; x < width; ++x, bgr += 3) out[x] = PlainGrayLevel(bgr[2], bgr[1], bgr[0]);
+}
+
+// The row tables of the last gamma converted with: they depend on the gamma alone, and building
+// them (65 281 powers) costs as much as converting a few megapixels. Raises like TGammaTable.
+std::shared_ptr<const TGammaGrayRows> GammaGrayRowsOf(double gamma) {
+  static std::mutex mutex;
+  static double lastGamma = 0;
+  static std::shared_ptr<const TGammaGrayRows> last;
+  const std::lock_guard lock(mutex);
+  if (!last || gamma != lastGamma) {
+    const TGammaTable table(gamma);
+    last = std::make_shared<const TGammaGrayRows>(table, TWeightedLinear(table));
+    lastGamma = gamma;
+  }
+  return last;
 }
 
 #if defined(__x86_64__)
@@ -90,15 +154,13 @@ __attribute__((target("avx2"))) int32_t PlainGrayRowAvx2(const uint8_t* bgr, uin
   }
   return x;
 }
-
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // One row of plain grey levels, 16 pixels at a time where the processor has AVX2.
 void PlainGrayRowFast(const uint8_t* bgr, uint8_t* out, int32_t width) {
   int32_t done = 0;
 #if defined(__x86_64__)
-  if (kHaveAvx2) done = PlainGrayRowAvx2(bgr, out, width);
+  if (ProcessorHasAvx2()) done = PlainGrayRowAvx2(bgr, out, width);
 #endif
   PlainGrayRow(bgr + 3 * done, out + done, width - done);
 }
@@ -124,14 +186,13 @@ void GrayImage(const TLinearBitmap& source, TLinearBitmap& dest, double gamma) {
   if (source.PixelFormat() != TPixelFormat::Bgr24) RaiseUnsupportedPixelFormat();
   dest.Allocate(source.Width(), source.Height(), TPixelFormat::Indexed8);
   GrayRamp(dest.Palette(), kPaletteEntryCount);
-  const bool plain = gamma == 1;
-  const TGammaTable table(plain ? 1.0 : gamma);
-  const TWeightedLinear weighted(table);
   const int32_t width = source.Width();
-  ParallelFor(0, source.Height() - 1, [&](int32_t y) {
-    if (plain) return PlainGrayRowFast(source.Row(y), dest.Row(y), width);
-    GammaCorrectGrayRow(table, weighted, source.Row(y), dest.Row(y), width);
-  });
+  if (gamma == 1) {
+    ParallelFor(0, source.Height() - 1, [&](int32_t y) { PlainGrayRowFast(source.Row(y), dest.Row(y), width); });
+    return;
+  }
+  const std::shared_ptr<const TGammaGrayRows> rows = GammaGrayRowsOf(gamma);
+  ParallelFor(0, source.Height() - 1, [&](int32_t y) { rows->Row(source.Row(y), dest.Row(y), width); });
 }
 
 void ConvertToGray(TLinearBitmap& bitmap, double gamma) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
 #include "image/RowPointers.h"
+#include "image/TransposeEight.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -22,9 +24,12 @@ namespace {
 
 // Images smaller than this are turned on the calling thread: starting threads costs more.
 constexpr int64_t kParallelBytes = 1 << 20;
-// Quarter turns read the source column-wise; square tiles of this many pixels keep the rows a
-// tile touches in the cache while it is written.
-constexpr int32_t kTile = 64;
+// Quarter turns read the source column-wise. They write bands of this many destination rows
+// (source columns), each in tiles of this many pixels (source rows): the source lines a tile
+// touches stay in the cache while its rows are written. Longer tiles than 64 x 64 were faster
+// with the prefetching below (24 MP, 24-bit: 64 x 256 best of 32 to 256 rows x 64 to 8192).
+constexpr int32_t kBand = 64;
+constexpr int32_t kTile = 256;
 
 // One pixel of Size bytes, moved as a whole.
 template <int Size>
@@ -205,13 +210,10 @@ inline void MovePixel(const uint8_t* from, uint8_t* to) {
   }
 }
 
-// Square blocks of pixels are turned in registers: 4 x 4 of three- and four-byte pixels (source
-// rows read at once, three-byte pixels widened to 32-bit lanes, transposed, narrowed again),
-// 8 x 8 of one-byte pixels. The destination rows of a block and the source rows and columns it
-// reads.
-template <typename Pixel>
-constexpr int32_t kBlockSide = sizeof(Pixel) == 1 ? 8 : 4;
-
+// Square blocks of pixels are turned in registers: 8 x 8 of one-byte pixels, 8 x 8 of three- and
+// four-byte pixels where the processor has AVX2, else 4 x 4 of these. Source rows are read at
+// once, three-byte pixels widened to 32-bit lanes, transposed, and narrowed again. The
+// destination rows of a block and the source rows and columns it reads:
 struct TTurnBlock {
   uint8_t* out[8];         // destination row of source column FirstColumn + j
   const uint8_t* rows[8];  // source row of destination pixel Dx + k
@@ -219,9 +221,48 @@ struct TTurnBlock {
   size_t outOffset;        // byte offset of Dx in a destination row
 };
 
+// Sides of the blocks without AVX2.
+template <typename Pixel>
+constexpr int32_t kBlockSide = sizeof(Pixel) == 1 ? 8 : 4;
+
+// Source pixels a block of Side reads from each row: one load of 8 bytes of one-byte pixels,
+// of 16 bytes (4 x 4) or 32 bytes (8 x 8) of larger ones, rounded up to whole pixels.
+template <typename Pixel, int32_t kSide>
+constexpr int32_t kReadPixels = sizeof(Pixel) == 1 ? 8 : (4 * kSide + sizeof(Pixel) - 1) / sizeof(Pixel);
+
+// The source rows in the order of destination pixels: the row of pixel Dx is First[Dx x Step].
+struct TSourceWalk {
+  const uint8_t* const* first;
+  ptrdiff_t step;
+  const uint8_t* Row(int32_t dx) const { return first[dx * step]; }
+};
+
+// Whole blocks of Side pixels along destination pixels Dx..End-1, turned by Kernel; returns the
+// first pixel left over. Inlined into callers compiled for the kernel's instructions.
+// With Prefetch, each block also asks for the source bytes of the block one tile further on
+// (while it is before WalkEnd): the column-wise reads defeat the processor's own prefetching,
+// and without it a block of wide pixels mostly waits for memory. One-byte pixels, of which a
+// band reads a single cache line per row, were slower with it.
+template <int32_t kSide, size_t kPixelSize, void (*kKernel)(const TTurnBlock&), bool kPrefetch>
+[[gnu::always_inline]] inline int32_t TurnBlockRun(TTurnBlock& block, TSourceWalk walk, int32_t dx, int32_t end,
+                                                   int32_t walkEnd) {
+  constexpr int32_t kReadBytes = kPixelSize == 1 ? 8 : 4 * kSide;
+  for (; dx + kSide <= end; dx += kSide) {
+    for (int32_t k = 0; k < kSide; ++k) block.rows[k] = walk.Row(dx + k);
+    if (kPrefetch && dx + kTile + kSide <= walkEnd)
+      for (int32_t k = 0; k < kSide; ++k) {
+        const uint8_t* ahead = walk.Row(dx + kTile + k) + block.columnOffset;
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + kReadBytes - 1);
+      }
+    block.outOffset = static_cast<size_t>(dx) * kPixelSize;
+    kKernel(block);
+  }
+  return dx;
+}
+
 #if defined(__x86_64__)
-// Size-byte pixels (3 or 4); 16 bytes are read from each source row, so a three-byte block
-// needs two more readable pixels after its four (the caller checks).
+// Size-byte pixels (3 or 4), 4 x 4; 16 bytes are read from each source row.
 template <int32_t kSize>
 __attribute__((target("ssse3"))) inline void TurnBlock4(const TTurnBlock& block) {
   const __m128i widen = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
@@ -247,6 +288,38 @@ __attribute__((target("ssse3"))) inline void TurnBlock4(const TTurnBlock& block)
     }
   }
 }
+
+// Size-byte pixels (3 or 4), 8 x 8; 32 bytes are read from each source row. Three-byte rows are
+// spread so that each 128-bit half holds four pixels (bytes 0-15 and 12-27), widened and
+// transposed like four-byte ones, then each column's 2 x 12 bytes are packed into 24.
+template <int32_t kSize>
+__attribute__((target("avx2"))) inline void TurnBlock8Avx2(const TTurnBlock& block) {
+  const __m256i spread = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+  const __m256i widen = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2, -128, 3,
+                                         4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128, 0, 1, 2, 4, 5,
+                                          6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
+  const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  __m256 lanes[8];
+  for (int32_t k = 0; k < 8; ++k) {
+    __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.rows[k] + block.columnOffset));
+    if constexpr (kSize == 3) row = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(row, spread), widen);
+    lanes[k] = _mm256_castsi256_ps(row);
+  }
+  TransposeEightByEight(lanes);
+  for (int32_t j = 0; j < 8; ++j) {
+    uint8_t* to = block.out[j] + block.outOffset;
+    const __m256i column = _mm256_castps_si256(lanes[j]);
+    if constexpr (kSize == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), column);
+    } else {
+      const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(column, narrow), pack);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_extracti128_si256(packed, 1));
+    }
+  }
+}
+
 // One-byte pixels: eight 8-byte source pieces interleaved in three rounds (bytes, pairs,
 // quads) give the eight columns, two to a register.
 inline void TurnBlock8(const TTurnBlock& block) {
@@ -266,11 +339,27 @@ inline void TurnBlock8(const TTurnBlock& block) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(block.out[2 * j + 1] + block.outOffset), _mm_srli_si128(columns[j], 8));
   }
 }
+
+// The runs of blocks, each compiled for its kernel's instructions.
+template <int32_t kSize>
+__attribute__((target("avx2"))) int32_t TurnBlocks8Avx2(TTurnBlock& block, TSourceWalk walk, int32_t dx, int32_t end,
+                                                        int32_t walkEnd) {
+  return TurnBlockRun<8, kSize, TurnBlock8Avx2<kSize>, true>(block, walk, dx, end, walkEnd);
+}
+template <int32_t kSize>
+__attribute__((target("ssse3"))) int32_t TurnBlocks4Ssse3(TTurnBlock& block, TSourceWalk walk, int32_t dx, int32_t end,
+                                                          int32_t walkEnd) {
+  return TurnBlockRun<4, kSize, TurnBlock4<kSize>, true>(block, walk, dx, end, walkEnd);
+}
+int32_t TurnByteBlocks8(TTurnBlock& block, TSourceWalk walk, int32_t dx, int32_t end, int32_t walkEnd) {
+  return TurnBlockRun<8, 1, TurnBlock8, false>(block, walk, dx, end, walkEnd);
+}
 #endif
 
 // Writes the destination rows of one band of tiles. Destination (dx, dy) comes from source
-// column Column(dy), row Row(dx); the source is read one tile at a time.
-template <typename Pixel, bool Left>
+// column Column(dy), row Row(dx); the source is read one tile at a time, in blocks of Side x Side
+// pixels where the processor can.
+template <typename Pixel, bool Left, int32_t kSide>
 class TBandTurner {
 public:
   TBandTurner(const std::vector<const uint8_t*>& source, int32_t sourceWidth, TLinearBitmap& dest)
@@ -280,8 +369,8 @@ public:
         dest_(dest) {}
 
   void Turn(int32_t band) {
-    const int32_t firstRow = band * kTile;
-    const int32_t endRow = std::min(firstRow + kTile, dest_.Height());
+    const int32_t firstRow = band * kBand;
+    const int32_t endRow = std::min(firstRow + kBand, dest_.Height());
     for (int32_t tileX = 0; tileX < dest_.Width(); tileX += kTile) {
       const int32_t endX = std::min(tileX + kTile, dest_.Width());
       int32_t dy = firstRow;
@@ -295,39 +384,35 @@ private:
   const uint8_t* SourceRowOf(int32_t dx) const {
     return source_[static_cast<size_t>(Left ? dx : sourceHeight_ - 1 - dx)];
   }
-
-  static constexpr int32_t kSide = kBlockSide<Pixel>;
-
-  // Whether blocks of this pixel size turn in registers on this processor.
-  static bool TurnsBlocks() {
-#if defined(__x86_64__)
-    if constexpr (sizeof(Pixel) == 1) return true;  // plain SSE2
-    if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) return kHaveSsse3;
-#endif
-    return false;
-  }
+  TSourceWalk Walk() const { return Left ? TSourceWalk{source_, 1} : TSourceWalk{source_ + sourceHeight_ - 1, -1}; }
 
   // Destination rows Dy..Dy+Side-1, pixels First..End-1: whole blocks in registers where the
   // processor and the source row allow, the rest pixel by pixel.
   void TurnRowGroup(int32_t dy, int32_t first, int32_t end) {
     int32_t dx = first;
-#if defined(__x86_64__)
     const int32_t firstColumn = std::min(ColumnOf(dy), ColumnOf(dy + kSide - 1));
-    // Pixels one read spans: 8 bytes of one-byte pixels, 16 bytes of larger ones.
-    const int32_t readable = sizeof(Pixel) == 1 ? 8 : (sizeof(Pixel) == 3 ? 6 : 4);
-    if (TurnsBlocks() && firstColumn + readable <= sourceWidth_) {
+    if (firstColumn + kReadPixels<Pixel, kSide> <= sourceWidth_) {
       TTurnBlock block{};
       for (int32_t j = 0; j < kSide; ++j) block.out[j] = dest_.Row(Left ? dy + kSide - 1 - j : dy + j);
       block.columnOffset = static_cast<size_t>(firstColumn) * sizeof(Pixel);
-      for (; dx + kSide <= end; dx += kSide) {
-        for (int32_t k = 0; k < kSide; ++k) block.rows[k] = SourceRowOf(dx + k);
-        block.outOffset = static_cast<size_t>(dx) * sizeof(Pixel);
-        if constexpr (sizeof(Pixel) == 1) TurnBlock8(block);
-        if constexpr (sizeof(Pixel) == 3 || sizeof(Pixel) == 4) TurnBlock4<sizeof(Pixel)>(block);
-      }
+      dx = TurnBlocks(block, dx, end);
+    }
+    for (int32_t r = 0; r < kSide; ++r) TurnRowPart(dy + r, dx, end);
+  }
+
+  // The blocks along Dx..End-1 that this pixel size and processor turn in registers; returns
+  // the first pixel left.
+  int32_t TurnBlocks([[maybe_unused]] TTurnBlock& block, int32_t dx, [[maybe_unused]] int32_t end) const {
+#if defined(__x86_64__)
+    constexpr int32_t kSize = sizeof(Pixel);
+    if constexpr (kSize == 1) return TurnByteBlocks8(block, Walk(), dx, end, dest_.Width());
+    if constexpr ((kSize == 3 || kSize == 4) && kSide == 8)
+      return TurnBlocks8Avx2<kSize>(block, Walk(), dx, end, dest_.Width());
+    if constexpr ((kSize == 3 || kSize == 4) && kSide == 4) {
+      if (kHaveSsse3) return TurnBlocks4Ssse3<kSize>(block, Walk(), dx, end, dest_.Width());
     }
 #endif
-    for (int32_t r = 0; r < kSide; ++r) TurnRowPart(dy + r, dx, end);
+    return dx;
   }
 
   // Destination pixels First..End-1 of row Dy. Three-byte pixels move as words while both the
@@ -350,16 +435,22 @@ private:
   TLinearBitmap& dest_;
 };
 
+template <typename Pixel, bool Left, int32_t kSide>
+void TurnBands(const TLinearBitmap& bitmap, TLinearBitmap& turned) {
+  const std::vector<const uint8_t*> source = RowPointers(bitmap);
+  const int32_t bands = (turned.Height() + kBand - 1) / kBand;
+  ForRange(RunsInParallel(bitmap), 0, bands - 1,
+           [&](int32_t band) { TBandTurner<Pixel, Left, kSide>(source, bitmap.Width(), turned).Turn(band); });
+}
+
 template <bool Left>
 void QuarterTurn(TLinearBitmap& bitmap) {
   if (!bitmap.HasImage()) return;
   TLinearBitmap turned(bitmap.Height(), bitmap.Width(), bitmap.PixelFormat());
   if (bitmap.Palette()) std::copy_n(bitmap.Palette(), kPaletteEntryCount, turned.Palette());
-  const std::vector<const uint8_t*> source = RowPointers(bitmap);
-  const int32_t bands = (turned.Height() + kTile - 1) / kTile;
   WithPixelType(bitmap, [&]<typename Pixel>(Pixel) {
-    ForRange(RunsInParallel(bitmap), 0, bands - 1,
-             [&](int32_t band) { TBandTurner<Pixel, Left>(source, bitmap.Width(), turned).Turn(band); });
+    if (sizeof(Pixel) >= 3 && ProcessorHasAvx2()) return TurnBands<Pixel, Left, 8>(bitmap, turned);
+    TurnBands<Pixel, Left, kBlockSide<Pixel>>(bitmap, turned);
   });
   bitmap.MoveFrom(turned);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/Exceptions.h"
 #include "processing/reduction/ReductionFixtures.h"
@@ -46,6 +48,39 @@ TEST(GrayConversion, GammaUsesTheLuminanceWeightsInLinearLight) {
       EXPECT_EQ(image.Row(0)[1], ExpectedGammaGray(gamma, RedOf(color), GreenOf(color), BlueOf(color)))
           << gamma << " " << std::hex << color;
     }
+}
+
+// Every one of the 2^24 colours, in rows of an odd width, against the definition with its powers
+// computed once per level and per index. Gamma 2.2 comes again after 0.5, as a program would ask.
+TEST(GrayConversion, GammaGrayOfEveryColourFollowsTheDefinition) {
+  constexpr int32_t kWidth = 4099, kColours = 1 << 24;
+  TLinearBitmap image(kWidth, (kColours + kWidth - 1) / kWidth, TPixelFormat::Bgr24);
+  for (int32_t y = 0; y < image.Height(); ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const int32_t colour = (y * kWidth + x) % kColours;
+      uint8_t* pixel = image.Row(y) + 3 * x;
+      for (int32_t c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(colour >> (8 * c));
+    }
+  for (double gamma : {2.2, 0.5, 2.2}) {
+    double linear[256];
+    for (int32_t v = 0; v < 256; ++v) linear[v] = v == 0 ? 0.0 : double(float(255 * std::pow(v / 255.0, gamma)));
+    std::vector<uint8_t> encoded(65282);
+    for (size_t i = 1; i < encoded.size(); ++i)
+      encoded[i] = static_cast<uint8_t>(std::min(255.0, std::nearbyint(255 * std::pow(i / 65280.0, 1 / gamma))));
+    TLinearBitmap gray;
+    GrayImage(image, gray, gamma);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < image.Height(); ++y)
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const uint8_t* bgr = image.Row(y) + 3 * x;
+        const double sum = linear[bgr[2]] * 76.5184 + linear[bgr[1]] * 150.1696 + linear[bgr[0]] * 29.312;
+        const uint8_t expected = encoded[static_cast<size_t>(std::nearbyint(sum))];
+        if (gray.Row(y)[x] != expected && ++wrong <= 5)
+          ADD_FAILURE() << "gamma " << gamma << " pixel (" << x << ", " << y << "): " << int{gray.Row(y)[x]}
+                        << " instead of " << int{expected};
+      }
+    EXPECT_EQ(wrong, 0) << "gamma " << gamma;
+  }
 }
 
 // A palette image takes each entry's luminance grey (other weights than the 24-bit grey) and

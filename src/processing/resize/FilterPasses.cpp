@@ -6,6 +6,7 @@
 
 #include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/TransposeEight.h"
 
 namespace pixtrel {
 
@@ -54,19 +55,8 @@ __attribute__((target("avx2"))) inline void InterleaveEight(const uint8_t* const
 __attribute__((target("avx2"))) inline void TransposeEight(TEightLanes* a) {
   __m256 r[kLanes];
   for (int32_t k = 0; k < kLanes; ++k) __builtin_memcpy(&r[k], &a[k], sizeof r[k]);
-  const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
-  const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-  const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
-  const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
-  const __m256 s0 = _mm256_shuffle_ps(t0, t2, 0x44), s1 = _mm256_shuffle_ps(t0, t2, 0xEE);
-  const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xEE);
-  const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xEE);
-  const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-  const __m256 out[kLanes] = {_mm256_permute2f128_ps(s0, s4, 0x20), _mm256_permute2f128_ps(s1, s5, 0x20),
-                              _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
-                              _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
-                              _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
-  for (int32_t k = 0; k < kLanes; ++k) __builtin_memcpy(&a[k], &out[k], sizeof out[k]);
+  TransposeEightByEight(r);
+  for (int32_t k = 0; k < kLanes; ++k) __builtin_memcpy(&a[k], &r[k], sizeof r[k]);
 }
 
 // Count staged values (lane r of each for row r) to Out[r][At ..]: whole groups of eight
