@@ -43,6 +43,15 @@ constexpr int32_t kBandRows = kQuadLanes * kBandGroups;
 [[gnu::always_inline]] inline void StoreQuad(double* p, TQuad v) { std::memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline TQuad Broadcast(double value) { return TQuad{value, value, value, value}; }
 
+// ClampByteQuick (PixelRounding.h) of four values: up to 0 and NaN give 0, from 255 up 255,
+// the rest rounded halves to even (adding 2^52 leaves no bits for a fraction).
+[[gnu::always_inline]] inline TQuad ClampRoundQuad(TQuad v) {
+  const TQuad zero = Broadcast(0), top = Broadcast(255), noFraction = Broadcast(4503599627370496.0);
+  const TQuad low = zero < v ? v : zero;
+  const TQuad clamped = low < top ? low : top;
+  return (clamped + noFraction) - noFraction;
+}
+
 // One smoothing step: c (beta s + v), in this order.
 [[gnu::always_inline]] inline TQuad SmoothStep(TQuad s, TQuad v, TQuad beta, TQuad gain) {
   return gain * (beta * s + v);

@@ -11,6 +11,7 @@ namespace pixtrel {
 namespace {
 
 using recursive_quads::Broadcast;
+using recursive_quads::ClampRoundQuad;
 using recursive_quads::LoadQuad;
 using recursive_quads::TQuad;
 
@@ -24,14 +25,10 @@ struct TLinearScale {
       : Min(std::fabs(max - min) < 1e-8 ? max - 1 : min), Range(max - Min), AllZero(std::isinf(max)) {}
 };
 
-// ClampRound(Level, 255) of MapRendering in lanes: above 255 gives 255, not at least 0 gives 0,
-// else halves to even (adding 2^52 leaves no bits for a fraction).
+// The levels of four values: ClampRound(Level, 255) of MapRendering, which gives the bytes of
+// ClampRoundQuad for every value, NaN included (both give 0 for it).
 [[gnu::always_inline]] inline TQuad LevelsOf(TQuad values, const TLinearScale& scale) {
-  const TQuad level = (values - Broadcast(scale.Min)) / Broadcast(scale.Range) * Broadcast(255);
-  const TQuad top = Broadcast(255), zero = Broadcast(0), noFraction = Broadcast(4503599627370496.0);
-  const TQuad capped = level > top ? top : level;
-  const TQuad clamped = capped >= zero ? capped : zero;
-  return (clamped + noFraction) - noFraction;
+  return ClampRoundQuad((values - Broadcast(scale.Min)) / Broadcast(scale.Range) * Broadcast(255));
 }
 
 [[gnu::always_inline]] inline void RenderRow(const double* values, int32_t width, const TLinearScale& scale,

@@ -47,14 +47,6 @@ struct TBandJob {
   int32_t FirstRow;
 };
 
-// ClampByteQuick of four values, its selections and rounding in lanes.
-[[gnu::always_inline]] inline TQuad ClampRoundQuad(TQuad v) {
-  const TQuad zero = Broadcast(0), top = Broadcast(255), noFraction = Broadcast(4503599627370496.0);  // 2^52
-  const TQuad low = zero < v ? v : zero;
-  const TQuad clamped = low < top ? low : top;
-  return (clamped + noFraction) - noFraction;
-}
-
 // ClampRoundQuad of four values as 32-bit integers.
 [[gnu::always_inline]] inline __m128i LevelsOfQuad(const double* values) {
   using TIntQuad = int32_t __attribute__((vector_size(16)));
