@@ -52,11 +52,6 @@ constexpr int32_t kBandRows = kQuadLanes * kBandGroups;
   return (clamped + noFraction) - noFraction;
 }
 
-// One smoothing step: c (beta s + v), in this order.
-[[gnu::always_inline]] inline TQuad SmoothStep(TQuad s, TQuad v, TQuad beta, TQuad gain) {
-  return gain * (beta * s + v);
-}
-
 // Rows of four quads become their columns.
 [[gnu::always_inline]] inline void Transpose(TQuad& a, TQuad& b, TQuad& c, TQuad& d) {
   const TQuad ab0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), ab1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
@@ -230,12 +225,12 @@ template <typename TSteps>
 // Columns per block of the column passes: four quads, four independent chains.
 constexpr int32_t kColumnBlock = 4 * kQuadLanes;
 
-// The forward column step through the band's real rows for the columns of one block starting
-// at X: States (one per column) go in and come out advanced; with Rows, row j's results go to
-// Rows[j Width + x].
-template <int32_t kQuads>
+// The forward half of TSteps (RecursiveLanes.h) down the band's real rows for the columns of one
+// block starting at X: States (one per column) go in and come out advanced; with Rows, row j's
+// outputs go to Rows[j Width + x].
+template <template <typename> class TSteps, int32_t kQuads>
 [[gnu::always_inline]] inline void ForwardColumnBlock(const TBand& band, int32_t x, double* states, double* rows,
-                                                      TQuad beta, TQuad gain) {
+                                                      const TSteps<TQuad>& steps) {
   const int32_t width = band.Width, count = band.Count;
   TQuad s[kQuads];  // NOLINT(*-avoid-c-arrays)
   for (int32_t q = 0; q < kQuads; ++q) s[q] = LoadQuad(states + x + q * kQuadLanes);
@@ -247,9 +242,9 @@ template <int32_t kQuads>
       for (int32_t c = 0; c < kQuadLanes; ++c) lanes[c] = LoadQuad(grouped + (q * kQuadLanes + c) * kQuadLanes);
       Transpose(lanes[0], lanes[1], lanes[2], lanes[3]);
       auto step = [&](int32_t r) {
-        s[q] = SmoothStep(s[q], lanes[r], beta, gain);
+        const TQuad out = steps.Forward(s[q], lanes[r]);
         if (rows != nullptr)
-          StoreQuad(rows + static_cast<int64_t>(g * kQuadLanes + r) * width + x + q * kQuadLanes, s[q]);
+          StoreQuad(rows + static_cast<int64_t>(g * kQuadLanes + r) * width + x + q * kQuadLanes, out);
       };
       if (last == kQuadLanes) {  // the usual whole group, unrolled
         for (int32_t r = 0; r < kQuadLanes; ++r) step(r);
@@ -261,54 +256,56 @@ template <int32_t kQuads>
   for (int32_t q = 0; q < kQuads; ++q) StoreQuad(states + x + q * kQuadLanes, s[q]);
 }
 
-// The forward column step over all columns of the band (see ForwardColumnBlock).
-[[gnu::always_inline]] inline void SmoothBandColumnsForward(const TBand& band, double* states, double* rows,
-                                                            const TPole<double>& pole) {
-  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+// The forward half over all columns of the band (see ForwardColumnBlock).
+template <template <typename> class TSteps>
+[[gnu::always_inline]] inline void BandColumnsForward(const TBand& band, double* states, double* rows,
+                                                      const TPole<double>& pole) {
+  const TSteps<TQuad> steps = QuadSteps<TSteps>(pole);
+  const TSteps<double> scalar{pole};
   int32_t x = 0;
   for (; x + kColumnBlock <= band.Width; x += kColumnBlock)
-    ForwardColumnBlock<kColumnBlock / kQuadLanes>(band, x, states, rows, beta, gain);
-  for (; x + kQuadLanes <= band.Width; x += kQuadLanes) ForwardColumnBlock<1>(band, x, states, rows, beta, gain);
+    ForwardColumnBlock<TSteps, kColumnBlock / kQuadLanes>(band, x, states, rows, steps);
+  for (; x + kQuadLanes <= band.Width; x += kQuadLanes) ForwardColumnBlock<TSteps, 1>(band, x, states, rows, steps);
   for (; x < band.Width; ++x) {
     double s = states[x];
     for (int32_t j = 0; j < band.Count; ++j) {
-      s = pole.Gain * (pole.Beta * s + *band.GroupedAt(j, x));
-      if (rows != nullptr) rows[static_cast<int64_t>(j) * band.Width + x] = s;
+      const double out = scalar.Forward(s, *band.GroupedAt(j, x));
+      if (rows != nullptr) rows[static_cast<int64_t>(j) * band.Width + x] = out;
     }
     states[x] = s;
   }
 }
 
-// The backward column step up rows Count - 1 ... 0 of Rows (row-major, Width columns) in place,
-// from States (one per column), which come out advanced.
-template <int32_t kQuads>
+// The backward half of TSteps up rows Count - 1 ... 0 of Rows (row-major, Width columns) in
+// place, from States (one per column), which come out advanced.
+template <template <typename> class TSteps, int32_t kQuads>
 [[gnu::always_inline]] inline void BackwardColumnBlock(double* rows, int32_t width, int32_t count, int32_t x,
-                                                       double* states, TQuad beta, TQuad gain) {
+                                                       double* states, const TSteps<TQuad>& steps) {
   TQuad s[kQuads];  // NOLINT(*-avoid-c-arrays)
   for (int32_t q = 0; q < kQuads; ++q) s[q] = LoadQuad(states + x + q * kQuadLanes);
   for (int32_t j = count - 1; j >= 0; --j) {
     for (int32_t q = 0; q < kQuads; ++q) {
       double* p = rows + static_cast<int64_t>(j) * width + x + q * kQuadLanes;
-      s[q] = SmoothStep(s[q], LoadQuad(p), beta, gain);
-      StoreQuad(p, s[q]);
+      StoreQuad(p, steps.Backward(s[q], LoadQuad(p)));
     }
   }
   for (int32_t q = 0; q < kQuads; ++q) StoreQuad(states + x + q * kQuadLanes, s[q]);
 }
 
-[[gnu::always_inline]] inline void SmoothBandColumnsBackward(double* rows, int32_t width, int32_t count, double* states,
-                                                             const TPole<double>& pole) {
-  const TQuad beta = Broadcast(pole.Beta), gain = Broadcast(pole.Gain);
+template <template <typename> class TSteps>
+[[gnu::always_inline]] inline void BandColumnsBackward(double* rows, int32_t width, int32_t count, double* states,
+                                                       const TPole<double>& pole) {
+  const TSteps<TQuad> steps = QuadSteps<TSteps>(pole);
+  const TSteps<double> scalar{pole};
   int32_t x = 0;
   for (; x + kColumnBlock <= width; x += kColumnBlock)
-    BackwardColumnBlock<kColumnBlock / kQuadLanes>(rows, width, count, x, states, beta, gain);
-  for (; x + kQuadLanes <= width; x += kQuadLanes) BackwardColumnBlock<1>(rows, width, count, x, states, beta, gain);
+    BackwardColumnBlock<TSteps, kColumnBlock / kQuadLanes>(rows, width, count, x, states, steps);
+  for (; x + kQuadLanes <= width; x += kQuadLanes) BackwardColumnBlock<TSteps, 1>(rows, width, count, x, states, steps);
   for (; x < width; ++x) {
     double s = states[x];
     for (int32_t j = count - 1; j >= 0; --j) {
       double& v = rows[static_cast<int64_t>(j) * width + x];
-      s = pole.Gain * (pole.Beta * s + v);
-      v = s;
+      v = scalar.Backward(s, v);
     }
     states[x] = s;
   }

@@ -46,31 +46,37 @@ struct TLinearScale {
   }
 }
 
-[[gnu::always_inline]] inline void RenderRows(const TFloatMap& map, const TLinearScale& scale,
-                                              const TByteChannel& channel, int32_t firstRow) {
-  for (int32_t y = 0; y < map.Height(); ++y)
-    RenderRow(map.RowAt(y), map.Width(), scale, channel.Row(firstRow + y), channel.Step);
+[[gnu::always_inline]] inline void RenderRows(const double* rows, int32_t width, int32_t count,
+                                              const TLinearScale& scale, const TByteChannel& channel,
+                                              int32_t firstRow) {
+  for (int32_t y = 0; y < count; ++y)
+    RenderRow(rows + static_cast<ptrdiff_t>(y) * width, width, scale, channel.Row(firstRow + y), channel.Step);
 }
 
-[[gnu::target("avx2")]] void RenderRowsAvx2(const TFloatMap& map, const TLinearScale& scale,
+[[gnu::target("avx2")]] void RenderRowsAvx2(const double* rows, int32_t width, int32_t count, const TLinearScale& scale,
                                             const TByteChannel& channel, int32_t firstRow) {
-  RenderRows(map, scale, channel, firstRow);
+  RenderRows(rows, width, count, scale, channel, firstRow);
 }
-void RenderRowsBaseline(const TFloatMap& map, const TLinearScale& scale, const TByteChannel& channel,
-                        int32_t firstRow) {
-  RenderRows(map, scale, channel, firstRow);
+void RenderRowsBaseline(const double* rows, int32_t width, int32_t count, const TLinearScale& scale,
+                        const TByteChannel& channel, int32_t firstRow) {
+  RenderRows(rows, width, count, scale, channel, firstRow);
 }
 
 }  // namespace
 
-void RenderMapIntoChannel(const TFloatMap& map, double min, double max, const TByteChannel& channel, int32_t firstRow) {
+void RenderRowsIntoChannel(const double* rows, int32_t width, int32_t count, double min, double max,
+                           const TByteChannel& channel, int32_t firstRow) {
   const TLinearScale scale(min, max);
   if (scale.AllZero) {
-    for (int32_t y = 0; y < map.Height(); ++y)
-      for (int32_t x = 0; x < map.Width(); ++x) channel.Row(firstRow + y)[static_cast<ptrdiff_t>(x) * channel.Step] = 0;
+    for (int32_t y = 0; y < count; ++y)
+      for (int32_t x = 0; x < width; ++x) channel.Row(firstRow + y)[static_cast<ptrdiff_t>(x) * channel.Step] = 0;
     return;
   }
-  (ProcessorHasAvx2() ? RenderRowsAvx2 : RenderRowsBaseline)(map, scale, channel, firstRow);
+  (ProcessorHasAvx2() ? RenderRowsAvx2 : RenderRowsBaseline)(rows, width, count, scale, channel, firstRow);
+}
+
+void RenderMapIntoChannel(const TFloatMap& map, double min, double max, const TByteChannel& channel, int32_t firstRow) {
+  RenderRowsIntoChannel(map.Elements(), map.Width(), map.Height(), min, max, channel, firstRow);
 }
 
 }  // namespace pixtrel

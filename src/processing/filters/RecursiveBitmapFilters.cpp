@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "image/GammaTable.h"
@@ -16,8 +17,8 @@
 #include "processing/color/ColorPlanes.h"
 #include "processing/filters/ByteChannel.h"
 #include "processing/filters/ChannelRendering.h"
-#include "processing/filters/ChannelSmoothing.h"
 #include "processing/filters/FilterOutput.h"
+#include "processing/filters/RecursiveChannels.h"
 #include "processing/manipulation/ByteImage.h"
 
 namespace pixtrel {
@@ -61,6 +62,22 @@ void FilterChannels(TLinearBitmap& source, TLinearBitmap* dest,
   DeliverFilterResult(result, source, dest);
 }
 
+// Runs Work on the channels of Source as whole rows of consecutive samples (the channel filters
+// read and write whole rows) and delivers the result: the channel of a copy of an 8-bit image, or
+// the red, green and blue planes of a 24-bit image, merged at the end. Progress as FilterChannels.
+void FilterConsecutiveChannels(TLinearBitmap& source, TLinearBitmap* dest,
+                               const std::function<void(std::span<const TByteChannel> channels)>& work) {
+  if (source.PixelFormat() != TPixelFormat::Bgr24 || !source.HasImage())
+    return FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) { work(channels); });
+  ProgressUpdate(2);
+  TPlaneTriple planes = SplitPlanes(source);
+  work(std::array{PlaneChannel(planes[0]), PlaneChannel(planes[1]), PlaneChannel(planes[2])});
+  TLinearBitmap result;
+  MergeRGB(planes[0], planes[1], planes[2], result);
+  ProgressUpdate(100);
+  DeliverFilterResult(result, source, dest);
+}
+
 // Runs Filter on each channel in turn (see FilterChannels).
 void FilterEachChannel(TLinearBitmap& source, TLinearBitmap* dest, const TChannelFilter& filter) {
   FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
@@ -90,21 +107,9 @@ void ChannelToMap(const TByteChannel& channel, TFloatMap& values) {
 void SmoothBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, double gamma, double size) {
   const TGammaTable table(gamma);
   const TGammaTable* curve = gamma != 1 ? &table : nullptr;
-  if (source.PixelFormat() != TPixelFormat::Bgr24 || !source.HasImage()) {
-    return FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
-      SmoothByteChannels(channels, direction, curve, size, 2, 98);
-    });
-  }
-  // The smoothing works on whole rows of consecutive samples: the channels of a 24-bit image in
-  // planes of their own.
-  ProgressUpdate(2);
-  TPlaneTriple planes = SplitPlanes(source);
-  const std::array<TByteChannel, 3> channels{PlaneChannel(planes[0]), PlaneChannel(planes[1]), PlaneChannel(planes[2])};
-  SmoothByteChannels(channels, direction, curve, size, 2, 98);
-  TLinearBitmap result;
-  MergeRGB(planes[0], planes[1], planes[2], result);
-  ProgressUpdate(100);
-  DeliverFilterResult(result, source, dest);
+  FilterConsecutiveChannels(source, dest, [&](std::span<const TByteChannel> channels) {
+    SmoothByteChannels(channels, direction, curve, size, 2, 98);
+  });
 }
 
 void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, bool absoluteValue, double x) {
@@ -116,22 +121,8 @@ void HighpassBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* des
   }
   const double d = 10 * x * x / (x + 1);
   if (!absoluteValue && direction == kBothDirections) {  // the usual case, without a map of the samples
-    return FilterChannels(source, dest, [&](const std::vector<TByteChannel>& channels) {
-      // The filter reads whole rows of consecutive samples: a 24-bit image's channels in planes.
-      TPlaneTriple planes;
-      if (channels.size() == 3) planes = SplitPlanes(source);
-      TRowProgress progress(static_cast<int64_t>(channels.size()), 2, 98);
-      for (size_t c = 0; c < channels.size(); ++c) {
-        const TByteChannel& channel = channels[c];
-        // Planes are red, green, blue; channels blue, green, red.
-        const TByteChannel samples = channels.size() == 3 ? PlaneChannel(planes[2 - c]) : channel;
-        // Each band is rendered as it comes, on the thread that made it.
-        StreamHighPassSum(
-            samples.Pixels, samples.Stride, samples.Width, samples.Height, x,
-            [&](int32_t first, const TFloatMap& sums) { RenderMapIntoChannel(sums, -d, d, channel, first); });
-        progress.StepDone();
-      }
-    });
+    return FilterConsecutiveChannels(
+        source, dest, [&](std::span<const TByteChannel> channels) { HighPassByteChannels(channels, x, -d, d, 2, 98); });
   }
   FilterEachChannel(source, dest, [&](const TByteChannel& channel, TChannelMaps& maps) {
     ChannelToMap(channel, maps.Values);

@@ -174,6 +174,26 @@ TEST(SmoothBitmap, AgreesWithTheMapSmoothingAtBandEdges) {
   }
 }
 
+// The signed high-pass in both directions runs in the same bands: against the high-pass of the
+// map of the image's values, rendered by the map's own rendering.
+TEST(HighpassBitmap, AgreesWithTheMapHighPassAtBandEdges) {
+  const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {3, 2}, {4, 4}, {5, 15}, {16, 16}, {17, 17}, {33, 31}, {2, 49}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(::testing::Message() << width << "x" << height);
+    const TLinearBitmap image = RandomImage(width, height, TPixelFormat::Indexed8, width * 100 + height);
+    const double x = 2, d = 10 * x * x / (x + 1);
+    TFloatMap map(width, height);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t i = 0; i < width; ++i) map.ElementAt(i, y) = image.Row(y)[i];
+    HighPass(map, kBothDirections, nullptr, nullptr, x);
+    TLinearBitmap expected, source(image), result;
+    map.ToBitmap(expected, kRenderLinear, d, -d);
+    HighpassBitmap(source, kBothDirections, &result, false, x);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t i = 0; i < width; ++i) ASSERT_EQ(result.Row(y)[i], expected.Row(y)[i]) << i << "," << y;
+  }
+}
+
 TEST(HighpassBitmap, FlatImagesAndZeroStrength) {
   const TLinearBitmap image = RandomImage(12, 10, TPixelFormat::Indexed8, 6);
   TLinearBitmap source(image), result;

@@ -1,7 +1,7 @@
 #pragma once
-// The exponential smoothing of RecursiveFilters.h on the byte channels of an image, computed in
-// bands of rows that stay in the cache instead of through a map of doubles of the whole channel.
-// The results are those of Smooth on that map to the bit.
+// The exponential smoothing and the high-pass sum of RecursiveFilters.h on the byte channels of
+// an image, computed in bands of rows that stay in the cache instead of through a map of doubles
+// of the whole channel. The results are those of Smooth and HighPassSum on that map to the bit.
 #include <cstdint>
 #include <span>
 
@@ -17,5 +17,10 @@ class TGammaTable;
 // are filtered side by side when the columns are smoothed, else bands of rows are.
 void SmoothByteChannels(std::span<const TByteChannel> channels, int32_t direction, const TGammaTable* gamma, double x,
                         int32_t firstPercent, int32_t lastPercent);
+
+// HighPassSum(X), X > 0, of each channel (Step 1) rendered into its bytes over RenderMin ...
+// RenderMax (RenderMapIntoChannel, ChannelRendering.h); progress as above, channels side by side.
+void HighPassByteChannels(std::span<const TByteChannel> channels, double x, double renderMin, double renderMax,
+                          int32_t firstPercent, int32_t lastPercent);
 
 }  // namespace pixtrel

@@ -1,4 +1,4 @@
-#include "processing/filters/ChannelSmoothing.h"
+#include "processing/filters/RecursiveChannels.h"
 
 #include <emmintrin.h>
 
@@ -15,6 +15,7 @@
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveCheckpoints.h"
 #include "maps/filters/RecursiveQuads.h"
+#include "processing/filters/ChannelRendering.h"
 
 namespace pixtrel {
 
@@ -36,8 +37,9 @@ struct TSampleCurve {
   uint8_t Byte(double value) const { return Gamma != nullptr ? Gamma->FromLinear(value) : ClampByteQuick(value); }
 };
 
-// What the work on one band needs: the channel and its curve, the filter, the band's buffers
-// and where it starts.
+// What the work on one band needs: the channel and how its results become bytes (the curve of
+// the smoothing, the range the high-pass is rendered over), the filter, the band's buffers and
+// where it starts.
 struct TBandJob {
   const TByteChannel& Channel;
   const TSampleCurve& Curve;
@@ -45,6 +47,7 @@ struct TBandJob {
   bool SmoothRows;
   TBand Band;
   int32_t FirstRow;
+  double RenderMin = 0, RenderMax = 0;
 };
 
 // ClampRoundQuad of four values as 32-bit integers.
@@ -81,47 +84,70 @@ struct TBandJob {
   }
 }
 
-// The way down: the band's rows smoothed, then the forward column states advanced through it.
-// Checkpoint gets the states the band starts from; the first band starts them at its first row.
+// The filters of the two-pass form: the smoothing (rows first, then columns on their results) or
+// the high-pass sum (rows and columns of the same values, added).
+enum class TChannelFilter { Smooth, HighPassSum };
+
+// The way down: the band's rows smoothed (for the smoothing), then the forward column states
+// advanced through it. Checkpoint gets the states the band starts from; the first band starts
+// them at its first row.
+template <TChannelFilter kFilter>
 [[gnu::always_inline]] inline void DescendBand(const TBandJob& job, double* states, double* checkpoint) {
   FillBand(job.Band, job.Channel.Row(job.FirstRow), job.Channel.Stride, job.Curve.Table());
-  if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
+  if (kFilter == TChannelFilter::Smooth && job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   if (job.FirstRow == 0)
     for (int32_t x = 0; x < job.Band.Width; ++x) states[x] = *job.Band.GroupedAt(0, x);
   std::copy_n(states, job.Band.Width, checkpoint);
-  SmoothBandColumnsForward(job.Band, states, nullptr, job.Pole);
+  if constexpr (kFilter == TChannelFilter::Smooth)
+    BandColumnsForward<TSmoothSteps>(job.Band, states, nullptr, job.Pole);
+  else
+    BandColumnsForward<THighPassSteps>(job.Band, states, nullptr, job.Pole);
 }
 
-// The way up: the band's forward column results made again from its checkpoint into Rows, the
-// backward states taken up through them (the last band starts them at its forward results),
-// and the results stored.
+// The way up: the band's forward column outputs made again from its checkpoint into Rows, the
+// backward states taken up through them (the last band starts them at its forward outputs); the
+// high-pass adds the band's row results to them; the results go to the channel's bytes.
+template <TChannelFilter kFilter>
 [[gnu::always_inline]] inline void AscendBand(const TBandJob& job, double* checkpoint, double* backward, double* rows,
                                               bool lastBand) {
   FillBand(job.Band, job.Channel.Row(job.FirstRow), job.Channel.Stride, job.Curve.Table());
-  if (job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
+  if (kFilter == TChannelFilter::Smooth && job.SmoothRows) FilterBandRows(job.Band, QuadSteps<TSmoothSteps>(job.Pole));
   const int32_t width = job.Band.Width, count = job.Band.Count;
-  SmoothBandColumnsForward(job.Band, checkpoint, rows, job.Pole);
-  if (lastBand) std::copy_n(rows + static_cast<ptrdiff_t>(count - 1) * width, width, backward);
-  SmoothBandColumnsBackward(rows, width, count, backward, job.Pole);
-  for (int32_t j = 0; j < count; ++j)
-    StoreRow(job.Curve, rows + static_cast<ptrdiff_t>(j) * width, width, job.Channel.Row(job.FirstRow + j));
+  if constexpr (kFilter == TChannelFilter::Smooth) {
+    BandColumnsForward<TSmoothSteps>(job.Band, checkpoint, rows, job.Pole);
+    if (lastBand) std::copy_n(rows + static_cast<ptrdiff_t>(count - 1) * width, width, backward);
+    BandColumnsBackward<TSmoothSteps>(rows, width, count, backward, job.Pole);
+    for (int32_t j = 0; j < count; ++j)
+      StoreRow(job.Curve, rows + static_cast<ptrdiff_t>(j) * width, width, job.Channel.Row(job.FirstRow + j));
+  } else {
+    BandColumnsForward<THighPassSteps>(job.Band, checkpoint, rows, job.Pole);
+    if (lastBand) std::copy_n(rows + static_cast<ptrdiff_t>(count - 1) * width, width, backward);
+    BandColumnsBackward<THighPassSteps>(rows, width, count, backward, job.Pole);
+    FilterBandRows(job.Band, QuadSteps<THighPassSteps>(job.Pole));
+    AddBandRows(job.Band, rows);  // rows := row results + column results
+    RenderRowsIntoChannel(rows, width, count, job.RenderMin, job.RenderMax, job.Channel, job.FirstRow);
+  }
 }
 
-// The three band works, compiled for AVX2 and for the baseline from the same source.
+// The band works, compiled for AVX2 and for the baseline from the same source.
 [[gnu::target("avx2")]] void FinishRowBandAvx2(const TBandJob& job, double* row) { FinishRowBand(job, row); }
+void FinishRowBandBaseline(const TBandJob& job, double* row) { FinishRowBand(job, row); }
+template <TChannelFilter kFilter>
 [[gnu::target("avx2")]] void DescendBandAvx2(const TBandJob& job, double* states, double* checkpoint) {
-  DescendBand(job, states, checkpoint);
+  DescendBand<kFilter>(job, states, checkpoint);
 }
+template <TChannelFilter kFilter>
+void DescendBandBaseline(const TBandJob& job, double* states, double* checkpoint) {
+  DescendBand<kFilter>(job, states, checkpoint);
+}
+template <TChannelFilter kFilter>
 [[gnu::target("avx2")]] void AscendBandAvx2(const TBandJob& job, double* checkpoint, double* backward, double* rows,
                                             bool lastBand) {
-  AscendBand(job, checkpoint, backward, rows, lastBand);
+  AscendBand<kFilter>(job, checkpoint, backward, rows, lastBand);
 }
-void FinishRowBandBaseline(const TBandJob& job, double* row) { FinishRowBand(job, row); }
-void DescendBandBaseline(const TBandJob& job, double* states, double* checkpoint) {
-  DescendBand(job, states, checkpoint);
-}
+template <TChannelFilter kFilter>
 void AscendBandBaseline(const TBandJob& job, double* checkpoint, double* backward, double* rows, bool lastBand) {
-  AscendBand(job, checkpoint, backward, rows, lastBand);
+  AscendBand<kFilter>(job, checkpoint, backward, rows, lastBand);
 }
 
 int32_t BandCount(int32_t height) { return (height + kBandRows - 1) / kBandRows; }
@@ -135,11 +161,13 @@ TBand BandAt(std::vector<double>& grouped, const TByteChannel& channel, int32_t 
   return {grouped.data(), channel.Width, std::min(kBandRows, channel.Height - band * kBandRows)};
 }
 
-// Smoothing along columns (and rows first when SmoothRows): one pass down the channel keeps the
-// forward column states at the top of every band, one pass up makes each band's results from
-// them. The rows of a band are smoothed again on the way up, which costs less than keeping them.
-void SmoothChannelColumns(const TByteChannel& channel, const TSampleCurve& curve, const TPole<double>& pole,
-                          bool smoothRows, TRowProgress& progress) {
+// A filter of the two-pass form on one channel: one pass down the channel keeps the forward
+// column states at the top of every band, one pass up makes each band's results from them. The
+// rows of a band are filtered again on the way up, which costs less than keeping them. Job
+// gives everything but the band.
+template <TChannelFilter kFilter>
+void FilterChannelInTwoPasses(const TBandJob& job, TRowProgress& progress) {
+  const TByteChannel& channel = job.Channel;
   const bool avx2 = ProcessorHasAvx2();
   const int32_t width = channel.Width, bands = BandCount(channel.Height);
   std::vector<double> grouped = GroupedBuffer(channel);
@@ -147,19 +175,36 @@ void SmoothChannelColumns(const TByteChannel& channel, const TSampleCurve& curve
   std::vector<double> checkpoints(static_cast<size_t>(bands) * width);
   std::vector<double> rows(static_cast<size_t>(std::min(kBandRows, channel.Height)) * width);
   auto jobAt = [&](int32_t band) {
-    return TBandJob{channel, curve, pole, smoothRows, BandAt(grouped, channel, band), band * kBandRows};
+    TBandJob at = job;
+    at.Band = BandAt(grouped, channel, band);
+    at.FirstRow = band * kBandRows;
+    return at;
   };
   for (int32_t band = 0; band < bands; ++band) {
     double* checkpoint = checkpoints.data() + static_cast<ptrdiff_t>(band) * width;
-    (avx2 ? DescendBandAvx2 : DescendBandBaseline)(jobAt(band), states.data(), checkpoint);
+    (avx2 ? DescendBandAvx2<kFilter> : DescendBandBaseline<kFilter>)(jobAt(band), states.data(), checkpoint);
     progress.StepDone();
   }
   for (int32_t band = bands - 1; band >= 0; --band) {
     double* checkpoint = checkpoints.data() + static_cast<ptrdiff_t>(band) * width;
-    (avx2 ? AscendBandAvx2 : AscendBandBaseline)(jobAt(band), checkpoint, backward.data(), rows.data(),
-                                                 band == bands - 1);
+    (avx2 ? AscendBandAvx2<kFilter> : AscendBandBaseline<kFilter>)(jobAt(band), checkpoint, backward.data(),
+                                                                   rows.data(), band == bands - 1);
     progress.StepDone();
   }
+}
+
+// Each channel through FilterChannelInTwoPasses, side by side.
+template <TChannelFilter kFilter>
+void FilterChannelsInTwoPasses(std::span<const TByteChannel> channels, const TSampleCurve& curve,
+                               const TPole<double>& pole, bool smoothRows, double renderMin, double renderMax,
+                               int32_t firstPercent, int32_t lastPercent) {
+  const int32_t channelCount = static_cast<int32_t>(channels.size());
+  TRowProgress progress(static_cast<int64_t>(channelCount) * BandCount(channels[0].Height) * 2, firstPercent,
+                        lastPercent);
+  ParallelFor(0, channelCount - 1, [&](int32_t c) {
+    const TBandJob job{channels[c], curve, pole, smoothRows, TBand{}, 0, renderMin, renderMax};
+    FilterChannelInTwoPasses<kFilter>(job, progress);
+  });
 }
 
 // Smoothing along rows only, or none (the bytes still go through the curve and back): bands in
@@ -185,16 +230,21 @@ void SmoothByteChannels(std::span<const TByteChannel> channels, int32_t directio
   const TSampleCurve curve(gamma);
   const TPole<double> pole(direction == kBothDirections ? x / 4 : x / 2);
   const bool smoothRows = x > 0 && FiltersRows(direction), smoothColumns = x > 0 && FiltersColumns(direction);
-  const int32_t channelCount = static_cast<int32_t>(channels.size());
-  const int32_t bands = BandCount(channels[0].Height);
   if (!smoothColumns) {
-    TRowProgress progress(static_cast<int64_t>(channelCount) * bands, firstPercent, lastPercent);
+    TRowProgress progress(static_cast<int64_t>(channels.size()) * BandCount(channels[0].Height), firstPercent,
+                          lastPercent);
     for (const TByteChannel& channel : channels) SmoothChannelRows(channel, curve, pole, smoothRows, progress);
     return;
   }
-  TRowProgress progress(static_cast<int64_t>(channelCount) * bands * 2, firstPercent, lastPercent);
-  ParallelFor(0, channelCount - 1,
-              [&](int32_t c) { SmoothChannelColumns(channels[c], curve, pole, smoothRows, progress); });
+  FilterChannelsInTwoPasses<TChannelFilter::Smooth>(channels, curve, pole, smoothRows, 0, 0, firstPercent, lastPercent);
+}
+
+void HighPassByteChannels(std::span<const TByteChannel> channels, double x, double renderMin, double renderMax,
+                          int32_t firstPercent, int32_t lastPercent) {
+  if (channels.empty() || channels[0].Width <= 0 || channels[0].Height <= 0) return;
+  const TSampleCurve asTheyAre(nullptr);
+  FilterChannelsInTwoPasses<TChannelFilter::HighPassSum>(channels, asTheyAre, TPole<double>(x / 4), false, renderMin,
+                                                         renderMax, firstPercent, lastPercent);
 }
 
 }  // namespace pixtrel
