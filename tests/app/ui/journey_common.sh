@@ -19,6 +19,18 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
+  # Whether the program still runs, its windows and the end of its output: a journey that failed
+  # once on a loaded machine showed no main window and left nothing else to go on.
+  if [[ -n "$pid" ]]; then
+    if kill -0 "$pid" 2>/dev/null; then echo "the program is running; its windows:" >&2; else echo "the program has ended" >&2; fi
+    xdotool search --all --pid "$pid" --name '' getwindowname %@ >&2 2>/dev/null || true
+  fi
+  for log in "$work"/*.log; do
+    if [[ -s "$log" ]]; then
+      echo "--- $log" >&2
+      tail -n 20 "$log" >&2
+    fi
+  done
   # What the screen showed, kept where the caller asks (PIXTREL_JOURNEY_SCREEN).
   [[ -n "${PIXTREL_JOURNEY_SCREEN:-}" ]] && import -window root "$PIXTREL_JOURNEY_SCREEN" 2>/dev/null
   exit 1
