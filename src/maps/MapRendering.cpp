@@ -8,6 +8,7 @@
 #include "maps/ComplexMap.h"
 #include "maps/FloatMap.h"
 #include "maps/GrayBitmapOutput.h"
+#include "maps/LinearRendering.h"
 
 namespace pixtrel {
 
@@ -34,13 +35,18 @@ void TFloatMap::ToBitmap(TLinearBitmap& bitmap, int32_t mode, double max, double
     AllocateGrayBitmap(bitmap, Width(), Height());
   }
   if (min > max) MinMax(min, max);
-  if (std::isinf(max)) {
+  const TLinearScale scale(min, max);
+  if (scale.AllZero) {
     for (int32_t y = 0; y < Height(); ++y)
       std::memset(bitmap.Row(y), 0, static_cast<size_t>(Width()) * (sixteenBits ? 2 : 1));
     return;
   }
-  if (std::fabs(max - min) < 1e-8) min = max - 1;
-  const double range = max - min;
+  if (mode == kRenderLinear) {
+    for (int32_t y = 0; y < Height(); ++y) RenderLinearRow(RowAt(y), Width(), scale, bitmap.Row(y), 1);
+    return;
+  }
+  min = scale.Min;
+  const double range = scale.Range;
   for (int32_t y = 0; y < Height(); ++y) {
     const double* values = RowAt(y);
     uint8_t* row = bitmap.Row(y);
