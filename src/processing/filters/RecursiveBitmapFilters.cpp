@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -105,8 +106,10 @@ void ChannelToMap(const TByteChannel& channel, TFloatMap& values) {
 }  // namespace
 
 void SmoothBitmap(TLinearBitmap& source, int32_t direction, TLinearBitmap* dest, double gamma, double size) {
-  const TGammaTable table(gamma);
-  const TGammaTable* curve = gamma != 1 ? &table : nullptr;
+  // No tables at gamma 1 (they take 65 281 powers to build); any other gamma is checked by them.
+  std::optional<TGammaTable> table;
+  if (gamma != 1) table.emplace(gamma);
+  const TGammaTable* curve = table ? &*table : nullptr;
   FilterConsecutiveChannels(source, dest, [&](std::span<const TByteChannel> channels) {
     SmoothByteChannels(channels, direction, curve, size, 2, 98);
   });
