@@ -32,4 +32,10 @@ void ForEachBand(int32_t size, int32_t bandSize, const std::function<void(int32_
   });
 }
 
+void ForEachRun(int32_t count, const std::function<void(int32_t, int32_t)>& body) {
+  if (count <= 0) return;
+  const int32_t runs = std::min(count, WorkerThreadCount(1, 16));
+  ParallelFor(0, runs - 1, [&](int32_t run) { body(count * run / runs, count * (run + 1) / runs - 1); });
+}
+
 }  // namespace pixtrel

@@ -42,5 +42,8 @@ void ForEachColumn(int32_t width, const std::function<void(int32_t)>& body);
 // 0 ... Size - 1, in parallel. Filters that step through a whole band at once keep several
 // independent lines in flight (rows) or read whole cache lines (columns).
 void ForEachBand(int32_t size, int32_t bandSize, const std::function<void(int32_t, int32_t)>& body);
+// Body(First, Last) over items 0 ... Count - 1 in parallel runs of neighbouring items, one run
+// per thread: a run sets up its working buffers once for all its items.
+void ForEachRun(int32_t count, const std::function<void(int32_t, int32_t)>& body);
 
 }  // namespace pixtrel

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "base/ProcessorFeatures.h"
-#include "base/multicore/MultiCoreProcessing.h"
 #include "maps/filters/MapLines.h"
 #include "maps/filters/RecursiveLanes.h"
 #include "maps/filters/RecursiveQuads.h"
@@ -28,14 +27,6 @@ namespace pixtrel {
 constexpr int32_t kCheckpointRows = 32;
 
 inline int32_t CheckpointBandCount(int32_t height) { return (height + kCheckpointRows - 1) / kCheckpointRows; }
-
-// Body(First, Last) over items 0 ... Count - 1 in parallel runs of neighbouring items, one run
-// per thread: a run sets up its working buffers once for all its items.
-inline void ForEachRun(int32_t count, const std::function<void(int32_t, int32_t)>& body) {
-  if (count <= 0) return;
-  const int32_t runs = std::min(count, WorkerThreadCount(1, 16));
-  ParallelFor(0, runs - 1, [&](int32_t run) { body(count * run / runs, count * (run + 1) / runs - 1); });
-}
 
 // Body(FirstBand, LastBand) over the bands of a map Height rows tall, in runs (ForEachRun).
 inline void ForEachBandRun(int32_t height, const std::function<void(int32_t, int32_t)>& body) {

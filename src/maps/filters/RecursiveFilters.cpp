@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/ProcessorFeatures.h"
-
 #include "maps/filters/RecursiveCheckpoints.h"
 #include "maps/filters/RecursiveLanes.h"
 #include "maps/filters/RecursiveQuads.h"

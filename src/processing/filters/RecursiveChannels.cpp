@@ -13,7 +13,6 @@
 #include "image/GammaTable.h"
 #include "image/RowProgress.h"
 #include "maps/filters/MapLines.h"
-#include "maps/filters/RecursiveCheckpoints.h"
 #include "maps/filters/RecursiveQuads.h"
 #include "processing/filters/ChannelRendering.h"
 
