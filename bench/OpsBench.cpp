@@ -237,11 +237,13 @@ OPS_BENCHMARK(BM_Morphology_Pixtrel)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 // --- Geometry, 12 MP ----------------------------------------------------------------------------
 
+// Argument: gamma x 10 (2.2 is the program's setting unless changed; OpenCV's resize is not
+// gamma-correct).
 void BM_BilinearEnlarge_Pixtrel(benchmark::State& state) {
   TLinearBitmap dest(5480, 4110, TPixelFormat::Bgr24);
-  Loop(state, [&] { pixtrel::BilinearResize(Photo(), dest, 1); });
+  Loop(state, [&] { pixtrel::BilinearResize(Photo(), dest, static_cast<double>(state.range(0)) / 10); });
 }
-OPS_BENCHMARK(BM_BilinearEnlarge_Pixtrel);
+OPS_BENCHMARK(BM_BilinearEnlarge_Pixtrel)->Arg(10)->Arg(22);
 
 void BM_Lanczos3Half_Pixtrel(benchmark::State& state) {
   TLinearBitmap dest;

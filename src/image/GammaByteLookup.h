@@ -20,8 +20,9 @@ public:
 
   explicit TGammaByteLookup(const TGammaTable& gamma);
 
-  // Entry I (0..kLast): the low byte is FromScaledLinear(I); kNearEdge is set when index I - 1 or
-  // I + 1 gives another byte (below 0 gives 0, past kLast gives 255, as FromScaledLinear does).
+  // Entry I (0..kLast + 1): the low byte is FromScaledLinear(I); kNearEdge is set when index I - 1
+  // or I + 1 gives another byte (below 0 gives 0, past kLast gives 255, as FromScaledLinear
+  // does). The entry past kLast lets a caller read two neighbouring entries at any index.
   const uint16_t* Entries() const { return entries_.data(); }
 
 private:

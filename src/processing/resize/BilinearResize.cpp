@@ -42,18 +42,20 @@ void PlainRow(const Sample* top, const Sample* bottom, const TAxisSample* from, 
   }
 }
 
+// The same sum of linear values, compressed to a byte.
+uint8_t GammaValue(const uint8_t* top, const uint8_t* bottom, int32_t left, int32_t right, const TWeights& w,
+                   const TGammaTable& gamma) {
+  return gamma.FromLinear(w.topLeft * gamma.ToLinear(top[left]) + w.topRight * gamma.ToLinear(top[right]) +
+                          w.bottomLeft * gamma.ToLinear(bottom[left]) + w.bottomRight * gamma.ToLinear(bottom[right]));
+}
+
 template <int32_t Channels>
 void GammaRow(const uint8_t* top, const uint8_t* bottom, const TAxisSample* from, const TAxisSample* to, double fy,
               const TGammaTable* gamma, uint8_t* out) {
   for (const TAxisSample& column : std::span(from, to)) {
     const TWeights w = Weights(column.fraction, fy);
     const int32_t left = column.lower * Channels, right = column.upper * Channels;
-    for (int32_t c = 0; c < Channels; ++c, ++out) {
-      const double value = w.topLeft * gamma->ToLinear(top[left + c]) + w.topRight * gamma->ToLinear(top[right + c]) +
-                           w.bottomLeft * gamma->ToLinear(bottom[left + c]) +
-                           w.bottomRight * gamma->ToLinear(bottom[right + c]);
-      *out = gamma->FromLinear(value);
-    }
+    for (int32_t c = 0; c < Channels; ++c, ++out) *out = GammaValue(top, bottom, left + c, right + c, w, *gamma);
   }
 }
 
@@ -84,11 +86,20 @@ std::vector<TAxisSample> BilinearAxisSamples(int32_t sourceLength, int32_t destL
 
 namespace {
 
-// The source rows of one resize interpolated across by the vector plan, the last two kept.
+// What every row of one resize shares.
+struct TResizeRows {
+  const std::vector<const uint8_t*>& sourceRows;
+  const std::vector<TAxisSample>& columns;
+  const std::vector<TAxisSample>& rowSamples;
+  int32_t channels;
+  const TGammaTable* gamma;  // null at gamma 1
+};
+
+// The source rows of one resize interpolated across by the vector plan (as linear values with
+// gamma), the last two kept.
 class TAcrossRows {
 public:
-  TAcrossRows(const TBilinearVectorPlan& plan, const std::vector<const uint8_t*>& sourceRows)
-      : plan_(plan), sourceRows_(sourceRows) {
+  TAcrossRows(const TBilinearVectorPlan& plan, const TResizeRows& rows) : plan_(plan), rows_(rows) {
     for (std::vector<float>& slot : slots_) slot.resize(static_cast<size_t>(plan.ValueCount()));
   }
 
@@ -97,31 +108,41 @@ public:
     for (size_t slot = 0; slot < 2; ++slot)
       if (rowIndex_[slot] == row) return slots_[slot].data();
     const size_t slot = rowIndex_[0] == keep ? 1 : 0;
-    BilinearAcrossAvx2(plan_, sourceRows_[static_cast<size_t>(row)], slots_[slot].data());
+    Interpolate(rows_.sourceRows[static_cast<size_t>(row)], slots_[slot].data());
     rowIndex_[slot] = row;
     return slots_[slot].data();
   }
 
 private:
+  void Interpolate(const uint8_t* sourceRow, float* across) {
+    if (rows_.gamma)
+      BilinearAcrossLinearAvx2(plan_, sourceRow, rows_.gamma->ToLinearTable(), across);
+    else
+      BilinearAcrossAvx2(plan_, sourceRow, across);
+  }
+
   const TBilinearVectorPlan& plan_;
-  const std::vector<const uint8_t*>& sourceRows_;
+  const TResizeRows& rows_;
   std::vector<float> slots_[2];
   int32_t rowIndex_[2] = {-1, -1};
 };
 
-// What every row of one resize shares.
-struct TResizeRows {
-  const std::vector<const uint8_t*>& sourceRows;
-  const std::vector<TAxisSample>& columns;
-  const std::vector<TAxisSample>& rowSamples;
-  int32_t channels;
-};
+// One value the scalar way, for the values the lanes leave uncertain.
+uint8_t ScalarValue(const TResizeRows& rows, const uint8_t* top, const uint8_t* bottom, double fy, int32_t value) {
+  const TAxisSample& column = rows.columns[static_cast<size_t>(value / rows.channels)];
+  const int32_t channel = value % rows.channels;
+  const int32_t left = column.lower * rows.channels + channel, right = column.upper * rows.channels + channel;
+  const TWeights w = Weights(column.fraction, fy);
+  if (rows.gamma) return GammaValue(top, bottom, left, right, w, *rows.gamma);
+  return static_cast<uint8_t>(RoundHalfEvenNonNegative(PlainSum(top, bottom, left, right, w)));
+}
 
-// The plain 8-bit rows First .. Last in vector lanes where the plan covers them, the rest of
-// each row and the values whose rounding the lanes leave uncertain the scalar way.
-void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, TLinearBitmap& dest, int32_t first,
-                int32_t last) {
-  TAcrossRows across(plan, rows.sourceRows);
+// The 8-bit rows First .. Last in vector lanes where the plan covers them, the rest of each row
+// and the values whose bytes the lanes leave uncertain the scalar way. Bytes is the gamma
+// table's lookup (null at gamma 1).
+void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, const TGammaByteLookup* bytes,
+                TLinearBitmap& dest, int32_t first, int32_t last) {
+  TAcrossRows across(plan, rows);
   std::vector<int32_t> uncertain;
   const int32_t channels = rows.channels;
   const TAxisSample* restFirst = rows.columns.data() + plan.ValueCount() / channels;
@@ -132,18 +153,19 @@ void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, TLinea
     const uint8_t* bottom = rows.sourceRows[static_cast<size_t>(row.upper)];
     uint8_t* out = dest.Row(y);
     uncertain.clear();
-    BilinearDownAvx2(plan, across.Row(row.lower, row.upper), across.Row(row.upper, row.lower), row.fraction, out,
-                     uncertain);
-    for (const int32_t value : uncertain) {
-      const TAxisSample& column = rows.columns[static_cast<size_t>(value / channels)];
-      const int32_t channel = value % channels;
-      out[value] = static_cast<uint8_t>(RoundHalfEvenNonNegative(
-          PlainSum(top, bottom, column.lower * channels + channel, column.upper * channels + channel,
-                   Weights(column.fraction, row.fraction))));
-    }
+    const float* topAcross = across.Row(row.lower, row.upper);
+    const float* bottomAcross = across.Row(row.upper, row.lower);
+    if (bytes)
+      BilinearDownGammaAvx2(plan, topAcross, bottomAcross, row.fraction, *bytes, out, uncertain);
+    else
+      BilinearDownAvx2(plan, topAcross, bottomAcross, row.fraction, out, uncertain);
+    for (const int32_t value : uncertain) out[value] = ScalarValue(rows, top, bottom, row.fraction, value);
     // The pixel the plan's last value falls in starts again from its first channel.
     uint8_t* rest = out + (restFirst - rows.columns.data()) * channels;
-    (channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, restFirst, end, row.fraction, rest);
+    if (rows.gamma)
+      (channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, restFirst, end, row.fraction, rows.gamma, rest);
+    else
+      (channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, restFirst, end, row.fraction, rest);
   }
 }
 
@@ -151,8 +173,8 @@ void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, TLinea
 // across once.
 constexpr int32_t kVectorBlockRows = 32;
 
-// One row of every other kind: gamma, 16-bit or without AVX2.
-void ScalarRow(const TResizeRows& rows, int32_t y, const TGammaTable* gamma, bool sixteenBit, uint8_t* out) {
+// One row of every other kind: 16-bit, or without AVX2.
+void ScalarRow(const TResizeRows& rows, int32_t y, bool sixteenBit, uint8_t* out) {
   const TAxisSample& row = rows.rowSamples[static_cast<size_t>(y)];
   const uint8_t* top = rows.sourceRows[static_cast<size_t>(row.lower)];
   const uint8_t* bottom = rows.sourceRows[static_cast<size_t>(row.upper)];
@@ -161,8 +183,8 @@ void ScalarRow(const TResizeRows& rows, int32_t y, const TGammaTable* gamma, boo
   if (sixteenBit)
     PlainRow<uint16_t, 1>(reinterpret_cast<const uint16_t*>(top), reinterpret_cast<const uint16_t*>(bottom), first, end,
                           row.fraction, reinterpret_cast<uint16_t*>(out));
-  else if (gamma)
-    (rows.channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, first, end, row.fraction, gamma, out);
+  else if (rows.gamma)
+    (rows.channels == 3 ? GammaRow<3> : GammaRow<1>)(top, bottom, first, end, row.fraction, rows.gamma, out);
   else
     (rows.channels == 3 ? PlainRow<uint8_t, 3> : PlainRow<uint8_t, 1>)(top, bottom, first, end, row.fraction, out);
 }
@@ -179,23 +201,25 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
   const std::vector<TAxisSample> columns = BilinearAxisSamples(source.Width(), dest.Width());
   const std::vector<TAxisSample> rowSamples = BilinearAxisSamples(source.Height(), dest.Height());
   const std::vector<const uint8_t*> sourceRows = RowPointers(source);
-  const TResizeRows rows{sourceRows, columns, rowSamples, source.PixelSize()};
+  const TResizeRows rows{sourceRows, columns, rowSamples, source.PixelSize(), table ? &*table : nullptr};
   const bool sixteenBit = format == TPixelFormat::Gray16;
-  if (useVectors && HasBilinearRowsAvx2() && !sixteenBit && !table) {
+  if (useVectors && HasBilinearRowsAvx2() && !sixteenBit) {
     const TBilinearVectorPlan plan = MakeBilinearVectorPlan(columns, source.Width(), rows.channels);
+    std::optional<TGammaByteLookup> bytes;
+    if (table) bytes.emplace(*table);
     const int32_t blocks = (dest.Height() + kVectorBlockRows - 1) / kVectorBlockRows;
     ForEachDestRow(
         dest, 0, blocks - 1,
         [&](int32_t block) {
           const int32_t first = block * kVectorBlockRows;
-          VectorRows(rows, plan, dest, first, std::min(first + kVectorBlockRows, dest.Height()) - 1);
+          VectorRows(rows, plan, bytes ? &*bytes : nullptr, dest, first,
+                     std::min(first + kVectorBlockRows, dest.Height()) - 1);
         },
         1);
     return;
   }
-  const TGammaTable* gammaTable = table ? &*table : nullptr;
   ForEachDestRow(
-      dest, 0, dest.Height() - 1, [&](int32_t y) { ScalarRow(rows, y, gammaTable, sixteenBit, dest.Row(y)); }, 64);
+      dest, 0, dest.Height() - 1, [&](int32_t y) { ScalarRow(rows, y, sixteenBit, dest.Row(y)); }, 64);
 }
 
 }  // namespace

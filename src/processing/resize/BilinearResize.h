@@ -32,8 +32,8 @@ std::vector<TAxisSample> BilinearAxisSamples(int32_t sourceLength, int32_t destL
 // value is (1-fx)(1-fy) P00 + fx(1-fy) P10 + (1-fx)fy P01 + fx fy P11, rounded; with Gamma != 1
 // the four samples are linear values and the sum goes through FromLinear. Gamma = 1 takes 8-bit,
 // 16-bit and 24-bit images, Gamma != 1 8-bit and 24-bit (else ELinearBitmap "Unsupported pixel
-// format"). Rows run on all cores; plain 8-bit rows run in vector lanes where the processor has
-// AVX2, with the same bytes.
+// format"). Rows run on all cores; 8-bit rows run in vector lanes where the processor has AVX2,
+// with the same bytes.
 void BilinearResize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma);
 
 // The same one pixel at a time: the reference the vector rows are held to.

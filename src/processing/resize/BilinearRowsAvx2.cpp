@@ -14,6 +14,9 @@ constexpr int32_t kLanes = 8;
 constexpr int32_t kLoadBytes = 16;
 // Ten times the largest difference between the float and the double value (see the header).
 constexpr float kUncertainMargin = 1.0f / 1024;
+// With gamma, in 1/256 steps of the linear value: five times the largest difference
+// (6 x 2^-24 x 255 x 256 < 0.025).
+constexpr float kGammaMargin = 1.0f / 8;
 
 // Vector Index of a row, or false when its samples do not fit one load inside the source row.
 bool PlanVector(const std::vector<TAxisSample>& columns, int32_t sourceWidth, int32_t channels, int32_t index,
@@ -37,6 +40,12 @@ bool PlanVector(const std::vector<TAxisSample>& columns, int32_t sourceWidth, in
   return true;
 }
 
+// The vector's eight left samples in bytes 0 .. 7, its eight right ones in bytes 8 .. 15.
+__attribute__((target("avx2"))) inline __m128i VectorSamples(const TBilinearVector& vector, const uint8_t* sourceRow) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceRow + vector.base)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(vector.shuffle)));
+}
+
 // Values 8 .. 15 of a 16-byte register as floats.
 __attribute__((target("avx2"))) inline __m256 HighBytes(__m128i bytes) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)));
@@ -55,11 +64,36 @@ __attribute__((target("avx2"))) inline __m256i RoundedLanes(__m256 values, int& 
   return _mm256_cvttps_epi32(rounded);
 }
 
+// (1 - fy) x Top + fy x Bottom in eight lanes.
+__attribute__((target("avx2"))) inline __m256 Blend(const float* top, const float* bottom, __m256 restY, __m256 fy) {
+  return _mm256_add_ps(_mm256_mul_ps(restY, _mm256_loadu_ps(top)), _mm256_mul_ps(fy, _mm256_loadu_ps(bottom)));
+}
+
 __attribute__((target("avx2"))) inline __m256i BlendDown(const float* top, const float* bottom, __m256 restY, __m256 fy,
                                                          int& uncertain) {
-  const __m256 value =
-      _mm256_add_ps(_mm256_mul_ps(restY, _mm256_loadu_ps(top)), _mm256_mul_ps(fy, _mm256_loadu_ps(bottom)));
-  return RoundedLanes(value, uncertain);
+  return RoundedLanes(Blend(top, bottom, restY, fy), uncertain);
+}
+
+// Eight lanes of linear values (0..255) written to Out as bytes through the lookup; returns the
+// lanes whose byte is uncertain, as bits. The double value's table index lies between the
+// indices of the float value less and plus kGammaMargin, which are one index or two
+// neighbours; the byte is certain unless they are two with different bytes. One 32-bit load
+// per lane reads both neighbouring entries.
+__attribute__((target("avx2"))) inline int GammaBytes(__m256 values, const uint16_t* entries, uint8_t* out) {
+  const __m256 scaled = _mm256_mul_ps(values, _mm256_set1_ps(256.0f));
+  const __m256 margin = _mm256_set1_ps(kGammaMargin);
+  const __m256i lower = _mm256_cvtps_epi32(_mm256_max_ps(_mm256_sub_ps(scaled, margin), _mm256_setzero_ps()));
+  const __m256i upper = _mm256_cvtps_epi32(
+      _mm256_min_ps(_mm256_add_ps(scaled, margin), _mm256_set1_ps(static_cast<float>(TGammaByteLookup::kLast))));
+  const __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(entries), lower, 2);
+  const __m256i bytes = _mm256_and_si256(pairs, _mm256_set1_epi32(0xFF));
+  const __m256i nextBytes = _mm256_and_si256(_mm256_srli_epi32(pairs, 16), _mm256_set1_epi32(0xFF));
+  const __m256i twoIndices = _mm256_cmpgt_epi32(upper, lower);
+  const __m256i differ = _mm256_andnot_si256(_mm256_cmpeq_epi32(bytes, nextBytes), twoIndices);
+  const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(bytes, bytes), 0xD8);
+  const __m128i low = _mm256_castsi256_si128(words);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, low));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(differ));
 }
 
 void NoteUncertain(int lanes, int32_t first, std::vector<int32_t>& uncertain) {
@@ -85,10 +119,23 @@ TBilinearVectorPlan MakeBilinearVectorPlan(const std::vector<TAxisSample>& colum
 __attribute__((target("avx2"))) void BilinearAcrossAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow,
                                                         float* across) {
   for (const TBilinearVector& vector : plan.vectors) {
-    const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceRow + vector.base)),
-                                           _mm_load_si128(reinterpret_cast<const __m128i*>(vector.shuffle)));
+    const __m128i bytes = VectorSamples(vector, sourceRow);
     const __m256 left = _mm256_mul_ps(_mm256_load_ps(vector.restX), LowBytes(bytes));
     const __m256 right = _mm256_mul_ps(_mm256_load_ps(vector.fx), HighBytes(bytes));
+    _mm256_storeu_ps(across, _mm256_add_ps(left, right));
+    across += kLanes;
+  }
+}
+
+__attribute__((target("avx2"))) void BilinearAcrossLinearAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow,
+                                                              const float* toLinear, float* across) {
+  for (const TBilinearVector& vector : plan.vectors) {
+    const __m128i bytes = VectorSamples(vector, sourceRow);
+    // Gathers from the 1 KB table: faster here than a linear copy of the row and lane shuffles.
+    const __m256 leftValues = _mm256_i32gather_ps(toLinear, _mm256_cvtepu8_epi32(bytes), 4);
+    const __m256 rightValues = _mm256_i32gather_ps(toLinear, _mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)), 4);
+    const __m256 left = _mm256_mul_ps(_mm256_load_ps(vector.restX), leftValues);
+    const __m256 right = _mm256_mul_ps(_mm256_load_ps(vector.fx), rightValues);
     _mm256_storeu_ps(across, _mm256_add_ps(left, right));
     across += kLanes;
   }
@@ -117,6 +164,19 @@ __attribute__((target("avx2"))) void BilinearDownAvx2(const TBilinearVectorPlan&
     const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0xD8);
     const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_castsi256_si128(words));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+    if (lanes != 0) NoteUncertain(lanes, i, uncertain);
+  }
+}
+
+__attribute__((target("avx2"))) void BilinearDownGammaAvx2(const TBilinearVectorPlan& plan, const float* top,
+                                                           const float* bottom, double fy,
+                                                           const TGammaByteLookup& bytes, uint8_t* out,
+                                                           std::vector<int32_t>& uncertain) {
+  const __m256 restYLanes = _mm256_set1_ps(static_cast<float>(1 - fy)),
+               fyLanes = _mm256_set1_ps(static_cast<float>(fy));
+  const int32_t count = plan.ValueCount();
+  for (int32_t i = 0; i < count; i += kLanes) {
+    const int lanes = GammaBytes(Blend(top + i, bottom + i, restYLanes, fyLanes), bytes.Entries(), out + i);
     if (lanes != 0) NoteUncertain(lanes, i, uncertain);
   }
 }

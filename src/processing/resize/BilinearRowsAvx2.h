@@ -1,6 +1,6 @@
 #pragma once
-// The plain (gamma 1) 8-bit bilinear resize in single-precision vector lanes, with the exact
-// bytes of the double-precision scalar sum.
+// The 8-bit bilinear resize in single-precision vector lanes, with the exact bytes of the
+// double-precision scalar sum.
 //
 // Each row is first interpolated across (every source row once, into floats), then the two
 // interpolated rows are blended down. All weights and samples are non-negative, so the float
@@ -9,9 +9,15 @@
 // both to the nearest integer therefore gives the same byte unless the float value lies within
 // 1e-4 of a half; every value within kUncertainMargin (about 1e-3) of a half is reported back,
 // and the caller computes it the scalar way.
+//
+// With gamma, the rows interpolated across hold linear values (0..255) and the blend down is
+// compressed through TGammaByteLookup's bytes: the same bound puts the float value within 1/40
+// of a table step of the double one, and the values whose possible table indices give
+// different bytes are reported back.
 #include <cstdint>
 #include <vector>
 
+#include "image/GammaByteLookup.h"
 #include "processing/resize/BilinearResize.h"
 
 namespace pixtrel {
@@ -43,9 +49,18 @@ TBilinearVectorPlan MakeBilinearVectorPlan(const std::vector<TAxisSample>& colum
 // The plan's values of one source row interpolated across into Across (ValueCount floats).
 void BilinearAcrossAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow, float* across);
 
+// The same in linear values: the samples through ToLinear (the gamma table's 256 values).
+void BilinearAcrossLinearAvx2(const TBilinearVectorPlan& plan, const uint8_t* sourceRow, const float* toLinear,
+                              float* across);
+
 // Out[i] = round((1 - fy) x Top[i] + fy x Bottom[i]) for the plan's values; the indices whose
 // rounding is uncertain are appended to Uncertain (their bytes are to be overwritten).
 void BilinearDownAvx2(const TBilinearVectorPlan& plan, const float* top, const float* bottom, double fy, uint8_t* out,
                       std::vector<int32_t>& uncertain);
+
+// Out[i] = the byte of (1 - fy) x Top[i] + fy x Bottom[i] in Bytes for the plan's values; the
+// indices whose byte is uncertain are appended to Uncertain (their bytes are to be overwritten).
+void BilinearDownGammaAvx2(const TBilinearVectorPlan& plan, const float* top, const float* bottom, double fy,
+                           const TGammaByteLookup& bytes, uint8_t* out, std::vector<int32_t>& uncertain);
 
 }  // namespace pixtrel
