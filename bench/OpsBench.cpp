@@ -165,13 +165,15 @@ void BM_Sharpen_Pixtrel(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_Sharpen_Pixtrel);
 
-// Smooth, IIR (the recursive filter, size 4, gamma 1) and the recursive high-pass filter (size 2,
-// signed): one-pole filters run forward and back over rows and columns in double precision.
+// Smooth, IIR (the recursive filter, size 4; argument gamma x 10) and the recursive high-pass
+// filter (size 2, signed): one-pole filters run forward and back over rows and columns in double
+// precision.
 void BM_SmoothIIR_Pixtrel(benchmark::State& state) {
   TLinearBitmap source(Photo()), dest;
-  Loop(state, [&] { pixtrel::SmoothBitmap(source, pixtrel::kBothDirections, &dest, 1, 4); });
+  const double gamma = static_cast<double>(state.range(0)) / 10;
+  Loop(state, [&] { pixtrel::SmoothBitmap(source, pixtrel::kBothDirections, &dest, gamma, 4); });
 }
-OPS_BENCHMARK(BM_SmoothIIR_Pixtrel);
+OPS_BENCHMARK(BM_SmoothIIR_Pixtrel)->Arg(10)->Arg(22);
 
 void BM_Highpass_Pixtrel(benchmark::State& state) {
   TLinearBitmap source(Photo()), dest;
@@ -245,12 +247,14 @@ void BM_BilinearEnlarge_Pixtrel(benchmark::State& state) {
 }
 OPS_BENCHMARK(BM_BilinearEnlarge_Pixtrel)->Arg(10)->Arg(22);
 
+// Argument: gamma x 10.
 void BM_Lanczos3Half_Pixtrel(benchmark::State& state) {
   TLinearBitmap dest;
+  const double gamma = static_cast<double>(state.range(0)) / 10;
   Loop(state,
-       [&] { pixtrel::FilteredResize(Photo(), kWidth / 2, kHeight / 2, 1, dest, pixtrel::Lanczos3Resampler()); });
+       [&] { pixtrel::FilteredResize(Photo(), kWidth / 2, kHeight / 2, gamma, dest, pixtrel::Lanczos3Resampler()); });
 }
-OPS_BENCHMARK(BM_Lanczos3Half_Pixtrel);
+OPS_BENCHMARK(BM_Lanczos3Half_Pixtrel)->Arg(10)->Arg(22);
 
 // The rotation replaces its bitmap: each turn starts from a copy of the photo made (and the last
 // result freed) outside the timing, as OpenCV's source is neither copied nor freed.

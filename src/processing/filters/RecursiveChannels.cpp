@@ -55,8 +55,23 @@ struct TBandJob {
   return reinterpret_cast<__m128i>(__builtin_convertvector(ClampRoundQuad(LoadQuad(values)), TIntQuad));
 }
 
-// One row of values (Width of them) into the channel's bytes, sixteen at a time where the curve
-// is the identity.
+// TGammaTable::FromLinear of four values: the same index (NaN and values below 0 give 0, values
+// from the last index up the last, whose byte is 255, the rest round(value x 256) with halves to
+// even), then the table.
+[[gnu::always_inline]] inline void GammaBytesOfQuad(const TGammaTable& gamma, const double* values, uint8_t* bytes) {
+  using TIntQuad = int32_t __attribute__((vector_size(16)));
+  const TQuad zero = Broadcast(0), last = Broadcast(TGammaTable::kFromLinearLast);
+  const TQuad scaled = LoadQuad(values) * Broadcast(256);
+  const TQuad low = scaled >= zero ? scaled : zero;
+  const TQuad clamped = low < last ? low : last;
+  const TQuad noFraction = Broadcast(4503599627370496.0);  // 2^52: adding it leaves no fraction bits
+  const TIntQuad index = __builtin_convertvector((clamped + noFraction) - noFraction, TIntQuad);
+  const uint8_t* table = gamma.FromLinearTable();
+  for (int32_t lane = 0; lane < kQuadLanes; ++lane) bytes[lane] = table[index[lane]];
+}
+
+// One row of values (Width of them) into the channel's bytes: sixteen at a time where the curve
+// is the identity, four through the gamma table.
 [[gnu::always_inline]] inline void StoreRow(const TSampleCurve& curve, const double* __restrict values, int32_t width,
                                             uint8_t* __restrict bytes) {
   constexpr int32_t kRun = 4 * kQuadLanes;
@@ -67,6 +82,8 @@ struct TBandJob {
       const __m128i high = _mm_packs_epi32(LevelsOfQuad(values + x + 8), LevelsOfQuad(values + x + 12));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + x), _mm_packus_epi16(low, high));
     }
+  } else {
+    for (; x + kQuadLanes <= width; x += kQuadLanes) GammaBytesOfQuad(*curve.Gamma, values + x, bytes + x);
   }
   for (; x < width; ++x) bytes[x] = curve.Byte(values[x]);
 }
