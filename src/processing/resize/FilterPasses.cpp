@@ -189,6 +189,27 @@ __attribute__((target("avx2"))) void PlainBytesAvx2(const float* values, size_t 
   for (; i < length; ++i) out[i] = plain.FromLinear(values[i]);
 }
 
+// FromLinear through the gamma table of eight values per step: not above 0 (or NaN) gives 0,
+// from 255 up 255 (the table's last byte), the rest the table entry of round(value x 256). The
+// scaling by 256 is exact in single precision as in double, and the default rounding takes
+// halves to even, so the index is the scalar one. The lookups are plain loads: the table has no
+// room after its last entry for the four bytes a gather lane reads.
+__attribute__((target("avx2"))) void GammaBytesAvx2(const float* values, size_t length, const TSampleCoding& coding,
+                                                    uint8_t* out) {
+  const uint8_t* table = coding.Gamma().FromLinearTable();
+  size_t i = 0;
+  for (; i + kLanes <= length; i += kLanes) {
+    const __m256 value = _mm256_loadu_ps(values + i);
+    const __m256 positive = _mm256_and_ps(value, _mm256_cmp_ps(value, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256 scaled = _mm256_min_ps(_mm256_mul_ps(positive, _mm256_set1_ps(256)),
+                                        _mm256_set1_ps(static_cast<float>(TGammaTable::kFromLinearLast)));
+    alignas(32) int32_t index[kLanes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_cvtps_epi32(scaled));
+    for (int32_t lane = 0; lane < kLanes; ++lane) out[i + static_cast<size_t>(lane)] = table[index[lane]];
+  }
+  for (; i < length; ++i) out[i] = coding.FromLinear(values[i]);
+}
+
 }  // namespace
 
 void FilterColumnRow(const float* const* tapRows, const float* weights, size_t tapCount, size_t length,
@@ -196,7 +217,9 @@ void FilterColumnRow(const float* const* tapRows, const float* weights, size_t t
   thread_local std::vector<float> sums;
   sums.resize(length);
   SumTapRows(tapRows, weights, tapCount, length, sums.data());
-  if (!coding.HasGamma() && ProcessorHasAvx2()) return PlainBytesAvx2(sums.data(), length, out);
+  if (ProcessorHasAvx2())
+    return coding.HasGamma() ? GammaBytesAvx2(sums.data(), length, coding, out)
+                             : PlainBytesAvx2(sums.data(), length, out);
   for (size_t i = 0; i < length; ++i) out[i] = coding.FromLinear(sums[i]);
 }
 

@@ -18,6 +18,8 @@ public:
   }
   float ToLinear(uint8_t value) const { return table_ ? table_->ToLinear(value) : static_cast<float>(value); }
   bool HasGamma() const { return table_.has_value(); }
+  // The gamma table (only when HasGamma).
+  const TGammaTable& Gamma() const { return *table_; }
   // ToLinear of every byte value, for loops that look up without a test per sample.
   const float* ToLinearTable() const { return table_ ? table_->ToLinearTable() : PlainValues().data(); }
   // 0 for values not above 0, 255 from 255 up.
