@@ -23,6 +23,8 @@ public:
   // The 8-bit value of linear V (0..255): 0 below 0, 255 from 255 up, else the table entry of
   // round(V x 256), its index clamped to the table.
   uint8_t FromLinear(double value) const;
+  // The kFromLinearLast + 1 bytes FromScaledLinear looks up, for lookups several at a time.
+  const uint8_t* FromLinearTable() const { return fromLinear_.data(); }
   // FromLinear(Scaled / 256), for callers that hold the value already times 256 (the scaling
   // by 256 is exact in binary floating point, so both give the same byte).
   uint8_t FromScaledLinear(double scaled) const {
