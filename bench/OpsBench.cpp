@@ -257,18 +257,20 @@ void BM_Lanczos3Half_Pixtrel(benchmark::State& state) {
 OPS_BENCHMARK(BM_Lanczos3Half_Pixtrel)->Arg(10)->Arg(22);
 
 // The rotation replaces its bitmap: each turn starts from a copy of the photo made (and the last
-// result freed) outside the timing, as OpenCV's source is neither copied nor freed.
+// result freed) outside the timing, as OpenCV's source is neither copied nor freed. Argument:
+// gamma x 10 (22 is the program's default setting; OpenCV's warpAffine mixes at gamma 1 only).
 void BM_Rotate30_Pixtrel(benchmark::State& state) {
+  const double gamma = static_cast<double>(state.range(0)) / 10;
   TLinearBitmap image;
   Loop(state, [&] {
     state.PauseTiming();
     image = Photo();
     state.ResumeTiming();
-    pixtrel::RotateBitmap(image, 0, 1, M_PI / 6);
+    pixtrel::RotateBitmap(image, 0, gamma, M_PI / 6);
     benchmark::DoNotOptimize(image.Pixels());
   });
 }
-OPS_BENCHMARK(BM_Rotate30_Pixtrel);
+OPS_BENCHMARK(BM_Rotate30_Pixtrel)->Arg(10)->Arg(22);
 
 #ifdef PIXTREL_HAVE_OPENCV
 cv::Mat Wrap(const TLinearBitmap& image, int type = CV_8UC3) {

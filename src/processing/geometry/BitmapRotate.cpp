@@ -14,6 +14,7 @@
 #include "image/QuarterTurns.h"
 #include "image/RowPointers.h"
 #include "processing/geometry/DominantColor.h"
+#include "processing/geometry/RotateGammaRowsAvx2.h"
 #include "processing/geometry/RotateRowsAvx2.h"
 #include "processing/geometry/RotateSampling.h"
 
@@ -41,13 +42,8 @@ void FixedPointRow(const TRotateSource& source, const TBackMapping& map, uint8_t
 template <int32_t Channels>
 void GammaRow(const TRotateSource& source, const TBackMapping& map, const TGammaTable& gamma, uint8_t* out,
               int32_t width, int32_t y) {
-  BilinearRow(source, Channels, map, out, width, y, [&](const TNeighbours& n, uint8_t* pixel) {
-    for (int32_t c = 0; c < Channels; ++c) {
-      const double upper = (1 - n.u) * gamma.ToLinear(n.topLeft[c]) + n.u * gamma.ToLinear(n.topRight[c]);
-      const double lower = (1 - n.u) * gamma.ToLinear(n.bottomLeft[c]) + n.u * gamma.ToLinear(n.bottomRight[c]);
-      pixel[c] = gamma.FromLinear((1 - n.v) * upper + n.v * lower);
-    }
-  });
+  BilinearRow(source, Channels, map, out, width, y,
+              [&](const TNeighbours& n, uint8_t* pixel) { GammaMix<Channels>(gamma, n, pixel); });
 }
 
 // Palette images: doubled coordinates put pixel centres on odd numbers.
@@ -101,7 +97,14 @@ void Resample(const TLinearBitmap& source, TLinearBitmap& dest, const uint8_t* b
   const TGammaTable* table = nullptr;
   std::unique_ptr<TGammaTable> gammaTable;
   if (!nearest && gamma != 1) table = (gammaTable = std::make_unique<TGammaTable>(gamma)).get();
-  const bool tiles = !nearest && !table && channels == 3 && useVectors && HasRotateRowsAvx2();
+  // Gamma 1 has vector rows for 24-bit images, other gammas for grey and 24-bit ones.
+  const bool tiles = !nearest && (table || channels == 3) && useVectors && HasRotateRowsAvx2();
+  const auto computeTileRow = [&](int32_t y, uint8_t* out, int32_t from, int32_t to) {
+    if (table)
+      GammaRowAvx2(sampled, channels, map, *table, y, out, from, to);
+    else
+      FixedPointColorRowAvx2(sampled, map, y, out, from, to);
+  };
   const auto computeRow = [&](int32_t y, uint8_t* out) {
     if (nearest)
       NearestRow(rows, source.Width(), map, out, width, y);
@@ -121,7 +124,7 @@ void Resample(const TLinearBitmap& source, TLinearBitmap& dest, const uint8_t* b
         if (tiles)
           for (int32_t x = 0; x < width; x += kTileColumns)
             for (int32_t y = first; y <= last; ++y)
-              FixedPointColorRowAvx2(sampled, map, y, dest.Row(y), x, std::min(x + kTileColumns, width));
+              computeTileRow(y, dest.Row(y), x, std::min(x + kTileColumns, width));
       },
       1);
 }

@@ -2,34 +2,23 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
-
 #include "base/ProcessorFeatures.h"
+#include "processing/geometry/RotateLanesAvx2.h"
 
 namespace pixtrel {
 
 namespace {
 
-// One coordinate of four pixels: the lower source index, and the fixed-point weight of the next
-// one (SampleIndex and FixedWeight in lanes), given that every lane is inside.
-struct TLaneIndices {
-  __m128i index;
-  __m128i weight;
-};
-
-__attribute__((target("avx2"))) inline __m256d InsideLanes(__m256d position, int32_t length) {
-  return _mm256_and_pd(_mm256_cmp_pd(position, _mm256_set1_pd(-1), _CMP_GT_OQ),
-                       _mm256_cmp_pd(position, _mm256_set1_pd(length), _CMP_LT_OQ));
+// The fixed-point weights of four lanes' fractions: FixedWeight, where every fraction lies in
+// [0, 1].
+__attribute__((target("avx2"))) inline __m128i FixedWeights(__m256d fraction) {
+  return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(fraction, _mm256_set1_pd(256)), _mm256_set1_pd(0.5)));
 }
 
-__attribute__((target("avx2"))) inline TLaneIndices LaneIndices(__m256d position, int32_t length) {
-  const __m128i truncated = _mm256_cvttpd_epi32(position);
-  const __m256d fraction = _mm256_max_pd(_mm256_sub_pd(position, _mm256_cvtepi32_pd(truncated)), _mm256_setzero_pd());
-  const __m128i weight =
-      _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(fraction, _mm256_set1_pd(256)), _mm256_set1_pd(0.5)));
-  // The last index leans fully on itself through the one before.
-  const __m128i last = _mm_cmpeq_epi32(truncated, _mm_set1_epi32(length - 1));
-  return {_mm_add_epi32(truncated, last), _mm_blendv_epi8(weight, _mm_set1_epi32(256), last)};
+// The largest of four 32-bit lanes.
+__attribute__((target("avx2"))) inline int32_t LargestLane(__m128i lanes) {
+  const __m128i pairs = _mm_max_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm_cvtsi128_si32(_mm_max_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1))));
 }
 
 // Each of four 32-bit lanes repeated four times, lanes First and First + 1 of Values.
@@ -88,30 +77,21 @@ __attribute__((target("avx2"))) inline TNeighbourPairs WidePairs(const uint8_t* 
   return {WidePair(pixels[0], pixels[1]), WidePair(pixels[2], pixels[3])};
 }
 
-// Pixels X .. X + 3 of the row, all inside. Plain loads: gather instructions are slow on many
+// Four pixels, all inside, to Out. Plain loads: gather instructions are slow on many
 // processors.
-__attribute__((target("avx2"))) inline void BlendFour(const TRotateSource& source, TLaneIndices column,
-                                                      TLaneIndices row, uint8_t* out) {
-  alignas(16) int32_t rowIndex[4], columnIndex[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(rowIndex), row.index);
-  _mm_store_si128(reinterpret_cast<__m128i*>(columnIndex), column.index);
-  const uint8_t *tops[4], *bottoms[4];
-  for (size_t k = 0; k < 4; ++k) {
-    const size_t index = static_cast<size_t>(rowIndex[k]);
-    tops[k] = source.rows[index] + columnIndex[k] * 3;
-    bottoms[k] = source.rows[index + 1] + columnIndex[k] * 3;
-  }
+__attribute__((target("avx2"))) inline void BlendFour(const TRotateSource& source, TLaneSamples column,
+                                                      TLaneSamples row, uint8_t* out) {
+  const TQuadNeighbours neighbours = QuadNeighbours<3>(source, column, row);
   // Eight bytes from the left neighbour end inside the row up to the third last column.
-  const int32_t rightmost =
-      std::max(std::max(columnIndex[0], columnIndex[1]), std::max(columnIndex[2], columnIndex[3]));
-  const bool wide = rightmost <= source.width - 3;
-  const TNeighbourPairs top = wide ? WidePairs(tops) : NarrowPairs(tops);
-  const TNeighbourPairs bottom = wide ? WidePairs(bottoms) : NarrowPairs(bottoms);
+  const bool wide = LargestLane(column.index) <= source.width - 3;
+  const TNeighbourPairs top = wide ? WidePairs(neighbours.tops) : NarrowPairs(neighbours.tops);
+  const TNeighbourPairs bottom = wide ? WidePairs(neighbours.bottoms) : NarrowPairs(neighbours.bottoms);
   // 256 - u in the low 16 bits of each lane, u in the high ones.
-  const __m128i u = column.weight;
+  const __m128i u = FixedWeights(column.fraction);
   const __m128i uPairs = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), u), _mm_slli_epi32(u, 16));
   const __m256i uFirst = SpreadPairs(uPairs, 0), uSecond = SpreadPairs(uPairs, 2);
-  const __m256i vFirst = SpreadPairs(row.weight, 0), vSecond = SpreadPairs(row.weight, 2);
+  const __m128i v = FixedWeights(row.fraction);
+  const __m256i vFirst = SpreadPairs(v, 0), vSecond = SpreadPairs(v, 2);
   const __m256i first = MixRows(MixPairs(top.first, uFirst), MixPairs(bottom.first, uFirst), vFirst);
   const __m256i second = MixRows(MixPairs(top.second, uSecond), MixPairs(bottom.second, uSecond), vSecond);
   // Packing within 128-bit halves orders the pixels 0, 2, 1, 3; the shuffle drops each fourth
@@ -124,35 +104,26 @@ __attribute__((target("avx2"))) inline void BlendFour(const TRotateSource& sourc
   __builtin_memcpy(out + 8, &last, sizeof last);
 }
 
+// The gamma-1 rows of a 24-bit image.
+struct TFixedPointQuads {
+  const TRotateSource& source;
+  const TBackMapping& map;
+  int32_t y;
+  uint8_t* out;
+
+  __attribute__((target("avx2"))) void Four(TLaneSamples column, TLaneSamples row, int32_t x) const {
+    BlendFour(source, column, row, out + x * 3);
+  }
+  void One(int32_t x) const { FixedPointPixel<3>(source, map, x, y, out + x * 3); }
+};
+
 }  // namespace
 
 bool HasRotateRowsAvx2() { return ProcessorHasAvx2(); }
 
 __attribute__((target("avx2"))) void FixedPointColorRowAvx2(const TRotateSource& source, const TBackMapping& map,
                                                             int32_t y, uint8_t* out, int32_t from, int32_t to) {
-  const int32_t sourceHeight = static_cast<int32_t>(source.rows.size());
-  const bool vectors = source.width >= 2 && sourceHeight >= 2;
-  // Per lane exactly SourceX and SourceY: (centre + cos dx) - sin dy and (centre + sin dx) + cos dy.
-  const __m256d cosine = _mm256_set1_pd(map.cosine), sine = _mm256_set1_pd(map.sine);
-  const __m256d centreX = _mm256_set1_pd(map.sourceCentreX), centreY = _mm256_set1_pd(map.sourceCentreY);
-  const __m256d sineRow = _mm256_set1_pd(map.sine * (y - map.destCentreY));
-  const __m256d cosineRow = _mm256_set1_pd(map.cosine * (y - map.destCentreY));
-  int32_t x = from;
-  for (; vectors && x + 4 <= to; x += 4) {
-    const __m256d dx =
-        _mm256_cvtepi32_pd(_mm_sub_epi32(_mm_setr_epi32(x, x + 1, x + 2, x + 3), _mm_set1_epi32(map.destCentreX)));
-    const __m256d sourceX = _mm256_sub_pd(_mm256_add_pd(centreX, _mm256_mul_pd(cosine, dx)), sineRow);
-    const __m256d sourceY = _mm256_add_pd(_mm256_add_pd(centreY, _mm256_mul_pd(sine, dx)), cosineRow);
-    const int inside =
-        _mm256_movemask_pd(_mm256_and_pd(InsideLanes(sourceX, source.width), InsideLanes(sourceY, sourceHeight)));
-    if (inside == 0) continue;  // all background
-    if (inside == 0xF) {
-      BlendFour(source, LaneIndices(sourceX, source.width), LaneIndices(sourceY, sourceHeight), out + x * 3);
-      continue;
-    }
-    for (int32_t i = x; i < x + 4; ++i) FixedPointPixel<3>(source, map, i, y, out + i * 3);
-  }
-  for (; x < to; ++x) FixedPointPixel<3>(source, map, x, y, out + x * 3);
+  MapRowInQuads(source, map, y, from, to, TFixedPointQuads{source, map, y, out});
 }
 
 }  // namespace pixtrel

@@ -1,10 +1,13 @@
 #pragma once
 // How a rotation by any angle samples its source: the back mapping of a destination pixel, the
-// bilinear neighbours around the mapped position and the fixed-point blend of gamma 1. Shared
-// by the pixel-at-a-time rows and the vector rows, which must give the same bytes.
+// bilinear neighbours around the mapped position, the fixed-point blend of gamma 1 and the
+// linear-light blend of other gammas. Shared by the pixel-at-a-time rows and the vector rows,
+// which must give the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "image/GammaTable.h"
 
 namespace pixtrel {
 
@@ -91,6 +94,25 @@ void FixedPointMix(const TNeighbours& n, uint8_t* pixel) {
 template <int32_t Channels>
 void FixedPointPixel(const TRotateSource& source, const TBackMapping& map, int32_t x, int32_t y, uint8_t* out) {
   BilinearPixel(source, Channels, map, x, y, out, FixedPointMix<Channels>);
+}
+
+// The blend of other gammas: the four neighbours in linear light, mixed in double precision (the
+// columns first, then the rows) and compressed through the table.
+template <int32_t Channels>
+void GammaMix(const TGammaTable& gamma, const TNeighbours& n, uint8_t* pixel) {
+  for (int32_t c = 0; c < Channels; ++c) {
+    const double upper = (1 - n.u) * gamma.ToLinear(n.topLeft[c]) + n.u * gamma.ToLinear(n.topRight[c]);
+    const double lower = (1 - n.u) * gamma.ToLinear(n.bottomLeft[c]) + n.u * gamma.ToLinear(n.bottomRight[c]);
+    pixel[c] = gamma.FromLinear((1 - n.v) * upper + n.v * lower);
+  }
+}
+
+// Destination pixel (X, Y) of a rotation at another gamma than 1.
+template <int32_t Channels>
+void GammaPixel(const TRotateSource& source, const TBackMapping& map, const TGammaTable& gamma, int32_t x, int32_t y,
+                uint8_t* out) {
+  BilinearPixel(source, Channels, map, x, y, out,
+                [&](const TNeighbours& n, uint8_t* pixel) { GammaMix<Channels>(gamma, n, pixel); });
 }
 
 }  // namespace pixtrel

@@ -203,21 +203,38 @@ TEST(RotateBitmap, OneColumnImagesKeepTheirColumn) {
   EXPECT_EQ(column.Row(column.Height() / 2)[column.Width() / 2], 200);
 }
 
-// The vector rows equal the pixel-at-a-time reference byte for byte: sources narrower than a
-// vector, two pixels on a side, odd and even sizes, angles in every quadrant (some leave whole
-// rows of four in the background, some cross the last column and row) and a large random one.
+// The vector rows equal the pixel-at-a-time reference byte for byte, at gamma 1 (24-bit) and
+// at other gammas (grey and 24-bit): sources narrower than a vector, two pixels on a side, odd
+// and even sizes, angles in every quadrant (some leave whole groups of four in the background,
+// some cross the last column and row) and a large random one. The rotated widths leave every
+// remainder of a group of four.
 TEST(RotateBitmap, VectorRowsEqualTheScalarReference) {
   const int32_t sizes[][2] = {{2, 2}, {3, 2}, {2, 9}, {5, 7}, {37, 23}, {64, 8}, {301, 199}};
   const double angles[] = {1, 13, 30, 45, 89.9, 100, 181, 247, 300, 359.9};
-  for (const auto& size : sizes)
-    for (const double degrees : angles) {
-      const TLinearBitmap source =
-          testing::RandomImage(size[0], size[1], TPixelFormat::Bgr24, static_cast<uint32_t>(size[0] * 31 + degrees));
-      TLinearBitmap fast = source, reference = source;
-      RotateBitmap(fast, 0x204060, 1, degrees * kDegree);
-      RotateBitmapScalar(reference, 0x204060, 1, degrees * kDegree);
-      EXPECT_TRUE(SameBytes(fast, reference)) << size[0] << "x" << size[1] << " at " << degrees;
-    }
+  const struct {
+    const char* name;
+    TPixelFormat format;
+    double gamma;
+  } samplers[] = {{"24-bit, gamma 1", TPixelFormat::Bgr24, 1},
+                  {"24-bit, gamma 2.2", TPixelFormat::Bgr24, 2.2},
+                  {"grey, gamma 2.2", TPixelFormat::Indexed8, 2.2},
+                  {"24-bit, gamma 0.45", TPixelFormat::Bgr24, 0.45}};
+  for (const auto& sampler : samplers) {
+    bool remainders[4] = {};
+    for (const auto& size : sizes)
+      for (const double degrees : angles) {
+        SCOPED_TRACE(std::string(sampler.name) + ", " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                     " at " + std::to_string(degrees));
+        const TLinearBitmap source =
+            testing::RandomImage(size[0], size[1], sampler.format, static_cast<uint32_t>(size[0] * 31 + degrees));
+        TLinearBitmap fast = source, reference = source;
+        RotateBitmap(fast, 0x204060, sampler.gamma, degrees * kDegree);
+        RotateBitmapScalar(reference, 0x204060, sampler.gamma, degrees * kDegree);
+        EXPECT_TRUE(SameBytes(fast, reference));
+        remainders[fast.Width() % 4] = true;
+      }
+    EXPECT_TRUE(remainders[0] && remainders[1] && remainders[2] && remainders[3]);
+  }
 }
 
 // One thread and several threads give the same bytes.
