@@ -14,6 +14,7 @@ TGammaTable::TGammaTable(double gamma) {
   fromLinear_[0] = 0;
   for (int32_t i = 1; i <= kFromLinearLast; ++i)
     fromLinear_[i] = ClampByte(255 * std::pow(static_cast<double>(i) / kFromLinearLast, 1 / gamma));
+  for (int32_t i = kFromLinearLast + 1; i <= kFromLinearLast + kFromLinearPadding; ++i) fromLinear_[i] = 255;
 }
 
 uint8_t TGammaTable::FromLinear(double value) const { return FromScaledLinear(value * 256); }

@@ -12,6 +12,7 @@ namespace pixtrel {
 class TGammaTable {
 public:
   static constexpr int32_t kFromLinearLast = 65280;  // 255 x 256
+  static constexpr int32_t kFromLinearPadding = 3;
 
   // Tables for gamma G (finite and positive, else EInvalidOp "Invalid floating point operation").
   explicit TGammaTable(double gamma);
@@ -23,7 +24,9 @@ public:
   // The 8-bit value of linear V (0..255): 0 below 0, 255 from 255 up, else the table entry of
   // round(V x 256), its index clamped to the table.
   uint8_t FromLinear(double value) const;
-  // The kFromLinearLast + 1 bytes FromScaledLinear looks up, for lookups several at a time.
+  // The kFromLinearLast + 1 bytes FromScaledLinear looks up, for lookups several at a time,
+  // followed by kFromLinearPadding bytes of 255 (what it gives past the last index), so that a
+  // load of four bytes may start at any index.
   const uint8_t* FromLinearTable() const { return fromLinear_.data(); }
   // FromLinear(Scaled / 256), for callers that hold the value already times 256 (the scaling
   // by 256 is exact in binary floating point, so both give the same byte).
@@ -35,7 +38,7 @@ public:
 
 private:
   std::array<float, 256> toLinear_;
-  std::array<uint8_t, kFromLinearLast + 1> fromLinear_;
+  std::array<uint8_t, kFromLinearLast + 1 + kFromLinearPadding> fromLinear_;
 };
 
 }  // namespace pixtrel

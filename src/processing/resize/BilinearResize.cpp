@@ -138,10 +138,9 @@ uint8_t ScalarValue(const TResizeRows& rows, const uint8_t* top, const uint8_t* 
 }
 
 // The 8-bit rows First .. Last in vector lanes where the plan covers them, the rest of each row
-// and the values whose bytes the lanes leave uncertain the scalar way. Bytes is the gamma
-// table's lookup (null at gamma 1).
-void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, const TGammaByteLookup* bytes,
-                TLinearBitmap& dest, int32_t first, int32_t last) {
+// and the values whose bytes the lanes leave uncertain the scalar way.
+void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, TLinearBitmap& dest, int32_t first,
+                int32_t last) {
   TAcrossRows across(plan, rows);
   std::vector<int32_t> uncertain;
   const int32_t channels = rows.channels;
@@ -155,8 +154,8 @@ void VectorRows(const TResizeRows& rows, const TBilinearVectorPlan& plan, const 
     uncertain.clear();
     const float* topAcross = across.Row(row.lower, row.upper);
     const float* bottomAcross = across.Row(row.upper, row.lower);
-    if (bytes)
-      BilinearDownGammaAvx2(plan, topAcross, bottomAcross, row.fraction, *bytes, out, uncertain);
+    if (rows.gamma)
+      BilinearDownGammaAvx2(plan, topAcross, bottomAcross, row.fraction, *rows.gamma, out, uncertain);
     else
       BilinearDownAvx2(plan, topAcross, bottomAcross, row.fraction, out, uncertain);
     for (const int32_t value : uncertain) out[value] = ScalarValue(rows, top, bottom, row.fraction, value);
@@ -205,15 +204,12 @@ void Resize(const TLinearBitmap& source, TLinearBitmap& dest, double gamma, bool
   const bool sixteenBit = format == TPixelFormat::Gray16;
   if (useVectors && HasBilinearRowsAvx2() && !sixteenBit) {
     const TBilinearVectorPlan plan = MakeBilinearVectorPlan(columns, source.Width(), rows.channels);
-    std::optional<TGammaByteLookup> bytes;
-    if (table) bytes.emplace(*table);
     const int32_t blocks = (dest.Height() + kVectorBlockRows - 1) / kVectorBlockRows;
     ForEachDestRow(
         dest, 0, blocks - 1,
         [&](int32_t block) {
           const int32_t first = block * kVectorBlockRows;
-          VectorRows(rows, plan, bytes ? &*bytes : nullptr, dest, first,
-                     std::min(first + kVectorBlockRows, dest.Height()) - 1);
+          VectorRows(rows, plan, dest, first, std::min(first + kVectorBlockRows, dest.Height()) - 1);
         },
         1);
     return;

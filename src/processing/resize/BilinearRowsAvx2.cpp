@@ -74,20 +74,20 @@ __attribute__((target("avx2"))) inline __m256i BlendDown(const float* top, const
   return RoundedLanes(Blend(top, bottom, restY, fy), uncertain);
 }
 
-// Eight lanes of linear values (0..255) written to Out as bytes through the lookup; returns the
-// lanes whose byte is uncertain, as bits. The double value's table index lies between the
-// indices of the float value less and plus kGammaMargin, which are one index or two
-// neighbours; the byte is certain unless they are two with different bytes. One 32-bit load
-// per lane reads both neighbouring entries.
-__attribute__((target("avx2"))) inline int GammaBytes(__m256 values, const uint16_t* entries, uint8_t* out) {
+// Eight lanes of linear values (0..255) written to Out as bytes through the gamma table (Table,
+// its FromLinearTable); returns the lanes whose byte is uncertain, as bits. The double value's
+// table index lies between the indices of the float value less and plus kGammaMargin, which
+// are one index or two neighbours; the byte is certain unless they are two with different
+// bytes. One 32-bit load per lane reads both neighbouring bytes (the table is padded for it).
+__attribute__((target("avx2"))) inline int GammaBytes(__m256 values, const uint8_t* table, uint8_t* out) {
   const __m256 scaled = _mm256_mul_ps(values, _mm256_set1_ps(256.0f));
   const __m256 margin = _mm256_set1_ps(kGammaMargin);
   const __m256i lower = _mm256_cvtps_epi32(_mm256_max_ps(_mm256_sub_ps(scaled, margin), _mm256_setzero_ps()));
   const __m256i upper = _mm256_cvtps_epi32(
-      _mm256_min_ps(_mm256_add_ps(scaled, margin), _mm256_set1_ps(static_cast<float>(TGammaByteLookup::kLast))));
-  const __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(entries), lower, 2);
+      _mm256_min_ps(_mm256_add_ps(scaled, margin), _mm256_set1_ps(static_cast<float>(TGammaTable::kFromLinearLast))));
+  const __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), lower, 1);
   const __m256i bytes = _mm256_and_si256(pairs, _mm256_set1_epi32(0xFF));
-  const __m256i nextBytes = _mm256_and_si256(_mm256_srli_epi32(pairs, 16), _mm256_set1_epi32(0xFF));
+  const __m256i nextBytes = _mm256_and_si256(_mm256_srli_epi32(pairs, 8), _mm256_set1_epi32(0xFF));
   const __m256i twoIndices = _mm256_cmpgt_epi32(upper, lower);
   const __m256i differ = _mm256_andnot_si256(_mm256_cmpeq_epi32(bytes, nextBytes), twoIndices);
   const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(bytes, bytes), 0xD8);
@@ -169,14 +169,13 @@ __attribute__((target("avx2"))) void BilinearDownAvx2(const TBilinearVectorPlan&
 }
 
 __attribute__((target("avx2"))) void BilinearDownGammaAvx2(const TBilinearVectorPlan& plan, const float* top,
-                                                           const float* bottom, double fy,
-                                                           const TGammaByteLookup& bytes, uint8_t* out,
-                                                           std::vector<int32_t>& uncertain) {
+                                                           const float* bottom, double fy, const TGammaTable& gamma,
+                                                           uint8_t* out, std::vector<int32_t>& uncertain) {
   const __m256 restYLanes = _mm256_set1_ps(static_cast<float>(1 - fy)),
                fyLanes = _mm256_set1_ps(static_cast<float>(fy));
   const int32_t count = plan.ValueCount();
   for (int32_t i = 0; i < count; i += kLanes) {
-    const int lanes = GammaBytes(Blend(top + i, bottom + i, restYLanes, fyLanes), bytes.Entries(), out + i);
+    const int lanes = GammaBytes(Blend(top + i, bottom + i, restYLanes, fyLanes), gamma.FromLinearTable(), out + i);
     if (lanes != 0) NoteUncertain(lanes, i, uncertain);
   }
 }

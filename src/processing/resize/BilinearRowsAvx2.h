@@ -11,13 +11,13 @@
 // and the caller computes it the scalar way.
 //
 // With gamma, the rows interpolated across hold linear values (0..255) and the blend down is
-// compressed through TGammaByteLookup's bytes: the same bound puts the float value within 1/40
+// compressed through the gamma table's bytes: the same bound puts the float value within 1/40
 // of a table step of the double one, and the values whose possible table indices give
 // different bytes are reported back.
 #include <cstdint>
 #include <vector>
 
-#include "image/GammaByteLookup.h"
+#include "image/GammaTable.h"
 #include "processing/resize/BilinearResize.h"
 
 namespace pixtrel {
@@ -58,9 +58,9 @@ void BilinearAcrossLinearAvx2(const TBilinearVectorPlan& plan, const uint8_t* so
 void BilinearDownAvx2(const TBilinearVectorPlan& plan, const float* top, const float* bottom, double fy, uint8_t* out,
                       std::vector<int32_t>& uncertain);
 
-// Out[i] = the byte of (1 - fy) x Top[i] + fy x Bottom[i] in Bytes for the plan's values; the
+// Out[i] = the byte of (1 - fy) x Top[i] + fy x Bottom[i] through Gamma for the plan's values; the
 // indices whose byte is uncertain are appended to Uncertain (their bytes are to be overwritten).
 void BilinearDownGammaAvx2(const TBilinearVectorPlan& plan, const float* top, const float* bottom, double fy,
-                           const TGammaByteLookup& bytes, uint8_t* out, std::vector<int32_t>& uncertain);
+                           const TGammaTable& gamma, uint8_t* out, std::vector<int32_t>& uncertain);
 
 }  // namespace pixtrel
