@@ -10,6 +10,7 @@
 #include "base/PixelRounding.h"
 #include "base/ProcessorFeatures.h"
 #include "base/multicore/MultiCoreProcessing.h"
+#include "image/GammaIndexLanes.h"
 #include "image/GammaTable.h"
 #include "image/RowProgress.h"
 #include "maps/filters/MapLines.h"
@@ -55,17 +56,9 @@ struct TBandJob {
   return reinterpret_cast<__m128i>(__builtin_convertvector(ClampRoundQuad(LoadQuad(values)), TIntQuad));
 }
 
-// TGammaTable::FromLinear of four values: the same index (NaN and values below 0 give 0, values
-// from the last index up the last, whose byte is 255, the rest round(value x 256) with halves to
-// even), then the table.
+// TGammaTable::FromLinear of four values.
 [[gnu::always_inline]] inline void GammaBytesOfQuad(const TGammaTable& gamma, const double* values, uint8_t* bytes) {
-  using TIntQuad = int32_t __attribute__((vector_size(16)));
-  const TQuad zero = Broadcast(0), last = Broadcast(TGammaTable::kFromLinearLast);
-  const TQuad scaled = LoadQuad(values) * Broadcast(256);
-  const TQuad low = scaled >= zero ? scaled : zero;
-  const TQuad clamped = low < last ? low : last;
-  const TQuad noFraction = Broadcast(4503599627370496.0);  // 2^52: adding it leaves no fraction bits
-  const TIntQuad index = __builtin_convertvector((clamped + noFraction) - noFraction, TIntQuad);
+  const TIndexLanes index = FromLinearIndices(LoadQuad(values));
   const uint8_t* table = gamma.FromLinearTable();
   for (int32_t lane = 0; lane < kQuadLanes; ++lane) bytes[lane] = table[index[lane]];
 }
