@@ -159,13 +159,21 @@ LATENCY_ROWS(Dilation, HandlerCase(TCommandId::Dilation, {}, {}));
 LATENCY_ROWS(Gray, HandlerCase(TCommandId::ConvertToGrayscale, {}, {}, {{"gamma", 2.2}}));
 LATENCY_ROWS(Invert, HandlerCase(TCommandId::Invert, {}, {}, {{"gamma", 1}}));
 LATENCY_ROWS(Flip, HandlerCase(TCommandId::Flip, {}, {}));
-// Resize at gamma 1 (as OpsBench's rows): x 1.37 bilinear, x 0.5 Lanczos (a = 3).
+// Resize at gamma 1 (as OpsBench's rows) and at the default 2.2: x 1.37 bilinear, x 0.5 Lanczos
+// (a = 3).
 LATENCY_ROWS(BilinearEnlarge, HandlerCase(TCommandId::Resize, {"width", "height"}, {8220, 5480}, {{"gamma", 1}},
                                           {{"method", "bilinear-interpolation"}}));
+LATENCY_ROWS(BilinearEnlargeGamma, HandlerCase(TCommandId::Resize, {"width", "height"}, {8220, 5480}, {{"gamma", 2.2}},
+                                               {{"method", "bilinear-interpolation"}}));
 LATENCY_ROWS(Lanczos3Half, HandlerCase(TCommandId::Resize, {"width", "height"}, {3000, 2000}, {{"gamma", 1}},
                                        {{"method", "lanczos-a-3"}}));
-// 30 degrees onto black (a chosen colour: no search for the dominant one), gamma 1.
+LATENCY_ROWS(Lanczos3HalfGamma, HandlerCase(TCommandId::Resize, {"width", "height"}, {3000, 2000}, {{"gamma", 2.2}},
+                                            {{"method", "lanczos-a-3"}}));
+// 30 degrees onto black (a chosen colour: no search for the dominant one), gamma 1 and 2.2.
 LATENCY_ROWS(Rotate30, HandlerCase(TCommandId::Rotate, {"angle", "background"}, {30, 0}, {{"gamma", 1}}));
+LATENCY_ROWS(Rotate30Gamma, HandlerCase(TCommandId::Rotate, {"angle", "background"}, {30, 0}, {{"gamma", 2.2}}));
+// The smooth dialog's IIR filter (type 0), size 4, at the default gamma.
+LATENCY_ROWS(SmoothIIR4Gamma, HandlerCase(TCommandId::Smooth, kSmoothRows, {4, 0, 0}, {{"gamma", 2.2}}));
 
 }  // namespace
 
