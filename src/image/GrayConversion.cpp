@@ -54,20 +54,18 @@ struct TWeightedLinear {
 // The gamma-correct grey of a whole image in fewer steps per pixel, with the same bytes:
 // - the first sum, red plus green, comes from a table of all 65 536 pairs (the same double
 //   addition, done once per pair), indexed by the green and red bytes read as one 16-bit word;
-// - the sum is never negative or NaN (no product is), and never beyond the last index by more
-//   than the byte table is extended with 255 (the byte FromScaledLinear gives there): no branch;
+// - the sum is never negative or NaN (no product is); its largest value, white, is 255 x 256
+//   (the weights add up to 256, and ToLinear(255) is 255 at every gamma) give or take the
+//   roundings, well within the 255s that pad the gamma table's bytes past the last index (the
+//   byte FromScaledLinear gives there): no branch;
 // - round(S) for 0 <= S < 2^52 is the low mantissa of S + 2^52 (see RoundHalfEvenNonNegative).
 class TGammaGrayRows {
 public:
   TGammaGrayRows(const TGammaTable& table, const TWeightedLinear& weighted)
-      : redGreen_(256 * 256), blue_(weighted.blue) {
+      : redGreen_(256 * 256), blue_(weighted.blue), table_(table) {
     for (int32_t red = 0; red < 256; ++red)
       for (int32_t green = 0; green < 256; ++green)
         redGreen_[static_cast<size_t>(256 * red + green)] = weighted.red[red] + weighted.green[green];
-    const double largest = redGreen_.back() + blue_[255];  // every table grows with its index
-    byteOfIndex_.assign(RoundedIndex(largest) + 1, 255);
-    for (int32_t i = 0; i <= TGammaTable::kFromLinearLast; ++i)
-      byteOfIndex_[static_cast<size_t>(i)] = table.FromScaledLinear(i);
   }
 
   void Row(const uint8_t* bgr, uint8_t* out, int32_t width) const {
@@ -75,7 +73,7 @@ public:
     // loaded again for every pixel.
     const double* redGreen = redGreen_.data();
     const double* blue = blue_.data();
-    const uint8_t* byteOfIndex = byteOfIndex_.data();
+    const uint8_t* byteOfIndex = table_.FromLinearTable();
     for (int32_t x = 0; x < width; ++x, bgr += 3) {
       uint16_t greenRed;
       std::memcpy(&greenRed, bgr + 1, sizeof greenRed);
@@ -97,7 +95,7 @@ private:
 
   std::vector<double> redGreen_;
   std::array<double, 256> blue_;
-  std::vector<uint8_t> byteOfIndex_;
+  TGammaTable table_;
 };
 
 void PlainGrayRow(const uint8_t* bgr, uint8_t* out, int32_t width) {
