@@ -38,11 +38,13 @@ function(pixtrel_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# pixtrel_test_program(TARGET [qt]): how a test program is compiled. Outside debug builds its own
-# sources are compiled at -O1: the code under test keeps its optimisation in the libraries, and
-# -O3 makes a test source half as slow again to compile for nothing a test checks. The test
-# framework's headers (and Qt's, when named) are precompiled in every build.
+# pixtrel_test_program(TARGET [qt]): how a test program is compiled. The code under test keeps
+# its optimisation in the libraries; the program's own sources are compiled at -O1 (-O3 makes a
+# test source half as slow again to compile for nothing a test checks), and at -O0 in debug
+# builds, whatever their flags say: in the sanitizer tree (-O1) that halves the test sources'
+# compile time, which is most of the tree's, for a few seconds more of the tests' own loops. The
+# test framework's headers (and Qt's, when named) are precompiled in every build.
 function(pixtrel_test_program target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  target_compile_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-O0,-O1>)
   pixtrel_precompile(${target} gtest always ${ARGN})
 endfunction()
