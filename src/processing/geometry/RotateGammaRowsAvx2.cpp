@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include "image/GammaIndexLanes.h"
 #include "processing/geometry/RotateLanesAvx2.h"
 
 namespace pixtrel {
@@ -18,18 +19,6 @@ __attribute__((target("avx2"))) inline __m256d LinearLanes(const float* toLinear
 // RestW a + w b, the products summed in this order as the scalar mix sums them.
 __attribute__((target("avx2"))) inline __m256d Mix(__m256d restWeight, __m256d a, __m256d weight, __m256d b) {
   return _mm256_add_pd(_mm256_mul_pd(restWeight, a), _mm256_mul_pd(weight, b));
-}
-
-// The table indices of four linear values, as FromLinear takes them: times 256, clamped to
-// 0 .. kFromLinearLast (below 0 and from the last index up the table gives 0 and 255 as
-// FromLinear does), rounded halves to even. The same rules as FromLinearIndices
-// (image/GammaIndexLanes.h), in AVX2 registers: a 256-bit vector cannot pass by value from this
-// AVX2 code to that baseline function (clang refuses the call, whose ABI would change).
-__attribute__((target("avx2"))) inline __m128i TableIndices(__m256d linear) {
-  const __m256d scaled = _mm256_mul_pd(linear, _mm256_set1_pd(256));
-  const __m256d clamped =
-      _mm256_min_pd(_mm256_max_pd(scaled, _mm256_setzero_pd()), _mm256_set1_pd(TGammaTable::kFromLinearLast));
-  return _mm256_cvtpd_epi32(_mm256_round_pd(clamped, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
 }
 
 template <int32_t Channels>
@@ -53,8 +42,7 @@ struct TGammaQuads {
           Mix(restU, LinearLanes(toLinear, n.tops, c), u, LinearLanes(toLinear, n.tops, Channels + c));
       const __m256d lower =
           Mix(restU, LinearLanes(toLinear, n.bottoms, c), u, LinearLanes(toLinear, n.bottoms, Channels + c));
-      alignas(16) int32_t indices[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(indices), TableIndices(Mix(restV, upper, v, lower)));
+      const TIndexLanes indices = FromLinearIndices(static_cast<TLinearLanes>(Mix(restV, upper, v, lower)));
       for (int32_t k = 0; k < 4; ++k) pixels[k * Channels + c] = fromLinear[indices[k]];
     }
   }
