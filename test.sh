@@ -50,7 +50,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 step "ThreadSanitizer: multi-core framework soak, concurrent loads and the preview loader"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXTREL_TSAN=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DPIXTREL_BUILD_UI=OFF -DPIXTREL_BUILD_BENCH=OFF -DPIXTREL_PCH=ON >/dev/null
+  -DPIXTREL_BUILD_UI=OFF -DPIXTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_processing_tsan test_loads_tsan
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_processing_tsan --gtest_repeat=2 --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_loads_tsan --gtest_brief=1

@@ -3,11 +3,12 @@
 # compile time, and the project is built cold in four trees (release, sanitizers, thread
 # sanitizer, fuzzing).
 # The test programs always do (see pixtrel_test_program). The libraries only with PIXTREL_PCH,
-# which test.sh turns on for the checking trees (sanitizers, thread sanitizer, fuzzing) and not
-# for the release tree, for two reasons: there every source must compile from its own includes
-# alone, so a missing include never hides behind a precompiled header; and GCC 12 loses the
-# "system header" mark of precompiled library headers, so at -O3 (warnings are errors) it would
-# stop on the standard library's own false -Warray-bounds reports.
+# which test.sh turns on for the sanitizer and fuzzing trees (the thread sanitizer tree builds two
+# small test programs of its own) and not for the release tree, for two reasons: there every
+# source must compile from its own includes alone, so a missing include never hides behind a
+# precompiled header; and GCC 12 loses the "system header" mark of precompiled library headers,
+# so at -O3 (warnings are errors) it would stop on the standard library's own false
+# -Warray-bounds reports.
 option(PIXTREL_PCH "Precompile the common headers of the libraries too" OFF)
 
 set(PIXTREL_PCH_STANDARD <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
